@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+// Command numbers of the menu bars, toolbars and context menus.
+enum class CommandId : int {
+    None = 0,
+
+    // Main menu bars and toolbar.
+    About = 40002,
+    Exit = 40003,
+    Save = 40009,
+    EnableEditing = 40010,
+    ShowValues = 40013,
+    Open = 40014,
+    New = 40015,
+    Options = 40017,
+    GeneratePassword = 40018,
+    ChangeAllPasswords = 40019,
+    Contents = 40020,
+    ChangeSafePassword = 40021,
+    ShowNotActual = 40040,
+    Find = 40084,
+
+    // Dialog menu bars.
+    DialogCopy = 40024,
+    DialogPaste = 40025,
+    DialogPastePassword = 40026,
+    DialogOptions = 40038,
+
+    // Context menus.
+    AddCategory = 1000,
+    AddCard = 1001,
+    DeleteCategory = 1002,
+    CopyCategory = 1003,
+    PasteIntoCategory = 1004,
+    AddValueToCard = 1005,
+    DeleteCard = 1006,
+    CopyCard = 1007,
+    PasteIntoCard = 1008,
+    AddValue = 1009,
+    DeleteValues = 1010,
+    CopyValues = 1011,
+    CopyValueText = 1012,
+    PasteValues = 1013,
+    EditValue = 1014,
+    EditCategory = 1015,
+    EditCard = 1016,
+    ChangeCardPassword = 1017,
+};
+
+// A menu row: text and command; an empty text and command None make a separator.
+struct MenuRow
+{
+    const char16_t *text;
+    CommandId command;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "document/CardTemplates.h"
+#include "dialogs/EditingDialog.h"
+
+class QTreeWidget;
+
+// Asks for the name of a new card and the template to build it from.
+class CardAddingDialog : public EditingDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kNameLimit = 256;
+
+    CardAddingDialog(QWidget *owner, GeneratorSettings &settings);
+    void SetTemplates(const CardTemplate *table);
+    const QString &CardName() const { return m_cardName; }
+    int TemplateIndex() const { return m_templateIndex; }
+
+protected:
+    bool AcceptFields() override;
+    QLineEdit *EditTarget() const override;
+
+private:
+    QLineEdit *m_nameEdit;       // objectName "cardName"
+    QTreeWidget *m_templateList; // objectName "templates"
+    QString m_cardName;
+    int m_templateIndex = 0;
+};

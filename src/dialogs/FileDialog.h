@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The file dialogs for safes (filter "*.cfl", default suffix "cfl"), behind a seam that
+// tests answer in advance.
+class FileDialog
+{
+public:
+    // The chosen existing file, or an empty text when the user cancelled.
+    static QString OpenSafeFileName(QWidget *owner, const QString &currentPath);
+    // The chosen file name for a new safe (suffix added when missing), or an empty text.
+    // Replacing an existing file is asked by the caller.
+    static QString NewSafeFileName(QWidget *owner, const QString &currentPath);
+
+    // Test seam: the next dialog gives this name at once (an empty text cancels).
+    static void QueueFileName(const QString &fileName);
+    static void Reset();
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "dialogs/ModalDialog.h"
+#include "generator/GeneratorSettings.h"
+
+class QCheckBox;
+class QComboBox;
+
+// Edits the generator settings: the length (2 to 30) and the three character classes, of
+// which at least one stays checked. OK writes straight into the given settings.
+class OptionsDialog : public ModalDialog
+{
+    Q_OBJECT
+public:
+    OptionsDialog(QWidget *owner, GeneratorSettings &settings);
+
+protected:
+    bool AcceptFields() override;
+
+private:
+    void KeepOneClassChecked(QCheckBox *clicked);
+
+    GeneratorSettings &m_settings;
+    QComboBox *m_lengthBox;    // objectName "passwordLength"
+    QCheckBox *m_upperBox;     // objectName "useUpperCase"
+    QCheckBox *m_lowerBox;     // objectName "useLowerCase"
+    QCheckBox *m_digitsBox;    // objectName "useDigits"
+};

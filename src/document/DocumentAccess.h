@@ -1,0 +1,50 @@
+#pragma once
+
+#include "document/DomCode.h"
+#include "document/NodeHandle.h"
+#include "document/NodeList.h"
+
+#include <QString>
+
+#include <optional>
+
+class SafeDocument;
+
+// Reading an attribute: Ok with the text, Absent without the attribute, Failed otherwise.
+struct AttributeText
+{
+    DomCode code = DomCode::Failed;
+    QString text;
+};
+
+// The access operations through which every command finds nodes and reads and writes
+// names, descriptions and values.
+[[nodiscard]] AttributeText GetAttributeText(const NodeHandle &node, const QString &attribute);
+[[nodiscard]] DomCode SetAttributeText(NodeHandle node, const QString &attribute,
+                                       const QString &text);
+
+// The first item of the list whose element name is `element` and, when an attribute name
+// is given, whose attribute equals `value`; both compared exactly. Null when none.
+NodeHandle FindChildElement(const NodeList &children, const QString &element,
+                            const std::optional<QString> &attribute = std::nullopt,
+                            const QString &value = QString());
+
+// The first "Value" child of a card whose Name is `valueName`.
+NodeHandle FindCardValue(const NodeHandle &card, const QString &valueName);
+
+// A node is a card when its element name is exactly "Card"; every other element below
+// Cards is a category.
+bool IsCard(const NodeHandle &node);
+// True unless the card has an "ActualPassword" value reading "Yes" in any letter case.
+bool IsPasswordNotActual(const NodeHandle &card);
+// Whether a text is "Yes" without regard to letter case.
+bool IsYes(const QString &text);
+
+// The Cards element below the document's root; null when there is none.
+NodeHandle CardsElement(const SafeDocument &document);
+
+// A new category element with Name and Descr set, not yet attached.
+NodeHandle NewCategory(const SafeDocument &document, const QString &name,
+                       const QString &description);
+// A new value element with Name set and the text as its content, not yet attached.
+NodeHandle NewValue(const SafeDocument &document, const QString &name, const QString &text);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "document/NodeHandle.h"
+#include "generator/PasswordGenerator.h"
+
+#include <QString>
+
+enum class RefreshRule { AnyCard, OnlyAutoChange };
+
+struct RefreshResult
+{
+    bool changed = false;
+    bool found = false;
+};
+
+struct RefreshCounts
+{
+    int changed = 0;
+    int found = 0;
+    int Protected() const { return found - changed; }
+    RefreshCounts &operator+=(const RefreshCounts &other);
+};
+
+// Replaces a card's "Password" with a new one, keeping the old text as a dated
+// "OldPassword: " value and marking the password not actual. With OnlyAutoChange a card
+// is changed only when its "AutoChangePassword" reads "Yes".
+RefreshResult RefreshCardPassword(NodeHandle card, RefreshRule rule,
+                                  const PasswordSource &passwords);
+// Sets the card's "ActualPassword" value, when it has one, to "No".
+void MarkPasswordNotActual(const NodeHandle &card);
+// Refreshes every card at any depth below the node (only auto-change cards), never
+// walking into a card's values.
+RefreshCounts RefreshPasswordsBelow(const NodeHandle &node, const PasswordSource &passwords);
+// The local short date and the local time with seconds, joined by ", ".
+QString CurrentDateTimeText();
+
+// The report of the Change All Passwords pass.
+QString RefreshReportText(const RefreshCounts &counts);

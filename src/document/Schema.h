@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// The vocabulary of a safe's XML: element, attribute and value names that carry meaning.
+// Every lookup compares these exactly; only the "Yes" texts are compared without regard
+// to letter case.
+namespace Schema {
+
+inline const QString kWalletElement = QStringLiteral("Wallet");
+inline const QString kCardsElement = QStringLiteral("Cards");
+inline const QString kCategoryElement = QStringLiteral("Category");
+inline const QString kCardElement = QStringLiteral("Card");
+inline const QString kValueElement = QStringLiteral("Value");
+
+inline const QString kVersionAttribute = QStringLiteral("Version");
+inline const QString kNameAttribute = QStringLiteral("Name");
+inline const QString kDescriptionAttribute = QStringLiteral("Descr");
+
+inline const QString kPasswordValue = QStringLiteral("Password");
+inline const QString kAutoChangePasswordValue = QStringLiteral("AutoChangePassword");
+inline const QString kActualPasswordValue = QStringLiteral("ActualPassword");
+inline const QString kOldPasswordPrefix = QStringLiteral("OldPassword: ");
+
+inline const QString kYes = QStringLiteral("Yes");
+inline const QString kNo = QStringLiteral("No");
+
+// The label of a category's single row in the value list.
+inline const QString kDescriptionRow = QStringLiteral("Description");
+
+// The text of a new, empty safe.
+inline const QString kEmptySafeText = QStringLiteral("<Wallet Version=\"1.0\"><Cards></Cards></Wallet>");
+
+} // namespace Schema

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QString>
+
+// The program's own texts: captions, messages, menu items and labels, each in one place.
+namespace Texts {
+
+inline const QString kProgramName = QStringLiteral("Coffrel");
+inline const QString kVersionText = QStringLiteral("Coffrel 1.2.25");
+inline const QString kRootItem = QStringLiteral("Safe");
+inline const QString kSafeFileFilter = QStringLiteral("*.cfl");
+inline const QString kSafeFileSuffix = QStringLiteral("cfl");
+inline const QString kHelpPage = QStringLiteral("Help.htm");
+
+// Safe lifecycle.
+inline const QString kSaveQuestion = QStringLiteral("The data is changed. Do you want to save?");
+inline const QString kPasswordIncorrect = QStringLiteral("Password is incorrect.");
+inline const QString kFileCannotBeOpened = QStringLiteral("File cannot be opened");
+inline const QString kErrorInEncoding = QStringLiteral("Error in encoding.");
+
+// Password refresh.
+inline const QString kChangeAllQuestion =
+    QStringLiteral("Are you sure you want to change all passwords?");
+inline const QString kRefreshReport =
+    QStringLiteral("Passwords found: %1\nChanged passwords: %2\nProtected passwords: %3.\n\n"
+                   "Changed passwords marked as Not Actual.");
+inline const QString kChangeCardQuestion = QStringLiteral("Do change the password in this card?");
+inline const QString kCardPasswordChanged =
+    QStringLiteral("Password is changed and marked as Not Actual. After you change it in your "
+                   "system you can mark the password as Actual.");
+inline const QString kPasswordNotFound = QStringLiteral("Password is not found");
+
+// Views and Find.
+inline const QString kDeleteQuestion = QStringLiteral("Delete?");
+inline const QString kNotFound = QStringLiteral("Not found");
+
+// Dialog validation.
+inline const QString kEnterCardName = QStringLiteral("Please enter the card name.");
+inline const QString kEnterTheLabel = QStringLiteral("Please enter the "); // + the field's label
+inline const QString kEnterSearchText = QStringLiteral("Please enter the text to search");
+inline const QString kPasswordsNotIdentical =
+    QStringLiteral("Entered passwords are not identical. You can try again.");
+inline const QString kForgottenPassword = QStringLiteral("FORGOTTEN PASSWORD IS \nLOST DATA");
+
+// Dialog captions.
+inline const QString kOpenSafeCaption = QStringLiteral("Open Safe");
+inline const QString kPasswordCaption = QStringLiteral("Password");
+inline const QString kCardAddingCaption = QStringLiteral("Card adding");
+inline const QString kEnterValueCaption = QStringLiteral("Enter Value");
+inline const QString kFindCaption = QStringLiteral("Find");
+inline const QString kAboutCaption = QStringLiteral("About Coffrel");
+inline const QString kPasswordGeneratingCaption = QStringLiteral("Password Generating");
+inline const QString kOptionsCaption = QStringLiteral("Options");
+
+// Dialog labels and buttons.
+inline const QString kSafeLabel = QStringLiteral("Safe:");
+inline const QString kPasswordLabel = QStringLiteral("Password:");
+inline const QString kEnterPasswordLabel = QStringLiteral("Please enter the password");
+inline const QString kReenterPasswordLabel = QStringLiteral("Re-enter password");
+inline const QString kCardNameLabel = QStringLiteral("Card name");
+inline const QString kCardTemplateLabel = QStringLiteral("Card template");
+inline const QString kNameLabel = QStringLiteral("Name");
+inline const QString kDescriptionLabel = QStringLiteral("Description");
+inline const QString kValueLabel = QStringLiteral("Value");
+inline const QString kTextLabel = QStringLiteral("Text");
+inline const QString kStartFromCurrent = QStringLiteral("Start from current position");
+inline const QString kStartFromFirst = QStringLiteral("Start from first item");
+inline const QString kGeneratedPasswordLabel = QStringLiteral("Generated password");
+inline const QString kGenerateButton = QStringLiteral("Generate");
+inline const QString kProcessButton = QStringLiteral("Process");
+inline const QString kPasswordLengthLabel = QStringLiteral("Password length");
+inline const QString kUseUpperCase = QStringLiteral("Use upper case");
+inline const QString kUseLowerCase = QStringLiteral("Use lower case");
+inline const QString kUseDigits = QStringLiteral("Use digits");
+inline const QString kGeneratingParameters = QStringLiteral("Password generating parameters");
+inline const QString kOkButton = QStringLiteral("OK");
+inline const QString kCancelButton = QStringLiteral("Cancel");
+
+// Menu bar buttons and tool tips.
+inline const QString kFileMenu = QStringLiteral("File");
+inline const QString kEditMenu = QStringLiteral("Edit");
+inline const QString kToolsMenu = QStringLiteral("Tools");
+inline const QString kHelpMenu = QStringLiteral("Help");
+inline const QString kEnableEditing = QStringLiteral("Enable Editing");
+inline const QString kShowValues = QStringLiteral("Show Values");
+inline const QString kShowNotActual = QStringLiteral("Show Not Actual Passwords");
+
+// Value list columns.
+inline const QString kNameColumn = QStringLiteral("Name");
+inline const QString kValueColumn = QStringLiteral("Value");
+inline const QString kHiddenValue = QStringLiteral("*");
+
+} // namespace Texts

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "storage/CodePage.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Which step of reading or writing a safe failed.
+enum class CodecError {
+    None = 0,
+    CannotOpen,             // the file is missing, a folder, or cannot be read
+    WrongPasswordOrDamaged, // decryption failed: wrong password, or a cut or damaged file
+    NotSafePayload,         // decrypted, but no text comes out of it
+    TextNotEncodable,       // the text holds a name the code page cannot write
+    WriteFailed,            // the file could not be written; the previous one is kept
+};
+
+enum class CodecDirection { Encode, Decode, SizeQuery };
+
+struct [[nodiscard]] CodecResult
+{
+    CodecError error = CodecError::None;
+    qint64 count = 0;     // bytes encrypted, bytes decrypted, or the file's size
+    QString systemText;   // the system's reason, where there is one
+    bool Ok() const { return error == CodecError::None; }
+};
+
+struct [[nodiscard]] PackResult
+{
+    CodecError error = CodecError::None;
+    QByteArray payload;
+    bool Ok() const { return error == CodecError::None; }
+};
+
+struct [[nodiscard]] UnpackResult
+{
+    CodecError error = CodecError::None;
+    QString text;
+    bool Ok() const { return error == CodecError::None; }
+};
+
+// Turns a safe's text and password into a safe file and back. The file is DES-CBC
+// ciphertext (PKCS #5 padding) under key and IV taken from the SHA-1 digest of the
+// password's UTF-16LE units; inside is a 4-byte little-endian text length followed by a
+// zlib stream of the text in the code page.
+class SafeCodec
+{
+public:
+    explicit SafeCodec(CodePage codePage = kDefaultCodePage) : m_codePage(codePage) {}
+
+    CodePage Page() const { return m_codePage; }
+
+    // Encode: encrypts `buffer` (a payload) into the file at `path`, through a temporary
+    // file renamed over the old one, so a failed write keeps the previous file whole.
+    // Decode: reads and decrypts the whole file into `buffer`.
+    // SizeQuery: only opens the file and gives its size.
+    CodecResult Run(CodecDirection direction, const QString &password, const QString &path,
+                    QByteArray &buffer) const;
+
+    // The payload for a text: its length, then its zlib stream.
+    PackResult PackText(const QString &text) const;
+    // The text of a payload, cut at its first zero byte.
+    UnpackResult UnpackText(const QByteArray &payload) const;
+
+    // The payload step on its own, for bytes already in the code page.
+    static QByteArray PackBytes(const QByteArray &textBytes);
+    // The bytes of a payload's text, or none when the payload is not a safe's.
+    static std::optional<QByteArray> UnpackBytes(const QByteArray &payload);
+
+    // The cipher on its own: whole-buffer DES-CBC with PKCS #5 padding.
+    static QByteArray Encrypt(const QByteArray &plain, const QString &password);
+    static std::optional<QByteArray> Decrypt(const QByteArray &cipher, const QString &password);
+
+private:
+    CodePage m_codePage;
+};
