@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+struct AppState;
+
+// The life of the open safe: new, open, save, re-key, and the save question.
+void MarkChanged(AppState &state);
+// Asks the save question when the safe is changed. Gives true when the caller must not go
+// on: the user cancelled, or chose Yes and the save failed.
+bool SavePrompt(AppState &state);
+// Writes the open safe under the password; reports a failure itself. Gives success.
+bool SaveSafe(AppState &state, const QString &password);
+// Asks for the password of the file at the safe path and loads it: 0 opened, -1 not.
+int OpenSafeWithPassword(AppState &state);
+void CloseSafe(AppState &state);
+void NewSafeCommand(AppState &state);
+void OpenSafeCommand(AppState &state);
+void SaveCommand(AppState &state);
+void ChangeSafePasswordCommand(AppState &state);

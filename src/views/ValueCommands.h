@@ -1,0 +1,13 @@
+#pragma once
+
+struct AppState;
+
+// The commands of the value list's context menu.
+void CopyValues(AppState &state);
+// Puts the first selected row's whole value on the system clipboard, marked as a secret
+// for clipboard managers, and clears it again after a while if it is still there.
+void CopyValueText(AppState &state);
+void EditValue(AppState &state);
+void DeleteValues(AppState &state);
+// Clears the system clipboard if it still holds a value copied by CopyValueText.
+void ClearCopiedValueText();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "document/NodeHandle.h"
+
+#include <QList>
+#include <QTreeWidget>
+
+enum class ValueDisplay { Hidden, Shown };
+
+// The lower view: one row per value of the current card (name, value), or the single
+// "Description" row of a category; values show as "*" while hidden. Each row holds its
+// value's node; a category's row holds none.
+class ValueList : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit ValueList(QWidget *parent = nullptr);
+
+    // Deletes every row; the rows give back their nodes.
+    void ClearValueList();
+    // Refills the list for the tree's current node (null: empty list) and selects row 0.
+    void RefreshValueList(const NodeHandle &current, ValueDisplay display);
+
+    int RowCount() const { return topLevelItemCount(); }
+    NodeHandle NodeOfRow(int row) const;
+    // Indexes of the selected rows in ascending order.
+    QList<int> SelectedRows() const;
+    int FirstSelectedRow() const;
+    // Shows a row's texts; the value as "*" while hidden.
+    void SetRowTexts(int row, const QString &name, const QString &value, ValueDisplay display);
+    void DeleteRow(int row);
+
+Q_SIGNALS:
+    void ContextMenuRequested(const QPoint &globalPosition);
+};
