@@ -1,0 +1,155 @@
+#include "cli/CommandLine.h"
+
+#include "app/Settings.h"
+#include "cli/CliTexts.h"
+#include "cli/CommandTable.h"
+#include "cli/SafeAccess.h"
+#include "resources/Texts.h"
+
+#include <QCommandLineParser>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+const QString kHelpOption = QStringLiteral("help");
+const QString kVersionOption = QStringLiteral("version");
+
+void PrintError(const QString &message)
+{
+    std::fputs((CliTexts::kErrorPrefix + message + QLatin1Char('\n')).toUtf8().constData(), stderr);
+}
+
+int Finish(const CliStatus &status)
+{
+    if (!status.Ok())
+        PrintError(status.message);
+    return static_cast<int>(status.code);
+}
+
+// The index of the command word: the first argument that is neither an option nor the
+// value of --codepage; -1 when there is none.
+qsizetype CommandIndex(const QStringList &arguments)
+{
+    for (qsizetype index = 1; index < arguments.size(); ++index) {
+        const QString &argument = arguments.at(index);
+        if (argument == QLatin1String("--"))
+            return index + 1 < arguments.size() ? index + 1 : -1;
+        if (argument == QLatin1String("--") + CliOption::kCodePage) {
+            ++index;
+            continue;
+        }
+        if (!argument.startsWith(QLatin1Char('-')))
+            return index;
+    }
+    return -1;
+}
+
+void AddCommonOptions(QCommandLineParser *parser)
+{
+    parser->addOption(CodePageOption());
+    parser->addOption(
+        QCommandLineOption({QStringLiteral("h"), kHelpOption}, QStringLiteral("Show this help.")));
+}
+
+struct [[nodiscard]] CodePageChoice
+{
+    CliStatus status;
+    CodePage codePage = kDefaultCodePage;
+};
+
+CodePageChoice ChosenCodePage(const QCommandLineParser &parser)
+{
+    if (!parser.isSet(CliOption::kCodePage))
+        return {CliStatus::Success(), LoadSettings().EffectiveCodePage()};
+    const QString text = parser.value(CliOption::kCodePage);
+    bool isNumber = false;
+    const std::optional<CodePage> codePage = CodePageFromNumber(text.toInt(&isNumber));
+    if (!isNumber || !codePage)
+        return {CliStatus::Failure(ExitCode::Usage, CliTexts::kBadCodePage.arg(text)), {}};
+    return {CliStatus::Success(), *codePage};
+}
+
+// The paragraph broken into lines of at most `width` characters at spaces, as the
+// options below it are.
+QString Wrapped(const QString &paragraph, qsizetype width)
+{
+    QString text;
+    qsizetype lineLength = 0;
+    for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+            text += QLatin1Char('\n');
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            text += QLatin1Char(' ');
+            ++lineLength;
+        }
+        text += word;
+        lineLength += word.size();
+    }
+    return text;
+}
+
+QString CommandHelpText(const CommandDefinition &command, const QCommandLineParser &parser)
+{
+    const QString qtHelp = parser.helpText();
+    const qsizetype options = qtHelp.indexOf(QStringLiteral("Options:"));
+    return QStringLiteral("Usage: %1 %2\n\n%3\n\n")
+               .arg(CliTexts::kToolName, command.Synopsis(), Wrapped(command.description, 79))
+           + (options < 0 ? QString() : qtHelp.mid(options));
+}
+
+int RunWithoutCommand(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    AddCommonOptions(&parser);
+    parser.addOption(QCommandLineOption({QStringLiteral("v"), kVersionOption},
+                                        QStringLiteral("Show the version.")));
+    if (!parser.parse(arguments))
+        return Finish(CliStatus::Failure(ExitCode::Usage, parser.errorText()));
+    if (parser.isSet(kHelpOption))
+        return Finish(WriteOutput(ToolHelpText()));
+    if (parser.isSet(kVersionOption))
+        return Finish(WriteOutput(Texts::kVersionText + QLatin1Char('\n')));
+    return Finish(CliStatus::Failure(ExitCode::Usage, CliTexts::kNoCommand));
+}
+
+int RunCommand(const CommandDefinition &command, QStringList arguments)
+{
+    QCommandLineParser parser;
+    AddCommonOptions(&parser);
+    parser.addOptions(command.options);
+    for (const CommandArgument &argument : command.arguments)
+        parser.addPositionalArgument(argument.name, argument.description, argument.syntax);
+    if (!parser.parse(arguments))
+        return Finish(CliStatus::Failure(ExitCode::Usage, parser.errorText()));
+    if (parser.isSet(kHelpOption))
+        return Finish(WriteOutput(CommandHelpText(command, parser)));
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() < command.requiredArguments
+        || positional.size() > command.MaximumArguments()) {
+        return Finish(
+            CliStatus::Failure(ExitCode::Usage, CliTexts::kWrongArgumentCount.arg(command.name)));
+    }
+    const CodePageChoice codePage = ChosenCodePage(parser);
+    if (!codePage.status.Ok())
+        return Finish(codePage.status);
+    return Finish(command.run(CommandContext{positional, parser, codePage.codePage}));
+}
+
+} // namespace
+
+int RunCommandLine(const QStringList &arguments)
+{
+    const qsizetype index = CommandIndex(arguments);
+    if (index < 0)
+        return RunWithoutCommand(arguments);
+    const CommandDefinition *command = FindCommand(arguments.at(index));
+    if (command == nullptr)
+        return Finish(CliStatus::Failure(ExitCode::Usage,
+                                         CliTexts::kUnknownCommand.arg(arguments.at(index))));
+    QStringList commandArguments = arguments;
+    commandArguments.removeAt(index);
+    return RunCommand(*command, commandArguments);
+}

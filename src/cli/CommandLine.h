@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QStringList>
+
+// Runs the tool on its command line (the program's name first): picks the command, parses
+// its options, runs it and prints any failure to standard error. Gives the exit code.
+int RunCommandLine(const QStringList &arguments);

@@ -1,0 +1,113 @@
+// The commands that make passwords: generate and refresh.
+#include "cli/CliCommands.h"
+#include "cli/CliTexts.h"
+#include "cli/SafeAccess.h"
+#include "cli/TreePath.h"
+
+#include "app/Settings.h"
+#include "document/DocumentAccess.h"
+#include "document/PasswordRefresh.h"
+#include "generator/PasswordGenerator.h"
+#include "resources/Texts.h"
+
+namespace {
+
+struct [[nodiscard]] GeneratorChoice
+{
+    CliStatus status;
+    GeneratorSettings settings;
+};
+
+// The stored generator settings with the command's options laid over them.
+GeneratorChoice ChosenSettings(const QCommandLineParser &options)
+{
+    GeneratorSettings settings = LoadSettings().generator.Normalized();
+    if (options.isSet(CliOption::kLength)) {
+        bool isNumber = false;
+        const uint length = options.value(CliOption::kLength).toUInt(&isNumber);
+        if (!isNumber || length < GeneratorSettings::kMinimumLength
+            || length > GeneratorSettings::kMaximumLength) {
+            return {CliStatus::Failure(ExitCode::Usage,
+                                       CliTexts::kBadLength.arg(GeneratorSettings::kMinimumLength)
+                                           .arg(GeneratorSettings::kMaximumLength)),
+                    {}};
+        }
+        settings.length = length;
+    }
+    if (options.isSet(CliOption::kNoUpper))
+        settings.useUpperCase = 0;
+    if (options.isSet(CliOption::kNoLower))
+        settings.useLowerCase = 0;
+    if (options.isSet(CliOption::kNoDigits))
+        settings.useDigits = 0;
+    if (settings.useUpperCase == 0 && settings.useLowerCase == 0 && settings.useDigits == 0)
+        return {CliStatus::Failure(ExitCode::Usage, CliTexts::kNoCharacterClass), {}};
+    return {CliStatus::Success(), settings};
+}
+
+// The Change All Passwords pass: every card below every child of the root element.
+RefreshCounts RefreshWholeSafe(const SafeDocument &document, const PasswordSource &passwords)
+{
+    RefreshCounts counts;
+    const NodeList children = document.RootChildren();
+    for (int index = 0; index < children.Count(); ++index)
+        counts += RefreshPasswordsBelow(children.Item(index), passwords);
+    return counts;
+}
+
+CliStatus RefreshAll(const LoadedSafe &safe, const CommandContext &context)
+{
+    const RefreshCounts counts
+        = RefreshWholeSafe(safe.document, GeneratorSource(LoadSettings().generator));
+    if (counts.changed > 0) {
+        const CliStatus stored
+            = StoreSafe(safe.document, context.arguments.at(0), safe.password, context.codePage);
+        if (!stored.Ok())
+            return stored;
+    }
+    return WriteOutput(RefreshReportText(counts) + QLatin1Char('\n'));
+}
+
+CliStatus RefreshOne(const LoadedSafe &safe, const CommandContext &context)
+{
+    const QString &path = context.arguments.at(1);
+    const QStringList names = SplitPath(path);
+    const NodeHandle card = ResolvePath(CardsElement(safe.document), names);
+    if (card.IsNull())
+        return CliStatus::Failure(ExitCode::Usage, CliTexts::kNoSuchPath.arg(path));
+    if (names.isEmpty() || !IsCard(card))
+        return CliStatus::Failure(ExitCode::Usage, CliTexts::kNotACard.arg(path));
+    const RefreshResult result = RefreshCardPassword(card, RefreshRule::AnyCard,
+                                                     GeneratorSource(LoadSettings().generator));
+    if (!result.changed)
+        return WriteOutput(Texts::kPasswordNotFound + QLatin1Char('\n'));
+    const CliStatus stored
+        = StoreSafe(safe.document, context.arguments.at(0), safe.password, context.codePage);
+    if (!stored.Ok())
+        return stored;
+    return WriteOutput(Texts::kCardPasswordChanged + QLatin1Char('\n'));
+}
+
+} // namespace
+
+CliStatus RunGenerate(const CommandContext &context)
+{
+    if (context.options.isSet(CliOption::kProcess))
+        return WriteOutput(ProcessPassword(context.options.value(CliOption::kProcess))
+                           + QLatin1Char('\n'));
+    const GeneratorChoice choice = ChosenSettings(context.options);
+    if (!choice.status.Ok())
+        return choice.status;
+    return WriteOutput(GeneratePassword(choice.settings) + QLatin1Char('\n'));
+}
+
+CliStatus RunRefresh(const CommandContext &context)
+{
+    const LoadedSafe safe
+        = LoadSafe(context.arguments.at(0), context.codePage, CliTexts::kPasswordPrompt);
+    if (!safe.status.Ok())
+        return safe.status;
+    if (context.arguments.size() == 1)
+        return RefreshAll(safe, context);
+    return RefreshOne(safe, context);
+}

@@ -1,0 +1,106 @@
+// The commands that move a whole safe: export, import and passwd.
+#include "cli/CliCommands.h"
+#include "cli/CliTexts.h"
+#include "cli/PasswordPrompt.h"
+#include "cli/SafeAccess.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringConverter>
+#include <QStringDecoder>
+
+namespace {
+
+struct [[nodiscard]] XmlFileText
+{
+    CliStatus status;
+    QString text;
+};
+
+// The encoding an XML declaration names, or an empty text when it names none.
+QByteArray DeclaredEncoding(const QByteArray &bytes)
+{
+    static const QRegularExpression declaration(
+        QStringLiteral("^\\s*<\\?xml[^>]*\\sencoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"));
+    const QRegularExpressionMatch match = declaration.match(QString::fromLatin1(bytes.left(200)));
+    return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
+}
+
+// Decodes an XML file: a byte-order mark decides first, then the encoding its declaration
+// names, else UTF-8.
+XmlFileText DecodeXml(const QString &path, const QByteArray &bytes)
+{
+    const std::optional<QStringConverter::Encoding> marked
+        = QStringConverter::encodingForData(bytes, u'<');
+    QByteArray name = DeclaredEncoding(bytes);
+    QStringDecoder decoder = marked           ? QStringDecoder(*marked)
+                             : name.isEmpty() ? QStringDecoder(QStringDecoder::Utf8)
+                                              : QStringDecoder(name.constData());
+    if (!decoder.isValid())
+        return {CliStatus::Failure(ExitCode::NotSafe,
+                                   CliTexts::kUnknownEncoding.arg(path, QString::fromLatin1(name))),
+                {}};
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        const QString encoding = QString::fromLatin1(decoder.name());
+        return {CliStatus::Failure(ExitCode::NotSafe, CliTexts::kBadEncoding.arg(path, encoding)),
+                {}};
+    }
+    return {CliStatus::Success(), text};
+}
+
+XmlFileText ReadXmlFile(const QString &path)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir())
+        return {OpenFailure(OpenError::CannotOpen, path, CliTexts::kIsFolder), {}};
+    if (!file.open(QIODevice::ReadOnly))
+        return {OpenFailure(OpenError::CannotOpen, path, file.errorString()), {}};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {OpenFailure(OpenError::CannotOpen, path, file.errorString()), {}};
+    return DecodeXml(path, bytes);
+}
+
+} // namespace
+
+CliStatus RunExport(const CommandContext &context)
+{
+    // The text goes out as stored, not re-serialized, so even a safe whose text no longer
+    // parses can be exported and repaired.
+    const SafeText safe = ReadSafeText(context.arguments.at(0), context.codePage);
+    if (!safe.status.Ok())
+        return safe.status;
+    return WriteOutput(safe.text);
+}
+
+CliStatus RunImport(const CommandContext &context)
+{
+    const QString &xmlPath = context.arguments.at(0);
+    const QString &safePath = context.arguments.at(1);
+    if (QFileInfo::exists(safePath) && !context.options.isSet(CliOption::kForce))
+        return CliStatus::Failure(ExitCode::Usage, CliTexts::kExists.arg(safePath));
+    const XmlFileText xml = ReadXmlFile(xmlPath);
+    if (!xml.status.Ok())
+        return xml.status;
+    SafeDocument document;
+    if (SafeDocument::Parse(xml.text, &document) != DomCode::Ok)
+        return CliStatus::Failure(ExitCode::NotSafe, CliTexts::kNotWellFormedXml.arg(xmlPath));
+    const PasswordReading password = ReadNewPassword(CliTexts::kPasswordPrompt);
+    if (!password.status.Ok())
+        return password.status;
+    return StoreSafe(document, safePath, password.password, context.codePage);
+}
+
+CliStatus RunPasswd(const CommandContext &context)
+{
+    const QString &path = context.arguments.at(0);
+    const LoadedSafe safe = LoadSafe(path, context.codePage, CliTexts::kCurrentPasswordPrompt);
+    if (!safe.status.Ok())
+        return safe.status;
+    const PasswordReading password = ReadNewPassword(CliTexts::kNewPasswordPrompt);
+    if (!password.status.Ok())
+        return password.status;
+    return StoreSafe(safe.document, path, password.password, context.codePage);
+}

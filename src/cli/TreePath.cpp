@@ -1,0 +1,119 @@
+#include "cli/TreePath.h"
+
+#include "document/DocumentAccess.h"
+#include "document/NodeList.h"
+#include "document/Schema.h"
+
+namespace {
+
+const QChar kSeparator = u'/';
+const QChar kEscape = u'\\';
+
+// The character an escape sequence stands for: "\n" is a line break, any other escaped
+// character stands for itself.
+QChar Unescaped(QChar escaped)
+{
+    return escaped == u'n' ? QChar(u'\n') : escaped;
+}
+
+void AppendLines(const NodeHandle &node, int depth, QStringList *lines)
+{
+    const QString indent(depth * 2, u' ');
+    for (const TreeChild &child : TreeChildren(node)) {
+        if (IsCard(child.node)) {
+            lines->append(indent + EscapeName(child.name));
+            continue;
+        }
+        lines->append(indent + EscapeName(child.name) + kSeparator);
+        AppendLines(child.node, depth + 1, lines);
+    }
+}
+
+} // namespace
+
+std::vector<TreeChild> TreeChildren(const NodeHandle &node)
+{
+    std::vector<TreeChild> children;
+    const NodeList list = node.Children();
+    for (int index = 0; index < list.Count(); ++index) {
+        const NodeHandle child = list.Item(index);
+        AttributeText name = GetAttributeText(child, Schema::kNameAttribute);
+        if (child.IsNull() || name.code != DomCode::Ok)
+            break;
+        children.push_back({name.text, child});
+    }
+    return children;
+}
+
+QString EscapeName(const QString &name)
+{
+    QString escaped;
+    escaped.reserve(name.size());
+    for (QChar character : name) {
+        if (character == kEscape || character == kSeparator)
+            escaped.append(kEscape).append(character);
+        else if (character == u'\n')
+            escaped.append(kEscape).append(u'n');
+        else
+            escaped.append(character);
+    }
+    return escaped;
+}
+
+QStringList SplitPath(const QString &path)
+{
+    QStringList names;
+    if (path.isEmpty())
+        return names;
+    QString name;
+    bool escaping = false;
+    bool endedWithSeparator = false;
+    for (QChar character : path) {
+        endedWithSeparator = false;
+        if (escaping) {
+            name.append(Unescaped(character));
+            escaping = false;
+        } else if (character == kEscape) {
+            escaping = true;
+        } else if (character == kSeparator) {
+            names.append(name);
+            name.clear();
+            endedWithSeparator = true;
+        } else {
+            name.append(character);
+        }
+    }
+    if (escaping)
+        name.append(kEscape); // a lone backslash at the end stands for itself
+    if (!endedWithSeparator)
+        names.append(name);
+    if (path.front() == kSeparator && !names.isEmpty())
+        names.removeFirst();
+    return names;
+}
+
+NodeHandle ResolvePath(const NodeHandle &cards, const QStringList &names)
+{
+    NodeHandle node = cards;
+    for (const QString &name : names) {
+        if (node.IsNull() || IsCard(node))
+            return {};
+        NodeHandle next;
+        for (const TreeChild &child : TreeChildren(node)) {
+            if (child.name == name) {
+                next = child.node;
+                break;
+            }
+        }
+        node = next;
+    }
+    return node;
+}
+
+QStringList TreeLines(const NodeHandle &cards)
+{
+    QStringList lines;
+    if (!cards.IsNull())
+        AppendLines(cards, 0, &lines);
+    return lines;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "document/NodeHandle.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// A child of a category as the tree shows it: its name and node.
+struct TreeChild
+{
+    QString name;
+    NodeHandle node;
+};
+
+// The children the tree shows below a node (Cards or a category), in document order. A
+// child whose Name cannot be read ends the level, so later siblings are left out.
+std::vector<TreeChild> TreeChildren(const NodeHandle &node);
+
+// A name as paths and the listing write it: "\" as "\\", "/" as "\/", a line break as "\n".
+QString EscapeName(const QString &name);
+
+// The names of a path, from the top level down. Names are joined by "/", written as
+// EscapeName writes them; one leading and one trailing "/" are ignored, so "/", "" and
+// "Web/" (as the listing prints a category) are accepted. An empty list means the top
+// level.
+QStringList SplitPath(const QString &path);
+
+// The category or card the names lead to from the Cards element: at each level the first
+// shown child with that exact name. Cards have no children, so a name after a card finds
+// nothing. Null when nothing matches; the Cards element itself for an empty list.
+NodeHandle ResolvePath(const NodeHandle &cards, const QStringList &names);
+
+// The listing of the tree below the Cards element: one line per category or card,
+// indented two spaces a level, a category's name followed by "/".
+QStringList TreeLines(const NodeHandle &cards);
