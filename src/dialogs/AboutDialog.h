@@ -8,4 +8,7 @@ class AboutDialog : public ModalDialog
     Q_OBJECT
 public:
     explicit AboutDialog(QWidget *owner);
+
+protected:
+    void Initialize() override;
 };

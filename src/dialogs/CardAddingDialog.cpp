@@ -1,0 +1,87 @@
+#include "dialogs/CardAddingDialog.h"
+
+#include "dialogs/MessageBox.h"
+#include "resources/Texts.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+CardAddingDialog::CardAddingDialog(QWidget *owner, GeneratorSettings &settings)
+    : EditingDialog(owner, settings, Bar::EditWithPassword)
+    , m_nameEdit(new QLineEdit(this))
+    , m_templateList(new QTreeWidget(this))
+{
+    setWindowTitle(Texts::kCardAddingCaption);
+    auto *nameLabel = new QLabel(Texts::kCardNameLabel, this);
+    nameLabel->setObjectName(QStringLiteral("cardNameLabel"));
+    m_nameEdit->setObjectName(QStringLiteral("cardName"));
+    m_nameEdit->setMaxLength(kNameLimit);
+    WatchInputPanel(m_nameEdit);
+    auto *templateLabel = new QLabel(Texts::kCardTemplateLabel, this);
+    templateLabel->setObjectName(QStringLiteral("cardTemplateLabel"));
+
+    m_templateList->setObjectName(QStringLiteral("templates"));
+    m_templateList->setColumnCount(2);
+    m_templateList->setHeaderLabels({Texts::kNameColumn, Texts::kDescriptionLabel});
+    m_templateList->setColumnWidth(0, 105);
+    m_templateList->setColumnWidth(1, 200);
+    m_templateList->setRootIsDecorated(false);
+    m_templateList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_templateList->setSelectionBehavior(QAbstractItemView::SelectRows);
+
+    Body()->addWidget(nameLabel);
+    Body()->addWidget(m_nameEdit);
+    Body()->addWidget(templateLabel);
+    Body()->addWidget(m_templateList, 1);
+    AddOkCancelButtons();
+    // The template list takes the room the full-window dialog has to spare.
+    Frame()->setStretchFactor(Body(), 1);
+    Frame()->setStretch(1, 0);
+}
+
+void CardAddingDialog::SetTemplates(const CardTemplate *table)
+{
+    m_templates = table;
+}
+
+void CardAddingDialog::Initialize()
+{
+    if (m_templates) {
+        for (const CardTemplate *row = m_templates; row->name; ++row) {
+            auto *item = new QTreeWidgetItem(m_templateList);
+            item->setText(0, QString::fromUtf16(row->name));
+            item->setText(1, row->summary ? QString::fromUtf16(row->summary) : QString());
+        }
+    }
+    if (QTreeWidgetItem *first = m_templateList->topLevelItem(0)) {
+        first->setSelected(true);
+        m_templateList->setCurrentItem(first);
+    }
+    ShowInputPanel();
+}
+
+bool CardAddingDialog::AcceptFields()
+{
+    const QString name = m_nameEdit->text();
+    if (name.isEmpty()) {
+        MessageBox::Information(this, Texts::kEnterCardName);
+        m_nameEdit->setFocus();
+        return false;
+    }
+    m_cardName = name;
+    for (int row = 0; row < m_templateList->topLevelItemCount(); ++row) {
+        if (m_templateList->topLevelItem(row)->isSelected()) {
+            m_templateIndex = row;
+            break;
+        }
+    }
+    return true;
+}
+
+QLineEdit *CardAddingDialog::EditTarget() const
+{
+    return m_nameEdit;
+}

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/CardTemplates.h"
 #include "dialogs/EditingDialog.h"
+#include "document/CardTemplates.h"
 
 class QTreeWidget;
 
@@ -19,11 +19,13 @@ public:
 
 protected:
     bool AcceptFields() override;
+    void Initialize() override;
     QLineEdit *EditTarget() const override;
 
 private:
     QLineEdit *m_nameEdit;       // objectName "cardName"
     QTreeWidget *m_templateList; // objectName "templates"
+    const CardTemplate *m_templates = nullptr;
     QString m_cardName;
     int m_templateIndex = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CommandIds.h"
 #include "dialogs/ModalDialog.h"
 #include "generator/GeneratorSettings.h"
 
@@ -22,7 +23,7 @@ protected:
     QToolBar *MenuBar() const { return m_menuBar; }
 
 private:
-    void RunCommand(int command);
+    void RunCommand(CommandId command);
 
     GeneratorSettings &m_settings;
     QToolBar *m_menuBar;

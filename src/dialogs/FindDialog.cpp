@@ -1,0 +1,55 @@
+#include "dialogs/FindDialog.h"
+
+#include "dialogs/MessageBox.h"
+#include "resources/Texts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+FindDialog::FindDialog(QWidget *owner, GeneratorSettings &settings)
+    : EditingDialog(owner, settings, Bar::Edit)
+    , m_edit(new QLineEdit(this))
+    , m_fromCurrent(new QRadioButton(Texts::kStartFromCurrent, this))
+    , m_fromFirst(new QRadioButton(Texts::kStartFromFirst, this))
+{
+    setWindowTitle(Texts::kFindCaption);
+    auto *label = new QLabel(Texts::kTextLabel, this);
+    label->setObjectName(QStringLiteral("label"));
+    m_edit->setObjectName(QStringLiteral("searchText"));
+    m_fromCurrent->setObjectName(QStringLiteral("startFromCurrent"));
+    m_fromFirst->setObjectName(QStringLiteral("startFromFirst"));
+    // The radio buttons are reached with the mouse; Tab goes between the field and buttons.
+    m_fromCurrent->setFocusPolicy(Qt::ClickFocus);
+    m_fromFirst->setFocusPolicy(Qt::ClickFocus);
+    m_fromCurrent->setChecked(true);
+
+    Body()->addWidget(label);
+    Body()->addWidget(m_edit);
+    Body()->addWidget(m_fromCurrent);
+    Body()->addWidget(m_fromFirst);
+    AddOkCancelButtons();
+}
+
+void FindDialog::Initialize()
+{
+    HideInputPanel();
+}
+
+bool FindDialog::AcceptFields()
+{
+    const QString text = m_edit->text();
+    if (text.isEmpty()) {
+        MessageBox::Information(this, Texts::kEnterSearchText);
+        return false;
+    }
+    m_text = text;
+    m_startFromFirst = !m_fromCurrent->isChecked();
+    return true;
+}
+
+QLineEdit *FindDialog::EditTarget() const
+{
+    return m_edit;
+}

@@ -15,12 +15,13 @@ public:
 
 protected:
     bool AcceptFields() override;
+    void Initialize() override;
     QLineEdit *EditTarget() const override;
 
 private:
-    QLineEdit *m_edit;               // objectName "searchText"
-    QRadioButton *m_fromCurrent;     // objectName "startFromCurrent"
-    QRadioButton *m_fromFirst;       // objectName "startFromFirst"
+    QLineEdit *m_edit;           // objectName "searchText"
+    QRadioButton *m_fromCurrent; // objectName "startFromCurrent"
+    QRadioButton *m_fromFirst;   // objectName "startFromFirst"
     QString m_text;
     bool m_startFromFirst = false;
 };

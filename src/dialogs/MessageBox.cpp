@@ -1,0 +1,121 @@
+#include "dialogs/MessageBox.h"
+
+#include "resources/Texts.h"
+
+#include <QMessageBox>
+
+#include <utility>
+
+namespace {
+
+struct TestSeam
+{
+    bool testMode = false;
+    QList<MessageBox::Answer> answers;
+    QList<MessageBox::Shown> shown;
+};
+
+TestSeam &Seam()
+{
+    static TestSeam seam;
+    return seam;
+}
+
+// What a person gets by closing the box without choosing: the safest answer.
+MessageBox::Answer DismissAnswer(MessageBox::Buttons buttons)
+{
+    switch (buttons) {
+    case MessageBox::Buttons::Ok:
+        return MessageBox::Answer::Ok;
+    case MessageBox::Buttons::YesNo:
+        return MessageBox::Answer::No;
+    case MessageBox::Buttons::YesNoCancel:
+        return MessageBox::Answer::Cancel;
+    }
+    return MessageBox::Answer::Cancel;
+}
+
+QMessageBox::Icon BoxIcon(MessageBox::Icon icon)
+{
+    switch (icon) {
+    case MessageBox::Icon::Error:
+        return QMessageBox::Critical;
+    case MessageBox::Icon::Question:
+        return QMessageBox::Question;
+    case MessageBox::Icon::Information:
+        return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons BoxButtons(MessageBox::Buttons buttons)
+{
+    switch (buttons) {
+    case MessageBox::Buttons::Ok:
+        return QMessageBox::Ok;
+    case MessageBox::Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MessageBox::Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+MessageBox::Answer AnswerOf(int button, MessageBox::Buttons buttons)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return MessageBox::Answer::Ok;
+    case QMessageBox::Yes:
+        return MessageBox::Answer::Yes;
+    case QMessageBox::No:
+        return MessageBox::Answer::No;
+    case QMessageBox::Cancel:
+        return MessageBox::Answer::Cancel;
+    default:
+        return DismissAnswer(buttons);
+    }
+}
+
+MessageBox::Answer RunBox(QWidget *owner, const QString &text, MessageBox::Icon icon,
+                          MessageBox::Buttons buttons)
+{
+    QMessageBox box(BoxIcon(icon), Texts::kProgramName, text, BoxButtons(buttons), owner);
+    // The first button is the default one, as the questions expect (Yes saves).
+    box.setDefaultButton(buttons == MessageBox::Buttons::Ok ? QMessageBox::Ok : QMessageBox::Yes);
+    return AnswerOf(box.exec(), buttons);
+}
+
+} // namespace
+
+MessageBox::Answer MessageBox::Show(QWidget *owner, const QString &text, Icon icon, Buttons buttons)
+{
+    TestSeam &seam = Seam();
+    if (seam.answers.isEmpty() && !seam.testMode)
+        return RunBox(owner, text, icon, buttons);
+
+    const Answer answer
+        = seam.answers.isEmpty() ? DismissAnswer(buttons) : seam.answers.takeFirst();
+    seam.shown.append({text, icon, buttons, answer});
+    return answer;
+}
+
+void MessageBox::SetTestMode(bool on)
+{
+    Seam().testMode = on;
+}
+
+void MessageBox::QueueAnswer(Answer answer)
+{
+    Seam().answers.append(answer);
+}
+
+QList<MessageBox::Shown> MessageBox::TakeShown()
+{
+    return std::exchange(Seam().shown, {});
+}
+
+void MessageBox::Reset()
+{
+    Seam() = TestSeam();
+}

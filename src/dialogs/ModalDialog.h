@@ -4,6 +4,10 @@
 
 #include <functional>
 
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
 // The shape every dialog of the program shares: built by the command that needs input,
 // given its inputs, shown modally over its owner, read after OK. OK runs AcceptFields,
 // which checks and stores the results and may keep the dialog open.
@@ -31,6 +35,30 @@ public:
 protected:
     // Checks the fields and stores the results; false keeps the dialog open.
     virtual bool AcceptFields() { return true; }
+    // Puts the inputs into the controls; runs once, just before the dialog is shown.
+    virtual void Initialize() {}
     // Covers the owner window, as the dialogs are full-window ones.
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // The column the controls go into; below it come free space and any menu bar.
+    QVBoxLayout *Body() const { return m_body; }
+    // The whole dialog: the body, the free space, then the menu bar at the bottom.
+    QVBoxLayout *Frame() const { return m_frame; }
+    // Adds the row of OK (the default button) and Cancel to the body.
+    void AddOkCancelButtons();
+    // A push button with its objectName, added to a row of the body.
+    QPushButton *AddButton(const QString &text, const QString &name, QLayout *row);
+    // The input panel comes up while the field has the focus and goes down when it leaves.
+    void WatchInputPanel(QLineEdit *field);
+    // The watched field that had the keyboard focus last, or null.
+    QLineEdit *LastFocusedField() const { return m_lastFocused; }
+    static void ShowInputPanel();
+    static void HideInputPanel();
+
+private:
+    QVBoxLayout *m_frame;
+    QVBoxLayout *m_body;
+    QLineEdit *m_lastFocused = nullptr;
+    bool m_initialized = false;
 };

@@ -1,0 +1,55 @@
+#include "dialogs/OneFieldDialog.h"
+
+#include "dialogs/MessageBox.h"
+#include "resources/Texts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+OneFieldDialog::OneFieldDialog(QWidget *owner, GeneratorSettings &settings)
+    : EditingDialog(owner, settings, Bar::EditWithPassword)
+    , m_label(new QLabel(Texts::kNameLabel, this))
+    , m_edit(new QLineEdit(this))
+{
+    setWindowTitle(Texts::kEnterValueCaption);
+    m_label->setObjectName(QStringLiteral("label"));
+    m_label->setTextFormat(Qt::PlainText);
+    m_edit->setObjectName(QStringLiteral("text"));
+    m_edit->setMaxLength(kFieldLimit);
+    WatchInputPanel(m_edit);
+    Body()->addWidget(m_label);
+    Body()->addWidget(m_edit);
+    AddOkCancelButtons();
+}
+
+void OneFieldDialog::SetLabel(const QString &label)
+{
+    m_label->setText(label);
+}
+
+void OneFieldDialog::SetText(const QString &text)
+{
+    m_text = text;
+}
+
+void OneFieldDialog::Initialize()
+{
+    m_preset.Show(m_edit, m_text, kFieldLimit);
+}
+
+bool OneFieldDialog::AcceptFields()
+{
+    if (m_edit->text().isEmpty()) {
+        MessageBox::Information(this, Texts::kEnterTheLabel + m_label->text());
+        m_edit->setFocus();
+        return false;
+    }
+    m_text = m_preset.Result(m_edit);
+    return true;
+}
+
+QLineEdit *OneFieldDialog::EditTarget() const
+{
+    return m_edit;
+}

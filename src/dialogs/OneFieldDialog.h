@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/EditingDialog.h"
+#include "dialogs/PresetText.h"
 
 class QLabel;
 
@@ -18,10 +19,12 @@ public:
 
 protected:
     bool AcceptFields() override;
+    void Initialize() override;
     QLineEdit *EditTarget() const override;
 
 private:
-    QLabel *m_label;     // objectName "label"
-    QLineEdit *m_edit;   // objectName "text"
+    QLabel *m_label;   // objectName "label"
+    QLineEdit *m_edit; // objectName "text"
     QString m_text;
+    PresetText m_preset;
 };

@@ -19,9 +19,10 @@ public:
 
 protected:
     bool AcceptFields() override;
+    void Initialize() override;
 
 private:
-    QLabel *m_pathLabel;      // objectName "safePath"
+    QLabel *m_pathLabel;       // objectName "safePath"
     QLineEdit *m_passwordEdit; // objectName "password"
     QString m_password;
 };

@@ -21,8 +21,8 @@ private:
     void KeepOneClassChecked(QCheckBox *clicked);
 
     GeneratorSettings &m_settings;
-    QComboBox *m_lengthBox;    // objectName "passwordLength"
-    QCheckBox *m_upperBox;     // objectName "useUpperCase"
-    QCheckBox *m_lowerBox;     // objectName "useLowerCase"
-    QCheckBox *m_digitsBox;    // objectName "useDigits"
+    QComboBox *m_lengthBox; // objectName "passwordLength"
+    QCheckBox *m_upperBox;  // objectName "useUpperCase"
+    QCheckBox *m_lowerBox;  // objectName "useLowerCase"
+    QCheckBox *m_digitsBox; // objectName "useDigits"
 };

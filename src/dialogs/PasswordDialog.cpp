@@ -1,0 +1,65 @@
+#include "dialogs/PasswordDialog.h"
+
+#include "dialogs/MessageBox.h"
+#include "resources/Texts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *MakePasswordField(QWidget *parent, const QString &name, int limit)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setMaxLength(limit);
+    return edit;
+}
+
+} // namespace
+
+PasswordDialog::PasswordDialog(QWidget *owner)
+    : ModalDialog(owner)
+    , m_firstEdit(MakePasswordField(this, QStringLiteral("password"), kPasswordLimit))
+    , m_secondEdit(MakePasswordField(this, QStringLiteral("repeatPassword"), kPasswordLimit))
+{
+    setWindowTitle(Texts::kPasswordCaption);
+    auto *firstLabel = new QLabel(Texts::kEnterPasswordLabel, this);
+    firstLabel->setObjectName(QStringLiteral("passwordLabel"));
+    auto *secondLabel = new QLabel(Texts::kReenterPasswordLabel, this);
+    secondLabel->setObjectName(QStringLiteral("repeatPasswordLabel"));
+    auto *warning = new QLabel(Texts::kForgottenPassword, this);
+    warning->setObjectName(QStringLiteral("forgottenPassword"));
+    warning->setAlignment(Qt::AlignCenter);
+    warning->setTextFormat(Qt::PlainText);
+    WatchInputPanel(m_firstEdit);
+    WatchInputPanel(m_secondEdit);
+
+    Body()->addWidget(firstLabel);
+    Body()->addWidget(m_firstEdit);
+    Body()->addWidget(secondLabel);
+    Body()->addWidget(m_secondEdit);
+    AddOkCancelButtons();
+    Body()->addWidget(warning);
+}
+
+void PasswordDialog::Initialize()
+{
+    ShowInputPanel();
+}
+
+bool PasswordDialog::AcceptFields()
+{
+    const QString first = m_firstEdit->text();
+    if (first != m_secondEdit->text()) {
+        MessageBox::Error(this, Texts::kPasswordsNotIdentical);
+        m_firstEdit->clear();
+        m_secondEdit->clear();
+        return false;
+    }
+    m_password = first;
+    HideInputPanel();
+    return true;
+}

@@ -16,6 +16,7 @@ public:
 
 protected:
     bool AcceptFields() override;
+    void Initialize() override;
 
 private:
     QLineEdit *m_firstEdit;  // objectName "password"

@@ -1,0 +1,67 @@
+#include "dialogs/PasswordGeneratingDialog.h"
+
+#include "generator/PasswordGenerator.h"
+#include "resources/Texts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PasswordGeneratingDialog::PasswordGeneratingDialog(QWidget *owner, GeneratorSettings &settings)
+    : EditingDialog(owner, settings, Bar::EditWithPassword)
+    , m_edit(new QLineEdit(this))
+{
+    setWindowTitle(Texts::kPasswordGeneratingCaption);
+    auto *label = new QLabel(Texts::kGeneratedPasswordLabel, this);
+    label->setObjectName(QStringLiteral("label"));
+    m_edit->setObjectName(QStringLiteral("generatedPassword"));
+    m_edit->setMaxLength(kFieldLimit);
+    WatchInputPanel(m_edit);
+    Body()->addWidget(label);
+    Body()->addWidget(m_edit);
+
+    auto *row = new QHBoxLayout;
+    QPushButton *generate = AddButton(Texts::kGenerateButton, QStringLiteral("generate"), row);
+    generate->setDefault(true);
+    connect(generate, &QPushButton::clicked, this, &PasswordGeneratingDialog::Generate);
+    QPushButton *process = AddButton(Texts::kProcessButton, QStringLiteral("process"), row);
+    connect(process, &QPushButton::clicked, this, &PasswordGeneratingDialog::Process);
+    Body()->addLayout(row);
+
+    // The desktop stand-in for the OK button in the caption, which closes the dialog.
+    auto *closeRow = new QHBoxLayout;
+    QPushButton *ok = AddButton(Texts::kOkButton, QStringLiteral("ok"), closeRow);
+    ok->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &ModalDialog::accept);
+    Body()->addLayout(closeRow);
+}
+
+void PasswordGeneratingDialog::Initialize()
+{
+    ShowInputPanel();
+    Generate();
+}
+
+bool PasswordGeneratingDialog::AcceptFields()
+{
+    m_password = m_edit->text();
+    HideInputPanel();
+    return true;
+}
+
+QLineEdit *PasswordGeneratingDialog::EditTarget() const
+{
+    return m_edit;
+}
+
+void PasswordGeneratingDialog::Generate()
+{
+    m_edit->setText(GeneratePassword(Settings()));
+}
+
+void PasswordGeneratingDialog::Process()
+{
+    m_edit->setText(ProcessPassword(m_edit->text()));
+}

@@ -15,6 +15,7 @@ public:
 
 protected:
     bool AcceptFields() override;
+    void Initialize() override;
     QLineEdit *EditTarget() const override;
 
 private:

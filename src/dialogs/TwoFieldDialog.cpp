@@ -1,0 +1,93 @@
+#include "dialogs/TwoFieldDialog.h"
+
+#include "dialogs/MessageBox.h"
+#include "resources/Texts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *MakeLabel(QWidget *parent, const QString &text, const QString &name)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLineEdit *MakeField(QWidget *parent, const QString &name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(TwoFieldDialog::kFieldLimit);
+    return edit;
+}
+
+} // namespace
+
+TwoFieldDialog::TwoFieldDialog(QWidget *owner, GeneratorSettings &settings)
+    : EditingDialog(owner, settings, Bar::EditWithPassword)
+    , m_firstLabel(MakeLabel(this, Texts::kNameLabel, QStringLiteral("firstLabel")))
+    , m_secondLabel(MakeLabel(this, Texts::kDescriptionLabel, QStringLiteral("secondLabel")))
+    , m_firstEdit(MakeField(this, QStringLiteral("firstText")))
+    , m_secondEdit(MakeField(this, QStringLiteral("secondText")))
+{
+    setWindowTitle(Texts::kEnterValueCaption);
+    WatchInputPanel(m_firstEdit);
+    WatchInputPanel(m_secondEdit);
+    Body()->addWidget(m_firstLabel);
+    Body()->addWidget(m_firstEdit);
+    Body()->addWidget(m_secondLabel);
+    Body()->addWidget(m_secondEdit);
+    AddOkCancelButtons();
+}
+
+void TwoFieldDialog::SetFirstLabel(const QString &label)
+{
+    m_firstLabel->setText(label);
+}
+
+void TwoFieldDialog::SetSecondLabel(const QString &label)
+{
+    m_secondLabel->setText(label);
+}
+
+void TwoFieldDialog::SetFirstText(const QString &text)
+{
+    m_firstText = text;
+}
+
+void TwoFieldDialog::SetSecondText(const QString &text)
+{
+    m_secondText = text;
+}
+
+void TwoFieldDialog::Initialize()
+{
+    m_firstPreset.Show(m_firstEdit, m_firstText, kFieldLimit);
+    m_secondPreset.Show(m_secondEdit, m_secondText, kFieldLimit);
+}
+
+bool TwoFieldDialog::AcceptFields()
+{
+    if (m_firstEdit->text().isEmpty()) {
+        MessageBox::Information(this, Texts::kEnterTheLabel + m_firstLabel->text());
+        m_firstEdit->setFocus();
+        return false;
+    }
+    m_firstText = m_firstPreset.Result(m_firstEdit);
+    m_secondText = m_secondPreset.Result(m_secondEdit);
+    return true;
+}
+
+QLineEdit *TwoFieldDialog::EditTarget() const
+{
+    // Clicking a toolbar button leaves the focus in the field; when it has moved on to a
+    // button, the field the user was in last is meant.
+    QWidget *focused = focusWidget();
+    if (focused == m_firstEdit || focused == m_secondEdit)
+        return static_cast<QLineEdit *>(focused);
+    return LastFocusedField() ? LastFocusedField() : m_firstEdit;
+}

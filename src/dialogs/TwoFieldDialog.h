@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/EditingDialog.h"
+#include "dialogs/PresetText.h"
 
 class QLabel;
 
@@ -21,12 +22,17 @@ public:
 
 protected:
     bool AcceptFields() override;
+    void Initialize() override;
+    // The field that has (or last had) the keyboard focus.
+    QLineEdit *EditTarget() const override;
 
 private:
-    QLabel *m_firstLabel;     // objectName "firstLabel"
-    QLabel *m_secondLabel;    // objectName "secondLabel"
-    QLineEdit *m_firstEdit;   // objectName "firstText"
-    QLineEdit *m_secondEdit;  // objectName "secondText"
+    QLabel *m_firstLabel;    // objectName "firstLabel"
+    QLabel *m_secondLabel;   // objectName "secondLabel"
+    QLineEdit *m_firstEdit;  // objectName "firstText"
+    QLineEdit *m_secondEdit; // objectName "secondText"
     QString m_firstText;
     QString m_secondText;
+    PresetText m_firstPreset;
+    PresetText m_secondPreset;
 };

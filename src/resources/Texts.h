@@ -17,6 +17,8 @@ inline const QString kSaveQuestion = QStringLiteral("The data is changed. Do you
 inline const QString kPasswordIncorrect = QStringLiteral("Password is incorrect.");
 inline const QString kFileCannotBeOpened = QStringLiteral("File cannot be opened");
 inline const QString kErrorInEncoding = QStringLiteral("Error in encoding.");
+inline const QString kReplaceQuestion =
+    QStringLiteral("%1 already exists.\nDo you want to replace it?"); // %1: the file name
 
 // Password refresh.
 inline const QString kChangeAllQuestion =
@@ -84,6 +86,35 @@ inline const QString kHelpMenu = QStringLiteral("Help");
 inline const QString kEnableEditing = QStringLiteral("Enable Editing");
 inline const QString kShowValues = QStringLiteral("Show Values");
 inline const QString kShowNotActual = QStringLiteral("Show Not Actual Passwords");
+inline const QString kCopyItem = QStringLiteral("Copy");
+inline const QString kPasteItem = QStringLiteral("Paste");
+inline const QString kPastePasswordItem = QStringLiteral("Paste Password");
+
+// Menu bar popup items.
+inline const QString kNewItem = QStringLiteral("New...");
+inline const QString kOpenItem = QStringLiteral("Open...");
+inline const QString kSaveItem = QStringLiteral("Save");
+inline const QString kChangeSafePasswordItem = QStringLiteral("Change Safe Password...");
+inline const QString kExitItem = QStringLiteral("Exit");
+inline const QString kFindItem = QStringLiteral("Find...");
+inline const QString kGeneratePasswordItem = QStringLiteral("Generate Password...");
+inline const QString kChangeAllPasswordsItem = QStringLiteral("Change All Passwords...");
+inline const QString kOptionsItem = QStringLiteral("Options...");
+inline const QString kAboutItem = QStringLiteral("About");
+inline const QString kContentsItem = QStringLiteral("Contents");
+
+// Context menu items.
+inline const QString kAddCategoryItem = QStringLiteral("Add Category");
+inline const QString kAddCardItem = QStringLiteral("Add Card");
+inline const QString kAddValueItem = QStringLiteral("Add Value");
+inline const QString kEditItem = QStringLiteral("Edit");
+inline const QString kDeleteItem = QStringLiteral("Delete");
+inline const QString kCopyTextItem = QStringLiteral("Copy Text");
+inline const QString kChangePasswordItem = QStringLiteral("Change Password");
+
+// Names of the two views for screen readers.
+inline const QString kTreeAccessibleName = QStringLiteral("Categories");
+inline const QString kListAccessibleName = QStringLiteral("Values");
 
 // Value list columns.
 inline const QString kNameColumn = QStringLiteral("Name");

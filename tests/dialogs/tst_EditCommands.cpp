@@ -1,0 +1,256 @@
+#include "DialogTestSupport.h"
+#include "dialogs/EditFieldCommands.h"
+#include "dialogs/OneFieldDialog.h"
+#include "dialogs/OptionsDialog.h"
+#include "dialogs/PasswordGeneratingDialog.h"
+#include "dialogs/TwoFieldDialog.h"
+#include "generator/PasswordGenerator.h"
+#include "resources/Texts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+void RunCommand(const QObject &dialog, CommandId command)
+{
+    const QString name = QStringLiteral("action%1").arg(static_cast<int>(command));
+    QAction *action = dialog.findChild<QAction *>(name);
+    QVERIFY2(action, qPrintable(name));
+    action->trigger();
+}
+
+bool IsDigits(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+} // namespace
+
+// Copy, Paste and Paste Password in the dialogs' fields, and the Password Generating dialog.
+class TestEditCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ResetDialogSeams();
+        QApplication::clipboard()->setText(QStringLiteral("on the clipboard"));
+    }
+    void cleanup() { QCOMPARE(ModalDialog::QueuedScripts(), 0); }
+
+    void copyTakesOnlyTheSelectedCharacters()
+    {
+        QLineEdit edit(QStringLiteral("account 12345"));
+        edit.setSelection(8, 3);
+        CopySelectionToClipboard(&edit);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("123"));
+    }
+
+    void copyWithoutSelectionKeepsTheClipboard()
+    {
+        QLineEdit edit(QStringLiteral("account 12345"));
+        edit.setCursorPosition(3);
+        CopySelectionToClipboard(&edit);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("on the clipboard"));
+    }
+
+    void pasteReplacesTheSelectionOrInsertsAtTheCaret()
+    {
+        QLineEdit edit(QStringLiteral("my old login"));
+        edit.setSelection(3, 3);
+        PasteFromClipboard(&edit);
+        QCOMPARE(edit.text(), QStringLiteral("my on the clipboard login"));
+
+        QLineEdit other(QStringLiteral("ab"));
+        other.setCursorPosition(1);
+        QApplication::clipboard()->setText(QStringLiteral("-"));
+        PasteFromClipboard(&other);
+        QCOMPARE(other.text(), QStringLiteral("a-b"));
+    }
+
+    void pastePasswordLeavesTheClipboardAlone()
+    {
+        GeneratorSettings settings;
+        settings.length = 10;
+        QLineEdit edit(QStringLiteral("<>"));
+        edit.setCursorPosition(1);
+        PasteGeneratedPassword(&edit, settings);
+        QCOMPARE(edit.text().size(), 12);
+        QVERIFY(edit.text().startsWith(QLatin1Char('<')));
+        QVERIFY(edit.text().endsWith(QLatin1Char('>')));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("on the clipboard"));
+    }
+
+    // The toolbar button does not take the focus, so the field the user is in gets it.
+    void pastePasswordGoesIntoTheFocusedField()
+    {
+        GeneratorSettings settings;
+        settings.length = 14;
+        TwoFieldDialog dialog(nullptr, settings);
+        dialog.SetFirstText(QStringLiteral("Password"));
+        PlayDialog(dialog, [](TwoFieldDialog &shown) {
+            shown.show();
+            QVERIFY(QTest::qWaitForWindowActive(&shown));
+            Child(shown, "secondText")->setFocus();
+            auto *bar = Child<QToolBar>(shown, "menuBar");
+            QAction *pastePassword = shown.findChild<QAction *>(QStringLiteral("action40026"));
+            QTest::mouseClick(bar->widgetForAction(pastePassword), Qt::LeftButton);
+            shown.accept();
+        });
+        QCOMPARE(dialog.FirstText(), QStringLiteral("Password"));
+        QCOMPARE(dialog.SecondText().size(), 14);
+    }
+
+    void copyAndPasteWorkOnTheFocusedFieldOfTwo()
+    {
+        GeneratorSettings settings;
+        TwoFieldDialog dialog(nullptr, settings);
+        dialog.SetFirstText(QStringLiteral("Login"));
+        dialog.SetSecondText(QStringLiteral("jdoe"));
+        PlayDialog(dialog, [](TwoFieldDialog &shown) {
+            Child(shown, "secondText")->setFocus();
+            Child(shown, "secondText")->selectAll();
+            RunCommand(shown, CommandId::DialogCopy);
+            Child(shown, "firstText")->setFocus();
+            Child(shown, "firstText")->end(false);
+            RunCommand(shown, CommandId::DialogPaste);
+            shown.accept();
+        });
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("jdoe"));
+        QCOMPARE(dialog.FirstText(), QStringLiteral("Loginjdoe"));
+        QCOMPARE(dialog.SecondText(), QStringLiteral("jdoe"));
+    }
+
+    // Options chosen from a dialog's menu apply to that dialog's next password.
+    void optionsFromTheMenuApplyToTheNextPassword()
+    {
+        GeneratorSettings settings;
+        OneFieldDialog dialog(nullptr, settings);
+        int lengthBefore = 0;
+        PlayDialog(dialog, [&lengthBefore](OneFieldDialog &shown) {
+            RunCommand(shown, CommandId::DialogPastePassword);
+            lengthBefore = Child(shown, "text")->text().size();
+            Child(shown, "text")->clear();
+            ModalDialog::QueueScript([&shown](ModalDialog &options) {
+                QCOMPARE(options.parentWidget(), &shown);
+                auto *lengthBox = Child<QComboBox>(options, "passwordLength");
+                lengthBox->setCurrentIndex(lengthBox->findText(QStringLiteral("21")));
+                options.accept();
+            });
+            RunCommand(shown, CommandId::DialogOptions);
+            RunCommand(shown, CommandId::DialogPastePassword);
+            shown.accept();
+        });
+        QCOMPARE(lengthBefore, 8);
+        QCOMPARE(settings.length, 21u);
+        QCOMPARE(dialog.Text().size(), 21);
+    }
+
+    void generatingOpensWithAPasswordOfTheSetLength()
+    {
+        GeneratorSettings settings;
+        settings.length = 30;
+        settings.useUpperCase = 0;
+        settings.useLowerCase = 0;
+        PasswordGeneratingDialog dialog(nullptr, settings);
+        QString first;
+        QString second;
+        const int result = PlayDialog(dialog, [&](PasswordGeneratingDialog &shown) {
+            first = Child(shown, "generatedPassword")->text();
+            Child<QPushButton>(shown, "generate")->click();
+            second = Child(shown, "generatedPassword")->text();
+            shown.accept();
+        });
+        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(first.size(), 30);
+        QVERIFY(IsDigits(first));
+        QCOMPARE(second.size(), 30);
+        QVERIFY(second != first);
+        QCOMPARE(dialog.Password(), second);
+        QVERIFY(Child<QPushButton>(dialog, "generate")->isDefault());
+        QCOMPARE(dialog.windowTitle(), Texts::kPasswordGeneratingCaption);
+    }
+
+    // Enter makes a new password instead of closing the dialog.
+    void enterGeneratesAnotherPassword()
+    {
+        GeneratorSettings settings;
+        settings.length = 30;
+        PasswordGeneratingDialog dialog(nullptr, settings);
+        QString first;
+        QString second;
+        bool stayedOpen = false;
+        PlayDialog(dialog, [&](PasswordGeneratingDialog &shown) {
+            shown.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&shown));
+            QLineEdit *edit = Child(shown, "generatedPassword");
+            first = edit->text();
+            QTest::keyClick(edit, Qt::Key_Return);
+            second = edit->text();
+            stayedOpen = shown.isVisible();
+            QTest::mouseClick(Child<QPushButton>(shown, "ok"), Qt::LeftButton);
+        });
+        QVERIFY(stayedOpen);
+        QVERIFY(first != second);
+        QCOMPARE(dialog.Password(), second);
+    }
+
+    void processReplacesLettersAndKeepsDigits_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("word with digits") << QStringLiteral("secret2024!");
+        QTest::newRow("empty") << QString();
+    }
+
+    void processReplacesLettersAndKeepsDigits()
+    {
+        QFETCH(QString, typed);
+        GeneratorSettings settings;
+        PasswordGeneratingDialog dialog(nullptr, settings);
+        QString processed = QStringLiteral("unset");
+        PlayDialog(dialog, [&](PasswordGeneratingDialog &shown) {
+            Child(shown, "generatedPassword")->setText(typed);
+            Child<QPushButton>(shown, "process")->click();
+            processed = Child(shown, "generatedPassword")->text();
+            shown.reject();
+        });
+        QCOMPARE(processed.size(), typed.size());
+        for (int i = 0; i < typed.size(); ++i) {
+            const QChar character = typed[i];
+            if (character < QLatin1Char('a') || character > QLatin1Char('z')) {
+                QCOMPARE(processed[i], character);
+                continue;
+            }
+            const LetterGroup &group = LetterTable[character.unicode() - u'a'];
+            QCOMPARE(processed[i].toLower(), QChar(group[2]));
+        }
+    }
+
+    void generatingFieldTakesAtMost32Characters()
+    {
+        GeneratorSettings settings;
+        PasswordGeneratingDialog dialog(nullptr, settings);
+        PlayDialog(dialog, [](PasswordGeneratingDialog &shown) {
+            QLineEdit *edit = Child(shown, "generatedPassword");
+            edit->clear();
+            QTest::keyClicks(edit, QString(40, QLatin1Char('z')));
+            shown.accept();
+        });
+        QCOMPARE(dialog.Password(), QString(32, QLatin1Char('z')));
+    }
+};
+
+int RunEditCommandTests(int argc, char **argv)
+{
+    TestEditCommands test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_EditCommands.moc"

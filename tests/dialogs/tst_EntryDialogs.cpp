@@ -1,0 +1,340 @@
+#include "DialogTestSupport.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/CardAddingDialog.h"
+#include "dialogs/FindDialog.h"
+#include "dialogs/OneFieldDialog.h"
+#include "dialogs/TwoFieldDialog.h"
+#include "document/CardTemplates.h"
+#include "resources/Texts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+// Texts a safe can hold that a one-line field of 256 characters cannot show as they are.
+void AddStoredTexts()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("300 characters") << QString(300, QLatin1Char('n'));
+    QTest::newRow("line breaks") << QStringLiteral("first line\nsecond line\r\nthird");
+    QTest::newRow("ordinary") << QStringLiteral("Bank");
+}
+
+} // namespace
+
+// The dialogs that ask for names, values, a new card and a search text.
+class TestEntryDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetDialogSeams(); }
+    void cleanup() { QCOMPARE(ModalDialog::QueuedScripts(), 0); }
+
+    void cardAddingListsTheTemplates()
+    {
+        GeneratorSettings settings;
+        CardAddingDialog dialog(nullptr, settings);
+        dialog.SetTemplates(CardTemplates);
+        QStringList names;
+        QStringList summaries;
+        int selectedRow = -1;
+        PlayDialog(dialog, [&](CardAddingDialog &shown) {
+            auto *list = Child<QTreeWidget>(shown, "templates");
+            for (int row = 0; row < list->topLevelItemCount(); ++row) {
+                names << list->topLevelItem(row)->text(0);
+                summaries << list->topLevelItem(row)->text(1);
+            }
+            const QList<QTreeWidgetItem *> selected = list->selectedItems();
+            if (selected.size() == 1)
+                selectedRow = list->indexOfTopLevelItem(selected.constFirst());
+            shown.reject();
+        });
+        QCOMPARE(names.size(), kCardTemplateCount);
+        for (int row = 0; row < kCardTemplateCount; ++row) {
+            QCOMPARE(names[row], QString::fromUtf16(CardTemplates[row].name));
+            QCOMPARE(summaries[row], QString::fromUtf16(CardTemplates[row].summary));
+        }
+        QCOMPARE(names.constFirst(), QStringLiteral("Empty"));
+        QCOMPARE(names.constLast(), QStringLiteral("Cellular SIM"));
+        QCOMPARE(selectedRow, 0);
+        QCOMPARE(dialog.windowTitle(), Texts::kCardAddingCaption);
+    }
+
+    void cardAddingGivesNameAndChosenTemplate()
+    {
+        GeneratorSettings settings;
+        CardAddingDialog dialog(nullptr, settings);
+        dialog.SetTemplates(CardTemplates);
+        const int result = PlayDialog(dialog, [](CardAddingDialog &shown) {
+            QTest::keyClicks(Child(shown, "cardName"), QStringLiteral("   "));
+            auto *list = Child<QTreeWidget>(shown, "templates");
+            list->setCurrentItem(list->topLevelItem(9));
+            shown.accept();
+        });
+        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(dialog.CardName(), QStringLiteral("   "));
+        QCOMPARE(dialog.TemplateIndex(), 9);
+    }
+
+    void cardAddingWithNoRowSelectedBuildsFromTheFirst()
+    {
+        GeneratorSettings settings;
+        CardAddingDialog dialog(nullptr, settings);
+        dialog.SetTemplates(CardTemplates);
+        PlayDialog(dialog, [](CardAddingDialog &shown) {
+            QTest::keyClicks(Child(shown, "cardName"), QStringLiteral("Mail"));
+            Child<QTreeWidget>(shown, "templates")->clearSelection();
+            shown.accept();
+        });
+        QCOMPARE(dialog.CardName(), QStringLiteral("Mail"));
+        QCOMPARE(dialog.TemplateIndex(), 0);
+    }
+
+    void cardAddingRefusesAnEmptyName()
+    {
+        GeneratorSettings settings;
+        CardAddingDialog dialog(nullptr, settings);
+        dialog.SetTemplates(CardTemplates);
+        QList<MessageBox::Shown> shownMessages;
+        const int result = PlayDialog(dialog, [&shownMessages](CardAddingDialog &shown) {
+            shown.accept();
+            shownMessages = MessageBox::TakeShown();
+            QTest::keyClicks(Child(shown, "cardName"), QString(300, QLatin1Char('c')));
+            shown.accept();
+        });
+        QCOMPARE(shownMessages.size(), 1);
+        QCOMPARE(shownMessages[0].text, Texts::kEnterCardName);
+        QCOMPARE(shownMessages[0].icon, MessageBox::Icon::Information);
+        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(dialog.CardName(), QString(256, QLatin1Char('c')));
+    }
+
+    void twoFieldRefusesOnlyAnEmptyFirstField_data()
+    {
+        QTest::addColumn<QString>("secondLabel");
+        QTest::newRow("description") << QString();
+        QTest::newRow("value") << Texts::kValueLabel;
+    }
+
+    void twoFieldRefusesOnlyAnEmptyFirstField()
+    {
+        QFETCH(QString, secondLabel);
+        GeneratorSettings settings;
+        TwoFieldDialog dialog(nullptr, settings);
+        if (!secondLabel.isEmpty())
+            dialog.SetSecondLabel(secondLabel);
+        QList<MessageBox::Shown> shownMessages;
+        QWidget *focusAfterRefusal = nullptr;
+        const int result = PlayDialog(dialog, [&](TwoFieldDialog &shown) {
+            Child(shown, "secondText")->setFocus();
+            shown.accept();
+            shownMessages = MessageBox::TakeShown();
+            focusAfterRefusal = shown.focusWidget();
+            QTest::keyClicks(Child(shown, "firstText"), QStringLiteral("Home"));
+            shown.accept();
+        });
+        QCOMPARE(shownMessages.size(), 1);
+        QCOMPARE(shownMessages[0].text, QStringLiteral("Please enter the Name"));
+        QCOMPARE(shownMessages[0].icon, MessageBox::Icon::Information);
+        QCOMPARE(focusAfterRefusal, Child(dialog, "firstText"));
+        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(dialog.FirstText(), QStringLiteral("Home"));
+        QCOMPARE(dialog.SecondText(), QString());
+    }
+
+    void twoFieldShowsItsInputs()
+    {
+        GeneratorSettings settings;
+        TwoFieldDialog dialog(nullptr, settings);
+        dialog.SetFirstLabel(QStringLiteral("Name"));
+        dialog.SetSecondLabel(Texts::kValueLabel);
+        dialog.SetFirstText(QStringLiteral("Login"));
+        dialog.SetSecondText(QStringLiteral("jdoe"));
+        QStringList shownTexts;
+        PlayDialog(dialog, [&shownTexts](TwoFieldDialog &shown) {
+            shownTexts << Child<QLabel>(shown, "firstLabel")->text()
+                       << Child(shown, "firstText")->text()
+                       << Child<QLabel>(shown, "secondLabel")->text()
+                       << Child(shown, "secondText")->text();
+            Child(shown, "secondText")->setText(QStringLiteral("john"));
+            shown.accept();
+        });
+        QCOMPARE(shownTexts, (QStringList{QStringLiteral("Name"), QStringLiteral("Login"),
+                                          QStringLiteral("Value"), QStringLiteral("jdoe")}));
+        QCOMPARE(dialog.FirstText(), QStringLiteral("Login"));
+        QCOMPARE(dialog.SecondText(), QStringLiteral("john"));
+        QCOMPARE(dialog.windowTitle(), Texts::kEnterValueCaption);
+    }
+
+    void twoFieldKeepsAStoredTextLeftUnchanged_data() { AddStoredTexts(); }
+
+    void twoFieldKeepsAStoredTextLeftUnchanged()
+    {
+        QFETCH(QString, stored);
+        GeneratorSettings settings;
+        TwoFieldDialog dialog(nullptr, settings);
+        dialog.SetFirstText(QStringLiteral("OldPassword: 1/2/2024 10:00:00"));
+        dialog.SetSecondText(stored);
+        const int result = PlayDialog(dialog, [](TwoFieldDialog &shown) { shown.accept(); });
+        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(dialog.SecondText(), stored);
+
+        // The same text as a name, with the value edited.
+        TwoFieldDialog nameDialog(nullptr, settings);
+        nameDialog.SetFirstText(stored);
+        PlayDialog(nameDialog, [](TwoFieldDialog &shown) {
+            QTest::keyClicks(Child(shown, "secondText"), QStringLiteral("new"));
+            shown.accept();
+        });
+        QCOMPARE(nameDialog.FirstText(), stored);
+        QCOMPARE(nameDialog.SecondText(), QStringLiteral("new"));
+    }
+
+    void typedTextIsLimitedTo256Characters()
+    {
+        GeneratorSettings settings;
+        TwoFieldDialog twoFields(nullptr, settings);
+        PlayDialog(twoFields, [](TwoFieldDialog &shown) {
+            QTest::keyClicks(Child(shown, "firstText"), QString(257, QLatin1Char('a')));
+            QTest::keyClicks(Child(shown, "secondText"), QString(257, QLatin1Char('b')));
+            shown.accept();
+        });
+        QCOMPARE(twoFields.FirstText(), QString(256, QLatin1Char('a')));
+        QCOMPARE(twoFields.SecondText(), QString(256, QLatin1Char('b')));
+
+        OneFieldDialog oneField(nullptr, settings);
+        PlayDialog(oneField, [](OneFieldDialog &shown) {
+            QTest::keyClicks(Child(shown, "text"), QString(257, QLatin1Char('c')));
+            shown.accept();
+        });
+        QCOMPARE(oneField.Text(), QString(256, QLatin1Char('c')));
+    }
+
+    void oneFieldRefusesAnEmptyName()
+    {
+        GeneratorSettings settings;
+        OneFieldDialog dialog(nullptr, settings);
+        dialog.SetText(QStringLiteral("Visa"));
+        QList<MessageBox::Shown> shownMessages;
+        const int result = PlayDialog(dialog, [&shownMessages](OneFieldDialog &shown) {
+            Child(shown, "text")->clear();
+            shown.accept();
+            shownMessages = MessageBox::TakeShown();
+            QTest::keyClicks(Child(shown, "text"), QStringLiteral("Master"));
+            shown.accept();
+        });
+        QCOMPARE(shownMessages.size(), 1);
+        QCOMPARE(shownMessages[0].text, QStringLiteral("Please enter the Name"));
+        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(dialog.Text(), QStringLiteral("Master"));
+    }
+
+    void oneFieldKeepsAStoredTextLeftUnchanged_data() { AddStoredTexts(); }
+
+    void oneFieldKeepsAStoredTextLeftUnchanged()
+    {
+        QFETCH(QString, stored);
+        GeneratorSettings settings;
+        OneFieldDialog dialog(nullptr, settings);
+        dialog.SetText(stored);
+        PlayDialog(dialog, [](OneFieldDialog &shown) { shown.accept(); });
+        QCOMPARE(dialog.Text(), stored);
+    }
+
+    // Enter in the field presses OK, the default button; Escape cancels.
+    void enterAcceptsAndEscapeCancels()
+    {
+        GeneratorSettings settings;
+        OneFieldDialog accepted(nullptr, settings);
+        const int acceptedResult = PlayDialog(accepted, [](OneFieldDialog &shown) {
+            shown.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&shown));
+            QTest::keyClicks(Child(shown, "text"), QStringLiteral("Visa"));
+            QTest::keyClick(Child(shown, "text"), Qt::Key_Return);
+        });
+        QCOMPARE(acceptedResult, ModalDialog::kOk);
+        QCOMPARE(accepted.Text(), QStringLiteral("Visa"));
+
+        OneFieldDialog cancelled(nullptr, settings);
+        const int cancelledResult = PlayDialog(cancelled, [](OneFieldDialog &shown) {
+            shown.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&shown));
+            QTest::keyClicks(Child(shown, "text"), QStringLiteral("Visa"));
+            QTest::keyClick(Child(shown, "text"), Qt::Key_Escape);
+        });
+        QCOMPARE(cancelledResult, ModalDialog::kCancel);
+        QCOMPARE(cancelled.Text(), QString());
+    }
+
+    void cancelKeepsTheTextsThatWereSet()
+    {
+        GeneratorSettings settings;
+        OneFieldDialog dialog(nullptr, settings);
+        dialog.SetText(QStringLiteral("Visa"));
+        const int result = PlayDialog(dialog, [](OneFieldDialog &shown) {
+            Child(shown, "text")->setText(QStringLiteral("Other"));
+            shown.reject();
+        });
+        QCOMPARE(result, ModalDialog::kCancel);
+        QCOMPARE(dialog.Text(), QStringLiteral("Visa"));
+    }
+
+    void findRefusesAnEmptyText()
+    {
+        GeneratorSettings settings;
+        FindDialog dialog(nullptr, settings);
+        QList<MessageBox::Shown> shownMessages;
+        bool startsFromCurrent = false;
+        const int result = PlayDialog(dialog, [&](FindDialog &shown) {
+            startsFromCurrent = Child<QRadioButton>(shown, "startFromCurrent")->isChecked()
+                                && !Child<QRadioButton>(shown, "startFromFirst")->isChecked();
+            shown.accept();
+            shownMessages = MessageBox::TakeShown();
+            QTest::keyClicks(Child(shown, "searchText"), QStringLiteral("Bank"));
+            shown.accept();
+        });
+        QVERIFY(startsFromCurrent);
+        QCOMPARE(shownMessages.size(), 1);
+        QCOMPARE(shownMessages[0].text, QStringLiteral("Please enter the text to search"));
+        QCOMPARE(shownMessages[0].icon, MessageBox::Icon::Information);
+        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(dialog.Text(), QStringLiteral("Bank"));
+        QVERIFY(!dialog.StartFromFirst());
+        QCOMPARE(dialog.windowTitle(), Texts::kFindCaption);
+    }
+
+    void findCanStartFromTheFirstItem()
+    {
+        GeneratorSettings settings;
+        FindDialog dialog(nullptr, settings);
+        PlayDialog(dialog, [](FindDialog &shown) {
+            QTest::keyClicks(Child(shown, "searchText"), QString(400, QLatin1Char('x')));
+            Child<QRadioButton>(shown, "startFromFirst")->click();
+            shown.accept();
+        });
+        QVERIFY(dialog.StartFromFirst());
+        QCOMPARE(dialog.Text(), QString(400, QLatin1Char('x')));
+    }
+
+    void aboutShowsTheVersion()
+    {
+        AboutDialog dialog(nullptr);
+        const int result = PlayDialog(dialog, [](AboutDialog &shown) { shown.accept(); });
+        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(dialog.windowTitle(), Texts::kAboutCaption);
+        QCOMPARE(Child<QLabel>(dialog, "version")->text(), QStringLiteral("Coffrel 1.2.25"));
+        QVERIFY(!Child<QLabel>(dialog, "programIcon")->pixmap().isNull());
+    }
+};
+
+int RunEntryDialogTests(int argc, char **argv)
+{
+    TestEntryDialogs test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_EntryDialogs.moc"

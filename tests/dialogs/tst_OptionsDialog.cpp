@@ -1,0 +1,150 @@
+#include "DialogTestSupport.h"
+#include "dialogs/OptionsDialog.h"
+#include "resources/Texts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTest>
+
+namespace {
+
+struct OptionsView
+{
+    QString length;
+    int entries = 0;
+    bool upper = false;
+    bool lower = false;
+    bool digits = false;
+};
+
+OptionsView Look(const OptionsDialog &dialog)
+{
+    auto *lengthBox = Child<QComboBox>(dialog, "passwordLength");
+    return {lengthBox->currentText(), lengthBox->count(),
+            Child<QCheckBox>(dialog, "useUpperCase")->isChecked(),
+            Child<QCheckBox>(dialog, "useLowerCase")->isChecked(),
+            Child<QCheckBox>(dialog, "useDigits")->isChecked()};
+}
+
+} // namespace
+
+// The Options dialog and the generator settings it edits.
+class TestOptionsDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetDialogSeams(); }
+    void cleanup() { QCOMPARE(ModalDialog::QueuedScripts(), 0); }
+
+    void opensWithTheDefaults()
+    {
+        GeneratorSettings settings;
+        OptionsDialog dialog(nullptr, settings);
+        OptionsView view;
+        PlayDialog(dialog, [&view](OptionsDialog &shown) { view = Look(shown); });
+        QCOMPARE(dialog.windowTitle(), Texts::kOptionsCaption);
+        QCOMPARE(view.length, QStringLiteral("8"));
+        QCOMPARE(view.entries, 29);
+        QVERIFY(view.upper && view.lower && view.digits);
+    }
+
+    void lastCheckedClassStaysChecked()
+    {
+        GeneratorSettings settings;
+        OptionsDialog dialog(nullptr, settings);
+        OptionsView view;
+        PlayDialog(dialog, [&view](OptionsDialog &shown) {
+            QTest::mouseClick(Child<QCheckBox>(shown, "useUpperCase"), Qt::LeftButton);
+            QTest::mouseClick(Child<QCheckBox>(shown, "useDigits"), Qt::LeftButton);
+            QTest::mouseClick(Child<QCheckBox>(shown, "useLowerCase"), Qt::LeftButton);
+            view = Look(shown);
+            shown.accept();
+        });
+        QVERIFY(!view.upper);
+        QVERIFY(view.lower);
+        QVERIFY(!view.digits);
+        QCOMPARE(settings.useUpperCase, 0u);
+        QCOMPARE(settings.useLowerCase, 1u);
+        QCOMPARE(settings.useDigits, 0u);
+    }
+
+    void okStoresTheChosenLength_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<quint32>("length");
+        QTest::newRow("shortest") << QStringLiteral("2") << 2u;
+        QTest::newRow("longest") << QStringLiteral("30") << 30u;
+        QTest::newRow("twelve") << QStringLiteral("12") << 12u;
+    }
+
+    void okStoresTheChosenLength()
+    {
+        QFETCH(QString, entry);
+        QFETCH(quint32, length);
+        GeneratorSettings settings;
+        OptionsDialog dialog(nullptr, settings);
+        const int result = PlayDialog(dialog, [&entry](OptionsDialog &shown) {
+            auto *lengthBox = Child<QComboBox>(shown, "passwordLength");
+            lengthBox->setCurrentIndex(lengthBox->findText(entry));
+            shown.accept();
+        });
+        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(settings.length, length);
+        QCOMPARE(settings.useUpperCase, 1u);
+    }
+
+    void cancelLeavesTheSettingsAlone()
+    {
+        GeneratorSettings settings;
+        settings.length = 17;
+        settings.useDigits = 0;
+        const GeneratorSettings before = settings;
+        OptionsDialog dialog(nullptr, settings);
+        PlayDialog(dialog, [](OptionsDialog &shown) {
+            Child<QComboBox>(shown, "passwordLength")->setCurrentIndex(0);
+            QTest::mouseClick(Child<QCheckBox>(shown, "useUpperCase"), Qt::LeftButton);
+            QTest::mouseClick(Child<QCheckBox>(shown, "useDigits"), Qt::LeftButton);
+            shown.reject();
+        });
+        QVERIFY(settings == before);
+    }
+
+    // A settings file edited by hand may hold what the dialog cannot show.
+    void storedSettingsOutOfRangeShowTheNearest_data()
+    {
+        QTest::addColumn<quint32>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("zero") << 0u << QStringLiteral("2");
+        QTest::newRow("one") << 1u << QStringLiteral("2");
+        QTest::newRow("thirty-one") << 31u << QStringLiteral("30");
+        QTest::newRow("huge") << 4000000000u << QStringLiteral("30");
+    }
+
+    void storedSettingsOutOfRangeShowTheNearest()
+    {
+        QFETCH(quint32, stored);
+        QFETCH(QString, shown);
+        GeneratorSettings settings;
+        settings.length = stored;
+        settings.useUpperCase = 0;
+        settings.useLowerCase = 0;
+        settings.useDigits = 0;
+        OptionsDialog dialog(nullptr, settings);
+        OptionsView view;
+        PlayDialog(dialog, [&view](OptionsDialog &open) {
+            view = Look(open);
+            open.accept();
+        });
+        QCOMPARE(view.length, shown);
+        QVERIFY(view.upper && view.lower && view.digits);
+        QCOMPARE(settings.length, shown.toUInt());
+    }
+};
+
+int RunOptionsDialogTests(int argc, char **argv)
+{
+    TestOptionsDialog test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_OptionsDialog.moc"

@@ -1,0 +1,134 @@
+#include "DialogTestSupport.h"
+#include "dialogs/OpenSafeDialog.h"
+#include "dialogs/PasswordDialog.h"
+#include "resources/Texts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+// The dialogs that ask for a safe's password.
+class TestPasswordDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ResetDialogSeams(); }
+    void cleanup() { QCOMPARE(ModalDialog::QueuedScripts(), 0); }
+
+    void openSafeGivesWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("word") << QStringLiteral("Secret 1");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("spaces") << QStringLiteral("  ");
+    }
+
+    void openSafeGivesWhatWasTyped()
+    {
+        QFETCH(QString, typed);
+        OpenSafeDialog dialog(nullptr);
+        const int result = PlayDialog(dialog, [&typed](OpenSafeDialog &shown) {
+            QTest::keyClicks(Child(shown, "password"), typed);
+            shown.accept();
+        });
+        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(dialog.Password(), typed);
+        QVERIFY(MessageBox::TakeShown().isEmpty());
+    }
+
+    void openSafeShowsTheWholePathAndHidesThePassword()
+    {
+        const QString path = QStringLiteral("/home/user/a rather long folder name/that goes on "
+                                            "and on/past two lines of the label/Safe.cfl");
+        OpenSafeDialog dialog(nullptr);
+        dialog.SetSafePath(path);
+        QString shownPath;
+        QLineEdit::EchoMode echo = QLineEdit::Normal;
+        const int result = PlayDialog(dialog, [&](OpenSafeDialog &shown) {
+            shownPath = Child<QLabel>(shown, "safePath")->text();
+            echo = Child(shown, "password")->echoMode();
+            shown.reject();
+        });
+        QCOMPARE(result, ModalDialog::kCancel);
+        QCOMPARE(dialog.windowTitle(), Texts::kOpenSafeCaption);
+        QCOMPARE(shownPath, path);
+        QCOMPARE(echo, QLineEdit::Password);
+    }
+
+    void passwordFieldsTakeAtMost32Characters()
+    {
+        const QString typed(40, QLatin1Char('x'));
+        OpenSafeDialog openSafe(nullptr);
+        PlayDialog(openSafe, [&typed](OpenSafeDialog &shown) {
+            QTest::keyClicks(Child(shown, "password"), typed);
+            shown.accept();
+        });
+        QCOMPARE(openSafe.Password(), typed.left(32));
+
+        PasswordDialog newPassword(nullptr);
+        PlayDialog(newPassword, [&typed](PasswordDialog &shown) {
+            QTest::keyClicks(Child(shown, "password"), typed);
+            QTest::keyClicks(Child(shown, "repeatPassword"), typed);
+            shown.accept();
+        });
+        QCOMPARE(newPassword.Password(), typed.left(32));
+    }
+
+    void mismatchClearsBothFieldsAndKeepsTheDialogOpen()
+    {
+        PasswordDialog dialog(nullptr);
+        QList<MessageBox::Shown> shownAfterMismatch;
+        bool stayedOpen = false;
+        QString firstAfter = QStringLiteral("unset");
+        QString secondAfter = QStringLiteral("unset");
+        const int result = PlayDialog(dialog, [&](PasswordDialog &shown) {
+            QLineEdit *first = Child(shown, "password");
+            QLineEdit *second = Child(shown, "repeatPassword");
+            QTest::keyClicks(first, QStringLiteral("Secret"));
+            QTest::keyClicks(second, QStringLiteral("secret"));
+            shown.accept();
+            shownAfterMismatch = MessageBox::TakeShown();
+            stayedOpen = shown.result() != QDialog::Accepted;
+            firstAfter = first->text();
+            secondAfter = second->text();
+            QTest::keyClicks(first, QStringLiteral("Again"));
+            QTest::keyClicks(second, QStringLiteral("Again"));
+            shown.accept();
+        });
+        QCOMPARE(shownAfterMismatch.size(), 1);
+        QCOMPARE(shownAfterMismatch[0].text, Texts::kPasswordsNotIdentical);
+        QCOMPARE(shownAfterMismatch[0].icon, MessageBox::Icon::Error);
+        QVERIFY(stayedOpen);
+        QCOMPARE(firstAfter, QString());
+        QCOMPARE(secondAfter, QString());
+        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(dialog.Password(), QStringLiteral("Again"));
+    }
+
+    void twoEmptyFieldsGiveTheEmptyPassword()
+    {
+        PasswordDialog dialog(nullptr);
+        const int result = PlayDialog(dialog, [](PasswordDialog &shown) { shown.accept(); });
+        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(dialog.Password(), QString());
+        QVERIFY(MessageBox::TakeShown().isEmpty());
+    }
+
+    void newPasswordDialogShowsTheWarning()
+    {
+        PasswordDialog dialog(nullptr);
+        auto *warning = Child<QLabel>(dialog, "forgottenPassword");
+        QVERIFY(warning);
+        QCOMPARE(warning->text(), Texts::kForgottenPassword);
+        QVERIFY(warning->alignment() & Qt::AlignHCenter);
+        QCOMPARE(Child(dialog, "repeatPassword")->echoMode(), QLineEdit::Password);
+    }
+};
+
+int RunPasswordDialogTests(int argc, char **argv)
+{
+    TestPasswordDialogs test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_PasswordDialogs.moc"
