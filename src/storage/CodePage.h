@@ -33,6 +33,11 @@ std::optional<CodePage> CodePageFromNumber(int number);
 // text is XML whose markup is ASCII. Gives none when such a character stands where a
 // reference cannot (inside an element or attribute name).
 std::optional<QByteArray> EncodeXmlText(const QString &text, CodePage codePage);
-// Converts the code page's bytes to text; bytes the code page leaves undefined become the
-// control characters of the same number.
+// The same from UTF-8, which spares a large safe its UTF-16 copy; a byte sequence that is
+// not UTF-8 counts as U+FFFD.
+std::optional<QByteArray> EncodeXmlUtf8(const QByteArray &utf8, CodePage codePage);
+// Converts the code page's bytes to text; a byte the code page leaves undefined becomes the
+// character of the same number (0x81 becomes U+0081).
 QString DecodeText(const QByteArray &bytes, CodePage codePage);
+// The same to UTF-8.
+QByteArray DecodeTextUtf8(const QByteArray &bytes, CodePage codePage);

@@ -1,0 +1,274 @@
+#include "storage/SafeCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <nettle/cbc.h>
+#include <nettle/des.h>
+#include <nettle/sha1.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+constexpr qsizetype kBlockSize = DES_BLOCK_SIZE;
+constexpr qsizetype kLengthSize = 4;
+// Encryption goes to the file piece by piece, so a large safe's ciphertext is never held
+// beside its payload.
+constexpr qsizetype kPieceSize = 64 * 1024;
+// Deflate never expands more than about 1032 to 1, so a payload whose length field claims
+// more than that could ever give is not a safe's, and no buffer is made for it.
+constexpr quint64 kMostInflation = 1032;
+constexpr quint64 kInflationSlack = 1024;
+
+// The DES key schedule and the chaining value made from one safe password.
+struct CipherState
+{
+    des_ctx key;
+    uint8_t chain[kBlockSize];
+};
+
+CipherState StateOfPassword(const QString &password)
+{
+    QByteArray units;
+    units.reserve(password.size() * 2);
+    for (const QChar character : password) {
+        units.append(char(character.unicode() & 0xFF));
+        units.append(char(character.unicode() >> 8));
+    }
+    sha1_ctx hash;
+    sha1_init(&hash);
+    sha1_update(&hash, size_t(units.size()), reinterpret_cast<const uint8_t *>(units.constData()));
+    uint8_t digest[SHA1_DIGEST_SIZE];
+    sha1_digest(&hash, sizeof digest, digest);
+
+    CipherState state;
+    // The result only tells whether the digest happens to be a weak DES key; the schedule is
+    // set either way and such a safe must open like any other. Parity bits are ignored.
+    static_cast<void>(des_set_key(&state.key, digest));
+    std::memcpy(state.chain, digest + kBlockSize, kBlockSize);
+    return state;
+}
+
+void EncryptBlocks(const void *key, size_t length, uint8_t *destination, const uint8_t *source)
+{
+    des_encrypt(static_cast<const des_ctx *>(key), length, destination, source);
+}
+
+void DecryptBlocks(const void *key, size_t length, uint8_t *destination, const uint8_t *source)
+{
+    des_decrypt(static_cast<const des_ctx *>(key), length, destination, source);
+}
+
+using CipherSink = std::function<bool(const char *bytes, qsizetype count)>;
+
+// DES-CBC of the whole payload with PKCS #5 padding, handed to the sink in pieces.
+bool EncryptPieces(const QByteArray &plain, const QString &password, const CipherSink &sink)
+{
+    CipherState state = StateOfPassword(password);
+    const auto *source = reinterpret_cast<const uint8_t *>(plain.constData());
+    const qsizetype whole = plain.size() - plain.size() % kBlockSize;
+    QByteArray piece(std::min(kPieceSize, whole), Qt::Uninitialized);
+    for (qsizetype done = 0; done < whole;) {
+        const qsizetype count = std::min(kPieceSize, whole - done);
+        auto *destination = reinterpret_cast<uint8_t *>(piece.data());
+        cbc_encrypt(&state.key, EncryptBlocks, kBlockSize, state.chain, size_t(count), destination,
+                    source + done);
+        if (!sink(piece.constData(), count))
+            return false;
+        done += count;
+    }
+    // The last block: what is left of the payload, then 1 to 8 bytes holding their count.
+    uint8_t last[kBlockSize];
+    const qsizetype rest = plain.size() - whole;
+    std::memcpy(last, source + whole, size_t(rest));
+    std::memset(last + rest, int(kBlockSize - rest), size_t(kBlockSize - rest));
+    cbc_encrypt(&state.key, EncryptBlocks, kBlockSize, state.chain, kBlockSize, last, last);
+    return sink(reinterpret_cast<const char *>(last), kBlockSize);
+}
+
+// Decrypts in place and removes the padding; false when the size or the padding is wrong,
+// which is what a wrong password or a damaged file gives.
+bool DecryptInPlace(QByteArray &buffer, const QString &password)
+{
+    if (buffer.isEmpty() || buffer.size() % kBlockSize != 0)
+        return false;
+    CipherState state = StateOfPassword(password);
+    auto *data = reinterpret_cast<uint8_t *>(buffer.data());
+    cbc_decrypt(&state.key, DecryptBlocks, kBlockSize, state.chain, size_t(buffer.size()), data,
+                data);
+    const int padding = data[buffer.size() - 1];
+    if (padding < 1 || padding > kBlockSize)
+        return false;
+    const uint8_t *pad = data + buffer.size() - padding;
+    if (!std::all_of(pad, pad + padding, [padding](uint8_t byte) { return byte == padding; }))
+        return false;
+    buffer.truncate(buffer.size() - padding);
+    return true;
+}
+
+CodecResult Failure(CodecError error, const QString &systemText = {})
+{
+    return {error, 0, systemText};
+}
+
+// Opens a safe for reading; a folder is refused here, since reading one fails only later.
+CodecResult OpenForReading(QFile &file)
+{
+    if (QFileInfo(file.fileName()).isDir())
+        return Failure(CodecError::CannotOpen, qt_error_string(EISDIR));
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure(CodecError::CannotOpen, file.errorString());
+    return {CodecError::None, file.size(), {}};
+}
+
+CodecResult DecodeFile(const QString &password, const QString &path, QByteArray &buffer)
+{
+    QFile file(path);
+    const CodecResult opened = OpenForReading(file);
+    if (!opened.Ok())
+        return opened;
+    buffer.resize(opened.count);
+    const qint64 read = file.read(buffer.data(), buffer.size());
+    if (read < 0) {
+        buffer.clear();
+        return Failure(CodecError::CannotOpen, file.errorString());
+    }
+    // A file that shrank since its size was taken decrypts as what is there.
+    buffer.truncate(read);
+    if (!DecryptInPlace(buffer, password)) {
+        buffer.clear();
+        return Failure(CodecError::WrongPasswordOrDamaged);
+    }
+    return {CodecError::None, buffer.size(), {}};
+}
+
+CodecResult EncodeFile(const QString &password, const QString &path, const QByteArray &payload)
+{
+    const bool isNew = !QFileInfo::exists(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return Failure(CodecError::WriteFailed, file.errorString());
+    // A new safe is for its owner's eyes only; QSaveFile gives an existing safe's permissions
+    // to its replacement by itself.
+    if (isNew && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return Failure(CodecError::WriteFailed, reason);
+    }
+    const bool written
+        = EncryptPieces(payload, password, [&file](const char *bytes, qsizetype count) {
+              return file.write(bytes, count) == count;
+          });
+    if (!written) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return Failure(CodecError::WriteFailed, reason);
+    }
+    if (!file.commit())
+        return Failure(CodecError::WriteFailed, file.errorString());
+    return {CodecError::None, payload.size(), {}};
+}
+
+} // namespace
+
+CodecResult SafeCodec::Run(CodecDirection direction, const QString &password, const QString &path,
+                           QByteArray &buffer) const
+{
+    switch (direction) {
+    case CodecDirection::Encode:
+        return EncodeFile(password, path, buffer);
+    case CodecDirection::Decode:
+        return DecodeFile(password, path, buffer);
+    case CodecDirection::SizeQuery: {
+        QFile file(path);
+        return OpenForReading(file);
+    }
+    }
+    return Failure(CodecError::CannotOpen);
+}
+
+PackResult SafeCodec::PackText(const QString &text) const
+{
+    std::optional<QByteArray> bytes = EncodeXmlText(text, m_codePage);
+    if (!bytes)
+        return {CodecError::TextNotEncodable, {}};
+    QByteArray payload = PackBytes(*bytes);
+    if (payload.isEmpty())
+        return {CodecError::WriteFailed, {}};
+    return {CodecError::None, std::move(payload)};
+}
+
+UnpackResult SafeCodec::UnpackText(const QByteArray &payload) const
+{
+    const std::optional<QByteArray> bytes = UnpackBytes(payload);
+    if (!bytes)
+        return {CodecError::NotSafePayload, {}};
+    return {CodecError::None, DecodeText(*bytes, m_codePage)};
+}
+
+QByteArray SafeCodec::PackBytes(const QByteArray &textBytes)
+{
+    // The length field has 32 bits; a longer text cannot be stored truthfully.
+    if (quint64(textBytes.size()) > 0xFFFFFFFFu)
+        return {};
+    uLongf room = compressBound(uLong(textBytes.size()));
+    QByteArray payload(kLengthSize + qsizetype(room), Qt::Uninitialized);
+    qToLittleEndian<quint32>(quint32(textBytes.size()), payload.data());
+    const int result = compress2(reinterpret_cast<Bytef *>(payload.data() + kLengthSize), &room,
+                                 reinterpret_cast<const Bytef *>(textBytes.constData()),
+                                 uLong(textBytes.size()), Z_DEFAULT_COMPRESSION);
+    if (result != Z_OK)
+        return {};
+    payload.truncate(kLengthSize + qsizetype(room));
+    // Give back the worst-case room: the payload of a large safe is a fraction of its text.
+    payload.squeeze();
+    return payload;
+}
+
+std::optional<QByteArray> SafeCodec::UnpackBytes(const QByteArray &payload)
+{
+    if (payload.size() < kLengthSize)
+        return std::nullopt;
+    const quint32 length = qFromLittleEndian<quint32>(payload.constData());
+    const quint64 streamSize = quint64(payload.size() - kLengthSize);
+    if (length > kMostInflation * streamSize + kInflationSlack)
+        return std::nullopt;
+    QByteArray text(qsizetype(length), Qt::Uninitialized);
+    uLongf produced = length;
+    const int result = uncompress(
+        reinterpret_cast<Bytef *>(text.data()), &produced,
+        reinterpret_cast<const Bytef *>(payload.constData() + kLengthSize), uLong(streamSize));
+    if (result != Z_OK)
+        return std::nullopt;
+    text.truncate(qsizetype(produced));
+    const qsizetype zero = text.indexOf('\0');
+    if (zero >= 0)
+        text.truncate(zero);
+    return text;
+}
+
+QByteArray SafeCodec::Encrypt(const QByteArray &plain, const QString &password)
+{
+    QByteArray cipher;
+    cipher.reserve(plain.size() - plain.size() % kBlockSize + kBlockSize);
+    static_cast<void>(EncryptPieces(plain, password, [&cipher](const char *bytes, qsizetype count) {
+        cipher.append(bytes, count);
+        return true;
+    }));
+    return cipher;
+}
+
+std::optional<QByteArray> SafeCodec::Decrypt(const QByteArray &cipher, const QString &password)
+{
+    QByteArray plain = cipher;
+    if (!DecryptInPlace(plain, password))
+        return std::nullopt;
+    return plain;
+}

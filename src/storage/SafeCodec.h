@@ -22,8 +22,8 @@ enum class CodecDirection { Encode, Decode, SizeQuery };
 struct [[nodiscard]] CodecResult
 {
     CodecError error = CodecError::None;
-    qint64 count = 0;     // bytes encrypted, bytes decrypted, or the file's size
-    QString systemText;   // the system's reason, where there is one
+    qint64 count = 0;   // bytes encrypted, bytes decrypted, or the file's size
+    QString systemText; // the system's reason, where there is one
     bool Ok() const { return error == CodecError::None; }
 };
 
@@ -48,7 +48,9 @@ struct [[nodiscard]] UnpackResult
 class SafeCodec
 {
 public:
-    explicit SafeCodec(CodePage codePage = kDefaultCodePage) : m_codePage(codePage) {}
+    explicit SafeCodec(CodePage codePage = kDefaultCodePage)
+        : m_codePage(codePage)
+    {}
 
     CodePage Page() const { return m_codePage; }
 

@@ -1,0 +1,58 @@
+#include "storage/SafeFile.h"
+
+#include <utility>
+
+namespace {
+
+OpenResult OpenFailure(OpenError error, const QString &systemText = {})
+{
+    OpenResult result;
+    result.error = error;
+    result.systemText = systemText;
+    return result;
+}
+
+} // namespace
+
+OpenResult OpenSafeFile(const QString &path, const QString &password, CodePage codePage)
+{
+    const SafeCodec codec(codePage);
+    QByteArray buffer;
+    const CodecResult size = codec.Run(CodecDirection::SizeQuery, password, path, buffer);
+    if (!size.Ok())
+        return OpenFailure(OpenError::CannotOpen, size.systemText);
+    const CodecResult decoded = codec.Run(CodecDirection::Decode, password, path, buffer);
+    if (decoded.error == CodecError::CannotOpen)
+        return OpenFailure(OpenError::CannotOpen, decoded.systemText);
+    if (!decoded.Ok())
+        return OpenFailure(OpenError::WrongPasswordOrDamaged, decoded.systemText);
+
+    // Each stage's buffer goes as soon as the next one holds the text: a safe of ten
+    // thousand cards is megabytes at every stage.
+    std::optional<QByteArray> textBytes = SafeCodec::UnpackBytes(std::exchange(buffer, {}));
+    if (!textBytes)
+        return OpenFailure(OpenError::NotSafePayload);
+    QByteArray utf8 = DecodeTextUtf8(*textBytes, codePage);
+    textBytes.reset();
+
+    OpenResult result;
+    if (SafeDocument::ParseUtf8(std::move(utf8), &result.document) != DomCode::Ok)
+        return OpenFailure(OpenError::NotWellFormed);
+    return result;
+}
+
+SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const QString &password,
+                        CodePage codePage)
+{
+    std::optional<QByteArray> textBytes = EncodeXmlUtf8(document.XmlUtf8(), codePage);
+    if (!textBytes)
+        return {CodecError::TextNotEncodable, {}};
+    QByteArray payload = SafeCodec::PackBytes(*textBytes);
+    textBytes.reset();
+    if (payload.isEmpty())
+        return {CodecError::WriteFailed, {}};
+
+    const SafeCodec codec(codePage);
+    const CodecResult written = codec.Run(CodecDirection::Encode, password, path, payload);
+    return {written.error, written.systemText};
+}

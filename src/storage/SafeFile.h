@@ -32,5 +32,5 @@ OpenResult OpenSafeFile(const QString &path, const QString &password,
                         CodePage codePage = kDefaultCodePage);
 // Writes a document to a safe file under the password. A new file is readable by its
 // owner only; an existing one keeps its permissions; a failed write keeps it whole.
-SaveResult SaveSafeFile(const SafeDocument &document, const QString &path,
-                        const QString &password, CodePage codePage = kDefaultCodePage);
+SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const QString &password,
+                        CodePage codePage = kDefaultCodePage);

@@ -1,0 +1,201 @@
+#include "storage/CodePage.h"
+
+#include <QTest>
+#include <QXmlStreamReader>
+
+// Reads the text of the first element named `name` the way any XML reader does, references
+// resolved; a document that is not well-formed gives a null text.
+static QString ElementText(const QString &xml, const QString &name)
+{
+    QXmlStreamReader reader(xml);
+    while (reader.readNextStartElement()) {
+        if (reader.name() == name)
+            return reader.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+    return {};
+}
+
+static QString AttributeText(const QString &xml, const QString &name)
+{
+    QXmlStreamReader reader(xml);
+    if (!reader.readNextStartElement())
+        return {};
+    return reader.attributes().value(name).toString();
+}
+
+class TestCodePage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void EveryPageRoundTripsItsBytes_data();
+    void EveryPageRoundTripsItsBytes();
+    void KnownBytes_data();
+    void KnownBytes();
+    void UndefinedByteReadsAsSameNumber();
+    void MissingCharacterSurvivesAsReference_data();
+    void MissingCharacterSurvivesAsReference();
+    void ReferenceInAttributeValue();
+    void LoneSurrogateBecomesReplacement();
+    void NameThatCannotBeWrittenGivesNone_data();
+    void NameThatCannotBeWrittenGivesNone();
+    void CDataKeepsItsText();
+    void Utf8AndUtf16AgreeOnEveryPage();
+    void NumbersOfPages();
+};
+
+void TestCodePage::EveryPageRoundTripsItsBytes_data()
+{
+    QTest::addColumn<CodePage>("codePage");
+    for (const CodePage page : SupportedCodePages())
+        QTest::newRow(QByteArray::number(static_cast<int>(page)).constData()) << page;
+}
+
+void TestCodePage::EveryPageRoundTripsItsBytes()
+{
+    QFETCH(CodePage, codePage);
+    QByteArray all;
+    // A '<' opens markup, so it comes last, where nothing follows it.
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte != '<')
+            all.append(char(byte));
+    }
+    all.append('<');
+    const QString text = DecodeText(all, codePage);
+    QCOMPARE(text.size(), all.size());
+    QCOMPARE(text.count(QChar(0xFFFD)), 0);
+    QCOMPARE(EncodeXmlText(text, codePage), std::optional<QByteArray>(all));
+    QCOMPARE(DecodeTextUtf8(all, codePage), text.toUtf8());
+    QCOMPARE(EncodeXmlUtf8(text.toUtf8(), codePage), std::optional<QByteArray>(all));
+}
+
+void TestCodePage::KnownBytes_data()
+{
+    QTest::addColumn<CodePage>("codePage");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("euro in 1252") << CodePage::Western1252 << QStringLiteral("\u20AC")
+                                  << QByteArray("\x80");
+    QTest::newRow("e acute in 1252")
+        << CodePage::Western1252 << QStringLiteral("\u00E9") << QByteArray("\xE9");
+    QTest::newRow("Cyrillic in 1251")
+        << CodePage::Cyrillic1251 << QStringLiteral("\u0416") << QByteArray("\xC6");
+    QTest::newRow("Thai in 874") << CodePage::Thai874 << QStringLiteral("\u0E01")
+                                 << QByteArray("\xA1");
+    QTest::newRow("Polish in 1250")
+        << CodePage::CentralEuropean1250 << QStringLiteral("\u0141") << QByteArray("\xA3");
+}
+
+void TestCodePage::KnownBytes()
+{
+    QFETCH(CodePage, codePage);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(EncodeXmlText(text, codePage), std::optional<QByteArray>(bytes));
+    QCOMPARE(DecodeText(bytes, codePage), text);
+}
+
+void TestCodePage::UndefinedByteReadsAsSameNumber()
+{
+    QCOMPARE(DecodeText("\x81\x8D\x8F\x90\x9D", CodePage::Western1252),
+             QStringLiteral("\u0081\u008D\u008F\u0090\u009D"));
+    QCOMPARE(EncodeXmlText(QStringLiteral("\u0081"), CodePage::Western1252),
+             std::optional<QByteArray>("\x81"));
+}
+
+void TestCodePage::MissingCharacterSurvivesAsReference_data()
+{
+    QTest::addColumn<CodePage>("codePage");
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QByteArray>("reference");
+    QTest::newRow("Chinese in 1252")
+        << CodePage::Western1252 << QStringLiteral("\u4E2D") << QByteArray("&#x4E2D;");
+    QTest::newRow("emoji in 1252")
+        << CodePage::Western1252 << QStringLiteral("\U0001F600") << QByteArray("&#x1F600;");
+    QTest::newRow("euro in 1251 is there")
+        << CodePage::Cyrillic1251 << QStringLiteral("\u20AC") << QByteArray("\x88");
+    QTest::newRow("e acute in 1251")
+        << CodePage::Cyrillic1251 << QStringLiteral("\u00E9") << QByteArray("&#xE9;");
+}
+
+void TestCodePage::MissingCharacterSurvivesAsReference()
+{
+    QFETCH(CodePage, codePage);
+    QFETCH(QString, character);
+    QFETCH(QByteArray, reference);
+    const QString xml = "<Value Name=\"a\">x" + character + "y</Value>";
+    const std::optional<QByteArray> bytes = EncodeXmlText(xml, codePage);
+    QVERIFY(bytes);
+    QVERIFY(bytes->contains("x" + reference + "y"));
+    QCOMPARE(ElementText(DecodeText(*bytes, codePage), "Value"), "x" + character + "y");
+}
+
+void TestCodePage::ReferenceInAttributeValue()
+{
+    const QString xml = QStringLiteral("<Card Name='\u4E2D\"' Descr=\"\U0001F600'\"/>");
+    const std::optional<QByteArray> bytes = EncodeXmlText(xml, CodePage::Western1252);
+    QVERIFY(bytes);
+    const QString back = DecodeText(*bytes, CodePage::Western1252);
+    QCOMPARE(AttributeText(back, "Name"), QStringLiteral("\u4E2D\""));
+    QCOMPARE(AttributeText(back, "Descr"), QStringLiteral("\U0001F600'"));
+}
+
+void TestCodePage::LoneSurrogateBecomesReplacement()
+{
+    const QString xml = QStringLiteral("<V>a") + QChar(0xD800) + QStringLiteral("b</V>");
+    QCOMPARE(EncodeXmlText(xml, CodePage::Western1252),
+             std::optional<QByteArray>("<V>a&#xFFFD;b</V>"));
+    QCOMPARE(EncodeXmlUtf8("<V>a\xED\xA0\x80</V>", CodePage::Western1252),
+             std::optional<QByteArray>("<V>a&#xFFFD;&#xFFFD;&#xFFFD;</V>"));
+}
+
+void TestCodePage::NameThatCannotBeWrittenGivesNone_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::newRow("element name") << QStringLiteral("<Wallet><\u4E2D/></Wallet>");
+    QTest::newRow("closing name") << QStringLiteral("<a>text</\u4E2D>");
+    QTest::newRow("attribute name") << QStringLiteral("<Card \u4E2D=\"x\"/>");
+    QTest::newRow("after a value") << QStringLiteral("<Card Name=\"x\" \U0001F600=\"y\"/>");
+    QTest::newRow("comment") << QStringLiteral("<a><!-- \u4E2D --></a>");
+}
+
+void TestCodePage::NameThatCannotBeWrittenGivesNone()
+{
+    QFETCH(QString, xml);
+    QCOMPARE(EncodeXmlText(xml, CodePage::Western1252), std::nullopt);
+    QCOMPARE(EncodeXmlUtf8(xml.toUtf8(), CodePage::Western1252), std::nullopt);
+}
+
+void TestCodePage::CDataKeepsItsText()
+{
+    const QString xml = QStringLiteral("<a><![CDATA[x>\u4E2D]y]]>\u4E2D</a>");
+    const std::optional<QByteArray> bytes = EncodeXmlText(xml, CodePage::Western1252);
+    QVERIFY(bytes);
+    QCOMPARE(ElementText(DecodeText(*bytes, CodePage::Western1252), "a"),
+             QStringLiteral("x>\u4E2D]y\u4E2D"));
+}
+
+void TestCodePage::Utf8AndUtf16AgreeOnEveryPage()
+{
+    const QString xml = QStringLiteral(
+        "<Wallet Version=\"1.0\"><Card Name=\"\u00E9\u20AC\u0416\u05D0\u0E01\u4E2D\">"
+        "\u0141\u03A9\u011F\u0628\u0101\u20AB\U0001F600&amp;</Card></Wallet>");
+    for (const CodePage page : SupportedCodePages()) {
+        const std::optional<QByteArray> fromUtf16 = EncodeXmlText(xml, page);
+        QVERIFY(fromUtf16);
+        QCOMPARE(EncodeXmlUtf8(xml.toUtf8(), page), fromUtf16);
+        QCOMPARE(AttributeText(DecodeText(*fromUtf16, page), "Version"), QStringLiteral("1.0"));
+    }
+}
+
+void TestCodePage::NumbersOfPages()
+{
+    QCOMPARE(SupportedCodePages().size(), 10);
+    QCOMPARE(CodePageFromNumber(1252), std::optional<CodePage>(CodePage::Western1252));
+    QCOMPARE(CodePageFromNumber(874), std::optional<CodePage>(CodePage::Thai874));
+    QCOMPARE(CodePageFromNumber(65001), std::nullopt);
+    QCOMPARE(CodePageFromNumber(0), std::nullopt);
+}
+
+QTEST_GUILESS_MAIN(TestCodePage)
+#include "tst_CodePage.moc"
