@@ -1,0 +1,112 @@
+#include "document/DocumentAccess.h"
+
+#include "document/SafeDocument.h"
+#include "document/Schema.h"
+
+namespace {
+
+char16_t AsciiLower(char16_t character)
+{
+    if (character >= u'A' && character <= u'Z')
+        return static_cast<char16_t>(character - u'A' + u'a');
+    return character;
+}
+
+} // namespace
+
+AttributeText GetAttributeText(const NodeHandle &node, const QString &attribute)
+{
+    AttributeText result;
+    result.code = node.Attribute(attribute, &result.text);
+    if (result.code != DomCode::Ok)
+        result.text.clear();
+    return result;
+}
+
+DomCode SetAttributeText(NodeHandle node, const QString &attribute, const QString &text)
+{
+    return node.SetAttribute(attribute, text);
+}
+
+NodeHandle FindChildElement(const NodeList &children, const QString &element,
+                            const std::optional<QString> &attribute, const QString &value)
+{
+    // Names and values are compared as UTF-8 bytes, converted once for the whole walk.
+    const QByteArray elementName = element.toUtf8();
+    const QByteArray attributeName = attribute ? attribute->toUtf8() : QByteArray();
+    const QByteArray wanted = value.toUtf8();
+    for (int index = 0; index < children.Count(); ++index) {
+        const NodeHandle item = children.Item(index);
+        if (item.IsNull())
+            return {};
+        const pugi::xml_node node = item.Raw();
+        if (node.type() != pugi::node_element || elementName != node.name())
+            continue;
+        if (!attribute)
+            return item;
+        const pugi::xml_attribute found = node.attribute(attributeName.constData());
+        if (found && wanted == found.value())
+            return item;
+    }
+    return {};
+}
+
+NodeHandle FindCardValue(const NodeHandle &card, const QString &valueName)
+{
+    return FindChildElement(card.Children(), Schema::kValueElement, Schema::kNameAttribute,
+                            valueName);
+}
+
+bool IsCard(const NodeHandle &node)
+{
+    return node.HasName(Schema::kCardElement);
+}
+
+bool IsPasswordNotActual(const NodeHandle &card)
+{
+    if (card.IsNull())
+        return false;
+    const NodeHandle actual = FindCardValue(card, Schema::kActualPasswordValue);
+    if (actual.IsNull())
+        return true;
+    return !IsYes(actual.Text());
+}
+
+bool IsYes(const QString &text)
+{
+    // Only ASCII letters fold: Unicode case folding would also let look-alike letters
+    // such as the long s pass.
+    if (text.size() != Schema::kYes.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (AsciiLower(text.at(i).unicode()) != AsciiLower(Schema::kYes.at(i).unicode()))
+            return false;
+    }
+    return true;
+}
+
+NodeHandle CardsElement(const SafeDocument &document)
+{
+    return FindChildElement(document.RootChildren(), Schema::kCardsElement);
+}
+
+NodeHandle NewCategory(const SafeDocument &document, const QString &name,
+                       const QString &description)
+{
+    NodeHandle category = document.NewElement(Schema::kCategoryElement);
+    if (category.SetAttribute(Schema::kNameAttribute, name) != DomCode::Ok
+        || category.SetAttribute(Schema::kDescriptionAttribute, description) != DomCode::Ok) {
+        return {};
+    }
+    return category;
+}
+
+NodeHandle NewValue(const SafeDocument &document, const QString &name, const QString &text)
+{
+    NodeHandle value = document.NewElement(Schema::kValueElement);
+    if (value.SetAttribute(Schema::kNameAttribute, name) != DomCode::Ok
+        || value.SetText(text) != DomCode::Ok) {
+        return {};
+    }
+    return value;
+}

@@ -1,0 +1,187 @@
+#include "document/NodeHandle.h"
+
+#include "document/DocumentData.h"
+#include "document/NodeList.h"
+#include "document/XmlOutput.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+bool IsText(const pugi::xml_node &node)
+{
+    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
+bool IsUnder(pugi::xml_node node, const pugi::xml_node &ancestor)
+{
+    for (; node; node = node.parent()) {
+        if (node == ancestor)
+            return true;
+    }
+    return false;
+}
+
+// Appends the text of every text node below `node` in document order, without recursion
+// so that deeply nested documents cannot exhaust the stack.
+void CollectText(const pugi::xml_node &node, QByteArray *out)
+{
+    pugi::xml_node current = node.first_child();
+    while (current) {
+        if (IsText(current))
+            out->append(current.value());
+        if (current.first_child()) {
+            current = current.first_child();
+            continue;
+        }
+        while (current && current != node && !current.next_sibling())
+            current = current.parent();
+        if (!current || current == node)
+            return;
+        current = current.next_sibling();
+    }
+}
+
+} // namespace
+
+NodeHandle::NodeHandle(std::shared_ptr<DocumentData> document, pugi::xml_node node)
+    : m_document(std::move(document))
+    , m_node(node)
+{
+    if (!m_document)
+        m_node = pugi::xml_node();
+}
+
+bool NodeHandle::IsElement() const
+{
+    return m_node.type() == pugi::node_element;
+}
+
+QString NodeHandle::Name() const
+{
+    if (!IsElement())
+        return {};
+    return QString::fromUtf8(m_node.name());
+}
+
+bool NodeHandle::HasName(const QString &name) const
+{
+    return IsElement() && name.toUtf8() == m_node.name();
+}
+
+NodeList NodeHandle::Children() const
+{
+    std::vector<pugi::xml_node> nodes;
+    for (pugi::xml_node child = m_node.first_child(); child; child = child.next_sibling())
+        nodes.push_back(child);
+    return NodeList(m_document, std::move(nodes));
+}
+
+NodeHandle NodeHandle::FirstChild() const
+{
+    return NodeHandle(m_document, m_node.first_child());
+}
+
+NodeHandle NodeHandle::Parent() const
+{
+    const pugi::xml_node parent = m_node.parent();
+    if (!parent || parent.type() != pugi::node_element || parent == m_document->holder)
+        return {};
+    return NodeHandle(m_document, parent);
+}
+
+QString NodeHandle::Text() const
+{
+    if (IsText(m_node))
+        return QString::fromUtf8(m_node.value());
+    const pugi::xml_node first = m_node.first_child();
+    if (IsText(first) && !first.next_sibling())
+        return QString::fromUtf8(first.value());
+    QByteArray text;
+    CollectText(m_node, &text);
+    return QString::fromUtf8(text);
+}
+
+DomCode NodeHandle::SetText(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (IsText(m_node))
+        return m_node.set_value(utf8.constData(), utf8.size()) ? DomCode::Ok : DomCode::Failed;
+    if (!IsElement())
+        return DomCode::Failed;
+    // A single text child is rewritten in place; other content moves to the holder,
+    // since handles may still point into it.
+    pugi::xml_node first = m_node.first_child();
+    if (first.type() == pugi::node_pcdata && !first.next_sibling())
+        return first.set_value(utf8.constData(), utf8.size()) ? DomCode::Ok : DomCode::Failed;
+    while (pugi::xml_node child = m_node.first_child()) {
+        if (!m_document->holder.append_move(child))
+            return DomCode::Failed;
+    }
+    if (utf8.isEmpty())
+        return DomCode::Ok;
+    pugi::xml_node textNode = m_node.append_child(pugi::node_pcdata);
+    if (!textNode || !textNode.set_value(utf8.constData(), utf8.size()))
+        return DomCode::Failed;
+    return DomCode::Ok;
+}
+
+DomCode NodeHandle::Attribute(const QString &name, QString *text) const
+{
+    if (!IsElement())
+        return DomCode::Failed;
+    const pugi::xml_attribute attribute = m_node.attribute(name.toUtf8().constData());
+    if (!attribute)
+        return DomCode::Absent;
+    if (text)
+        *text = QString::fromUtf8(attribute.value());
+    return DomCode::Ok;
+}
+
+DomCode NodeHandle::SetAttribute(const QString &name, const QString &text)
+{
+    if (!IsElement() || name.isEmpty())
+        return DomCode::Failed;
+    const QByteArray utf8Name = name.toUtf8();
+    pugi::xml_attribute attribute = m_node.attribute(utf8Name.constData());
+    if (!attribute)
+        attribute = m_node.append_attribute(utf8Name.constData());
+    const QByteArray utf8 = text.toUtf8();
+    if (!attribute || !attribute.set_value(utf8.constData(), utf8.size()))
+        return DomCode::Failed;
+    return DomCode::Ok;
+}
+
+NodeHandle NodeHandle::AppendChild(const NodeHandle &child)
+{
+    if (!IsElement() || child.IsNull())
+        return {};
+    if (child.m_document != m_document)
+        return NodeHandle(m_document, m_node.append_copy(child.m_node));
+    // The root element stays the root, and a node never moves into its own subtree.
+    const pugi::xml_node root = m_document->document.document_element();
+    if (child.m_node == root || IsUnder(m_node, child.m_node))
+        return {};
+    return NodeHandle(m_document, m_node.append_move(child.m_node));
+}
+
+DomCode NodeHandle::RemoveChild(const NodeHandle &child)
+{
+    if (IsNull() || child.IsNull() || child.m_document != m_document
+        || child.m_node.parent() != m_node) {
+        return DomCode::Failed;
+    }
+    // Moved, not freed: tree items and list rows may still hold the node.
+    return m_document->holder.append_move(child.m_node) ? DomCode::Ok : DomCode::Failed;
+}
+
+QString NodeHandle::XmlText() const
+{
+    return QString::fromUtf8(XmlUtf8());
+}
+
+QByteArray NodeHandle::XmlUtf8() const
+{
+    return PrintNode(m_node);
+}

@@ -1,0 +1,189 @@
+#include "document/PasswordRefresh.h"
+
+#include "document/DocumentAccess.h"
+#include "document/NodeList.h"
+#include "document/SafeDocument.h"
+#include "document/Schema.h"
+#include "resources/Texts.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <vector>
+
+namespace {
+
+NodeHandle FindValue(const NodeList &children, const QString &name)
+{
+    return FindChildElement(children, Schema::kValueElement, Schema::kNameAttribute, name);
+}
+
+// The end of the run of the pattern letter at `from`.
+qsizetype RunEnd(const QString &format, qsizetype from)
+{
+    qsizetype end = from;
+    while (end < format.size() && format.at(end) == format.at(from))
+        ++end;
+    return end;
+}
+
+// The end of the quoted literal starting at `from`.
+qsizetype QuoteEnd(const QString &format, qsizetype from)
+{
+    const qsizetype close = format.indexOf(u'\'', from + 1);
+    return close < 0 ? format.size() : close + 1;
+}
+
+// Drops the time-zone letters (and the blank before them) outside quoted literals.
+QString WithoutTimeZone(const QString &format)
+{
+    QString result;
+    for (qsizetype i = 0; i < format.size();) {
+        if (format.at(i) == u'\'') {
+            const qsizetype end = QuoteEnd(format, i);
+            result += format.mid(i, end - i);
+            i = end;
+            continue;
+        }
+        if (format.at(i) == u't') {
+            while (result.endsWith(u' '))
+                result.chop(1);
+            i = RunEnd(format, i);
+            continue;
+        }
+        result += format.at(i++);
+    }
+    return result.trimmed();
+}
+
+// The separator the format puts between hours and minutes, for the seconds to follow
+// the minutes the same way; ":" when the format has no single-sign separator.
+QString MinuteSeparator(const QString &format, qsizetype minutes)
+{
+    if (minutes >= 2 && !format.at(minutes - 1).isLetter() && format.at(minutes - 1) != u'\''
+        && format.at(minutes - 2).toLower() == u'h') {
+        return format.at(minutes - 1);
+    }
+    return QStringLiteral(":");
+}
+
+QString WithSeconds(const QString &format)
+{
+    qsizetype minutesEnd = -1;
+    qsizetype minutesStart = -1;
+    for (qsizetype i = 0; i < format.size();) {
+        if (format.at(i) == u'\'') {
+            i = QuoteEnd(format, i);
+            continue;
+        }
+        if (format.at(i) == u's')
+            return format;
+        const qsizetype end = RunEnd(format, i);
+        if (format.at(i) == u'm') {
+            minutesStart = i;
+            minutesEnd = end;
+        }
+        i = end;
+    }
+    if (minutesEnd < 0)
+        return format + QStringLiteral(":ss");
+    return format.left(minutesEnd) + MinuteSeparator(format, minutesStart) + QStringLiteral("ss")
+           + format.mid(minutesEnd);
+}
+
+} // namespace
+
+RefreshCounts &RefreshCounts::operator+=(const RefreshCounts &other)
+{
+    changed += other.changed;
+    found += other.found;
+    return *this;
+}
+
+RefreshResult RefreshCardPassword(NodeHandle card, RefreshRule rule,
+                                  const PasswordSource &passwords)
+{
+    if (card.IsNull())
+        return {};
+    const NodeList children = card.Children();
+    NodeHandle password = FindValue(children, Schema::kPasswordValue);
+    if (password.IsNull())
+        return {};
+    const QString oldPassword = password.Text();
+    if (rule == RefreshRule::OnlyAutoChange) {
+        const NodeHandle autoChange = FindValue(children, Schema::kAutoChangePasswordValue);
+        if (autoChange.IsNull() || !IsYes(autoChange.Text()))
+            return {false, true};
+    }
+    if (!passwords)
+        return {false, true};
+    const NodeHandle history
+        = NewValue(SafeDocument::Owning(card), Schema::kOldPasswordPrefix + CurrentDateTimeText(),
+                   oldPassword);
+    // The card counts as changed once it may be changed; a failed step of writing the
+    // history or the new password leaves the rest of the refresh in place.
+    card.AppendChild(history);
+    (void)password.SetText(passwords());
+    MarkPasswordNotActual(card);
+    return {true, true};
+}
+
+void MarkPasswordNotActual(const NodeHandle &card)
+{
+    NodeHandle actual = FindCardValue(card, Schema::kActualPasswordValue);
+    if (!actual.IsNull())
+        (void)actual.SetText(Schema::kNo);
+}
+
+RefreshCounts RefreshPasswordsBelow(const NodeHandle &node, const PasswordSource &passwords)
+{
+    // An explicit stack instead of recursion: a hand-made safe may nest categories deeper
+    // than the call stack would allow.
+    struct Level
+    {
+        NodeList children;
+        int next = 0;
+    };
+    RefreshCounts counts;
+    std::vector<Level> stack;
+    stack.push_back({node.Children(), 0});
+    while (!stack.empty()) {
+        Level &level = stack.back();
+        if (level.next >= level.children.Count()) {
+            stack.pop_back();
+            continue;
+        }
+        const NodeHandle child = level.children.Item(level.next++);
+        if (!child.IsElement())
+            continue;
+        if (!IsCard(child)) {
+            stack.push_back({child.Children(), 0});
+            continue;
+        }
+        const RefreshResult result
+            = RefreshCardPassword(child, RefreshRule::OnlyAutoChange, passwords);
+        counts.found += result.found ? 1 : 0;
+        counts.changed += result.changed ? 1 : 0;
+    }
+    return counts;
+}
+
+QString TimeFormatWithSeconds(const QString &format)
+{
+    return WithSeconds(WithoutTimeZone(format));
+}
+
+QString CurrentDateTimeText()
+{
+    const QLocale locale = QLocale::system();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString date = locale.toString(now.date(), QLocale::ShortFormat);
+    const QString time = locale.toString(
+        now.time(), TimeFormatWithSeconds(locale.timeFormat(QLocale::ShortFormat)));
+    return QStringLiteral("%1, %2").arg(date, time);
+}
+
+QString RefreshReportText(const RefreshCounts &counts)
+{
+    return Texts::kRefreshReport.arg(counts.found).arg(counts.changed).arg(counts.Protected());
+}

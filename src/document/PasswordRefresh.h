@@ -33,6 +33,8 @@ void MarkPasswordNotActual(const NodeHandle &card);
 RefreshCounts RefreshPasswordsBelow(const NodeHandle &node, const PasswordSource &passwords);
 // The local short date and the local time with seconds, joined by ", ".
 QString CurrentDateTimeText();
+// A time format with seconds and without a time zone, made from a locale's time format.
+QString TimeFormatWithSeconds(const QString &format);
 
 // The report of the Change All Passwords pass.
 QString RefreshReportText(const RefreshCounts &counts);

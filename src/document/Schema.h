@@ -29,6 +29,7 @@ inline const QString kNo = QStringLiteral("No");
 inline const QString kDescriptionRow = QStringLiteral("Description");
 
 // The text of a new, empty safe.
-inline const QString kEmptySafeText = QStringLiteral("<Wallet Version=\"1.0\"><Cards></Cards></Wallet>");
+inline const QString kEmptySafeText
+    = QStringLiteral("<Wallet Version=\"1.0\"><Cards></Cards></Wallet>");
 
 } // namespace Schema

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <pugixml.hpp>
+
+// What the handles of one safe document share: the parsed tree, the text it was parsed
+// from in place, and the holder element that keeps removed and not yet attached nodes
+// alive. The holder sits after the root element at document level and never appears in
+// the document's XML text.
+struct DocumentData
+{
+    QByteArray buffer; // pugixml's strings point into it; must outlive `document`
+    pugi::xml_document document;
+    pugi::xml_node holder;
+};

@@ -1,0 +1,367 @@
+#include "document/NodeHandle.h"
+#include "document/NodeList.h"
+#include "document/SafeDocument.h"
+
+#include <QTest>
+#include <QXmlStreamReader>
+
+namespace {
+
+SafeDocument ParseOrFail(const QString &text)
+{
+    SafeDocument document;
+    if (SafeDocument::Parse(text, &document) != DomCode::Ok)
+        qWarning("could not parse %s", qPrintable(text));
+    return document;
+}
+
+QString AttributeOf(const NodeHandle &node, const QString &name)
+{
+    QString text;
+    if (node.Attribute(name, &text) != DomCode::Ok)
+        return QStringLiteral("<absent>");
+    return text;
+}
+
+// Reads the single <Value Name=...>text</Value> below the root with a strict XML 1.0
+// reader, as another program opening the safe's text would.
+struct StrictRead
+{
+    bool ok = false;
+    QString name;
+    QString text;
+};
+
+StrictRead ReadStrictly(const QString &xml)
+{
+    StrictRead read;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("Value")) {
+            read.name = reader.attributes().value(QLatin1String("Name")).toString();
+            read.text = reader.readElementText();
+        }
+    }
+    read.ok = !reader.hasError();
+    return read;
+}
+
+} // namespace
+
+class TestSafeDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parsesWalletShape();
+    void rejectsTextThatIsNoDocument_data();
+    void rejectsTextThatIsNoDocument();
+    void ignoresDeclarationOfUtf8Bytes();
+    void keepsSingleSpaceValueAndDropsIndentation();
+    void turnsCdataIntoText();
+    void roundTripKeepsNamesAndValues_data();
+    void roundTripKeepsNamesAndValues();
+    void roundTripOfParsedTextIsStable();
+    void removedNodesStayReadable();
+    void removedNodeCanBeAppendedAgain();
+    void newElementIsNotPartOfTheTextUntilAppended();
+    void appendFromAnotherDocumentCopies();
+    void refusesToMoveNodeIntoItsOwnSubtree();
+    void setTextKeepsHandlesOfReplacedContent();
+    void textJoinsAllDescendantText();
+    void namesCompareExactly();
+    void handleKeepsDocumentAlive();
+    void childrenListIsASnapshot();
+};
+
+void TestSafeDocument::parsesWalletShape()
+{
+    const SafeDocument document = ParseOrFail(
+        QStringLiteral("<Wallet Version=\"1.0\"><Cards><Category Name=\"A\" Descr=\"d\"/>"
+                       "</Cards></Wallet>"));
+    QVERIFY(!document.IsNull());
+    QCOMPARE(document.RootNode().Name(), QStringLiteral("Wallet"));
+    QVERIFY(document.RootNode().Parent().IsNull());
+    const NodeList children = document.RootChildren();
+    QCOMPARE(children.Count(), 1);
+    QCOMPARE(children.Item(0).Name(), QStringLiteral("Cards"));
+    QVERIFY(children.Item(1).IsNull());
+    QVERIFY(children.Item(-1).IsNull());
+    const NodeHandle category = children.Item(0).FirstChild();
+    QCOMPARE(AttributeOf(category, QStringLiteral("Name")), QStringLiteral("A"));
+    QCOMPARE(AttributeOf(category, QStringLiteral("Descr")), QStringLiteral("d"));
+    QString text;
+    QCOMPARE(category.Attribute(QStringLiteral("Missing"), &text), DomCode::Absent);
+    QCOMPARE(category.Parent(), children.Item(0));
+}
+
+void TestSafeDocument::rejectsTextThatIsNoDocument_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blank") << QStringLiteral("  \n");
+    QTest::newRow("plain text") << QStringLiteral("Wallet");
+    QTest::newRow("unclosed") << QStringLiteral("<Wallet><Cards></Cards>");
+    QTest::newRow("mismatched end") << QStringLiteral("<Wallet></Cards>");
+    QTest::newRow("two roots") << QStringLiteral("<Wallet/><Wallet/>");
+    QTest::newRow("declaration only") << QStringLiteral("<?xml version=\"1.0\"?>");
+    QTest::newRow("bad attribute") << QStringLiteral("<Wallet Version=1.0/>");
+}
+
+void TestSafeDocument::rejectsTextThatIsNoDocument()
+{
+    QFETCH(QString, text);
+    SafeDocument document = ParseOrFail(QStringLiteral("<Old/>"));
+    QCOMPARE(SafeDocument::Parse(text, &document), DomCode::Absent);
+    QVERIFY(document.IsNull());
+    QVERIFY(document.RootNode().IsNull());
+    QVERIFY(document.XmlText().isEmpty());
+}
+
+void TestSafeDocument::ignoresDeclarationOfUtf8Bytes()
+{
+    const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+                            "<Wallet><Value Name=\"\xC3\xA9\">\xE2\x82\xAC</Value></Wallet>";
+    SafeDocument document;
+    QCOMPARE(SafeDocument::ParseUtf8(utf8, &document), DomCode::Ok);
+    const NodeHandle value = document.RootNode().FirstChild();
+    QCOMPARE(AttributeOf(value, QStringLiteral("Name")), QStringLiteral("\u00E9"));
+    QCOMPARE(value.Text(), QStringLiteral("\u20AC"));
+    QCOMPARE(document.XmlUtf8(),
+             QByteArray("<Wallet><Value Name=\"\xC3\xA9\">\xE2\x82\xAC</Value></Wallet>"));
+}
+
+void TestSafeDocument::keepsSingleSpaceValueAndDropsIndentation()
+{
+    const SafeDocument document = ParseOrFail(QStringLiteral(
+        "<Wallet>\n  <Cards>\n    <Card Name=\"c\">\n      <Value Name=\"a\"> "
+        "</Value>\n      <Value Name=\"b\"/>\n    </Card>\n  </Cards>\n</Wallet>\n"));
+    QCOMPARE(document.XmlText(),
+             QStringLiteral("<Wallet><Cards><Card Name=\"c\"><Value Name=\"a\"> </Value>"
+                            "<Value Name=\"b\"/></Card></Cards></Wallet>"));
+    const NodeHandle card = document.RootNode().FirstChild().FirstChild();
+    QCOMPARE(card.Children().Count(), 2);
+    QCOMPARE(card.Children().Item(0).Text(), QStringLiteral(" "));
+    QCOMPARE(card.Children().Item(1).Text(), QString());
+}
+
+void TestSafeDocument::turnsCdataIntoText()
+{
+    const SafeDocument document
+        = ParseOrFail(QStringLiteral("<Wallet><Value Name=\"n\"><![CDATA[a<b&\u20AC]]>c</Value>"
+                                     "</Wallet>"));
+    const NodeHandle value = document.RootNode().FirstChild();
+    QCOMPARE(value.Text(), QStringLiteral("a<b&\u20ACc"));
+    QCOMPARE(document.XmlText(),
+             QStringLiteral("<Wallet><Value Name=\"n\">a&lt;b&amp;\u20ACc</Value></Wallet>"));
+}
+
+void TestSafeDocument::roundTripKeepsNamesAndValues_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const QString same;
+    QTest::newRow("plain") << QStringLiteral("Login") << same;
+    QTest::newRow("empty") << QString() << same;
+    QTest::newRow("single space") << QStringLiteral(" ") << same;
+    QTest::newRow("surrounding blanks") << QStringLiteral("  a b  ") << same;
+    QTest::newRow("tab") << QStringLiteral("a\tb\t") << same;
+    QTest::newRow("line feed") << QStringLiteral("a\nb\n") << same;
+    QTest::newRow("carriage return") << QStringLiteral("a\rb\r") << same;
+    QTest::newRow("crlf") << QStringLiteral("a\r\nb\r\n") << same;
+    QTest::newRow("markup") << QStringLiteral("<a href=\"x\">'&amp;'</a> > &") << same;
+    QTest::newRow("references") << QStringLiteral("&#01; &#x41; &#13;") << same;
+    QTest::newRow("non-ascii") << QStringLiteral("\u00E9\u00DF\u20AC\u0416\u4E2D") << same;
+    QTest::newRow("beyond bmp") << QStringLiteral("\U0001F511 key") << same;
+    QTest::newRow("control characters")
+        << QStringLiteral("a\u0001b\u001Fc\u0008") << QStringLiteral("a\uFFFDb\uFFFDc\uFFFD");
+    QTest::newRow("non-characters")
+        << QStringLiteral("x\uFFFEy\uFFFF") << QStringLiteral("x\uFFFDy\uFFFD");
+}
+
+void TestSafeDocument::roundTripKeepsNamesAndValues()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    if (expected.isNull())
+        expected = text;
+    SafeDocument document = ParseOrFail(QStringLiteral("<Wallet/>"));
+    NodeHandle value = document.NewElement(QStringLiteral("Value"));
+    QCOMPARE(value.SetAttribute(QStringLiteral("Name"), text), DomCode::Ok);
+    QCOMPARE(value.SetText(text), DomCode::Ok);
+    QVERIFY(!document.RootNode().AppendChild(value).IsNull());
+
+    const QString xml = document.XmlText();
+    QCOMPARE(QString::fromUtf8(document.XmlUtf8()), xml);
+    const StrictRead strict = ReadStrictly(xml);
+    QVERIFY2(strict.ok, qPrintable(xml));
+    QCOMPARE(strict.name, expected);
+    QCOMPARE(strict.text, expected);
+
+    const SafeDocument reread = ParseOrFail(xml);
+    const NodeHandle rereadValue = reread.RootNode().FirstChild();
+    QCOMPARE(AttributeOf(rereadValue, QStringLiteral("Name")), expected);
+    QCOMPARE(rereadValue.Text(), expected);
+    if (expected == text)
+        QCOMPARE(reread.XmlText(), xml);
+}
+
+void TestSafeDocument::roundTripOfParsedTextIsStable()
+{
+    const QString original = QStringLiteral(
+        "<Wallet Version=\"1.0\"><Cards><Category Name=\"a&amp;b\" Descr=\"&quot;q&quot;\">"
+        "<Card Name=\"&lt;c&gt;\"><Value Name=\"t&#9;ab\">l1&#13;&#10;l2&#10;</Value>"
+        "<Value Name=\"e\"></Value><Value Name=\"&#x20AC;\">&#x1F511;</Value></Card>"
+        "</Category></Cards></Wallet>");
+    const SafeDocument document = ParseOrFail(original);
+    const QString once = document.XmlText();
+    const SafeDocument again = ParseOrFail(once);
+    QCOMPARE(again.XmlText(), once);
+    const NodeHandle card = again.RootNode().FirstChild().FirstChild().FirstChild();
+    QCOMPARE(AttributeOf(card, QStringLiteral("Name")), QStringLiteral("<c>"));
+    QCOMPARE(AttributeOf(card.FirstChild(), QStringLiteral("Name")), QStringLiteral("t\tab"));
+    QCOMPARE(card.FirstChild().Text(), QStringLiteral("l1\r\nl2\n"));
+    QCOMPARE(card.Children().Item(2).Text(), QStringLiteral("\U0001F511"));
+    QVERIFY(ReadStrictly(once).ok);
+}
+
+void TestSafeDocument::removedNodesStayReadable()
+{
+    SafeDocument document = ParseOrFail(QStringLiteral(
+        "<Wallet><Cards><Category Name=\"Mail\"><Card Name=\"Home\"><Value Name=\"Password\">"
+        "secret</Value></Card></Category><Category Name=\"Bank\"/></Cards></Wallet>"));
+    NodeHandle cards = document.RootNode().FirstChild();
+    const NodeHandle category = cards.FirstChild();
+    const NodeHandle card = category.FirstChild();
+    const NodeHandle value = card.FirstChild();
+
+    QCOMPARE(cards.RemoveChild(category), DomCode::Ok);
+    QCOMPARE(cards.RemoveChild(category), DomCode::Failed);
+    QCOMPARE(document.XmlText(),
+             QStringLiteral("<Wallet><Cards><Category Name=\"Bank\"/></Cards></Wallet>"));
+    QVERIFY(category.Parent().IsNull());
+    QCOMPARE(AttributeOf(category, QStringLiteral("Name")), QStringLiteral("Mail"));
+    QCOMPARE(AttributeOf(card, QStringLiteral("Name")), QStringLiteral("Home"));
+    QCOMPARE(card.Parent(), category);
+    QCOMPARE(value.Text(), QStringLiteral("secret"));
+    QCOMPARE(value.XmlText(), QStringLiteral("<Value Name=\"Password\">secret</Value>"));
+    QCOMPARE(cards.Children().Count(), 1);
+}
+
+void TestSafeDocument::removedNodeCanBeAppendedAgain()
+{
+    SafeDocument document = ParseOrFail(QStringLiteral("<Wallet><Cards><A/><B/></Cards></Wallet>"));
+    NodeHandle cards = document.RootNode().FirstChild();
+    const NodeHandle first = cards.FirstChild();
+    QCOMPARE(cards.RemoveChild(first), DomCode::Ok);
+    QCOMPARE(cards.AppendChild(first), first);
+    QCOMPARE(document.XmlText(), QStringLiteral("<Wallet><Cards><B/><A/></Cards></Wallet>"));
+    QCOMPARE(first.Parent(), cards);
+}
+
+void TestSafeDocument::newElementIsNotPartOfTheTextUntilAppended()
+{
+    SafeDocument document = ParseOrFail(QStringLiteral("<Wallet/>"));
+    NodeHandle element = document.NewElement(QStringLiteral("Category"));
+    QVERIFY(element.IsElement());
+    QVERIFY(element.Parent().IsNull());
+    QCOMPARE(document.XmlText(), QStringLiteral("<Wallet/>"));
+    QVERIFY(!document.RootNode().AppendChild(element).IsNull());
+    QCOMPARE(document.XmlText(), QStringLiteral("<Wallet><Category/></Wallet>"));
+    QVERIFY(SafeDocument().NewElement(QStringLiteral("Category")).IsNull());
+}
+
+void TestSafeDocument::appendFromAnotherDocumentCopies()
+{
+    SafeDocument target = ParseOrFail(QStringLiteral("<Wallet><Cards/></Wallet>"));
+    NodeHandle cards = target.RootNode().FirstChild();
+    NodeHandle appended;
+    {
+        const SafeDocument source
+            = ParseOrFail(QStringLiteral("<Category Name=\"c\"><Card Name=\"k\"/></Category>"));
+        appended = cards.AppendChild(source.RootNode());
+        QVERIFY(!appended.IsNull());
+        QVERIFY(!(appended == source.RootNode()));
+        QCOMPARE(source.XmlText(),
+                 QStringLiteral("<Category Name=\"c\"><Card Name=\"k\"/></Category>"));
+    }
+    QCOMPARE(appended.Parent(), cards);
+    QCOMPARE(appended.Document(), cards.Document());
+    QCOMPARE(target.XmlText(), QStringLiteral("<Wallet><Cards><Category Name=\"c\"><Card "
+                                              "Name=\"k\"/></Category></Cards></Wallet>"));
+}
+
+void TestSafeDocument::refusesToMoveNodeIntoItsOwnSubtree()
+{
+    SafeDocument document
+        = ParseOrFail(QStringLiteral("<Wallet><Cards><A><B/></A></Cards></Wallet>"));
+    const QString before = document.XmlText();
+    NodeHandle a = document.RootNode().FirstChild().FirstChild();
+    NodeHandle b = a.FirstChild();
+    QVERIFY(b.AppendChild(a).IsNull());
+    QVERIFY(a.AppendChild(a).IsNull());
+    QVERIFY(b.AppendChild(document.RootNode()).IsNull());
+    QVERIFY(NodeHandle().AppendChild(a).IsNull());
+    QVERIFY(a.AppendChild(NodeHandle()).IsNull());
+    QCOMPARE(document.XmlText(), before);
+}
+
+void TestSafeDocument::setTextKeepsHandlesOfReplacedContent()
+{
+    SafeDocument document
+        = ParseOrFail(QStringLiteral("<Wallet><Category><Card Name=\"k\"/>x</Category></Wallet>"));
+    NodeHandle category = document.RootNode().FirstChild();
+    const NodeHandle card = category.FirstChild();
+    QCOMPARE(category.SetText(QStringLiteral("only")), DomCode::Ok);
+    QCOMPARE(document.XmlText(), QStringLiteral("<Wallet><Category>only</Category></Wallet>"));
+    QCOMPARE(AttributeOf(card, QStringLiteral("Name")), QStringLiteral("k"));
+    QVERIFY(card.Parent().IsNull());
+    QCOMPARE(category.SetText(QString()), DomCode::Ok);
+    QCOMPARE(category.Text(), QString());
+}
+
+void TestSafeDocument::textJoinsAllDescendantText()
+{
+    const SafeDocument document
+        = ParseOrFail(QStringLiteral("<Wallet>a<B>b<C>c</C></B><D/>d</Wallet>"));
+    QCOMPARE(document.RootNode().Text(), QStringLiteral("abcd"));
+    QCOMPARE(document.RootNode().FirstChild().Text(), QStringLiteral("a"));
+}
+
+void TestSafeDocument::namesCompareExactly()
+{
+    const SafeDocument document = ParseOrFail(QStringLiteral("<Card><\u00C9l/></Card>"));
+    QVERIFY(document.RootNode().HasName(QStringLiteral("Card")));
+    QVERIFY(!document.RootNode().HasName(QStringLiteral("card")));
+    QVERIFY(!document.RootNode().HasName(QStringLiteral("Card ")));
+    QVERIFY(document.RootNode().FirstChild().HasName(QStringLiteral("\u00C9l")));
+    QVERIFY(!document.RootNode().FirstChild().HasName(QStringLiteral("\u00E9l")));
+}
+
+void TestSafeDocument::handleKeepsDocumentAlive()
+{
+    NodeHandle card;
+    {
+        const SafeDocument document
+            = ParseOrFail(QStringLiteral("<Wallet><Card Name=\"kept\"/></Wallet>"));
+        card = document.RootNode().FirstChild();
+    }
+    QCOMPARE(AttributeOf(card, QStringLiteral("Name")), QStringLiteral("kept"));
+    QCOMPARE(SafeDocument::Owning(card).XmlText(),
+             QStringLiteral("<Wallet><Card Name=\"kept\"/></Wallet>"));
+}
+
+void TestSafeDocument::childrenListIsASnapshot()
+{
+    SafeDocument document = ParseOrFail(QStringLiteral("<Wallet><A/><B/><C/></Wallet>"));
+    NodeHandle root = document.RootNode();
+    const NodeList children = root.Children();
+    QCOMPARE(root.RemoveChild(children.Item(0)), DomCode::Ok);
+    QCOMPARE(children.Count(), 3);
+    QCOMPARE(children.Item(1).Name(), QStringLiteral("B"));
+    QCOMPARE(root.Children().Count(), 2);
+}
+
+QTEST_GUILESS_MAIN(TestSafeDocument)
+#include "tst_SafeDocument.moc"
