@@ -1,0 +1,106 @@
+#include "app/AppState.h"
+#include "app/MainWindow.h"
+#include "app/SingleInstance.h"
+#include "resources/Icons.h"
+#include "resources/Texts.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// What the command line asks for before any window exists.
+struct StartRequest
+{
+    bool exitNow = false;
+    int exitCode = 0;
+    QString safePath; // a safe named on the command line, else empty
+};
+
+StartRequest ReadCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Keeps passwords and other secrets in "
+                                                    "password-protected safe files."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("safe"),
+                                 QStringLiteral("A safe to open instead of the last one."),
+                                 QStringLiteral("[SAFE]"));
+    StartRequest request;
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
+        request.exitNow = true;
+        request.exitCode = 1;
+        return request;
+    }
+    if (parser.isSet(help) || parser.isSet(version)) {
+        const QString text = parser.isSet(help) ? parser.helpText() : Texts::kVersionText + '\n';
+        std::fputs(qPrintable(text), stdout);
+        request.exitNow = true;
+        return request;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        request.safePath = QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath();
+    return request;
+}
+
+// Reads the command line and asks a running program to come forward, all without a
+// display and without touching the settings. Gives the exit code when this start ends.
+std::optional<int> HandOver(int &argc, char **argv, StartRequest &request)
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(Texts::kProgramName);
+    QCoreApplication::setApplicationVersion(QStringLiteral(COFFREL_VERSION_TEXT));
+    request = ReadCommandLine(QCoreApplication::arguments());
+    if (request.exitNow)
+        return request.exitCode;
+    if (SingleInstance().ActivateRunning())
+        return 0;
+    return std::nullopt;
+}
+
+int Run(int &argc, char **argv, const StartRequest &request)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(Texts::kProgramName);
+    QApplication::setApplicationVersion(QStringLiteral(COFFREL_VERSION_TEXT));
+    QApplication::setDesktopFileName(QStringLiteral("coffrel"));
+    QApplication::setWindowIcon(ProgramIcon());
+
+    // The record outlives the window: the window's destruction writes the settings and
+    // releases the safe through it.
+    auto state = std::make_unique<AppState>();
+
+    // Listening starts before the window exists, so a later start also finds the Open Safe
+    // dialog that the window's creation may show.
+    SingleInstance instance;
+    QObject::connect(&instance, &SingleInstance::ActivationRequested, &instance,
+                     [&state] { SingleInstance::RaiseWindow(state->mainWindow); });
+    static_cast<void>(instance.Listen());
+    state->settings = LoadSettings();
+    state->safePath = request.safePath.isEmpty() ? state->settings.fileName : request.safePath;
+
+    int exitCode = 0;
+    {
+        MainWindow window(*state);
+        window.show();
+        exitCode = QApplication::exec();
+    }
+    return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    StartRequest request;
+    if (const std::optional<int> exitCode = HandOver(argc, argv, request))
+        return *exitCode;
+    return Run(argc, argv, request);
+}

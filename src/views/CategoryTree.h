@@ -20,8 +20,8 @@ public:
 
     // Appends an item as the last child of `parent` (top level when null), holding its own
     // handle of the node. Selects and expands nothing.
-    QTreeWidgetItem *InsertTreeItem(QTreeWidgetItem *parent, const QString &text,
-                                    TreeItemKind kind, const NodeHandle &node);
+    QTreeWidgetItem *InsertTreeItem(QTreeWidgetItem *parent, const QString &text, TreeItemKind kind,
+                                    const NodeHandle &node);
     // Deletes every item; the items give back their nodes.
     void ClearTree();
     // Inserts items for the node's children under `parent`, categories recursively.
@@ -36,4 +36,8 @@ public:
     static NodeHandle NodeOf(const QTreeWidgetItem *item);
     static TreeItemKind KindOf(const QTreeWidgetItem *item);
     QTreeWidgetItem *RootItem() const { return topLevelItemCount() ? topLevelItem(0) : nullptr; }
+
+Q_SIGNALS:
+    // The current item changed, also to none when the tree was cleared.
+    void CurrentChanged();
 };

@@ -18,5 +18,6 @@ QMenu *TreeMenuFor(AppState &state);
 // Shows the tree's or the list's menu at the position and runs the chosen command.
 void ShowTreeMenu(AppState &state, const QPoint &globalPosition);
 void ShowValueMenu(AppState &state, const QPoint &globalPosition);
-// Runs a context-menu command.
+// Runs a command of the editing work: a context-menu command, and also the menu bar's
+// "Find..." and "Change All Passwords..." and the value list's double click (EditValue).
 void RunContextCommand(AppState &state, CommandId command);

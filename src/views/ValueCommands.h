@@ -1,6 +1,11 @@
 #pragma once
 
+#include <chrono>
+
 struct AppState;
+
+// How long a value copied with "Copy Text" stays on the system clipboard.
+inline constexpr std::chrono::milliseconds kCopiedValueTextLifetime{30000};
 
 // The commands of the value list's context menu.
 void CopyValues(AppState &state);
@@ -11,3 +16,5 @@ void EditValue(AppState &state);
 void DeleteValues(AppState &state);
 // Clears the system clipboard if it still holds a value copied by CopyValueText.
 void ClearCopiedValueText();
+// How long the next copied value stays on the clipboard (tests shorten it).
+void SetCopiedValueTextLifetime(std::chrono::milliseconds lifetime);

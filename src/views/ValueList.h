@@ -5,6 +5,8 @@
 #include <QList>
 #include <QTreeWidget>
 
+struct AppState;
+
 enum class ValueDisplay { Hidden, Shown };
 
 // The lower view: one row per value of the current card (name, value), or the single
@@ -33,3 +35,6 @@ public:
 Q_SIGNALS:
     void ContextMenuRequested(const QPoint &globalPosition);
 };
+
+// Refills the list for the tree's current item under the "Show Values" switch.
+void RefreshValueList(AppState &state);

@@ -1,0 +1,99 @@
+#include "app/SingleInstance.h"
+
+#include <QApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QWidget>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+const QByteArray kActivateRequest = QByteArrayLiteral("activate\n");
+constexpr int kRequestTimeoutMilliseconds = 2000;
+
+QString UserId()
+{
+#ifdef Q_OS_UNIX
+    return QString::number(getuid());
+#else
+    return qEnvironmentVariable("USERNAME");
+#endif
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString &name, QObject *parent)
+    : QObject(parent)
+    , m_name(name)
+{}
+
+QString SingleInstance::DefaultName()
+{
+    const QString name = QStringLiteral("coffrel-") + UserId();
+#ifdef Q_OS_UNIX
+    // The user's own runtime folder, where other users cannot put a socket of that name.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty())
+        return runtime + QLatin1Char('/') + name;
+#endif
+    return name;
+}
+
+bool SingleInstance::ActivateRunning() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_name);
+    if (!socket.waitForConnected(kRequestTimeoutMilliseconds))
+        return false;
+    socket.write(kActivateRequest);
+    if (!socket.waitForBytesWritten(kRequestTimeoutMilliseconds))
+        return false;
+    socket.disconnectFromServer();
+    return true;
+}
+
+bool SingleInstance::Listen()
+{
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::TakeConnection);
+    if (m_server->listen(m_name))
+        return true;
+    // Nobody answered under the name, so it is left over from a program that crashed.
+    QLocalServer::removeServer(m_name);
+    return m_server->listen(m_name);
+}
+
+void SingleInstance::RaiseWindow(QWidget *window)
+{
+    QWidget *front = QApplication::activeModalWidget();
+    if (!front)
+        front = window;
+    if (!front)
+        return;
+    if (front->isMinimized())
+        front->showNormal();
+    front->show();
+    front->raise();
+    front->activateWindow();
+}
+
+void SingleInstance::TakeConnection()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRequest(socket); });
+        if (socket->bytesAvailable() > 0)
+            ReadRequest(socket);
+    }
+}
+
+void SingleInstance::ReadRequest(QLocalSocket *socket)
+{
+    if (socket->readAll().contains(kActivateRequest.trimmed()))
+        emit ActivationRequested();
+}

@@ -1,0 +1,161 @@
+#include "views/CategoryTree.h"
+
+#include "document/DocumentAccess.h"
+#include "document/NodeList.h"
+#include "document/Schema.h"
+#include "resources/Texts.h"
+
+#include <QHeaderView>
+#include <QSignalBlocker>
+
+namespace {
+
+// A tree item that keeps its own handle of the node it shows; deleting the item gives the
+// handle back. The item kind is the item type, so telling it needs no document access.
+class NodeItem : public QTreeWidgetItem
+{
+public:
+    NodeItem(TreeItemKind kind, const QString &text, const NodeHandle &node)
+        : QTreeWidgetItem(QTreeWidgetItem::UserType + static_cast<int>(kind))
+        , m_node(node)
+    {
+        setText(0, text);
+        setIcon(0, TreeItemIcon(kind));
+    }
+
+    const NodeHandle &Node() const { return m_node; }
+
+private:
+    NodeHandle m_node;
+};
+
+// Builds the items of one level without attaching them, so a whole level goes into the
+// view in one insertion. A child whose name cannot be read ends its level there.
+QList<QTreeWidgetItem *> BuildLevel(const NodeHandle &node, Filter filter)
+{
+    QList<QTreeWidgetItem *> items;
+    const NodeList children = node.Children();
+    const int count = children.Count();
+    items.reserve(count);
+    for (int index = 0; index < count; ++index) {
+        const NodeHandle child = children.Item(index);
+        const AttributeText name = GetAttributeText(child, Schema::kNameAttribute);
+        if (name.code != DomCode::Ok)
+            break;
+        if (IsCard(child)) {
+            if (filter == Filter::All || IsPasswordNotActual(child))
+                items.append(new NodeItem(TreeItemKind::Card, name.text, child));
+            continue;
+        }
+        auto *category = new NodeItem(TreeItemKind::Category, name.text, child);
+        category->addChildren(BuildLevel(child, filter));
+        items.append(category);
+    }
+    return items;
+}
+
+// Items can only be expanded once they are in the view.
+void ExpandCategories(QTreeWidgetItem *item)
+{
+    if (CategoryTree::KindOf(item) != TreeItemKind::Category)
+        return;
+    item->setExpanded(true);
+    const int count = item->childCount();
+    for (int index = 0; index < count; ++index)
+        ExpandCategories(item->child(index));
+}
+
+} // namespace
+
+CategoryTree::CategoryTree(QWidget *parent)
+    : QTreeWidget(parent)
+{
+    setObjectName(QStringLiteral("categoryTree"));
+    setAccessibleName(Texts::kTreeAccessibleName);
+    setColumnCount(1);
+    header()->hide();
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setUniformRowHeights(true);
+    connect(this, &QTreeWidget::currentItemChanged, this, &CategoryTree::CurrentChanged);
+}
+
+QTreeWidgetItem *CategoryTree::InsertTreeItem(QTreeWidgetItem *parent, const QString &text,
+                                              TreeItemKind kind, const NodeHandle &node)
+{
+    auto *item = new NodeItem(kind, text, node);
+    if (parent)
+        parent->addChild(item);
+    else
+        addTopLevelItem(item);
+    return item;
+}
+
+void CategoryTree::ClearTree()
+{
+    const bool hadItems = topLevelItemCount() > 0;
+    {
+        const QSignalBlocker blocker(this);
+        clear();
+    }
+    // Clearing takes the selection away; whoever shows the current item must hear of it.
+    if (hadItems)
+        emit CurrentChanged();
+}
+
+void CategoryTree::FillTreeLevel(QTreeWidgetItem *parent, const NodeHandle &node, Filter filter)
+{
+    if (!parent)
+        return;
+    const QList<QTreeWidgetItem *> items = BuildLevel(node, filter);
+    {
+        const QSignalBlocker blocker(this);
+        parent->addChildren(items);
+    }
+    if (filter != Filter::NotActualOnly)
+        return;
+    for (QTreeWidgetItem *item : items)
+        ExpandCategories(item);
+}
+
+void CategoryTree::RebuildTree(const SafeDocument &document, Filter filter)
+{
+    const NodeHandle cards = CardsElement(document);
+    if (cards.IsNull())
+        return;
+    setUpdatesEnabled(false);
+    {
+        // The root is filled before it joins the view, so the view takes the whole safe in
+        // one insertion however many cards it holds.
+        const QSignalBlocker blocker(this);
+        auto *root = new NodeItem(TreeItemKind::Root, Texts::kRootItem, NodeHandle());
+        root->addChildren(BuildLevel(cards, filter));
+        addTopLevelItem(root);
+        if (filter == Filter::NotActualOnly) {
+            for (int index = 0; index < root->childCount(); ++index)
+                ExpandCategories(root->child(index));
+        }
+        root->setExpanded(true);
+    }
+    setUpdatesEnabled(true);
+    QTreeWidgetItem *before = currentItem();
+    setCurrentItem(RootItem());
+    if (before == RootItem())
+        emit CurrentChanged();
+}
+
+NodeHandle CategoryTree::NodeOf(const QTreeWidgetItem *item)
+{
+    if (!item || item->type() < QTreeWidgetItem::UserType)
+        return NodeHandle();
+    return static_cast<const NodeItem *>(item)->Node();
+}
+
+TreeItemKind CategoryTree::KindOf(const QTreeWidgetItem *item)
+{
+    if (!item || item->type() < QTreeWidgetItem::UserType)
+        return TreeItemKind::Root;
+    return static_cast<TreeItemKind>(item->type() - QTreeWidgetItem::UserType);
+}

@@ -1,0 +1,259 @@
+#include "views/TreeCommands.h"
+
+#include "app/AppState.h"
+#include "app/SafeLifecycle.h"
+#include "dialogs/CardAddingDialog.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/ModalDialog.h"
+#include "dialogs/OneFieldDialog.h"
+#include "dialogs/TwoFieldDialog.h"
+#include "document/CardTemplates.h"
+#include "document/DocumentAccess.h"
+#include "document/Schema.h"
+#include "generator/PasswordGenerator.h"
+#include "resources/Texts.h"
+#include "views/CategoryTree.h"
+#include "views/ValueList.h"
+
+#include <QMainWindow>
+
+namespace {
+
+QTreeWidgetItem *CurrentItem(const AppState &state)
+{
+    return state.tree ? state.tree->CurrentItem() : nullptr;
+}
+
+NodeHandle CurrentNode(const AppState &state)
+{
+    return CategoryTree::NodeOf(CurrentItem(state));
+}
+
+// Where new categories go: the current category, or Cards while the root is current.
+NodeHandle CategoryTarget(const AppState &state)
+{
+    QTreeWidgetItem *item = CurrentItem(state);
+    if (!item)
+        return NodeHandle();
+    const NodeHandle node = CategoryTree::NodeOf(item);
+    return node.IsNull() ? CardsElement(state.document) : node;
+}
+
+PasteTarget PasteTargetOf(const AppState &state)
+{
+    const NodeHandle node = CurrentNode(state);
+    if (node.IsNull())
+        return PasteTarget::RootItem;
+    return IsCard(node) ? PasteTarget::Card : PasteTarget::Category;
+}
+
+QString TextOrEmpty(const NodeHandle &node, const QString &attribute)
+{
+    const AttributeText read = GetAttributeText(node, attribute);
+    return read.code == DomCode::Ok ? read.text : QString();
+}
+
+// An attribute the user left as it was is not written, so a category without a
+// description does not gain an empty one by being looked at.
+void WriteIfChanged(NodeHandle node, const QString &attribute, const QString &text)
+{
+    const AttributeText before = GetAttributeText(node, attribute);
+    if (before.code == DomCode::Ok && before.text == text)
+        return;
+    if (before.code == DomCode::Absent && text.isEmpty())
+        return;
+    // The item is renamed whatever the write gives, so tree and safe never disagree on
+    // what the user was told happened.
+    (void)SetAttributeText(node, attribute, text);
+}
+
+// Makes a new item current and shows it, opening its category; the selection change
+// refreshes the value list.
+void MakeCurrent(AppState &state, QTreeWidgetItem *item)
+{
+    for (QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
+        parent->setExpanded(true);
+    if (state.tree->CurrentItem() == item)
+        RefreshValueList(state);
+    else
+        state.tree->setCurrentItem(item);
+    state.tree->scrollToItem(item, QAbstractItemView::PositionAtTop);
+}
+
+} // namespace
+
+void AddCategory(AppState &state)
+{
+    QTreeWidgetItem *item = CurrentItem(state);
+    const NodeHandle parent = CategoryTarget(state);
+    if (!item || parent.IsNull() || IsCard(parent))
+        return;
+    TwoFieldDialog dialog(state.mainWindow, state.settings.generator);
+    if (dialog.Show() != ModalDialog::kOk)
+        return;
+    const NodeHandle category
+        = NewCategory(state.document, dialog.FirstText(), dialog.SecondText());
+    if (category.IsNull())
+        return;
+    const NodeHandle added = NodeHandle(parent).AppendChild(category);
+    if (added.IsNull())
+        return;
+    QTreeWidgetItem *newItem
+        = state.tree->InsertTreeItem(item, dialog.FirstText(), TreeItemKind::Category, added);
+    MarkChanged(state);
+    MakeCurrent(state, newItem);
+}
+
+void AddCard(AppState &state)
+{
+    QTreeWidgetItem *item = CurrentItem(state);
+    const NodeHandle parent = CurrentNode(state);
+    // Cards live in categories only: the root and cards offer no Add Card.
+    if (parent.IsNull() || IsCard(parent))
+        return;
+    CardAddingDialog dialog(state.mainWindow, state.settings.generator);
+    dialog.SetTemplates(CardTemplates);
+    if (dialog.Show() != ModalDialog::kOk)
+        return;
+    const MakeCardResult made
+        = MakeCardFromTemplate(dialog.TemplateIndex(), dialog.CardName(), parent,
+                               GeneratorSource(state.settings.generator));
+    if (made.code != DomCode::Ok || made.card.IsNull())
+        return;
+    QTreeWidgetItem *newItem
+        = state.tree->InsertTreeItem(item, dialog.CardName(), TreeItemKind::Card, made.card);
+    MarkChanged(state);
+    MakeCurrent(state, newItem);
+}
+
+void EditCategory(AppState &state)
+{
+    QTreeWidgetItem *item = CurrentItem(state);
+    const NodeHandle node = CurrentNode(state);
+    if (node.IsNull())
+        return;
+    const QString name = TextOrEmpty(node, Schema::kNameAttribute);
+    const QString description = TextOrEmpty(node, Schema::kDescriptionAttribute);
+    TwoFieldDialog dialog(state.mainWindow, state.settings.generator);
+    dialog.SetFirstLabel(Texts::kNameLabel);
+    dialog.SetSecondLabel(Texts::kDescriptionLabel);
+    dialog.SetFirstText(name);
+    dialog.SetSecondText(description);
+    if (dialog.Show() != ModalDialog::kOk)
+        return;
+    if (dialog.FirstText() == name && dialog.SecondText() == description)
+        return;
+    WriteIfChanged(node, Schema::kNameAttribute, dialog.FirstText());
+    WriteIfChanged(node, Schema::kDescriptionAttribute, dialog.SecondText());
+    MarkChanged(state);
+    item->setText(0, dialog.FirstText());
+    RefreshValueList(state);
+}
+
+void EditCard(AppState &state)
+{
+    QTreeWidgetItem *item = CurrentItem(state);
+    const NodeHandle node = CurrentNode(state);
+    if (node.IsNull())
+        return;
+    const QString name = TextOrEmpty(node, Schema::kNameAttribute);
+    OneFieldDialog dialog(state.mainWindow, state.settings.generator);
+    dialog.SetLabel(Texts::kNameLabel);
+    dialog.SetText(name);
+    if (dialog.Show() != ModalDialog::kOk || dialog.Text() == name)
+        return;
+    WriteIfChanged(node, Schema::kNameAttribute, dialog.Text());
+    MarkChanged(state);
+    item->setText(0, dialog.Text());
+}
+
+void DeleteTreeItem(AppState &state)
+{
+    QTreeWidgetItem *item = CurrentItem(state);
+    const NodeHandle node = CurrentNode(state);
+    if (node.IsNull())
+        return;
+    const MessageBox::Answer answer
+        = MessageBox::Show(state.mainWindow, Texts::kDeleteQuestion, MessageBox::Icon::Question,
+                           MessageBox::Buttons::YesNo);
+    if (answer != MessageBox::Answer::Yes)
+        return;
+    NodeHandle parent = node.Parent();
+    if (parent.IsNull() || parent.RemoveChild(node) != DomCode::Ok)
+        return;
+    QTreeWidgetItem *parentItem = item->parent();
+    delete item;
+    if (!state.tree->CurrentItem() && parentItem)
+        state.tree->setCurrentItem(parentItem);
+    if (parentItem)
+        state.tree->scrollToItem(parentItem, QAbstractItemView::PositionAtTop);
+    MarkChanged(state);
+    // The tree picks the next current item itself; the list follows whichever it chose.
+    RefreshValueList(state);
+}
+
+void CopyTreeItem(AppState &state, FragmentKind kind)
+{
+    const NodeHandle node = CurrentNode(state);
+    if (node.IsNull())
+        return;
+    (void)state.copyBuffer.CopyNodes(node, kind);
+}
+
+void PasteIntoCategory(AppState &state)
+{
+    QTreeWidgetItem *item = CurrentItem(state);
+    const NodeHandle target = CategoryTarget(state);
+    const PasteTarget where = PasteTargetOf(state);
+    if (!item || target.IsNull() || where == PasteTarget::Card)
+        return;
+    // Values pasted here would turn into categories; the menu offers only what fits.
+    if (!state.copyBuffer.CanPaste(where, true))
+        return;
+    const QList<NodeHandle> pasted = state.copyBuffer.PasteInto(target);
+    if (pasted.isEmpty() || pasted.first().IsNull())
+        return;
+    const NodeHandle element = pasted.first();
+    const TreeItemKind kind = state.copyBuffer.Kind() == FragmentKind::Card
+                                  ? TreeItemKind::Card
+                                  : TreeItemKind::Category;
+    QTreeWidgetItem *newItem = state.tree->InsertTreeItem(
+        item, TextOrEmpty(element, Schema::kNameAttribute), kind, element);
+    // A pasted category shows all its cards, whatever the not-actual filter hides.
+    if (kind == TreeItemKind::Category)
+        state.tree->FillTreeLevel(newItem, element, Filter::All);
+    MarkChanged(state);
+    MakeCurrent(state, newItem);
+}
+
+void PasteIntoCard(AppState &state)
+{
+    const NodeHandle card = CurrentNode(state);
+    if (card.IsNull() || !IsCard(card))
+        return;
+    if (!state.copyBuffer.CanPaste(PasteTarget::Card, true))
+        return;
+    if (state.copyBuffer.PasteInto(card).isEmpty())
+        return;
+    MarkChanged(state);
+    RefreshValueList(state);
+}
+
+void AddValue(AppState &state)
+{
+    const NodeHandle card = CurrentNode(state);
+    // A value under a category would show as a category item; only cards hold values.
+    if (card.IsNull() || !IsCard(card))
+        return;
+    TwoFieldDialog dialog(state.mainWindow, state.settings.generator);
+    dialog.SetSecondLabel(Texts::kValueLabel);
+    if (dialog.Show() != ModalDialog::kOk)
+        return;
+    const NodeHandle value = NewValue(state.document, dialog.FirstText(), dialog.SecondText());
+    if (value.IsNull())
+        return;
+    if (NodeHandle(card).AppendChild(value).IsNull())
+        return;
+    MarkChanged(state);
+    RefreshValueList(state);
+}

@@ -1,0 +1,152 @@
+#include "views/ValueList.h"
+
+#include "app/AppState.h"
+#include "document/DocumentAccess.h"
+#include "document/NodeList.h"
+#include "document/Schema.h"
+#include "resources/Texts.h"
+#include "views/CategoryTree.h"
+
+#include <QHeaderView>
+#include <QSignalBlocker>
+
+namespace {
+
+constexpr int kNameColumnWidth = 90;
+constexpr int kValueColumnWidth = 140;
+
+// A list row that keeps its own handle of the value it shows (none for a category's
+// "Description" row); deleting the row gives the handle back.
+class ValueRow : public QTreeWidgetItem
+{
+public:
+    explicit ValueRow(const NodeHandle &node)
+        : QTreeWidgetItem(QTreeWidgetItem::UserType)
+        , m_node(node)
+    {}
+
+    const NodeHandle &Node() const { return m_node; }
+
+private:
+    NodeHandle m_node;
+};
+
+QString ShownText(const QString &value, ValueDisplay display)
+{
+    return display == ValueDisplay::Shown ? value : Texts::kHiddenValue;
+}
+
+} // namespace
+
+ValueList::ValueList(QWidget *parent)
+    : QTreeWidget(parent)
+{
+    setObjectName(QStringLiteral("valueList"));
+    setAccessibleName(Texts::kListAccessibleName);
+    setColumnCount(2);
+    setHeaderLabels({Texts::kNameColumn, Texts::kValueColumn});
+    header()->resizeSection(0, kNameColumnWidth);
+    header()->resizeSection(1, kValueColumnWidth);
+    header()->setStretchLastSection(true);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
+        emit ContextMenuRequested(viewport()->mapToGlobal(position));
+    });
+}
+
+void ValueList::ClearValueList()
+{
+    const QSignalBlocker blocker(this);
+    clear();
+}
+
+void ValueList::RefreshValueList(const NodeHandle &current, ValueDisplay display)
+{
+    ClearValueList();
+    if (current.IsNull())
+        return;
+    QList<QTreeWidgetItem *> rows;
+    if (IsCard(current)) {
+        const NodeList children = current.Children();
+        const int count = children.Count();
+        rows.reserve(count);
+        for (int index = 0; index < count; ++index) {
+            const NodeHandle child = children.Item(index);
+            // An unreadable name or text shows as an empty cell; the row still stands for
+            // its value, so row i stays child i of the card.
+            const AttributeText name = GetAttributeText(child, Schema::kNameAttribute);
+            auto *row = new ValueRow(child);
+            row->setText(0, name.code == DomCode::Ok ? name.text : QString());
+            row->setText(1, ShownText(child.Text(), display));
+            rows.append(row);
+        }
+    } else {
+        const AttributeText description = GetAttributeText(current, Schema::kDescriptionAttribute);
+        auto *row = new ValueRow(NodeHandle());
+        row->setText(0, Schema::kDescriptionRow);
+        row->setText(
+            1, ShownText(description.code == DomCode::Ok ? description.text : QString(), display));
+        rows.append(row);
+    }
+    addTopLevelItems(rows);
+    if (!rows.isEmpty())
+        setCurrentItem(rows.first());
+}
+
+NodeHandle ValueList::NodeOfRow(int row) const
+{
+    const QTreeWidgetItem *item = topLevelItem(row);
+    if (!item || item->type() != QTreeWidgetItem::UserType)
+        return NodeHandle();
+    return static_cast<const ValueRow *>(item)->Node();
+}
+
+QList<int> ValueList::SelectedRows() const
+{
+    QList<int> rows;
+    const int count = topLevelItemCount();
+    for (int row = 0; row < count; ++row) {
+        if (topLevelItem(row)->isSelected())
+            rows.append(row);
+    }
+    return rows;
+}
+
+int ValueList::FirstSelectedRow() const
+{
+    const int count = topLevelItemCount();
+    for (int row = 0; row < count; ++row) {
+        if (topLevelItem(row)->isSelected())
+            return row;
+    }
+    return -1;
+}
+
+void ValueList::SetRowTexts(int row, const QString &name, const QString &value,
+                            ValueDisplay display)
+{
+    QTreeWidgetItem *item = topLevelItem(row);
+    if (!item)
+        return;
+    item->setText(0, name);
+    item->setText(1, ShownText(value, display));
+}
+
+void ValueList::DeleteRow(int row)
+{
+    delete topLevelItem(row);
+}
+
+void RefreshValueList(AppState &state)
+{
+    if (!state.list || !state.tree)
+        return;
+    const NodeHandle current = CategoryTree::NodeOf(state.tree->CurrentItem());
+    state.list->RefreshValueList(current,
+                                 state.showValues ? ValueDisplay::Shown : ValueDisplay::Hidden);
+}

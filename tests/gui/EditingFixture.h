@@ -1,0 +1,149 @@
+#pragma once
+
+#include "GuiTestSupport.h"
+
+#include "app/CommandIds.h"
+#include "document/DocumentAccess.h"
+#include "document/NodeList.h"
+#include "document/Schema.h"
+#include "resources/Texts.h"
+#include "views/CategoryTree.h"
+#include "views/ValueList.h"
+
+#include <QStringList>
+#include <QTreeWidgetItem>
+
+namespace EditingTest {
+
+inline const QString kPassword = QStringLiteral("Edit-Pass-52");
+
+inline QString SafeXml(const QString &cardsXml)
+{
+    return QStringLiteral("<Wallet Version=\"1.0\"><Cards>%1</Cards></Wallet>").arg(cardsXml);
+}
+
+// The tree as text: one line per item, indented by depth, "+" for an expanded item and
+// "*" for the current one.
+inline void Describe(const QTreeWidgetItem *item, const QTreeWidgetItem *current, int depth,
+                     QStringList &lines)
+{
+    lines.append(QString(depth * 2, QLatin1Char(' ')) + (item == current ? "*" : "")
+                 + (item->isExpanded() && item->childCount() ? "+" : "") + item->text(0));
+    for (int index = 0; index < item->childCount(); ++index)
+        Describe(item->child(index), current, depth + 1, lines);
+}
+
+// A main window with a safe opened through the Open command, as the user opens one.
+class Fixture
+{
+public:
+    GuiTest::Program program;
+    QTemporaryDir dir;
+
+    AppState &State() { return *program.state; }
+
+    // Writes a safe with the given content of Cards and opens it in a fresh window (or in
+    // the running one, as a later safe), with editing on.
+    bool Open(const QString &cardsXml, const QString &file = QStringLiteral("edit.cfl"))
+    {
+        const QString path = dir.filePath(file);
+        if (!GuiTest::WriteSafe(path, SafeXml(cardsXml), kPassword))
+            return false;
+        if (!program.window)
+            program.Start();
+        FileDialog::QueueFileName(path);
+        GuiTest::QueueOpenPassword(kPassword);
+        program.window->Dispatch(CommandId::Open);
+        if (!State().safeOpen)
+            return false;
+        program.window->Dispatch(CommandId::EnableEditing);
+        return State().editingEnabled;
+    }
+
+    QTreeWidgetItem *Item(const QString &name) const
+    {
+        const QList<QTreeWidgetItem *> items
+            = program.state->tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        return items.isEmpty() ? nullptr : items.first();
+    }
+
+    void Select(const QString &name) { State().tree->setCurrentItem(Item(name)); }
+
+    QString CurrentText() const
+    {
+        const QTreeWidgetItem *current = program.state->tree->CurrentItem();
+        return current ? current->text(0) : QString();
+    }
+
+    QStringList Tree() const
+    {
+        QStringList lines;
+        const CategoryTree *tree = program.state->tree;
+        for (int index = 0; index < tree->topLevelItemCount(); ++index)
+            Describe(tree->topLevelItem(index), tree->CurrentItem(), 0, lines);
+        return lines;
+    }
+
+    // The list as "name=value" rows, "[…]" around the selected ones.
+    QStringList Rows() const
+    {
+        QStringList rows;
+        const ValueList *list = program.state->list;
+        for (int row = 0; row < list->RowCount(); ++row) {
+            const QTreeWidgetItem *item = list->topLevelItem(row);
+            const QString text = item->text(0) + "=" + item->text(1);
+            rows.append(item->isSelected() ? "[" + text + "]" : text);
+        }
+        return rows;
+    }
+
+    void SelectRows(const QList<int> &rows)
+    {
+        ValueList *list = State().list;
+        list->clearSelection();
+        for (int row : rows)
+            list->topLevelItem(row)->setSelected(true);
+    }
+
+    // The XML of everything inside Cards, as the safe file would hold it.
+    QString CardsXml() const { return InnerCards(program.state->document.XmlText()); }
+
+    // A content of Cards as the program prints it, to compare with CardsXml.
+    static QString Printed(const QString &cardsXml)
+    {
+        SafeDocument document;
+        if (SafeDocument::Parse(SafeXml(cardsXml), &document) != DomCode::Ok)
+            return QStringLiteral("(not well-formed)");
+        return InnerCards(document.XmlText());
+    }
+
+    static QString InnerCards(const QString &whole)
+    {
+        const QString open = QStringLiteral("<Cards>");
+        const qsizetype from = whole.indexOf(open);
+        const qsizetype to = whole.lastIndexOf(QStringLiteral("</Cards>"));
+        if (from < 0 || to < from)
+            return QString();
+        return whole.mid(from + open.size(), to - from - open.size());
+    }
+
+    NodeHandle CurrentNode() const
+    {
+        return CategoryTree::NodeOf(program.state->tree->CurrentItem());
+    }
+};
+
+// Plays a person who fills the two-field dialog and presses OK.
+inline void QueueTwoFields(const QString &first, const QString &second)
+{
+    GuiTest::QueueFields(
+        {{QStringLiteral("firstText"), first}, {QStringLiteral("secondText"), second}});
+}
+
+// Plays a person who presses OK without touching any field.
+inline void QueueOk()
+{
+    ModalDialog::QueueScript([](ModalDialog &dialog) { dialog.accept(); });
+}
+
+} // namespace EditingTest

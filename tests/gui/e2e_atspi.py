@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+"""Finds a control of the running Coffrel on the accessibility bus, as a screen reader
+sees it, and prints the screen point at its centre ("x y"), or with --dump prints the
+controls. Usage: e2e_atspi.py ROLE NAME | e2e_atspi.py --dump
+ROLE is the bus's role name ("push button", "menu item", "table cell", "text", ...);
+NAME the control's accessible name, or "#N" for the N-th control of that role (from 0).
+Retries while the control is not yet shown."""
+import sys
+import time
+
+import pyatspi
+
+
+def walk(node, depth=0):
+    if node is None or depth > 40:
+        return
+    yield node, depth
+    try:
+        count = node.childCount
+    except Exception:  # an object that went away while we walked
+        return
+    for index in range(count):
+        try:
+            child = node.getChildAtIndex(index)
+        except Exception:
+            continue
+        yield from walk(child, depth + 1)
+
+
+def applications():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        application = desktop.getChildAtIndex(index)
+        if application is not None and application.name.lower() == "coffrel":
+            yield application
+
+
+def showing(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def find(role, name):
+    wanted = int(name[1:]) if name.startswith("#") else None
+    seen = 0
+    for application in applications():
+        for node, _ in walk(application):
+            try:
+                if node.getRoleName() != role or not showing(node):
+                    continue
+                if wanted is None and node.name != name:
+                    continue
+                if wanted is not None and seen != wanted:
+                    seen += 1
+                    continue
+                extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                if extents.width <= 0 or extents.height <= 0:
+                    continue
+                return extents.x + extents.width // 2, extents.y + extents.height // 2
+            except Exception:
+                continue
+    return None
+
+
+def main():
+    if sys.argv[1:] == ["--dump"]:
+        for application in applications():
+            for node, depth in walk(application):
+                try:
+                    print("  " * depth + f"{node.getRoleName()}: {node.name!r}"
+                          + (" showing" if showing(node) else ""))
+                except Exception:
+                    pass
+        return 0
+    role, name = sys.argv[1], sys.argv[2]
+    for _ in range(50):
+        point = find(role, name)
+        if point is not None:
+            print(f"{point[0]} {point[1]}")
+            return 0
+        time.sleep(0.2)
+    print(f"no {role} \"{name}\" shown on the accessibility bus", file=sys.stderr)
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

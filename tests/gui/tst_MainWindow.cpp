@@ -1,0 +1,285 @@
+#include "GuiTestSupport.h"
+
+#include "app/Help.h"
+#include "app/Settings.h"
+#include "resources/Texts.h"
+#include "views/CategoryTree.h"
+#include "views/ValueList.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QStandardPaths>
+#include <QUrl>
+
+using namespace GuiTest;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Zebra-Pass-71");
+const QString kSecretValue = QStringLiteral("secret-value-93");
+
+QString SafeXml()
+{
+    return QStringLiteral("<Wallet Version=\"1.0\"><Cards>"
+                          "<Category Name=\"Internet\" Descr=\"Web logins\">"
+                          "<Card Name=\"Mail\"><Value Name=\"Login\">me</Value>"
+                          "<Value Name=\"Password\">%1</Value><Value Name=\"Note\"/></Card>"
+                          "<Category Name=\"Shops\"/></Category>"
+                          "</Cards></Wallet>")
+        .arg(kSecretValue);
+}
+
+QTreeWidgetItem *ItemByPath(const AppState &state, const QStringList &path)
+{
+    QTreeWidgetItem *item = state.tree->RootItem();
+    for (const QString &name : path) {
+        QTreeWidgetItem *next = nullptr;
+        for (int index = 0; item && index < item->childCount(); ++index) {
+            if (item->child(index)->text(0) == name)
+                next = item->child(index);
+        }
+        item = next;
+    }
+    return item;
+}
+
+QList<QStringList> Rows(const ValueList &list)
+{
+    QList<QStringList> rows;
+    for (int row = 0; row < list.RowCount(); ++row)
+        rows.append({list.topLevelItem(row)->text(0), list.topLevelItem(row)->text(1)});
+    return rows;
+}
+
+// Records the page the program asks the desktop to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void Open(const QUrl &url) { urls.append(url); }
+};
+
+} // namespace
+
+// The window's own commands and views: values, layout, settings kept between runs, help.
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    Program m_program;
+
+    QString SafePath() const { return m_dir.filePath(QStringLiteral("safe.cfl")); }
+    AppState &State() { return *m_program.state; }
+
+    void StartWithSafe()
+    {
+        QVERIFY(WriteSafe(SafePath(), SafeXml(), kPassword));
+        m_program.Start();
+        FileDialog::QueueFileName(SafePath());
+        QueueOpenPassword(kPassword);
+        m_program.window->Dispatch(CommandId::Open);
+        QVERIFY(State().safeOpen);
+    }
+
+    // A later start of the program, reading what the last one left in the settings.
+    void Restart()
+    {
+        m_program.Stop();
+        m_program = Program();
+        State().settings = LoadSettings();
+        State().safePath = State().settings.fileName;
+        m_program.Start();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        ResetSeams();
+        m_program = Program();
+        QFile::remove(SafePath());
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+            .removeRecursively();
+    }
+
+    void cleanup()
+    {
+        m_program.Stop();
+        QCOMPARE(ModalDialog::QueuedScripts(), 0);
+        ResetSeams();
+    }
+
+    void cardValuesHiddenThenShown()
+    {
+        StartWithSafe();
+        State().tree->setCurrentItem(ItemByPath(State(), {"Internet", "Mail"}));
+        const QList<QStringList> hidden = {{"Login", "*"}, {"Password", "*"}, {"Note", "*"}};
+        const QList<QStringList> shown
+            = {{"Login", "me"}, {"Password", kSecretValue}, {"Note", ""}};
+        QCOMPARE(Rows(*State().list), hidden);
+        QCOMPARE(State().list->SelectedRows(), QList<int>{0});
+        m_program.window->Dispatch(CommandId::ShowValues);
+        QCOMPARE(Rows(*State().list), shown);
+        QCOMPARE(State().list->SelectedRows(), QList<int>{0});
+        m_program.window->Dispatch(CommandId::ShowValues);
+        QCOMPARE(Rows(*State().list), hidden);
+    }
+
+    void categoryShowsItsDescription_data()
+    {
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("with Descr") << QStringList{"Internet"} << "Web logins";
+        QTest::newRow("without Descr") << QStringList{"Internet", "Shops"} << "";
+    }
+
+    void categoryShowsItsDescription()
+    {
+        QFETCH(QStringList, path);
+        QFETCH(QString, description);
+        StartWithSafe();
+        State().tree->setCurrentItem(ItemByPath(State(), path));
+        QCOMPARE(Rows(*State().list), QList<QStringList>({{"Description", "*"}}));
+        QVERIFY(State().list->NodeOfRow(0).IsNull());
+        m_program.window->Dispatch(CommandId::ShowValues);
+        QCOMPARE(Rows(*State().list), QList<QStringList>({{"Description", description}}));
+        State().tree->setCurrentItem(State().tree->RootItem());
+        QCOMPARE(State().list->RowCount(), 0);
+    }
+
+    void enableEditingChangesNothingShown()
+    {
+        StartWithSafe();
+        State().tree->setCurrentItem(ItemByPath(State(), {"Internet", "Mail"}));
+        const QList<QStringList> before = Rows(*State().list);
+        m_program.window->Dispatch(CommandId::EnableEditing);
+        QVERIFY(State().editingEnabled);
+        QCOMPARE(Rows(*State().list), before);
+        QVERIFY(!State().changed);
+    }
+
+    void viewsShareTheHeight_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::newRow("small") << 400;
+        QTest::newRow("tall") << 900;
+    }
+
+    void viewsShareTheHeight()
+    {
+        QFETCH(int, height);
+        m_program.Start();
+        m_program.window->resize(320, height);
+        m_program.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_program.window.get()));
+        const int tree = State().tree->height();
+        const int list = State().list->height();
+        QVERIFY2(qAbs(tree * 121 - list * 147) <= 2 * 268,
+                 qPrintable(QStringLiteral("tree %1, list %2").arg(tree).arg(list)));
+        QCOMPARE(State().tree->width(), m_program.window->centralWidget()->width());
+        QCOMPARE(m_program.window->ViewProportions(), QList<int>({147, 121, 0}));
+    }
+
+    void settingsWrittenAtExitAndReadAtStart()
+    {
+        StartWithSafe();
+        ModalDialog::QueueScript([](ModalDialog &dialog) {
+            dialog.findChild<QComboBox *>(QStringLiteral("passwordLength"))
+                ->setCurrentText(QStringLiteral("12"));
+            dialog.accept();
+        });
+        m_program.window->Dispatch(CommandId::Options);
+        QCOMPARE(State().settings.generator.length, 12u);
+
+        QueueOpenPassword(kPassword);
+        Restart();
+        QVERIFY(State().safeOpen);
+        QCOMPARE(State().safePath, SafePath());
+        QCOMPARE(State().settings.generator.length, 12u);
+        QVERIFY(ShownTexts().isEmpty());
+    }
+
+    void settingsHoldNoSecrets()
+    {
+        StartWithSafe();
+        m_program.Stop();
+        const QString config
+            = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        int files = 0;
+        for (QDirIterator it(config, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QByteArray bytes = FileBytes(it.next());
+            QVERIFY(!bytes.contains(kPassword.toUtf8()));
+            QVERIFY(!bytes.contains(kSecretValue.toUtf8()));
+            ++files;
+        }
+        QCOMPARE(files, 1);
+        const SettingsRecord record = LoadSettings();
+        QCOMPARE(record.fileName, SafePath());
+    }
+
+    void rememberedSafeThatIsGoneShowsNothing()
+    {
+        StartWithSafe();
+        m_program.Stop();
+        QFile::remove(SafePath());
+        Restart();
+        QVERIFY(!State().safeOpen);
+        QVERIFY(ShownTexts().isEmpty());
+    }
+
+    void cancelledReopenLeavesNoSafe()
+    {
+        StartWithSafe();
+        QueueCancel();
+        Restart();
+        QVERIFY(!State().safeOpen);
+        QCOMPARE(State().tree->topLevelItemCount(), 0);
+        QVERIFY(ShownTexts().isEmpty());
+    }
+
+    void cancelledOpenForgetsTheSafe()
+    {
+        StartWithSafe();
+        FileDialog::QueueFileName(QString());
+        m_program.window->Dispatch(CommandId::Open);
+        QVERIFY(!State().safeOpen);
+        m_program.Stop();
+        QVERIFY(LoadSettings().fileName.isEmpty());
+    }
+
+    void commandLineSafeIsOfferedInsteadOfTheRemembered()
+    {
+        StartWithSafe();
+        m_program.Stop();
+        const QString other = m_dir.filePath(QStringLiteral("other.cfl"));
+        QVERIFY(WriteSafe(other, SafeXml(), QStringLiteral("other")));
+        m_program = Program();
+        State().settings = LoadSettings();
+        State().safePath = other;
+        QueueOpenPassword(QStringLiteral("other"));
+        m_program.Start();
+        QVERIFY(State().safeOpen);
+        QCOMPARE(State().safePath, other);
+    }
+
+    void contentsOpensTheHelpPage()
+    {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
+        m_program.Start();
+        m_program.window->Dispatch(CommandId::Contents);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(catcher.urls.size(), 1);
+        QCOMPARE(catcher.urls.first().toLocalFile(), HelpPagePath());
+        QVERIFY(HelpPagePath().endsWith(QStringLiteral("/Help.htm")));
+        QVERIFY(ShownTexts().isEmpty());
+    }
+};
+
+COFFREL_GUI_TEST_MAIN(MainWindowTest)
+#include "tst_MainWindow.moc"

@@ -1,0 +1,347 @@
+#include "GuiTestSupport.h"
+
+#include "app/SafeLifecycle.h"
+#include "app/Settings.h"
+#include "document/DocumentAccess.h"
+#include "document/NodeList.h"
+#include "document/Schema.h"
+#include "resources/Texts.h"
+#include "storage/SafeCodec.h"
+#include "views/CategoryTree.h"
+#include "views/ValueList.h"
+
+#include <QAction>
+#include <QDir>
+#include <QToolBar>
+
+using namespace GuiTest;
+
+namespace {
+
+const QString kSafeXml
+    = QStringLiteral("<Wallet Version=\"1.0\"><Cards>"
+                     "<Category Name=\"Internet\" Descr=\"Web logins\">"
+                     "<Card Name=\"Mail\"><Value Name=\"Login\">me</Value>"
+                     "<Value Name=\"Password\">secret-value-93</Value></Card></Category>"
+                     "<Card Name=\"Bank\"><Value Name=\"PIN\">1234</Value></Card>"
+                     "</Cards></Wallet>");
+const QString kPassword = QStringLiteral("Zebra-Pass-71");
+
+QStringList TopLevelNames(const AppState &state)
+{
+    QStringList names;
+    const QTreeWidgetItem *root = state.tree->RootItem();
+    for (int index = 0; root && index < root->childCount(); ++index)
+        names.append(root->child(index)->text(0));
+    return names;
+}
+
+// Renames the first category, as an edit command would.
+void ChangeSafe(AppState &state, const QString &name)
+{
+    NodeHandle first = CardsElement(state.document).Children().Item(0);
+    QCOMPARE(SetAttributeText(first, Schema::kNameAttribute, name), DomCode::Ok);
+    MarkChanged(state);
+}
+
+QStringList NamesInFile(const QString &path, const QString &password)
+{
+    OpenResult result = OpenSafeFile(path, password);
+    if (!result.Ok())
+        return {};
+    QStringList names;
+    const NodeList children = CardsElement(result.document).Children();
+    for (int index = 0; index < children.Count(); ++index)
+        names.append(GetAttributeText(children.Item(index), Schema::kNameAttribute).text);
+    return names;
+}
+
+bool HasSafeBar(const AppState &state)
+{
+    return state.menuBar
+           && state.menuBar->findChild<QAction *>(QStringLiteral("action40009")) != nullptr;
+}
+
+} // namespace
+
+// New, open, save, re-key and the save question, through the window's commands.
+class SafeLifecycleTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    Program m_program;
+
+    QString SafePath(const QString &name = QStringLiteral("safe.cfl")) const
+    {
+        return m_dir.filePath(name);
+    }
+    AppState &State() { return *m_program.state; }
+
+    void OpenThroughMenu(const QString &path, const QString &password)
+    {
+        FileDialog::QueueFileName(path);
+        QueueOpenPassword(password);
+        m_program.window->Dispatch(CommandId::Open);
+    }
+
+    void StartWithSafe()
+    {
+        QVERIFY(WriteSafe(SafePath(), kSafeXml, kPassword));
+        m_program.Start();
+        OpenThroughMenu(SafePath(), kPassword);
+        QVERIFY(State().safeOpen);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        ResetSeams();
+        m_program = Program();
+        QVERIFY(m_dir.isValid());
+    }
+
+    void cleanup()
+    {
+        m_program.Stop();
+        QCOMPARE(ModalDialog::QueuedScripts(), 0);
+        ResetSeams();
+        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
+            QFile::remove(m_dir.filePath(name));
+    }
+
+    void openWithRightPassword()
+    {
+        StartWithSafe();
+        QCOMPARE(State().tree->RootItem()->text(0), Texts::kRootItem);
+        QCOMPARE(TopLevelNames(State()), QStringList({"Internet", "Bank"}));
+        QCOMPARE(State().tree->CurrentItem(), State().tree->RootItem());
+        QVERIFY(State().tree->RootItem()->isExpanded());
+        QCOMPARE(State().list->RowCount(), 0);
+        QVERIFY(HasSafeBar(State()));
+        QVERIFY(ShownTexts().isEmpty());
+    }
+
+    void openFailure_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong password") << kSafeXml << "wrong" << Texts::kPasswordIncorrect;
+        QTest::newRow("missing file") << QString() << kPassword << Texts::kPasswordIncorrect;
+        QTest::newRow("not well-formed")
+            << "<Wallet><Cards>" << kPassword << Texts::kFileCannotBeOpened;
+    }
+
+    void openFailure()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        if (content == kSafeXml) {
+            QVERIFY(WriteSafe(SafePath(), content, kPassword));
+        } else if (!content.isEmpty()) {
+            QFile file(SafePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(SafeCodec::Encrypt(SafeCodec::PackBytes(content.toLatin1()), kPassword));
+        }
+        m_program.Start();
+        OpenThroughMenu(SafePath(), password);
+        QCOMPARE(ShownTexts(), QStringList{message});
+        QVERIFY(!State().safeOpen);
+        QCOMPARE(State().tree->topLevelItemCount(), 0);
+        QVERIFY(!HasSafeBar(State()));
+    }
+
+    void savePrompt_data()
+    {
+        QTest::addColumn<MessageBox::Answer>("answer");
+        QTest::addColumn<QStringList>("namesInFile");
+        QTest::addColumn<bool>("stillOpen");
+        QTest::newRow("Yes saves and goes on")
+            << MessageBox::Answer::Yes << QStringList({"Renamed", "Bank"}) << false;
+        QTest::newRow("No goes on without saving")
+            << MessageBox::Answer::No << QStringList({"Internet", "Bank"}) << false;
+        QTest::newRow("Cancel stays")
+            << MessageBox::Answer::Cancel << QStringList({"Internet", "Bank"}) << true;
+    }
+
+    void savePrompt()
+    {
+        QFETCH(MessageBox::Answer, answer);
+        QFETCH(QStringList, namesInFile);
+        QFETCH(bool, stillOpen);
+        StartWithSafe();
+        ChangeSafe(State(), QStringLiteral("Renamed"));
+        MessageBox::QueueAnswer(answer);
+        FileDialog::QueueFileName(QString()); // a command that goes on cancels its file dialog
+        m_program.window->Dispatch(CommandId::Open);
+        const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, Texts::kSaveQuestion);
+        QCOMPARE(shown.first().buttons, MessageBox::Buttons::YesNoCancel);
+        QCOMPARE(NamesInFile(SafePath(), kPassword), namesInFile);
+        QCOMPARE(State().safeOpen, stillOpen);
+        QCOMPARE(State().changed, stillOpen);
+    }
+
+    void failedSaveKeepsTheSafeOpen()
+    {
+        QDir(m_dir.path()).mkdir(QStringLiteral("gone"));
+        const QString path = m_dir.filePath(QStringLiteral("gone/safe.cfl"));
+        QVERIFY(WriteSafe(path, kSafeXml, kPassword));
+        m_program.Start();
+        m_program.window->show();
+        OpenThroughMenu(path, kPassword);
+        ChangeSafe(State(), QStringLiteral("Renamed"));
+        QVERIFY(QDir(m_dir.filePath(QStringLiteral("gone"))).removeRecursively());
+
+        MessageBox::QueueAnswer(MessageBox::Answer::Yes);
+        FileDialog::QueueFileName(QString()); // a command that goes on cancels its file dialog
+        m_program.window->Dispatch(CommandId::Open);
+        QCOMPARE(ShownTexts(), QStringList({Texts::kSaveQuestion, Texts::kErrorInEncoding}));
+        QVERIFY(State().safeOpen);
+        QVERIFY(State().changed);
+        QCOMPARE(State().safePath, path);
+
+        // Closing the program after a failed save neither ends it nor drops the changes.
+        MessageBox::QueueAnswer(MessageBox::Answer::Yes);
+        QVERIFY(!m_program.window->close());
+        QVERIFY(m_program.window->isVisible());
+        QCOMPARE(ShownTexts(), QStringList({Texts::kSaveQuestion, Texts::kErrorInEncoding}));
+        QVERIFY(State().safeOpen);
+    }
+
+    void exitAsksAndCancelKeepsRunning()
+    {
+        StartWithSafe();
+        m_program.window->show();
+        ChangeSafe(State(), QStringLiteral("Renamed"));
+        MessageBox::QueueAnswer(MessageBox::Answer::Cancel);
+        m_program.window->Dispatch(CommandId::Exit);
+        QCOMPARE(ShownTexts(), QStringList{Texts::kSaveQuestion});
+        QVERIFY(m_program.window->isVisible());
+        MessageBox::QueueAnswer(MessageBox::Answer::No);
+        m_program.window->Dispatch(CommandId::Exit);
+        QVERIFY(!m_program.window->isVisible());
+        QCOMPARE(NamesInFile(SafePath(), kPassword), QStringList({"Internet", "Bank"}));
+    }
+
+    void newOnExistingName_data()
+    {
+        QTest::addColumn<MessageBox::Answer>("answer");
+        QTest::newRow("No keeps the file") << MessageBox::Answer::No;
+        QTest::newRow("Yes replaces it") << MessageBox::Answer::Yes;
+    }
+
+    void newOnExistingName()
+    {
+        QFETCH(MessageBox::Answer, answer);
+        QVERIFY(WriteSafe(SafePath(), kSafeXml, kPassword));
+        const QByteArray before = FileBytes(SafePath());
+        m_program.Start();
+        FileDialog::QueueFileName(SafePath());
+        MessageBox::QueueAnswer(answer);
+        if (answer == MessageBox::Answer::Yes)
+            QueueNewPassword(QStringLiteral("fresh"));
+        m_program.window->Dispatch(CommandId::New);
+
+        const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, Texts::kReplaceQuestion.arg(SafePath()));
+        QCOMPARE(shown.first().buttons, MessageBox::Buttons::YesNo);
+        if (answer == MessageBox::Answer::No) {
+            QCOMPARE(FileBytes(SafePath()), before);
+            QVERIFY(!State().safeOpen);
+            QVERIFY(State().safePath.isEmpty());
+            return;
+        }
+        QVERIFY(State().safeOpen);
+        QVERIFY(HasSafeBar(State()));
+        QVERIFY(NamesInFile(SafePath(), QStringLiteral("fresh")).isEmpty());
+        QVERIFY(OpenSafeFile(SafePath(), QStringLiteral("fresh")).Ok());
+        QCOMPARE(State().tree->RootItem()->childCount(), 0);
+    }
+
+    void newThenCancelledPasswordWritesNothing()
+    {
+        m_program.Start();
+        FileDialog::QueueFileName(SafePath());
+        QueueCancel();
+        m_program.window->Dispatch(CommandId::New);
+        QVERIFY(!QFile::exists(SafePath()));
+        QVERIFY(!State().safeOpen);
+        QCOMPARE(State().safePath, SafePath());
+        QVERIFY(ShownTexts().isEmpty());
+    }
+
+    void changeSafePassword()
+    {
+        StartWithSafe();
+        QueueNewPassword(QStringLiteral("new-one"));
+        m_program.window->Dispatch(CommandId::ChangeSafePassword);
+        QVERIFY(ShownTexts().isEmpty());
+
+        OpenThroughMenu(SafePath(), kPassword);
+        QCOMPARE(ShownTexts(), QStringList{Texts::kPasswordIncorrect});
+        QVERIFY(!State().safeOpen);
+        OpenThroughMenu(SafePath(), QStringLiteral("new-one"));
+        QVERIFY(State().safeOpen);
+        QCOMPARE(TopLevelNames(State()), QStringList({"Internet", "Bank"}));
+    }
+
+    void changeSafePasswordWithChangesAnsweredNo()
+    {
+        StartWithSafe();
+        ChangeSafe(State(), QStringLiteral("Renamed"));
+        const QByteArray before = FileBytes(SafePath());
+        MessageBox::QueueAnswer(MessageBox::Answer::No);
+        m_program.window->Dispatch(CommandId::ChangeSafePassword);
+        const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().buttons, MessageBox::Buttons::YesNo);
+        QCOMPARE(FileBytes(SafePath()), before);
+        QCOMPARE(State().safePassword, kPassword);
+        QVERIFY(State().changed);
+    }
+
+    void saveWithoutChangesWritesNothing()
+    {
+        StartWithSafe();
+        QFile::remove(SafePath());
+        m_program.window->Dispatch(CommandId::Save);
+        QVERIFY(!QFile::exists(SafePath()));
+        ChangeSafe(State(), QStringLiteral("Renamed"));
+        m_program.window->Dispatch(CommandId::Save);
+        QCOMPARE(NamesInFile(SafePath(), kPassword), QStringList({"Renamed", "Bank"}));
+        QVERIFY(!State().changed);
+    }
+
+    void switchesResetOnEveryOpenedSafe()
+    {
+        StartWithSafe();
+        const QList<CommandId> switches
+            = {CommandId::EnableEditing, CommandId::ShowValues, CommandId::ShowNotActual};
+        for (CommandId command : switches) {
+            const QString name = QStringLiteral("action%1").arg(static_cast<int>(command));
+            auto *action = State().menuBar->findChild<QAction *>(name);
+            QVERIFY2(action, qPrintable(name));
+            action->trigger();
+            QVERIFY(action->isChecked());
+        }
+        QVERIFY(State().editingEnabled && State().showValues && State().notActualFilter);
+
+        OpenThroughMenu(SafePath(), kPassword);
+        QVERIFY(!State().editingEnabled && !State().showValues && !State().notActualFilter);
+        for (CommandId command : switches) {
+            const QString name = QStringLiteral("action%1").arg(static_cast<int>(command));
+            auto *action = State().menuBar->findChild<QAction *>(name);
+            QVERIFY(action && !action->isChecked());
+        }
+        QCOMPARE(TopLevelNames(State()), QStringList({"Internet", "Bank"}));
+    }
+};
+
+COFFREL_GUI_TEST_MAIN(SafeLifecycleTest)
+#include "tst_SafeLifecycle.moc"

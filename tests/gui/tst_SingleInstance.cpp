@@ -1,0 +1,55 @@
+#include "app/SingleInstance.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUuid>
+
+// One program per user: a later start reaches the running one and asks it forward.
+class SingleInstanceTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString UniqueName()
+    {
+        return QStringLiteral("coffrel-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    }
+
+private Q_SLOTS:
+    void laterStartReachesTheRunningOne()
+    {
+        const QString name = UniqueName();
+        SingleInstance running(name);
+        QVERIFY(running.Listen());
+        QSignalSpy activated(&running, &SingleInstance::ActivationRequested);
+        QVERIFY(SingleInstance(name).ActivateRunning());
+        QVERIFY(activated.wait(5000));
+        QCOMPARE(activated.count(), 1);
+    }
+
+    void firstStartFindsNobody() { QVERIFY(!SingleInstance(UniqueName()).ActivateRunning()); }
+
+    void nameBelongsToTheUser()
+    {
+        const QString name = SingleInstance::DefaultName().section(QLatin1Char('/'), -1);
+        QVERIFY(name.startsWith(QStringLiteral("coffrel-")));
+        QVERIFY(name.size() > QStringLiteral("coffrel-").size());
+    }
+
+    void raiseWindowPrefersTheModalDialog()
+    {
+        QWidget window;
+        window.show();
+        QWidget dialog(&window, Qt::Dialog);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(QApplication::activeModalWidget(), &dialog);
+        SingleInstance::RaiseWindow(&window);
+        QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+    }
+};
+
+QTEST_MAIN(SingleInstanceTest)
+#include "tst_SingleInstance.moc"

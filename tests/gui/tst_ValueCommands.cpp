@@ -1,0 +1,272 @@
+#include "EditingFixture.h"
+
+#include "views/ContextMenus.h"
+#include "views/TreeCommands.h"
+#include "views/ValueCommands.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+using namespace EditingTest;
+using namespace GuiTest;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kSafe = QStringLiteral(
+    "<Category Name=\"Web\" Descr=\"Sites\">"
+    "<Card Name=\"Mail\"><Value Name=\"Login\">me</Value><Value Name=\"Password\">pw1</Value>"
+    "<Value Name=\"Note\">n</Value><Value Name=\"PIN\">77</Value></Card>"
+    "<Card Name=\"Empty\"/></Category>");
+
+const QString kHint = QStringLiteral("x-kde-passwordManagerHint");
+
+} // namespace
+
+// The value list's commands: add, edit, delete, copy and paste values, and Copy Text.
+class ValueCommandsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Fixture> m_fixture;
+    Fixture &F() { return *m_fixture; }
+    AppState &State() { return m_fixture->State(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        ResetSeams();
+        SetCopiedValueTextLifetime(kCopiedValueTextLifetime);
+        m_fixture = std::make_unique<Fixture>();
+        QVERIFY(F().Open(kSafe));
+        F().Select("Mail");
+        State().showValues = true;
+        RefreshValueList(State());
+    }
+
+    void cleanup()
+    {
+        m_fixture.reset();
+        QGuiApplication::clipboard()->clear();
+        QCOMPARE(ModalDialog::QueuedScripts(), 0);
+        ResetSeams();
+    }
+
+    void addValueIsTheLastRow()
+    {
+        QueueTwoFields("Phone", "555");
+        RunContextCommand(State(), CommandId::AddValue);
+        QCOMPARE(F().Rows().last(), QString("Phone=555"));
+        QVERIFY(F().CardsXml().contains(
+            "<Value Name=\"PIN\">77</Value><Value Name=\"Phone\">555</Value></Card>"));
+        QVERIFY(State().changed);
+    }
+
+    void editValueUpdatesItsRow_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("shown") << true << "[Code=pw2]";
+        QTest::newRow("hidden") << false << "[Code=*]";
+    }
+
+    void editValueUpdatesItsRow()
+    {
+        QFETCH(bool, shown);
+        QFETCH(QString, row);
+        State().showValues = shown;
+        RefreshValueList(State());
+        F().SelectRows({1});
+        QueueTwoFields("Code", "pw2");
+        EditValue(State());
+        QCOMPARE(F().Rows().at(1), row);
+        QCOMPARE(F().Rows().size(), 4);
+        QVERIFY(F().CardsXml().contains("<Value Name=\"Code\">pw2</Value>"));
+        QVERIFY(State().changed);
+    }
+
+    void editConfirmedUnchangedKeepsTheText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("lines") << "first line\nsecond line\n\tthird";
+        QTest::newRow("300 characters") << QString(300, QLatin1Char('x'));
+        QTest::newRow("spaces around") << "  padded  ";
+    }
+
+    void editConfirmedUnchangedKeepsTheText()
+    {
+        QFETCH(QString, text);
+        NodeHandle value = State().list->NodeOfRow(2);
+        QCOMPARE(value.SetText(text), DomCode::Ok);
+        RefreshValueList(State());
+        F().SelectRows({2});
+        const QString before = F().CardsXml();
+        QueueOk();
+        EditValue(State());
+        QCOMPARE(value.Text(), text);
+        QCOMPARE(F().CardsXml(), before);
+        QVERIFY(!State().changed);
+    }
+
+    void editedNameKeepsAnUntouchedMultiLineText()
+    {
+        NodeHandle value = State().list->NodeOfRow(2);
+        const QString text = QStringLiteral("line one\nline two");
+        QCOMPARE(value.SetText(text), DomCode::Ok);
+        RefreshValueList(State());
+        F().SelectRows({2});
+        QueueFields({{"firstText", "Memo"}});
+        EditValue(State());
+        QCOMPARE(GetAttributeText(value, Schema::kNameAttribute).text, QString("Memo"));
+        QCOMPARE(value.Text(), text);
+        QVERIFY(State().changed);
+    }
+
+    void doubleTapEditsTheFirstSelectedRow()
+    {
+        F().SelectRows({1, 3});
+        QueueTwoFields("Secret", "x");
+        emit State().list->itemDoubleClicked(State().list->topLevelItem(3), 0);
+        QCOMPARE(F().Rows(), (QStringList{"Login=me", "[Secret=x]", "Note=n", "[PIN=77]"}));
+    }
+
+    void doubleTapOnACategoryEditsIt()
+    {
+        F().Select("Web");
+        QueueTwoFields("Internet", "All");
+        emit State().list->itemDoubleClicked(State().list->topLevelItem(0), 0);
+        QCOMPARE(F().CurrentText(), QString("Internet"));
+        QCOMPARE(F().Rows(), QStringList{"[Description=All]"});
+    }
+
+    void doubleTapNeedsEditing()
+    {
+        F().program.window->Dispatch(CommandId::EnableEditing);
+        QueueTwoFields("Changed", "x");
+        emit State().list->itemDoubleClicked(State().list->topLevelItem(0), 0);
+        QCOMPARE(ModalDialog::QueuedScripts(), 1);
+        ModalDialog::ClearScripts();
+        QCOMPARE(F().Rows().first(), QString("[Login=me]"));
+        QVERIFY(!State().changed);
+    }
+
+    void deleteValuesInOneConfirmation_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("yes") << int(MessageBox::Answer::Yes) << QStringList{"Note=n"};
+        QTest::newRow("no") << int(MessageBox::Answer::No)
+                            << QStringList{"[Login=me]", "[Password=pw1]", "Note=n", "[PIN=77]"};
+    }
+
+    void deleteValuesInOneConfirmation()
+    {
+        QFETCH(int, answer);
+        QFETCH(QStringList, rows);
+        const QString before = F().CardsXml();
+        F().SelectRows({0, 1, 3});
+        MessageBox::QueueAnswer(MessageBox::Answer(answer));
+        RunContextCommand(State(), CommandId::DeleteValues);
+        QCOMPARE(ShownTexts(), QStringList{Texts::kDeleteQuestion});
+        QCOMPARE(F().Rows(), rows);
+        const bool deleted = answer == int(MessageBox::Answer::Yes);
+        QCOMPARE(F().CardsXml(), deleted ? Fixture::Printed(
+                                     "<Category Name=\"Web\" Descr=\"Sites\"><Card Name=\"Mail\">"
+                                     "<Value Name=\"Note\">n</Value></Card><Card Name=\"Empty\"/>"
+                                     "</Category>")
+                                         : before);
+        QCOMPARE(State().changed, deleted);
+    }
+
+    void deleteSkipsARowWithoutValue()
+    {
+        // A category's description row holds no value; Delete must pass it and end.
+        F().Select("Web");
+        F().SelectRows({0});
+        MessageBox::QueueAnswer(MessageBox::Answer::Yes);
+        DeleteValues(State());
+        QCOMPARE(F().Rows(), QStringList{"[Description=Sites]"});
+        QVERIFY(!State().changed);
+    }
+
+    void copiedValuesPasteAtTheEndOfAnotherCard()
+    {
+        F().SelectRows({3, 1});
+        RunContextCommand(State(), CommandId::CopyValues);
+        QVERIFY(!State().changed);
+        F().Select("Empty");
+        RunContextCommand(State(), CommandId::PasteValues);
+        QCOMPARE(F().Rows(), (QStringList{"[Password=pw1]", "PIN=77"}));
+        RunContextCommand(State(), CommandId::PasteIntoCard);
+        QCOMPARE(F().Rows(), (QStringList{"[Password=pw1]", "PIN=77", "Password=pw1", "PIN=77"}));
+        QVERIFY(State().changed);
+    }
+
+    void copyTextCopiesTheWholeValueAsASecret()
+    {
+        const QString value(300, QLatin1Char('v'));
+        QCOMPARE(State().list->NodeOfRow(1).SetText(value + "\nend"), DomCode::Ok);
+        RefreshValueList(State());
+        State().editingEnabled = false;
+        F().SelectRows({1, 2});
+        RunContextCommand(State(), CommandId::CopyValueText);
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data);
+        QCOMPARE(data->text(), value + "\nend");
+        QCOMPARE(data->data(kHint), QByteArray("secret"));
+    }
+
+    void copyTextOfACategoryIsItsDescription()
+    {
+        F().Select("Web");
+        CopyValueText(State());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("Sites"));
+    }
+
+    void copyTextNeedsShownValues()
+    {
+        QGuiApplication::clipboard()->setText("mine");
+        State().showValues = false;
+        CopyValueText(State());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("mine"));
+    }
+
+    void copiedTextIsClearedAfterItsTime_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("still there") << false;
+        QTest::newRow("user copied something else") << true;
+    }
+
+    void copiedTextIsClearedAfterItsTime()
+    {
+        QFETCH(bool, replaced);
+        SetCopiedValueTextLifetime(20ms);
+        F().SelectRows({1});
+        CopyValueText(State());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("pw1"));
+        if (replaced)
+            QGuiApplication::clipboard()->setText("mine");
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), replaced ? QString("mine") : QString());
+        QTest::qWait(50);
+        QCOMPARE(QGuiApplication::clipboard()->text(), replaced ? QString("mine") : QString());
+    }
+
+    void copiedTextIsClearedAtExit()
+    {
+        F().SelectRows({1});
+        CopyValueText(State());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("pw1"));
+        ClearCopiedValueText();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+        // Clearing again, with nothing of ours left, leaves the user's clipboard alone.
+        QGuiApplication::clipboard()->setText("mine");
+        ClearCopiedValueText();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("mine"));
+    }
+};
+
+COFFREL_GUI_TEST_MAIN(ValueCommandsTest)
+#include "tst_ValueCommands.moc"

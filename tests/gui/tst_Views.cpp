@@ -1,0 +1,353 @@
+#include "GuiTestSupport.h"
+
+#include "document/DocumentAccess.h"
+#include "document/NodeList.h"
+#include "resources/Texts.h"
+#include "views/CategoryTree.h"
+#include "views/ContextMenus.h"
+#include "views/ValueList.h"
+
+#include <QMenu>
+#include <QTimer>
+
+using namespace GuiTest;
+
+namespace {
+
+const QString kPassword = QStringLiteral("pw");
+
+SafeDocument Parse(const QString &xml)
+{
+    SafeDocument document;
+    if (SafeDocument::Parse(xml, &document) != DomCode::Ok)
+        qWarning("test safe does not parse");
+    return document;
+}
+
+// The tree as text: one line per item, indented by depth, "+" for an expanded item.
+void Describe(const QTreeWidgetItem *item, int depth, QStringList &lines)
+{
+    lines.append(QString(depth * 2, QLatin1Char(' ')) + (item->isExpanded() ? "+" : "")
+                 + item->text(0));
+    for (int index = 0; index < item->childCount(); ++index)
+        Describe(item->child(index), depth + 1, lines);
+}
+
+QStringList Describe(const CategoryTree &tree)
+{
+    QStringList lines;
+    for (int index = 0; index < tree.topLevelItemCount(); ++index)
+        Describe(tree.topLevelItem(index), 0, lines);
+    return lines;
+}
+
+QString CardWithActual(const QString &name, const QString &actual)
+{
+    const QString value
+        = actual == QStringLiteral("(none)")
+              ? QString()
+              : QStringLiteral("<Value Name=\"ActualPassword\">%1</Value>").arg(actual);
+    return QStringLiteral("<Card Name=\"%1\"><Value Name=\"Password\">p</Value>%2</Card>")
+        .arg(name, value);
+}
+
+QStringList EnabledTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu->actions()) {
+        if (!action->isSeparator() && action->isEnabled())
+            texts.append(action->text());
+    }
+    return texts;
+}
+
+QStringList Layout(const QMenu *menu)
+{
+    QStringList rows;
+    for (const QAction *action : menu->actions())
+        rows.append(action->isSeparator()
+                        ? QStringLiteral("-")
+                        : QStringLiteral("%1 %2").arg(action->text()).arg(action->data().toInt()));
+    return rows;
+}
+
+} // namespace
+
+// The category tree, the value list and their context menus.
+class ViewsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    Program m_program;
+
+    AppState &State() { return *m_program.state; }
+
+    void OpenSafe(const QString &cardsXml)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("views.cfl"));
+        QVERIFY(WriteSafe(
+            path,
+            QStringLiteral("<Wallet Version=\"1.0\"><Cards>%1</Cards></Wallet>").arg(cardsXml),
+            kPassword));
+        m_program.Start();
+        FileDialog::QueueFileName(path);
+        QueueOpenPassword(kPassword);
+        m_program.window->Dispatch(CommandId::Open);
+        QVERIFY(State().safeOpen);
+    }
+
+    QTreeWidgetItem *Item(const QString &name)
+    {
+        const QList<QTreeWidgetItem *> items
+            = State().tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        return items.isEmpty() ? nullptr : items.first();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        ResetSeams();
+        m_program = Program();
+    }
+
+    void cleanup()
+    {
+        m_program.Stop();
+        QCOMPARE(ModalDialog::QueuedScripts(), 0);
+        ResetSeams();
+    }
+
+    void treeShowsTheSafe_data()
+    {
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<QStringList>("tree");
+        QTest::newRow("no Cards") << "<Wallet/>" << QStringList();
+        QTest::newRow("empty Cards") << "<Wallet><Cards/></Wallet>" << QStringList{"+Safe"};
+        QTest::newRow("document order, mixed")
+            << "<Wallet><Cards><Card Name=\"A\"/><Category Name=\"B\"><Card Name=\"C\"/>"
+               "</Category><Card Name=\"D\"/></Cards></Wallet>"
+            << QStringList{"+Safe", "  A", "  B", "    C", "  D"};
+        QTest::newRow("lower-case card is a category")
+            << "<Wallet><Cards><card Name=\"x\"><Card Name=\"y\"/></card></Cards></Wallet>"
+            << QStringList{"+Safe", "  x", "    y"};
+        QTest::newRow("a nameless child ends only its own level")
+            << "<Wallet><Cards><Category Name=\"K\"><Card Name=\"1\"/><Card/><Card Name=\"2\"/>"
+               "</Category><Card Name=\"after\"/></Cards></Wallet>"
+            << QStringList{"+Safe", "  K", "    1", "  after"};
+    }
+
+    void treeShowsTheSafe()
+    {
+        QFETCH(QString, xml);
+        QFETCH(QStringList, tree);
+        CategoryTree view;
+        const SafeDocument document = Parse(xml);
+        view.RebuildTree(document, Filter::All);
+        QCOMPARE(Describe(view), tree);
+        QCOMPARE(view.CurrentItem(), view.RootItem());
+        view.ClearTree();
+        QCOMPARE(view.topLevelItemCount(), 0);
+    }
+
+    void itemsHoldTheirNodes()
+    {
+        CategoryTree view;
+        const SafeDocument document
+            = Parse("<Wallet><Cards><Category Name=\"K\"><Card Name=\"c\"/></Category></Cards>"
+                    "</Wallet>");
+        view.RebuildTree(document, Filter::All);
+        const QTreeWidgetItem *category = view.RootItem()->child(0);
+        QCOMPARE(CategoryTree::KindOf(view.RootItem()), TreeItemKind::Root);
+        QVERIFY(CategoryTree::NodeOf(view.RootItem()).IsNull());
+        QCOMPARE(CategoryTree::KindOf(category), TreeItemKind::Category);
+        QCOMPARE(CategoryTree::KindOf(category->child(0)), TreeItemKind::Card);
+        QCOMPARE(CategoryTree::NodeOf(category), CardsElement(document).Children().Item(0));
+    }
+
+    void notActualFilter_data()
+    {
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("no ActualPassword") << "(none)" << true;
+        QTest::newRow("Yes") << "Yes" << false;
+        QTest::newRow("yes") << "yes" << false;
+        QTest::newRow("YES") << "YES" << false;
+        QTest::newRow("No") << "No" << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("Yes with a blank") << "Yes " << true;
+    }
+
+    void notActualFilter()
+    {
+        QFETCH(QString, actual);
+        QFETCH(bool, shown);
+        OpenSafe(QStringLiteral("<Category Name=\"K\"><Category Name=\"Inner\">%1</Category>"
+                                "</Category>%2")
+                     .arg(CardWithActual("deep", actual), CardWithActual("top", actual)));
+        const QStringList full = Describe(*State().tree);
+        m_program.window->Dispatch(CommandId::ShowNotActual);
+        const QStringList expected
+            = shown ? QStringList{"+Safe", "  +K", "    +Inner", "      deep", "  top"}
+                    : QStringList{"+Safe", "  +K", "    +Inner"};
+        QCOMPARE(Describe(*State().tree), expected);
+        QCOMPARE(State().tree->CurrentItem(), State().tree->RootItem());
+        m_program.window->Dispatch(CommandId::ShowNotActual);
+        QCOMPARE(Describe(*State().tree), full);
+        QCOMPARE(State().tree->CurrentItem(), State().tree->RootItem());
+    }
+
+    void menusHoldTheirRows()
+    {
+        m_program.Start();
+        QCOMPARE(Layout(State().rootMenu), QStringList({"Add Category 1000", "Paste 1004"}));
+        QCOMPARE(Layout(State().categoryMenu),
+                 QStringList({"Copy 1003", "Paste 1004", "-", "Add Category 1000", "Add Card 1001",
+                              "Edit 1015", "Delete 1002"}));
+        QCOMPARE(Layout(State().cardMenu),
+                 QStringList({"Copy 1007", "Paste 1008", "-", "Add Value 1005", "Edit 1016",
+                              "Delete 1006", "-", "Change Password 1017"}));
+        QCOMPARE(Layout(State().valueMenu),
+                 QStringList({"Copy 1011", "Copy Text 1012", "Paste 1013", "-", "Add Value 1009",
+                              "Edit 1014", "Delete 1010"}));
+    }
+
+    void treeMenuRules_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<int>("copied"); // FragmentKind in the copy buffer
+        QTest::addColumn<QStringList>("enabled");
+        const QStringList category
+            = {"Copy", "Paste", "Add Category", "Add Card", "Edit", "Delete"};
+        const QStringList categoryNoPaste = {"Copy", "Add Category", "Add Card", "Edit", "Delete"};
+        const QStringList card
+            = {"Copy", "Paste", "Add Value", "Edit", "Delete", "Change Password"};
+        const QStringList cardNoPaste = {"Copy", "Add Value", "Edit", "Delete", "Change Password"};
+        QTest::newRow("root, editing off") << "Safe" << false << 1 << QStringList();
+        QTest::newRow("root, nothing copied") << "Safe" << true << 0 << QStringList{"Add Category"};
+        QTest::newRow("root, category copied")
+            << "Safe" << true << 1 << QStringList{"Add Category", "Paste"};
+        QTest::newRow("root, card copied") << "Safe" << true << 2 << QStringList{"Add Category"};
+        QTest::newRow("category, editing off") << "K" << false << 2 << QStringList();
+        QTest::newRow("category, category copied") << "K" << true << 1 << category;
+        QTest::newRow("category, card copied") << "K" << true << 2 << category;
+        QTest::newRow("category, values copied") << "K" << true << 3 << categoryNoPaste;
+        QTest::newRow("card, editing off") << "c" << false << 3 << QStringList();
+        QTest::newRow("card, values copied") << "c" << true << 3 << card;
+        QTest::newRow("card, card copied") << "c" << true << 2 << cardNoPaste;
+    }
+
+    void treeMenuRules()
+    {
+        QFETCH(QString, item);
+        QFETCH(bool, editing);
+        QFETCH(int, copied);
+        QFETCH(QStringList, enabled);
+        OpenSafe("<Category Name=\"K\"><Card Name=\"c\"><Value Name=\"v\">1</Value></Card>"
+                 "</Category>");
+        const NodeHandle category = CategoryTree::NodeOf(Item("K"));
+        const NodeHandle card = CategoryTree::NodeOf(Item("c"));
+        if (copied == 1)
+            QVERIFY(State().copyBuffer.CopyNodes(category, FragmentKind::Category));
+        if (copied == 2)
+            QVERIFY(State().copyBuffer.CopyNodes(card, FragmentKind::Card));
+        if (copied == 3)
+            QVERIFY(State().copyBuffer.CopyNodes(QList<NodeHandle>{card.FirstChild()}));
+        State().editingEnabled = editing;
+        State().tree->setCurrentItem(Item(item));
+        QMenu *menu = TreeMenuFor(State());
+        QVERIFY(menu);
+        const QMenu *expected = item == "Safe" ? State().rootMenu
+                                : item == "K"  ? State().categoryMenu
+                                               : State().cardMenu;
+        QCOMPARE(menu, expected);
+        UpdateTreeMenu(State(), menu);
+        QCOMPARE(EnabledTexts(menu), enabled);
+    }
+
+    void valueMenuRules_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("valuesCopied");
+        QTest::addColumn<QStringList>("enabled");
+        QTest::newRow("editing off, hidden") << "c" << false << false << 1 << true << QStringList();
+        QTest::newRow("editing off, shown")
+            << "c" << false << true << 1 << true << QStringList{"Copy Text"};
+        QTest::newRow("shown, nothing selected")
+            << "c" << false << true << 0 << true << QStringList();
+        QTest::newRow("card, one row") << "c" << true << false << 1 << false
+                                       << QStringList{"Copy", "Add Value", "Edit", "Delete"};
+        QTest::newRow("card, two rows, values copied")
+            << "c" << true << true << 2 << true
+            << QStringList{"Copy", "Copy Text", "Paste", "Add Value", "Delete"};
+        QTest::newRow("card, no row")
+            << "c" << true << false << 0 << true << QStringList{"Paste", "Add Value"};
+        QTest::newRow("category row")
+            << "K" << true << true << 1 << true << QStringList{"Copy Text", "Edit"};
+    }
+
+    void valueMenuRules()
+    {
+        QFETCH(QString, item);
+        QFETCH(bool, editing);
+        QFETCH(bool, shown);
+        QFETCH(int, selected);
+        QFETCH(bool, valuesCopied);
+        QFETCH(QStringList, enabled);
+        OpenSafe("<Category Name=\"K\"><Card Name=\"c\"><Value Name=\"a\">1</Value>"
+                 "<Value Name=\"b\">2</Value></Card></Category>");
+        const NodeHandle card = CategoryTree::NodeOf(Item("c"));
+        if (valuesCopied)
+            QVERIFY(State().copyBuffer.CopyNodes(QList<NodeHandle>{card.FirstChild()}));
+        State().editingEnabled = editing;
+        State().showValues = shown;
+        State().tree->setCurrentItem(Item(item));
+        State().list->clearSelection();
+        for (int row = 0; row < selected; ++row)
+            State().list->topLevelItem(row)->setSelected(true);
+        UpdateValueMenu(State());
+        QCOMPARE(EnabledTexts(State().valueMenu), enabled);
+    }
+
+    void menuFollowsTheCurrentItemAtTheRequestedPlace()
+    {
+        OpenSafe("<Category Name=\"K\"><Card Name=\"c\"/></Category>");
+        m_program.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_program.window.get()));
+        State().tree->setCurrentItem(Item("c"));
+        QWidget *popup = nullptr;
+        QTimer::singleShot(0, this, [&popup] {
+            popup = QApplication::activePopupWidget();
+            if (popup)
+                popup->close();
+        });
+        // The request comes from the top of the tree, over the root, yet the card's menu opens.
+        emit State().tree->customContextMenuRequested(QPoint(2, 2));
+        QCOMPARE(popup, State().cardMenu);
+    }
+
+    void noMenuWithoutASafe()
+    {
+        m_program.Start();
+        QVERIFY(!TreeMenuFor(State()));
+        bool popupSeen = false;
+        QTimer::singleShot(0, this, [&popupSeen] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                popupSeen = true;
+                popup->close();
+            }
+        });
+        ShowValueMenu(State(), QPoint(10, 10));
+        ShowTreeMenu(State(), QPoint(10, 10));
+        QTest::qWait(10);
+        QVERIFY(!popupSeen);
+    }
+};
+
+COFFREL_GUI_TEST_MAIN(ViewsTest)
+#include "tst_Views.moc"
