@@ -1,0 +1,122 @@
+#include "app/FindCommand.h"
+
+#include "app/AppState.h"
+#include "dialogs/FindDialog.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/ModalDialog.h"
+#include "document/DocumentAccess.h"
+#include "document/Schema.h"
+#include "resources/Texts.h"
+#include "views/CategoryTree.h"
+
+#include <QMainWindow>
+
+#include <vector>
+
+namespace {
+
+// Names are compared exactly, letter case included; descriptions are not searched.
+bool ItemMatchesText(const NodeHandle &node, const QString &text)
+{
+    const AttributeText name = GetAttributeText(node, Schema::kNameAttribute);
+    return name.code == DomCode::Ok && name.text == text;
+}
+
+// Every item below `item` that shows a node, in display order (depth first).
+void CollectItems(QTreeWidgetItem *item, std::vector<QTreeWidgetItem *> &items)
+{
+    const int count = item->childCount();
+    for (int index = 0; index < count; ++index) {
+        QTreeWidgetItem *child = item->child(index);
+        if (CategoryTree::NodeOf(child).IsNull())
+            continue;
+        items.push_back(child);
+        CollectItems(child, items);
+    }
+}
+
+QTreeWidgetItem *FindFromFirst(QTreeWidgetItem *root, const QString &text)
+{
+    const int count = root->childCount();
+    for (int index = 0; index < count; ++index) {
+        if (QTreeWidgetItem *found = FindItemBelow(root->child(index), text))
+            return found;
+    }
+    return nullptr;
+}
+
+// Searches the items after the current one, then from the top down to the current one
+// itself, so repeating the search walks through all matches in turn.
+QTreeWidgetItem *FindAfter(QTreeWidgetItem *root, QTreeWidgetItem *current, const QString &text)
+{
+    std::vector<QTreeWidgetItem *> items;
+    CollectItems(root, items);
+    const auto size = items.size();
+    std::size_t start = 0;
+    for (std::size_t index = 0; index < size; ++index) {
+        if (items[index] == current) {
+            start = index + 1;
+            break;
+        }
+    }
+    for (std::size_t step = 0; step < size; ++step) {
+        QTreeWidgetItem *item = items[(start + step) % size];
+        if (ItemMatchesText(CategoryTree::NodeOf(item), text))
+            return item;
+    }
+    return nullptr;
+}
+
+void SelectAndShow(CategoryTree *tree, QTreeWidgetItem *item)
+{
+    for (QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
+        parent->setExpanded(true);
+    tree->setCurrentItem(item);
+    tree->scrollToItem(item);
+}
+
+} // namespace
+
+void FindCommand(AppState &state)
+{
+    if (!state.safeOpen || !state.tree)
+        return;
+    FindDialog dialog(state.mainWindow, state.settings.generator);
+    if (dialog.Show() != ModalDialog::kOk)
+        return;
+    const FindStart start
+        = dialog.StartFromFirst() ? FindStart::FirstItem : FindStart::AfterCurrent;
+    if (!FindAndSelect(state, dialog.Text(), start))
+        MessageBox::Information(state.mainWindow, Texts::kNotFound);
+}
+
+bool FindAndSelect(AppState &state, const QString &text, FindStart start)
+{
+    if (!state.tree)
+        return false;
+    QTreeWidgetItem *root = state.tree->RootItem();
+    if (!root)
+        return false;
+    QTreeWidgetItem *found = start == FindStart::FirstItem
+                                 ? FindFromFirst(root, text)
+                                 : FindAfter(root, state.tree->CurrentItem(), text);
+    if (!found)
+        return false;
+    SelectAndShow(state.tree, found);
+    return true;
+}
+
+QTreeWidgetItem *FindItemBelow(QTreeWidgetItem *item, const QString &text)
+{
+    const NodeHandle node = CategoryTree::NodeOf(item);
+    if (node.IsNull())
+        return nullptr;
+    if (ItemMatchesText(node, text))
+        return item;
+    const int count = item->childCount();
+    for (int index = 0; index < count; ++index) {
+        if (QTreeWidgetItem *found = FindItemBelow(item->child(index), text))
+            return found;
+    }
+    return nullptr;
+}
