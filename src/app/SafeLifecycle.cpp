@@ -174,6 +174,8 @@ void ChangeSafePasswordCommand(AppState &state)
     PasswordDialog dialog(state.mainWindow);
     if (dialog.Show() != ModalDialog::kOk)
         return;
-    state.safePassword = dialog.Password();
-    SaveSafe(state, state.safePassword);
+    // The file keeps the old key until a save under the new one succeeds, so the password
+    // held must not change before that: later saves would re-key the file unasked.
+    if (SaveSafe(state, dialog.Password()))
+        state.safePassword = dialog.Password();
 }

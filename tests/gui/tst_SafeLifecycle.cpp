@@ -291,6 +291,27 @@ private Q_SLOTS:
         QCOMPARE(TopLevelNames(State()), QStringList({"Internet", "Bank"}));
     }
 
+    void failedChangeOfSafePasswordKeepsTheOldOne()
+    {
+        QDir(m_dir.path()).mkdir(QStringLiteral("gone"));
+        const QString path = m_dir.filePath(QStringLiteral("gone/safe.cfl"));
+        QVERIFY(WriteSafe(path, kSafeXml, kPassword));
+        m_program.Start();
+        OpenThroughMenu(path, kPassword);
+        QVERIFY(QDir(m_dir.filePath(QStringLiteral("gone"))).removeRecursively());
+
+        QueueNewPassword(QStringLiteral("new-one"));
+        m_program.window->Dispatch(CommandId::ChangeSafePassword);
+        QCOMPARE(ShownTexts(), QStringList{Texts::kErrorInEncoding});
+        QCOMPARE(State().safePassword, kPassword);
+        QVERIFY(State().changed);
+
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("gone")));
+        m_program.window->Dispatch(CommandId::Save);
+        QVERIFY(ShownTexts().isEmpty());
+        QCOMPARE(NamesInFile(path, kPassword), QStringList({"Internet", "Bank"}));
+    }
+
     void changeSafePasswordWithChangesAnsweredNo()
     {
         StartWithSafe();
