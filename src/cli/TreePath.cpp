@@ -16,16 +16,31 @@ QChar Unescaped(QChar escaped)
     return escaped == u'n' ? QChar(u'\n') : escaped;
 }
 
-void AppendLines(const NodeHandle &node, int depth, QStringList *lines)
+// Walks with a stack of levels rather than recursion: a hand-made safe may nest categories
+// deeper than the call stack allows.
+void AppendLines(const NodeHandle &cards, QStringList *lines)
 {
-    const QString indent(depth * 2, u' ');
-    for (const TreeChild &child : TreeChildren(node)) {
+    struct Level
+    {
+        std::vector<TreeChild> children;
+        size_t next = 0;
+    };
+    std::vector<Level> levels;
+    levels.push_back({TreeChildren(cards), 0});
+    while (!levels.empty()) {
+        Level &level = levels.back();
+        if (level.next == level.children.size()) {
+            levels.pop_back();
+            continue;
+        }
+        const TreeChild child = level.children[level.next++];
+        const QString indent(static_cast<qsizetype>(levels.size() - 1) * 2, u' ');
         if (IsCard(child.node)) {
             lines->append(indent + EscapeName(child.name));
             continue;
         }
         lines->append(indent + EscapeName(child.name) + kSeparator);
-        AppendLines(child.node, depth + 1, lines);
+        levels.push_back({TreeChildren(child.node), 0});
     }
 }
 
@@ -114,6 +129,6 @@ QStringList TreeLines(const NodeHandle &cards)
 {
     QStringList lines;
     if (!cards.IsNull())
-        AppendLines(cards, 0, &lines);
+        AppendLines(cards, &lines);
     return lines;
 }

@@ -3,6 +3,7 @@
 #include "document/DocumentData.h"
 #include "document/XmlOutput.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,83 @@ void ConvertCdataToText(pugi::xml_node root)
     }
 }
 
+// The next node of a walk of the subtree below `root` in document order, or null at its end;
+// a walk without recursion, so deeply nested documents cannot exhaust the stack.
+pugi::xml_node NextInSubtree(pugi::xml_node current, const pugi::xml_node &root)
+{
+    if (current.first_child())
+        return current.first_child();
+    while (current && current != root && !current.next_sibling())
+        current = current.parent();
+    if (!current || current == root)
+        return {};
+    return current.next_sibling();
+}
+
+// An element that names one attribute twice is not well-formed; another reader of the
+// saved safe would refuse the whole file.
+bool HasRepeatedAttribute(const pugi::xml_node &root)
+{
+    std::vector<std::string_view> names;
+    for (pugi::xml_node node = root; node; node = NextInSubtree(node, root)) {
+        if (!node.first_attribute() || !node.first_attribute().next_attribute())
+            continue;
+        names.clear();
+        for (pugi::xml_attribute attribute : node.attributes())
+            names.emplace_back(attribute.name());
+        std::sort(names.begin(), names.end());
+        if (std::adjacent_find(names.begin(), names.end()) != names.end())
+            return true;
+    }
+    return false;
+}
+
+bool IsPredefinedEntity(std::string_view reference)
+{
+    return reference.starts_with("&amp;") || reference.starts_with("&lt;")
+           || reference.starts_with("&gt;") || reference.starts_with("&quot;")
+           || reference.starts_with("&apos;") || reference.starts_with("&#");
+}
+
+// Whether the text holds "&name;" for an entity the document would have to declare. Such
+// a reference is kept as its literal text, so the safe would store "&name;" instead of
+// what the entity stands for.
+bool HasEntityReference(std::string_view text)
+{
+    for (size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+        const std::string_view rest = text.substr(at);
+        if (IsPredefinedEntity(rest))
+            continue;
+        const size_t end = rest.find_first_of("; \t\r\n<&\"'", 1);
+        if (end != std::string_view::npos && end > 1 && rest[end] == ';')
+            return true;
+    }
+    return false;
+}
+
+// Looks again, with references left as written, at the text content and attribute values
+// only: an ampersand in a comment or a CDATA section is plain text.
+bool HasEntityReferenceInContent(const QByteArray &utf8)
+{
+    QByteArray copy = utf8;
+    pugi::xml_document document;
+    const unsigned int options = pugi::parse_default & ~pugi::parse_escapes;
+    if (!document.load_buffer_inplace(copy.data(), static_cast<size_t>(copy.size()), options,
+                                      pugi::encoding_utf8)) {
+        return false;
+    }
+    const pugi::xml_node root = document.document_element();
+    for (pugi::xml_node node = root; node; node = NextInSubtree(node, root)) {
+        if (node.type() == pugi::node_pcdata && HasEntityReference(node.value()))
+            return true;
+        for (pugi::xml_attribute attribute : node.attributes()) {
+            if (HasEntityReference(attribute.value()))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool ContainsCdata(const QByteArray &utf8)
 {
     const std::string_view text(utf8.constData(), static_cast<size_t>(utf8.size()));
@@ -75,13 +153,19 @@ DomCode SafeDocument::ParseUtf8(QByteArray utf8, SafeDocument *document)
     *document = SafeDocument();
     auto data = std::make_shared<DocumentData>();
     const bool hasCdata = ContainsCdata(utf8);
+    // A quick look at the raw text spares nearly every safe the second parse.
+    const std::string_view raw(utf8.constData(), static_cast<size_t>(utf8.size()));
+    if (HasEntityReference(raw) && HasEntityReferenceInContent(utf8))
+        return DomCode::Absent;
     data->buffer = std::move(utf8);
     const unsigned int options = pugi::parse_default | pugi::parse_ws_pcdata_single;
     const pugi::xml_parse_result result = data->document.load_buffer_inplace(
         data->buffer.data(), static_cast<size_t>(data->buffer.size()), options,
         pugi::encoding_utf8);
-    if (!result || !HasSingleRootElement(data->document))
+    if (!result || !HasSingleRootElement(data->document)
+        || HasRepeatedAttribute(data->document.document_element())) {
         return DomCode::Absent;
+    }
     if (hasCdata)
         ConvertCdataToText(data->document.document_element());
     data->holder = data->document.append_child(kHolderName);

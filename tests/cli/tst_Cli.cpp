@@ -77,6 +77,7 @@ private slots:
     void badInputGivesItsCodeAndMessage();
     void addedCardsShowTheirGeneratedPassword();
     void listFollowsTheTreeRules();
+    void listSurvivesDeepNesting();
     void namesWithSlashesAreEscaped();
     void refreshAllCountsAndKeepsHistory();
     void refreshWithoutChangeLeavesTheFile();
@@ -87,7 +88,8 @@ private slots:
     void helpListsCommandsAndExitCodes();
 
 private:
-    CliRun Run(const QStringList &arguments, const QByteArray &input = kPassword) const;
+    CliRun Run(const QStringList &arguments, const QByteArray &input = kPassword,
+               const QString &program = QStringLiteral(COFFREL_CLI_PATH)) const;
     QString Path(const QString &name) const { return m_files.filePath(name); }
     // A safe made by importing the XML text under the password "secret".
     QString MakeSafe(const QString &name, const QByteArray &xml);
@@ -97,7 +99,8 @@ private:
     QString m_small; // the small vector's text under "secret"
 };
 
-CliRun TestCli::Run(const QStringList &arguments, const QByteArray &input) const
+CliRun TestCli::Run(const QStringList &arguments, const QByteArray &input,
+                    const QString &program) const
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -105,7 +108,7 @@ CliRun TestCli::Run(const QStringList &arguments, const QByteArray &input) const
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
                        m_home.filePath(QStringLiteral("config")));
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(COFFREL_CLI_PATH), arguments);
+    process.start(program, arguments);
     if (!process.waitForStarted())
         return {};
     process.write(input);
@@ -393,6 +396,24 @@ void TestCli::listFollowsTheTreeRules()
     QCOMPARE(run.code, 0);
     QCOMPARE(QString::fromUtf8(run.out), QStringLiteral("B/\n  1\n  In/\nA/\nlower/\nTop\n"));
     QCOMPARE(Run({QStringLiteral("show"), safe, QStringLiteral("B/3")}).code, 1);
+}
+
+void TestCli::listSurvivesDeepNesting()
+{
+    // A hand-made safe may nest categories far deeper than a small stack holds frames.
+    constexpr int kDepth = 3000;
+    const QByteArray open = "<Category Name=\"c\" Descr=\"\">";
+    const QByteArray xml = "<Wallet Version=\"1.0\"><Cards>" + open.repeated(kDepth)
+                           + QByteArray("</Category>").repeated(kDepth) + "</Cards></Wallet>";
+    const QString safe = MakeSafe(QStringLiteral("deep"), xml);
+    const CliRun run
+        = Run({QStringLiteral("-c"), QStringLiteral("ulimit -s 256 && exec \"$0\" \"$@\""),
+               QStringLiteral(COFFREL_CLI_PATH), QStringLiteral("ls"), safe},
+              kPassword, QStringLiteral("/bin/sh"));
+    QCOMPARE(run.code, 0);
+    const QList<QByteArray> lines = run.out.split('\n');
+    QCOMPARE(lines.size(), kDepth + 1);
+    QCOMPARE(lines.at(kDepth - 1), QByteArray(2 * (kDepth - 1), ' ') + "c/");
 }
 
 void TestCli::namesWithSlashesAreEscaped()

@@ -58,6 +58,7 @@ private slots:
     void rejectsTextThatIsNoDocument_data();
     void rejectsTextThatIsNoDocument();
     void ignoresDeclarationOfUtf8Bytes();
+    void keepsAmpersandsThatAreText();
     void keepsSingleSpaceValueAndDropsIndentation();
     void turnsCdataIntoText();
     void roundTripKeepsNamesAndValues_data();
@@ -107,6 +108,14 @@ void TestSafeDocument::rejectsTextThatIsNoDocument_data()
     QTest::newRow("two roots") << QStringLiteral("<Wallet/><Wallet/>");
     QTest::newRow("declaration only") << QStringLiteral("<?xml version=\"1.0\"?>");
     QTest::newRow("bad attribute") << QStringLiteral("<Wallet Version=1.0/>");
+    QTest::newRow("repeated attribute")
+        << QStringLiteral("<Wallet><Cards><Category Name=\"a\" Descr=\"\" Name=\"b\"/></Cards>"
+                          "</Wallet>");
+    QTest::newRow("undeclared entity")
+        << QStringLiteral("<Wallet><Cards><Category Name=\"&nbsp;\" Descr=\"\"/></Cards></Wallet>");
+    QTest::newRow("entity of the doctype")
+        << QStringLiteral("<!DOCTYPE Wallet [<!ENTITY pin \"1234\">]><Wallet><Cards><Card "
+                          "Name=\"c\"><Value Name=\"PIN\">&pin;</Value></Card></Cards></Wallet>");
 }
 
 void TestSafeDocument::rejectsTextThatIsNoDocument()
@@ -117,6 +126,16 @@ void TestSafeDocument::rejectsTextThatIsNoDocument()
     QVERIFY(document.IsNull());
     QVERIFY(document.RootNode().IsNull());
     QVERIFY(document.XmlText().isEmpty());
+}
+
+void TestSafeDocument::keepsAmpersandsThatAreText()
+{
+    const SafeDocument document
+        = ParseOrFail(QStringLiteral("<!-- &note; --><Wallet><Value Name=\"&amp;a;\">&amp;b;&#38;c;"
+                                     "<![CDATA[&d;]]></Value></Wallet>"));
+    const NodeHandle value = document.RootNode().FirstChild();
+    QCOMPARE(AttributeOf(value, QStringLiteral("Name")), QStringLiteral("&a;"));
+    QCOMPARE(value.Text(), QStringLiteral("&b;&c;&d;"));
 }
 
 void TestSafeDocument::ignoresDeclarationOfUtf8Bytes()
