@@ -31,5 +31,6 @@ QString ProcessPassword(const QString &text);
 // The substitute of one letter in a random case; any other character unchanged.
 QChar SubstituteLetter(QChar character);
 
-// A source that generates under the settings as they are when each password is drawn.
+// A source that generates under the settings as they are when each password is drawn; it
+// refers to them, so they must outlive it.
 PasswordSource GeneratorSource(const GeneratorSettings &settings);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+
+// Deterministic safes for the measurements: the same card count always gives the same
+// text, so runs on different machines and days compare.
+namespace BenchSafes {
+
+inline constexpr int kCategoryCount = 10;
+
+// The UTF-8 XML text of a safe with the given number of cards spread over ten
+// categories, three of them nested, each card holding 6 to 15 values (a password with its
+// special values among them) with a few non-ASCII letters and XML escapes.
+QByteArray SafeXml(int cardCount);
+
+} // namespace BenchSafes
