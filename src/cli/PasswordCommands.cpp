@@ -57,8 +57,8 @@ RefreshCounts RefreshWholeSafe(const SafeDocument &document, const PasswordSourc
 
 CliStatus RefreshAll(const LoadedSafe &safe, const CommandContext &context)
 {
-    const RefreshCounts counts
-        = RefreshWholeSafe(safe.document, GeneratorSource(LoadSettings().generator));
+    const GeneratorSettings generator = LoadSettings().generator;
+    const RefreshCounts counts = RefreshWholeSafe(safe.document, GeneratorSource(generator));
     if (counts.changed > 0) {
         const CliStatus stored
             = StoreSafe(safe.document, context.arguments.at(0), safe.password, context.codePage);
@@ -77,8 +77,9 @@ CliStatus RefreshOne(const LoadedSafe &safe, const CommandContext &context)
         return CliStatus::Failure(ExitCode::Usage, CliTexts::kNoSuchPath.arg(path));
     if (names.isEmpty() || !IsCard(card))
         return CliStatus::Failure(ExitCode::Usage, CliTexts::kNotACard.arg(path));
-    const RefreshResult result = RefreshCardPassword(card, RefreshRule::AnyCard,
-                                                     GeneratorSource(LoadSettings().generator));
+    const GeneratorSettings generator = LoadSettings().generator;
+    const RefreshResult result
+        = RefreshCardPassword(card, RefreshRule::AnyCard, GeneratorSource(generator));
     if (!result.changed)
         return WriteOutput(Texts::kPasswordNotFound + QLatin1Char('\n'));
     const CliStatus stored

@@ -128,8 +128,9 @@ CliStatus RunAddCard(const CommandContext &context)
         = FindCategory(safe.document, context.arguments.at(1), TopLevel::Refused);
     if (!category.status.Ok())
         return category.status;
-    const MakeCardResult made = MakeCardFromTemplate(row, cardName, category.node,
-                                                     GeneratorSource(LoadSettings().generator));
+    const GeneratorSettings generator = LoadSettings().generator;
+    const MakeCardResult made
+        = MakeCardFromTemplate(row, cardName, category.node, GeneratorSource(generator));
     if (made.code != DomCode::Ok || made.card.IsNull())
         return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kCannotAdd);
     return StoreSafe(safe.document, safePath, safe.password, context.codePage);

@@ -34,3 +34,5 @@ QChar SubstituteLetter(QChar character);
 // A source that generates under the settings as they are when each password is drawn; it
 // refers to them, so they must outlive it.
 PasswordSource GeneratorSource(const GeneratorSettings &settings);
+// A temporary would be gone before the first password is drawn.
+PasswordSource GeneratorSource(const GeneratorSettings &&settings) = delete;
