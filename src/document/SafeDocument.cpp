@@ -91,16 +91,59 @@ bool IsPredefinedEntity(std::string_view reference)
 {
     return reference.starts_with("&amp;") || reference.starts_with("&lt;")
            || reference.starts_with("&gt;") || reference.starts_with("&quot;")
-           || reference.starts_with("&apos;") || reference.starts_with("&#");
+           || reference.starts_with("&apos;");
 }
 
-// Whether the text holds "&name;" for an entity the document would have to declare. Such
-// a reference is kept as its literal text, so the safe would store "&name;" instead of
-// what the entity stands for.
+bool IsXmlCharacter(char32_t code)
+{
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
+           || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+int DigitValue(char character, int base)
+{
+    const char lower = static_cast<char>(character | 0x20);
+    int value = -1;
+    if (character >= '0' && character <= '9')
+        value = character - '0';
+    else if (lower >= 'a' && lower <= 'f')
+        value = lower - 'a' + 10;
+    return value < base ? value : -1;
+}
+
+// Whether "&#...;" at the start of the text refers to a character XML can hold. A
+// reference to NUL would cut the text short, one to another control character or a
+// surrogate would come back as something else: neither is well-formed.
+bool IsValidCharacterReference(std::string_view reference)
+{
+    const int base = reference.starts_with("&#x") ? 16 : 10;
+    const size_t first = base == 16 ? 3 : 2;
+    char32_t code = 0;
+    size_t at = first;
+    for (; at < reference.size() && reference[at] != ';'; ++at) {
+        const int digit = DigitValue(reference[at], base);
+        if (digit < 0)
+            return false;
+        code = code * base + static_cast<char32_t>(digit);
+        if (code > 0x10FFFF)
+            return false;
+    }
+    return at > first && at < reference.size() && IsXmlCharacter(code);
+}
+
+// Whether the text holds a reference that would not read back as what it says: "&name;"
+// for an entity the document would have to declare (kept as its literal text, so the safe
+// would store "&name;" instead of what the entity stands for), or a character reference
+// to a character XML cannot hold.
 bool HasEntityReference(std::string_view text)
 {
     for (size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
         const std::string_view rest = text.substr(at);
+        if (rest.starts_with("&#")) {
+            if (!IsValidCharacterReference(rest))
+                return true;
+            continue;
+        }
         if (IsPredefinedEntity(rest))
             continue;
         const size_t end = rest.find_first_of("; \t\r\n<&\"'", 1);

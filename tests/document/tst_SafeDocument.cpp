@@ -116,6 +116,16 @@ void TestSafeDocument::rejectsTextThatIsNoDocument_data()
     QTest::newRow("entity of the doctype")
         << QStringLiteral("<!DOCTYPE Wallet [<!ENTITY pin \"1234\">]><Wallet><Cards><Card "
                           "Name=\"c\"><Value Name=\"PIN\">&pin;</Value></Card></Cards></Wallet>");
+    QTest::newRow("reference to NUL")
+        << QStringLiteral("<Wallet><Cards><Card Name=\"c\"><Value Name=\"a\">x&#00;y</Value>"
+                          "</Card></Cards></Wallet>");
+    QTest::newRow("reference to a control character")
+        << QStringLiteral("<Wallet><Cards><Category Name=\"&#x1;\" Descr=\"\"/></Cards></Wallet>");
+    QTest::newRow("reference to a surrogate")
+        << QStringLiteral("<Wallet><Value Name=\"a\">&#xD800;</Value></Wallet>");
+    QTest::newRow("reference beyond Unicode")
+        << QStringLiteral("<Wallet><Value Name=\"a\">&#x110000;</Value></Wallet>");
+    QTest::newRow("reference without digits") << QStringLiteral("<Wallet>&#;</Wallet>");
 }
 
 void TestSafeDocument::rejectsTextThatIsNoDocument()
@@ -131,11 +141,11 @@ void TestSafeDocument::rejectsTextThatIsNoDocument()
 void TestSafeDocument::keepsAmpersandsThatAreText()
 {
     const SafeDocument document
-        = ParseOrFail(QStringLiteral("<!-- &note; --><Wallet><Value Name=\"&amp;a;\">&amp;b;&#38;c;"
-                                     "<![CDATA[&d;]]></Value></Wallet>"));
+        = ParseOrFail(QStringLiteral("<!-- &note; &#0; --><Wallet><Value Name=\"&amp;a;\">&amp;b;"
+                                     "&#38;c;<![CDATA[&d;&#0;]]>&#x10FFFF;&#9;</Value></Wallet>"));
     const NodeHandle value = document.RootNode().FirstChild();
     QCOMPARE(AttributeOf(value, QStringLiteral("Name")), QStringLiteral("&a;"));
-    QCOMPARE(value.Text(), QStringLiteral("&b;&c;&d;"));
+    QCOMPARE(value.Text(), QStringLiteral("&b;&c;&d;&#0;") + QString::fromUcs4(U"\U0010FFFF\t"));
 }
 
 void TestSafeDocument::ignoresDeclarationOfUtf8Bytes()
