@@ -69,19 +69,41 @@ pugi::xml_node NextInSubtree(pugi::xml_node current, const pugi::xml_node &root)
     return current.next_sibling();
 }
 
+// Whether two of an element's attributes share a name. The few attributes of a safe's
+// elements are compared pairwise; a long list is sorted, so no element costs more than
+// n log n.
+bool NamesAttributeTwice(const pugi::xml_node &element, std::vector<std::string_view> &names)
+{
+    constexpr int kPairwiseLimit = 8;
+    int count = 0;
+    for (pugi::xml_attribute attribute = element.first_attribute();
+         attribute && count <= kPairwiseLimit; attribute = attribute.next_attribute()) {
+        ++count;
+    }
+    if (count <= kPairwiseLimit) {
+        for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+            for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute()) {
+                if (std::strcmp(a.name(), b.name()) == 0)
+                    return true;
+            }
+        }
+        return false;
+    }
+    names.clear();
+    for (pugi::xml_attribute attribute : element.attributes())
+        names.emplace_back(attribute.name());
+    std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.begin(), names.end()) != names.end();
+}
+
 // An element that names one attribute twice is not well-formed; another reader of the
 // saved safe would refuse the whole file.
 bool HasRepeatedAttribute(const pugi::xml_node &root)
 {
     std::vector<std::string_view> names;
     for (pugi::xml_node node = root; node; node = NextInSubtree(node, root)) {
-        if (!node.first_attribute() || !node.first_attribute().next_attribute())
-            continue;
-        names.clear();
-        for (pugi::xml_attribute attribute : node.attributes())
-            names.emplace_back(attribute.name());
-        std::sort(names.begin(), names.end());
-        if (std::adjacent_find(names.begin(), names.end()) != names.end())
+        const pugi::xml_attribute first = node.first_attribute();
+        if (first && first.next_attribute() && NamesAttributeTwice(node, names))
             return true;
     }
     return false;
