@@ -57,6 +57,8 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     CreateViews();
     LayoutViews(InputPanelChange::No);
     ConnectViews();
+    // The menu bar was made first and would otherwise take the first keys a person types.
+    m_state.tree->setFocus();
     ReopenSafe();
 }
 

@@ -32,6 +32,22 @@ QLineEdit *EditingDialog::EditTarget() const
     return qobject_cast<QLineEdit *>(focusWidget());
 }
 
+void EditingDialog::setVisible(bool visible)
+{
+    // The bar is made before the dialog's fields, so its Edit button comes first in the
+    // Tab order and would take the focus that the first field should have when the dialog
+    // comes up. The field gets it; Tab still reaches the button after the dialog's buttons.
+    if (visible && !focusWidget()) {
+        QWidget *first = nextInFocusChain();
+        while (first != this
+               && (m_menuBar->isAncestorOf(first) || !(first->focusPolicy() & Qt::TabFocus)))
+            first = first->nextInFocusChain();
+        if (first != this)
+            first->setFocus();
+    }
+    ModalDialog::setVisible(visible);
+}
+
 void EditingDialog::RunCommand(CommandId command)
 {
     switch (command) {

@@ -16,6 +16,8 @@ public:
     enum class Bar { EditWithPassword, Edit };
     EditingDialog(QWidget *owner, GeneratorSettings &settings, Bar bar);
 
+    void setVisible(bool visible) override;
+
 protected:
     // The field the Edit commands work on; the default is the focused line edit.
     virtual QLineEdit *EditTarget() const;

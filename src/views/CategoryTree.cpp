@@ -6,6 +6,7 @@
 #include "resources/Texts.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 namespace {
@@ -144,6 +145,17 @@ void CategoryTree::RebuildTree(const SafeDocument &document, Filter filter)
     setCurrentItem(RootItem());
     if (before == RootItem())
         emit CurrentChanged();
+}
+
+void CategoryTree::keyPressEvent(QKeyEvent *event)
+{
+    // Shift+F10 asks for the menu as the Menu key does (which the window system turns into
+    // a menu request itself); the menu opens over the current item.
+    if (event->keyCombination() == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)) {
+        emit customContextMenuRequested(visualItemRect(currentItem()).center());
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 NodeHandle CategoryTree::NodeOf(const QTreeWidgetItem *item)

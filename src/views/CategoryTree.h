@@ -40,4 +40,7 @@ public:
 Q_SIGNALS:
     // The current item changed, also to none when the tree was cleared.
     void CurrentChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };

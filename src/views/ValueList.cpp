@@ -8,6 +8,7 @@
 #include "views/CategoryTree.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 namespace {
@@ -140,6 +141,17 @@ void ValueList::SetRowTexts(int row, const QString &name, const QString &value,
 void ValueList::DeleteRow(int row)
 {
     delete topLevelItem(row);
+}
+
+void ValueList::keyPressEvent(QKeyEvent *event)
+{
+    // Shift+F10 asks for the menu as the Menu key does (which the window system turns into
+    // a menu request itself); the menu opens over the current row.
+    if (event->keyCombination() == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)) {
+        emit customContextMenuRequested(visualItemRect(currentItem()).center());
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 void RefreshValueList(AppState &state)

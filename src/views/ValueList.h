@@ -34,6 +34,9 @@ public:
 
 Q_SIGNALS:
     void ContextMenuRequested(const QPoint &globalPosition);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // Refills the list for the tree's current item under the "Show Values" switch.

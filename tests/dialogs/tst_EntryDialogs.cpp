@@ -3,6 +3,9 @@
 #include "dialogs/CardAddingDialog.h"
 #include "dialogs/FindDialog.h"
 #include "dialogs/OneFieldDialog.h"
+#include "dialogs/OpenSafeDialog.h"
+#include "dialogs/PasswordDialog.h"
+#include "dialogs/PasswordGeneratingDialog.h"
 #include "dialogs/TwoFieldDialog.h"
 #include "document/CardTemplates.h"
 #include "resources/Texts.h"
@@ -13,7 +16,27 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <memory>
+
 namespace {
+
+// A dialog of the program by the name of its test row, made as its command makes it.
+std::unique_ptr<ModalDialog> MakeDialog(const QString &kind, GeneratorSettings &settings)
+{
+    if (kind == QStringLiteral("card adding"))
+        return std::make_unique<CardAddingDialog>(nullptr, settings);
+    if (kind == QStringLiteral("two fields"))
+        return std::make_unique<TwoFieldDialog>(nullptr, settings);
+    if (kind == QStringLiteral("one field"))
+        return std::make_unique<OneFieldDialog>(nullptr, settings);
+    if (kind == QStringLiteral("find"))
+        return std::make_unique<FindDialog>(nullptr, settings);
+    if (kind == QStringLiteral("password generating"))
+        return std::make_unique<PasswordGeneratingDialog>(nullptr, settings);
+    if (kind == QStringLiteral("open safe"))
+        return std::make_unique<OpenSafeDialog>(nullptr);
+    return std::make_unique<PasswordDialog>(nullptr);
+}
 
 // Texts a safe can hold that a one-line field of 256 characters cannot show as they are.
 void AddStoredTexts()
@@ -318,6 +341,37 @@ private slots:
         });
         QVERIFY(dialog.StartFromFirst());
         QCOMPARE(dialog.Text(), QString(400, QLatin1Char('x')));
+    }
+
+    void firstFieldHasTheFocus_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("card adding") << "cardName";
+        QTest::newRow("two fields") << "firstText";
+        QTest::newRow("one field") << "text";
+        QTest::newRow("find") << "searchText";
+        QTest::newRow("password generating") << "generatedPassword";
+        QTest::newRow("open safe") << "password";
+        QTest::newRow("password") << "password";
+    }
+
+    // A person types as soon as the dialog is up; the keys must reach the first field, not
+    // the Edit button of the dialog's menu bar.
+    void firstFieldHasTheFocus()
+    {
+        QFETCH(QString, field);
+        GeneratorSettings settings;
+        std::unique_ptr<ModalDialog> dialog
+            = MakeDialog(QString::fromLatin1(QTest::currentDataTag()), settings);
+        QString focused;
+        PlayDialog(*dialog, [&focused](ModalDialog &shown) {
+            shown.show();
+            QVERIFY(QTest::qWaitForWindowActive(&shown));
+            if (QWidget *widget = shown.focusWidget())
+                focused = widget->objectName();
+            shown.reject();
+        });
+        QCOMPARE(focused, field);
     }
 
     void aboutShowsTheVersion()

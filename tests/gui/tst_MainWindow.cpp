@@ -185,6 +185,27 @@ private Q_SLOTS:
         QCOMPARE(m_program.window->ViewProportions(), QList<int>({147, 121, 0}));
     }
 
+    // The keys of a person who starts with the keyboard (arrows, the Menu key) go to the
+    // tree, not to the File button of the menu bar.
+    void treeHasTheFocusAtStart_data()
+    {
+        QTest::addColumn<bool>("withSafe");
+        QTest::newRow("no safe") << false;
+        QTest::newRow("safe open") << true;
+    }
+
+    void treeHasTheFocusAtStart()
+    {
+        QFETCH(bool, withSafe);
+        if (withSafe)
+            StartWithSafe();
+        else
+            m_program.Start();
+        m_program.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_program.window.get()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(State().tree));
+    }
+
     void settingsWrittenAtExitAndReadAtStart()
     {
         StartWithSafe();

@@ -331,6 +331,36 @@ private Q_SLOTS:
         QCOMPARE(popup, State().cardMenu);
     }
 
+    void shiftF10OpensTheViewMenus_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::newRow("tree") << "tree";
+        QTest::newRow("list") << "list";
+    }
+
+    // Without a mouse, Shift+F10 opens the same menu as a right click, as on other desktop
+    // programs. (The Menu key comes from the window system as a menu request of its own.)
+    void shiftF10OpensTheViewMenus()
+    {
+        QFETCH(QString, view);
+        OpenSafe("<Category Name=\"K\"><Card Name=\"c\"><Value Name=\"v\">t</Value></Card>"
+                 "</Category>");
+        m_program.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_program.window.get()));
+        State().tree->setCurrentItem(Item("c"));
+        QWidget *target = view == "tree" ? static_cast<QWidget *>(State().tree)
+                                         : static_cast<QWidget *>(State().list);
+        target->setFocus();
+        QWidget *popup = nullptr;
+        QTimer::singleShot(0, this, [&popup] {
+            popup = QApplication::activePopupWidget();
+            if (popup)
+                popup->close();
+        });
+        QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(popup, view == "tree" ? State().cardMenu : State().valueMenu);
+    }
+
     void noMenuWithoutASafe()
     {
         m_program.Start();
