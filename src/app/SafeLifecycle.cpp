@@ -6,6 +6,7 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/OpenSafeDialog.h"
 #include "dialogs/PasswordDialog.h"
+#include "document/DocumentAccess.h"
 #include "document/Schema.h"
 #include "resources/Texts.h"
 #include "storage/SafeFile.h"
@@ -45,6 +46,15 @@ void ShowDocument(AppState &state)
         return;
     state.tree->ClearTree();
     state.tree->RebuildTree(state.document, Filter::All);
+}
+
+// The tree shows one item per category level; a hand-made safe nested deeper than any
+// person would file cards must not exhaust the views' stack.
+constexpr int kDeepestTree = 1000;
+
+bool IsTooDeepToShow(const SafeDocument &document)
+{
+    return ElementDepth(document.RootNode()) > kDeepestTree;
 }
 
 } // namespace
@@ -96,6 +106,10 @@ int OpenSafeWithPassword(AppState &state)
     OpenResult result = OpenSafeFile(state.safePath, state.safePassword, state.SafeCodePage());
     if (!result.Ok()) {
         MessageBox::Error(state.mainWindow, OpenErrorText(result.error));
+        return -1;
+    }
+    if (IsTooDeepToShow(result.document)) {
+        MessageBox::Error(state.mainWindow, Texts::kFileCannotBeOpened);
         return -1;
     }
     state.document = std::move(result.document);

@@ -3,6 +3,8 @@
 #include "document/SafeDocument.h"
 #include "document/Schema.h"
 
+#include <algorithm>
+
 namespace {
 
 char16_t AsciiLower(char16_t character)
@@ -109,4 +111,31 @@ NodeHandle NewValue(const SafeDocument &document, const QString &name, const QSt
         return {};
     }
     return value;
+}
+
+int ElementDepth(const NodeHandle &node)
+{
+    const pugi::xml_node root = node.Raw();
+    int depth = 0;
+    int deepest = 0;
+    pugi::xml_node current = root.first_child();
+    if (current)
+        depth = 1;
+    while (current) {
+        if (current.type() == pugi::node_element)
+            deepest = std::max(deepest, depth);
+        if (current.first_child()) {
+            current = current.first_child();
+            ++depth;
+            continue;
+        }
+        while (current != root && !current.next_sibling()) {
+            current = current.parent();
+            --depth;
+        }
+        if (current == root)
+            break;
+        current = current.next_sibling();
+    }
+    return deepest;
 }

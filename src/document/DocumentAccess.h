@@ -43,6 +43,10 @@ bool IsYes(const QString &text);
 // The Cards element below the document's root; null when there is none.
 NodeHandle CardsElement(const SafeDocument &document);
 
+// How many levels of elements lie below the node (0 for a node without element
+// children), counted without recursion however deep the document is.
+int ElementDepth(const NodeHandle &node);
+
 // A new category element with Name and Descr set, not yet attached.
 NodeHandle NewCategory(const SafeDocument &document, const QString &name,
                        const QString &description);

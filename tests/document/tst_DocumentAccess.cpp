@@ -48,6 +48,8 @@ private slots:
     void findsCardsElement_data();
     void findsCardsElement();
     void makesNewCategoriesAndValues();
+    void countsElementDepth_data();
+    void countsElementDepth();
 };
 
 void TestDocumentAccess::readsAttributesWithTheirCodes()
@@ -240,3 +242,25 @@ void TestDocumentAccess::makesNewCategoriesAndValues()
 
 QTEST_GUILESS_MAIN(TestDocumentAccess)
 #include "tst_DocumentAccess.moc"
+
+void TestDocumentAccess::countsElementDepth_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("depth");
+    QTest::newRow("root alone") << QStringLiteral("<Wallet/>") << 0;
+    QTest::newRow("text is no level") << QStringLiteral("<Wallet>text</Wallet>") << 0;
+    QTest::newRow("empty safe") << QStringLiteral("<Wallet><Cards></Cards></Wallet>") << 1;
+    QTest::newRow("deepest branch counts")
+        << QStringLiteral("<W><C><A><V>x</V></A></C><C/><C><A/></C></W>") << 3;
+    QTest::newRow("very deep") << QStringLiteral("<a>").repeated(100000)
+                                      + QStringLiteral("</a>").repeated(100000)
+                               << 99999;
+}
+
+void TestDocumentAccess::countsElementDepth()
+{
+    QFETCH(QString, text);
+    QFETCH(int, depth);
+    const SafeDocument document = ParseOrFail(text);
+    QCOMPARE(ElementDepth(document.RootNode()), depth);
+}

@@ -132,6 +132,11 @@ private Q_SLOTS:
         QTest::newRow("missing file") << QString() << kPassword << Texts::kPasswordIncorrect;
         QTest::newRow("not well-formed")
             << "<Wallet><Cards>" << kPassword << Texts::kFileCannotBeOpened;
+        // Deeper than any view can show: refused with a message instead of a crash.
+        QTest::newRow("nested too deep")
+            << "<Wallet><Cards>" + QStringLiteral("<Category Name=\"c\">").repeated(50000)
+                   + QStringLiteral("</Category>").repeated(50000) + "</Cards></Wallet>"
+            << kPassword << Texts::kFileCannotBeOpened;
     }
 
     void openFailure()
