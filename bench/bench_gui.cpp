@@ -1,23 +1,14 @@
 // coffrel-bench-gui: opens a safe of 10,000 cards in the main window, from OK in the Open
 // Safe dialog to the tree on screen, against reading the same file and filling a tree
 // with it alone. It prints the times and PASS or FAIL for the target, and exits 0.
+#include "BenchGui.h"
 #include "BenchReport.h"
-#include "BenchSafes.h"
 
-#include "app/AppState.h"
-#include "app/MainWindow.h"
-#include "dialogs/FileDialog.h"
-#include "dialogs/MessageBox.h"
-#include "dialogs/ModalDialog.h"
 #include "storage/SafeFile.h"
 #include "views/CategoryTree.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
-#include <QTemporaryDir>
-
-#include <memory>
 
 namespace {
 
@@ -27,16 +18,12 @@ constexpr int kRepetitions = 5;
 constexpr double kAllowedRatio = 1.3;
 
 // The whole open as a person sees it: the clock starts when OK is pressed.
-double OpenInWindow(MainWindow &window, AppState &state, const QString &path)
+double OpenInWindow(BenchGui &gui)
 {
+    AppState &state = gui.State();
     QElapsedTimer timer;
-    FileDialog::QueueFileName(path);
-    ModalDialog::QueueScript([&timer](ModalDialog &dialog) {
-        dialog.findChild<QLineEdit *>(QStringLiteral("password"))->setText(kPassword);
-        timer.start();
-        dialog.accept();
-    });
-    window.Dispatch(CommandId::Open);
+    gui.QueueOpen([&timer] { timer.start(); });
+    gui.Window().Dispatch(CommandId::Open);
     state.tree->viewport()->repaint();
     QCoreApplication::processEvents();
     const double milliseconds = timer.nsecsElapsed() / 1e6;
@@ -72,29 +59,11 @@ double Best(const std::function<double()> &run)
 
 int main(int argc, char **argv)
 {
-    // The window writes its settings when it goes: keep them away from the user's own.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    MessageBox::SetTestMode(true);
+    BenchGui gui(argc, argv, kCardCount, kPassword);
 
-    const QString path = home.filePath(QStringLiteral("safe.cfl"));
-    SafeDocument document;
-    if (SafeDocument::ParseUtf8(BenchSafes::SafeXml(kCardCount), &document) != DomCode::Ok
-        || !SaveSafeFile(document, path, kPassword).Ok())
-        qFatal("cannot write the safe to measure");
-
-    auto state = std::make_unique<AppState>();
-    auto window = std::make_unique<MainWindow>(*state);
-    window->show();
-    QCoreApplication::processEvents();
-
-    const double inWindow = Best([&] { return OpenInWindow(*window, *state, path); });
-    const double alone = Best([&] { return OpenAndFill(path); });
-    window.reset();
+    const double inWindow = Best([&] { return OpenInWindow(gui); });
+    const double alone = Best([&] { return OpenAndFill(gui.SafePath()); });
+    gui.CloseWindow();
 
     BenchReport report({kCardCount});
     const QString windowStep = QStringLiteral("open in the main window (OK to tree shown)");

@@ -1,24 +1,15 @@
 // coffrel-bench-refresh-gui: "Change All Passwords..." on a safe of 10,000 cards in the
 // main window, from Yes to the report, with the value list refreshed once. It prints the
 // time and PASS or FAIL for the target of one second, and exits 0.
+#include "BenchGui.h"
 #include "BenchReport.h"
-#include "BenchSafes.h"
 
-#include "app/AppState.h"
-#include "app/MainWindow.h"
-#include "dialogs/FileDialog.h"
 #include "dialogs/MessageBox.h"
-#include "dialogs/ModalDialog.h"
-#include "storage/SafeFile.h"
 #include "views/CategoryTree.h"
 #include "views/ValueList.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
-#include <QTemporaryDir>
-
-#include <memory>
 
 namespace {
 
@@ -27,15 +18,12 @@ constexpr int kCardCount = 10000;
 constexpr int kRepetitions = 3;
 constexpr double kTargetMilliseconds = 1000.0;
 
-void OpenInWindow(MainWindow &window, AppState &state, const QString &path)
+void OpenInWindow(BenchGui &gui)
 {
+    AppState &state = gui.State();
     state.changed = false;
-    FileDialog::QueueFileName(path);
-    ModalDialog::QueueScript([](ModalDialog &dialog) {
-        dialog.findChild<QLineEdit *>(QStringLiteral("password"))->setText(kPassword);
-        dialog.accept();
-    });
-    window.Dispatch(CommandId::Open);
+    gui.QueueOpen();
+    gui.Window().Dispatch(CommandId::Open);
     if (!state.safeOpen || state.tree->RootItem()->childCount() == 0)
         qFatal("the safe did not open in the window");
 }
@@ -57,9 +45,11 @@ struct Run
 };
 
 // A freshly opened safe each time, as every pass adds a history value to its cards.
-Run ChangeAll(MainWindow &window, AppState &state, const QString &path)
+Run ChangeAll(BenchGui &gui)
 {
-    OpenInWindow(window, state, path);
+    MainWindow &window = gui.Window();
+    AppState &state = gui.State();
+    OpenInWindow(gui);
     ShowLastCard(window, state);
     Run run;
     const QMetaObject::Connection counting = QObject::connect(
@@ -82,35 +72,17 @@ Run ChangeAll(MainWindow &window, AppState &state, const QString &path)
 
 int main(int argc, char **argv)
 {
-    // The window writes its settings when it goes: keep them away from the user's own.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    MessageBox::SetTestMode(true);
+    BenchGui gui(argc, argv, kCardCount, kPassword);
 
-    const QString path = home.filePath(QStringLiteral("safe.cfl"));
-    SafeDocument document;
-    if (SafeDocument::ParseUtf8(BenchSafes::SafeXml(kCardCount), &document) != DomCode::Ok
-        || !SaveSafeFile(document, path, kPassword).Ok())
-        qFatal("cannot write the safe to measure");
-
-    auto state = std::make_unique<AppState>();
-    auto window = std::make_unique<MainWindow>(*state);
-    window->show();
-    QCoreApplication::processEvents();
-
-    Run best = ChangeAll(*window, *state, path);
+    Run best = ChangeAll(gui);
     for (int repetition = 1; repetition < kRepetitions; ++repetition) {
-        const Run run = ChangeAll(*window, *state, path);
+        const Run run = ChangeAll(gui);
         best.refreshes = std::max(best.refreshes, run.refreshes);
         best.milliseconds = std::min(best.milliseconds, run.milliseconds);
     }
     // The answer to the save question when the window goes: the changes are not kept.
-    state->changed = false;
-    window.reset();
+    gui.State().changed = false;
+    gui.CloseWindow();
 
     BenchReport report({kCardCount});
     report.Record(QStringLiteral("Change All Passwords in the main window"), kCardCount,

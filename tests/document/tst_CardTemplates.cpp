@@ -3,7 +3,11 @@
 #include "document/SafeDocument.h"
 #include "document/Schema.h"
 
+#include "DocumentTestSupport.h"
+
 #include <QTest>
+
+using DocumentTest::ParseOrFail;
 
 namespace {
 
@@ -18,14 +22,6 @@ struct CountingSource
         };
     }
 };
-
-SafeDocument ParseOrFail(const QString &text)
-{
-    SafeDocument document;
-    if (SafeDocument::Parse(text, &document) != DomCode::Ok)
-        qWarning("could not parse %s", qPrintable(text));
-    return document;
-}
 
 // The blank card the template rule gives for "Name" and "Name=Preset" entries.
 QString BlankCardXml(const QStringList &values)

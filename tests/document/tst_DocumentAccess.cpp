@@ -2,17 +2,13 @@
 #include "document/SafeDocument.h"
 #include "document/Schema.h"
 
+#include "DocumentTestSupport.h"
+
 #include <QTest>
 
-namespace {
+using DocumentTest::ParseOrFail;
 
-SafeDocument ParseOrFail(const QString &text)
-{
-    SafeDocument document;
-    if (SafeDocument::Parse(text, &document) != DomCode::Ok)
-        qWarning("could not parse %s", qPrintable(text));
-    return document;
-}
+namespace {
 
 // A card element parsed from its values' XML.
 NodeHandle CardWith(const QString &values, SafeDocument *keep)

@@ -4,17 +4,13 @@
 #include "document/Schema.h"
 #include "document/TextList.h"
 
+#include "DocumentTestSupport.h"
+
 #include <QTest>
 
-namespace {
+using DocumentTest::ParseOrFail;
 
-SafeDocument ParseOrFail(const QString &text)
-{
-    SafeDocument document;
-    if (SafeDocument::Parse(text, &document) != DomCode::Ok)
-        qWarning("could not parse %s", qPrintable(text));
-    return document;
-}
+namespace {
 
 // A safe with a category "Mail" (holding a sub-category and a card with two values) and
 // an empty category "Bank".

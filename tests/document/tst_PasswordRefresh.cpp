@@ -3,8 +3,12 @@
 #include "document/SafeDocument.h"
 #include "document/Schema.h"
 
+#include "DocumentTestSupport.h"
+
 #include <QLocale>
 #include <QTest>
+
+using DocumentTest::ParseOrFail;
 
 namespace {
 
@@ -19,14 +23,6 @@ struct CountingSource
         };
     }
 };
-
-SafeDocument ParseOrFail(const QString &text)
-{
-    SafeDocument document;
-    if (SafeDocument::Parse(text, &document) != DomCode::Ok)
-        qWarning("could not parse %s", qPrintable(text));
-    return document;
-}
 
 QString Value(const QString &name, const QString &text)
 {

@@ -2,18 +2,14 @@
 #include "document/NodeList.h"
 #include "document/SafeDocument.h"
 
+#include "DocumentTestSupport.h"
+
 #include <QTest>
 #include <QXmlStreamReader>
 
-namespace {
+using DocumentTest::ParseOrFail;
 
-SafeDocument ParseOrFail(const QString &text)
-{
-    SafeDocument document;
-    if (SafeDocument::Parse(text, &document) != DomCode::Ok)
-        qWarning("could not parse %s", qPrintable(text));
-    return document;
-}
+namespace {
 
 QString AttributeOf(const NodeHandle &node, const QString &name)
 {

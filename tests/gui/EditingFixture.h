@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QTreeWidgetItem>
 
+#include <memory>
+
 namespace EditingTest {
 
 inline const QString kPassword = QStringLiteral("Edit-Pass-52");
@@ -131,6 +133,33 @@ public:
     {
         return CategoryTree::NodeOf(program.state->tree->CurrentItem());
     }
+};
+
+// The fixture of one test function, for a test class to derive from beside QObject: its
+// init opens a fresh one and its cleanup closes it again.
+class FixtureOwner
+{
+protected:
+    Fixture &F() { return *m_fixture; }
+    AppState &State() { return m_fixture->State(); }
+
+    // The seams reset and a fresh window with the given content of Cards open, editing on.
+    bool OpenFresh(const QString &cardsXml)
+    {
+        GuiTest::ResetSeams();
+        m_fixture = std::make_unique<Fixture>();
+        return F().Open(cardsXml);
+    }
+
+    // Closes the window; gives how many queued dialog scripts no dialog played.
+    int CloseFixture()
+    {
+        m_fixture.reset();
+        return ModalDialog::QueuedScripts();
+    }
+
+private:
+    std::unique_ptr<Fixture> m_fixture;
 };
 
 // Plays a person who fills the two-field dialog and presses OK.

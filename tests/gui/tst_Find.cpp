@@ -57,28 +57,19 @@ void QueueSearch(const QString &text, bool fromFirst)
 } // namespace
 
 // Find: exact names, display order, the start choice, the filter and collapsed categories.
-class FindTest : public QObject
+class FindTest : public QObject, private FixtureOwner
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Fixture> m_fixture;
-    Fixture &F() { return *m_fixture; }
-    AppState &State() { return m_fixture->State(); }
     QString CurrentPath() { return PathOf(State().tree->CurrentItem()); }
 
 private Q_SLOTS:
-    void init()
-    {
-        ResetSeams();
-        m_fixture = std::make_unique<Fixture>();
-        QVERIFY(F().Open(kSafe));
-    }
+    void init() { QVERIFY(OpenFresh(kSafe)); }
 
     void cleanup()
     {
-        m_fixture.reset();
-        QCOMPARE(ModalDialog::QueuedScripts(), 0);
+        QCOMPARE(CloseFixture(), 0);
         ResetSeams();
     }
 

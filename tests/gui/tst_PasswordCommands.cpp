@@ -39,14 +39,11 @@ QString ValueText(const NodeHandle &card, const QString &name)
 } // namespace
 
 // Change All Passwords and the card's Change Password, with their questions and reports.
-class PasswordCommandsTest : public QObject
+class PasswordCommandsTest : public QObject, private FixtureOwner
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Fixture> m_fixture;
-    Fixture &F() { return *m_fixture; }
-    AppState &State() { return m_fixture->State(); }
     NodeHandle CardNode(const QString &name) { return CategoryTree::NodeOf(F().Item(name)); }
 
     // The card's values after the given ones, as "name=text".
@@ -65,16 +62,13 @@ private:
 private Q_SLOTS:
     void init()
     {
-        ResetSeams();
-        m_fixture = std::make_unique<Fixture>();
-        QVERIFY(F().Open(kSafe));
+        QVERIFY(OpenFresh(kSafe));
         State().showValues = true;
     }
 
     void cleanup()
     {
-        m_fixture.reset();
-        QCOMPARE(ModalDialog::QueuedScripts(), 0);
+        QCOMPARE(CloseFixture(), 0);
         ResetSeams();
     }
 

@@ -44,27 +44,16 @@ QStringList TemplateValueNames(int row)
 } // namespace
 
 // Adding, editing, deleting, copying and pasting categories and cards from the tree.
-class TreeCommandsTest : public QObject
+class TreeCommandsTest : public QObject, private FixtureOwner
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<Fixture> m_fixture;
-    Fixture &F() { return *m_fixture; }
-    AppState &State() { return m_fixture->State(); }
-
 private Q_SLOTS:
-    void init()
-    {
-        ResetSeams();
-        m_fixture = std::make_unique<Fixture>();
-        QVERIFY(F().Open(kSafe));
-    }
+    void init() { QVERIFY(OpenFresh(kSafe)); }
 
     void cleanup()
     {
-        m_fixture.reset();
-        QCOMPARE(ModalDialog::QueuedScripts(), 0);
+        QCOMPARE(CloseFixture(), 0);
         ResetSeams();
     }
 

@@ -25,22 +25,15 @@ const QString kHint = QStringLiteral("x-kde-passwordManagerHint");
 } // namespace
 
 // The value list's commands: add, edit, delete, copy and paste values, and Copy Text.
-class ValueCommandsTest : public QObject
+class ValueCommandsTest : public QObject, private FixtureOwner
 {
     Q_OBJECT
-
-private:
-    std::unique_ptr<Fixture> m_fixture;
-    Fixture &F() { return *m_fixture; }
-    AppState &State() { return m_fixture->State(); }
 
 private Q_SLOTS:
     void init()
     {
-        ResetSeams();
         SetCopiedValueTextLifetime(kCopiedValueTextLifetime);
-        m_fixture = std::make_unique<Fixture>();
-        QVERIFY(F().Open(kSafe));
+        QVERIFY(OpenFresh(kSafe));
         F().Select("Mail");
         State().showValues = true;
         RefreshValueList(State());
@@ -48,9 +41,9 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        m_fixture.reset();
+        const int unplayedScripts = CloseFixture();
         QGuiApplication::clipboard()->clear();
-        QCOMPARE(ModalDialog::QueuedScripts(), 0);
+        QCOMPARE(unplayedScripts, 0);
         ResetSeams();
     }
 

@@ -1,10 +1,9 @@
 #include "storage/SafeCodec.h"
 
+#include "StorageTestSupport.h"
+
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,23 +12,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-static QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-static void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-static QString VectorPath(const QString &name)
-{
-    return QStringLiteral(COFFREL_VECTORS_DIR "/") + name;
-}
+using namespace StorageTest;
 
 static QByteArray RandomBytes(qsizetype count, quint32 seed)
 {
@@ -153,15 +136,11 @@ static void AddVectorRows()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("text");
-    const QJsonArray vectors
-        = QJsonDocument::fromJson(ReadBytes(VectorPath("vectors.json"))).array();
+    const QList<Vector> vectors = Vectors();
     QVERIFY(!vectors.isEmpty());
-    for (const QJsonValue &value : vectors) {
-        const QJsonObject vector = value.toObject();
-        const QString file = vector["file"].toString();
-        const QString text
-            = QString::fromUtf8(ReadBytes(VectorPath(vector["text_file"].toString())));
-        QTest::newRow(qPrintable(file)) << file << vector["password"].toString() << text;
+    for (const Vector &vector : vectors) {
+        QTest::newRow(qPrintable(vector.file))
+            << vector.file << vector.password << QString::fromUtf8(vector.text);
     }
 }
 

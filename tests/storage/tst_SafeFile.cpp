@@ -1,29 +1,12 @@
 #include "storage/SafeFile.h"
 
+#include "StorageTestSupport.h"
+
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
-static QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-static void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-static QString VectorPath(const QString &name)
-{
-    return QStringLiteral(COFFREL_VECTORS_DIR "/") + name;
-}
+using namespace StorageTest;
 
 static SafeDocument Parsed(const QByteArray &utf8)
 {
@@ -74,15 +57,10 @@ void TestSafeFile::OpensVectors_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QByteArray>("xml");
-    const QJsonArray vectors
-        = QJsonDocument::fromJson(ReadBytes(VectorPath("vectors.json"))).array();
+    const QList<Vector> vectors = Vectors();
     QVERIFY(!vectors.isEmpty());
-    for (const QJsonValue &value : vectors) {
-        const QJsonObject vector = value.toObject();
-        const QString file = vector["file"].toString();
-        QTest::newRow(qPrintable(file)) << file << vector["password"].toString()
-                                        << ReadBytes(VectorPath(vector["text_file"].toString()));
-    }
+    for (const Vector &vector : vectors)
+        QTest::newRow(qPrintable(vector.file)) << vector.file << vector.password << vector.text;
 }
 
 void TestSafeFile::OpensVectors()

@@ -1,0 +1,48 @@
+#include "BenchGui.h"
+
+#include "BenchSafes.h"
+
+#include "dialogs/FileDialog.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/ModalDialog.h"
+#include "storage/SafeFile.h"
+
+#include <QLineEdit>
+
+BenchGui::Environment::Environment(const QTemporaryDir &home)
+{
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+BenchGui::BenchGui(int &argc, char **argv, int cardCount, const QString &password)
+    : m_password(password)
+    , m_environment(m_home)
+    , m_application(argc, argv)
+    , m_path(m_home.filePath(QStringLiteral("safe.cfl")))
+{
+    MessageBox::SetTestMode(true);
+
+    SafeDocument document;
+    if (SafeDocument::ParseUtf8(BenchSafes::SafeXml(cardCount), &document) != DomCode::Ok
+        || !SaveSafeFile(document, m_path, m_password).Ok())
+        qFatal("cannot write the safe to measure");
+
+    m_state = std::make_unique<AppState>();
+    m_window = std::make_unique<MainWindow>(*m_state);
+    m_window->show();
+    QCoreApplication::processEvents();
+}
+
+void BenchGui::QueueOpen(const std::function<void()> &beforeOk) const
+{
+    FileDialog::QueueFileName(m_path);
+    ModalDialog::QueueScript([password = m_password, beforeOk](ModalDialog &dialog) {
+        dialog.findChild<QLineEdit *>(QStringLiteral("password"))->setText(password);
+        if (beforeOk)
+            beforeOk();
+        dialog.accept();
+    });
+}

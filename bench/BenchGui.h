@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "app/MainWindow.h"
+
+#include <QApplication>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+// The application and main window of a GUI benchmark, with a large safe written to
+// measure, in a home of its own: the window writes its settings when it goes, and they must
+// never reach the user's own.
+class BenchGui
+{
+public:
+    // Sets HOME and the platform before the application exists, writes a safe of
+    // cardCount cards locked with password and shows the main window.
+    BenchGui(int &argc, char **argv, int cardCount, const QString &password);
+
+    const QString &SafePath() const { return m_path; }
+    MainWindow &Window() { return *m_window; }
+    AppState &State() { return *m_state; }
+    void CloseWindow() { m_window.reset(); }
+
+    // Plays a person who picks the safe in the file dialog and types the password into the
+    // Open Safe dialog; beforeOk runs just before OK is pressed.
+    void QueueOpen(const std::function<void()> &beforeOk = {}) const;
+
+private:
+    // Runs before the application is made, which reads the environment.
+    struct Environment
+    {
+        explicit Environment(const QTemporaryDir &home);
+    };
+
+    QString m_password;
+    QTemporaryDir m_home;
+    Environment m_environment;
+    QApplication m_application;
+    QString m_path;
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<MainWindow> m_window;
+};

@@ -1,0 +1,104 @@
+# shellcheck shell=bash
+# Sourced by the end-to-end tests: gives the real program an X server, a session bus and a
+# home of its own, and the waits a person's eyes do between steps.
+# Usage: e2e_start COFFREL DEMO_SAFE OUTPUT_DIR FIRST_DISPLAY
+# After it: $out, $safe (a copy of DEMO_SAFE), $program (the program's pid), $DISPLAY.
+# A test may define e2e_on_fail to leave more behind when it fails.
+
+pids=()
+
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    import -window root "$out/screenshot.png" 2>/dev/null || true
+    if declare -F e2e_on_fail >/dev/null; then e2e_on_fail; fi
+    exit 1
+}
+
+e2e_home() { # OUTPUT_DIR DEMO_SAFE: a fresh OUTPUT_DIR holding a home and a copy of the safe
+    out=$1
+    rm -rf "$out"
+    mkdir -p "$out/home/config" "$out/runtime"
+    chmod 700 "$out/runtime"
+    # Never the user's own settings: the program runs with a home of its own.
+    export HOME="$out/home" XDG_CONFIG_HOME="$out/home/config" XDG_RUNTIME_DIR="$out/runtime"
+    unset WAYLAND_DISPLAY SESSION_MANAGER
+    export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+    safe="$out/demo.cfl"
+    cp "$2" "$safe"
+}
+
+e2e_display() { # FIRST_DISPLAY: an X server on the first display number nobody uses from it
+    local display=$1
+    while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+        display=$((display + 1))
+    done
+    Xvfb ":$display" -screen 0 800x700x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+        [ -e "/tmp/.X11-unix/X$display" ] && break
+        sleep 0.1
+    done
+    export DISPLAY=":$display"
+    xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
+}
+
+e2e_start() { # COFFREL DEMO_SAFE OUTPUT_DIR FIRST_DISPLAY
+    e2e_home "$3" "$2"
+    trap cleanup EXIT
+    e2e_display "$4"
+    # A session bus of our own carries the accessibility bus the controls are found on.
+    eval "$(dbus-launch --sh-syntax)"
+    pids+=("$DBUS_SESSION_BUS_PID")
+
+    "$1" "$safe" >"$out/coffrel.log" 2>&1 &
+    program=$!
+    pids+=("$program")
+}
+
+wait_for_window() { # NAME: gives the window id once it is mapped
+    for _ in $(seq 150); do
+        local id
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        kill -0 "$program" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+wait_gone() { # NAME
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+open_demo_safe() { # types the demo safe's password into the Open Safe dialog; sets $main
+    local dialog
+    dialog=$(wait_for_window "Open Safe") || fail "no Open Safe dialog"
+    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+    sleep 0.3
+    xdotool type --delay 50 "demo"
+    xdotool key Return
+    wait_gone "Open Safe" || fail "the Open Safe dialog stayed"
+    main=$(wait_for_window "Coffrel") || fail "no main window"
+}
+
+quit_program() { # MESSAGE: leaves with Ctrl+Q, failing with MESSAGE if the program stays
+    xdotool windowfocus --sync "$main" 2>/dev/null || true
+    xdotool key ctrl+q
+    for _ in $(seq 100); do
+        kill -0 "$program" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$program" 2>/dev/null && fail "$1"
+    wait "$program" || fail "the program ended with an error"
+}
