@@ -30,6 +30,15 @@ QByteArray ReadAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The bytes of a file the test cannot do without; a missing one stops the test with its name.
+QByteArray ReadTestData(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing test data: %s (%s)", qPrintable(path), qPrintable(file.errorString()));
+    return file.readAll();
+}
+
 void WriteAll(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -136,7 +145,7 @@ void TestCli::initTestCase()
     QVERIFY(m_files.isValid());
     QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("config")));
     m_small
-        = MakeSafe(QStringLiteral("small"), ReadAll(kVectors + QStringLiteral("/small-safe.xml")));
+        = MakeSafe(QStringLiteral("small"), ReadTestData(kVectors + QStringLiteral("/small-safe.xml")));
     QVERIFY(QFile::exists(m_small));
     WriteAll(Path(QStringLiteral("empty.cfl")), QByteArray());
     WriteAll(Path(QStringLiteral("cut.cfl")), ReadAll(m_small).chopped(1));
@@ -159,7 +168,7 @@ void TestCli::exportGivesTheStoredText_data()
     QTest::addColumn<QByteArray>("password");
     QTest::addColumn<QString>("text");
     const QJsonArray vectors
-        = QJsonDocument::fromJson(ReadAll(kVectors + QStringLiteral("/vectors.json"))).array();
+        = QJsonDocument::fromJson(ReadTestData(kVectors + QStringLiteral("/vectors.json"))).array();
     QVERIFY(!vectors.isEmpty());
     for (const QJsonValue &vector : vectors) {
         const QJsonObject entry = vector.toObject();
@@ -184,7 +193,7 @@ void TestCli::exportGivesTheStoredText()
 
 void TestCli::importThenExportKeepsTheDocument()
 {
-    const QByteArray xml = ReadAll(kVectors + QStringLiteral("/small-safe.xml"));
+    const QByteArray xml = ReadTestData(kVectors + QStringLiteral("/small-safe.xml"));
     const QString safe = MakeSafe(QStringLiteral("small"), xml);
     const CliRun exported = Run({QStringLiteral("export"), safe});
     QCOMPARE(exported.code, 0);

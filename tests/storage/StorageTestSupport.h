@@ -17,6 +17,15 @@ inline QByteArray ReadBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The bytes of a file the test cannot do without; a missing one stops the test with its name.
+inline QByteArray ReadTestData(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing test data: %s (%s)", qPrintable(path), qPrintable(file.errorString()));
+    return file.readAll();
+}
+
 inline void WriteBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -38,16 +47,16 @@ struct Vector
     QByteArray text;
 };
 
-// The known safe files as vectors.json lists them; empty when the list cannot be read.
+// The known safe files as vectors.json lists them.
 inline QList<Vector> Vectors()
 {
     QList<Vector> vectors;
     const QJsonArray listed
-        = QJsonDocument::fromJson(ReadBytes(VectorPath(QStringLiteral("vectors.json")))).array();
+        = QJsonDocument::fromJson(ReadTestData(VectorPath(QStringLiteral("vectors.json")))).array();
     for (const QJsonValue &value : listed) {
         const QJsonObject vector = value.toObject();
         vectors.append({vector["file"].toString(), vector["password"].toString(),
-                        ReadBytes(VectorPath(vector["text_file"].toString()))});
+                        ReadTestData(VectorPath(vector["text_file"].toString()))});
     }
     return vectors;
 }
