@@ -76,7 +76,7 @@ void TestCliCsv::roundTripGivesEveryValueBack_data()
         << start
                + "<Card Name=\"a &quot;b&quot;, c\"><Value Name=\"Login\">x,\"y\"</Value>"
                  "<Value Name=\"Password\">\"</Value><Value "
-                 "Name=\"Extra\">one\ntwo\r\nthree\n</Value>"
+                 "Name=\"Extra\">one\ntwo&#13;\nthree\n</Value>"
                  "<Value Name=\"Spaced\">  lead</Value><Value Name=\"Breaks\">\n\nafter</Value>"
                  "<Value Name=\"Note\">n,\"o\"\nte</Value></Card>"
                + end;
