@@ -26,7 +26,10 @@ public:
     bool IsValid() const
     {
         return m_home.isValid() && m_files.isValid()
-               && QDir(m_home.path()).mkpath(QStringLiteral("config"));
+               && QDir(m_home.path()).mkpath(QStringLiteral("config"))
+               && QDir(m_home.path()).mkpath(QStringLiteral("runtime"))
+               && QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
+                                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     QProcessEnvironment Environment() const
@@ -35,6 +38,8 @@ public:
         environment.insert(QStringLiteral("HOME"), m_home.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
                            m_home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                           m_home.filePath(QStringLiteral("runtime")));
         return environment;
     }
 
