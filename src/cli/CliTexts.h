@@ -117,11 +117,13 @@ inline const QString kToolHelpTail = QStringLiteral(
     "terminal, or from --password-fd N.\n"
     "\nExit codes:\n"
     "  0  success\n"
-    "  1  bad arguments, no such card or category, a refused overwrite, passwords\n"
-    "     that do not match\n"
+    "  1  bad arguments, no such card, category or value, a refused overwrite,\n"
+    "     passwords that do not match\n"
     "  2  the file cannot be opened or read\n"
     "  3  wrong password or damaged file\n"
-    "  4  not a safe file, or not a well-formed XML document\n"
-    "  5  the safe or the output cannot be written\n");
+    "  4  not a safe file, not a well-formed XML document, or not CSV of the\n"
+    "     expected layout\n"
+    "  5  the safe, the output or the clipboard cannot be written (clip without\n"
+    "     a display)\n");
 
 } // namespace CliTexts
