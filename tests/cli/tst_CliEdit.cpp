@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -58,6 +59,7 @@ private slots:
     void jsonReadsBack();
     void searchFindsNamesAndValues_data();
     void searchFindsNamesAndValues();
+    void everyCommandIsDocumented();
 
 private:
     // Runs a pseudo-terminal script; empty when python3 is missing.
@@ -445,6 +447,33 @@ void TestCliEdit::searchFindsNamesAndValues()
     const CliRun run = m_cli.Run(QStringList{QStringLiteral("search"), safe, text} + options);
     QCOMPARE(run.code, 0);
     QCOMPARE(run.out, paths);
+}
+
+void TestCliEdit::everyCommandIsDocumented()
+{
+    // The commands the tool's help lists: "  WORD ..." lines under "Commands:".
+    const QString help = QString::fromUtf8(m_cli.Run({QStringLiteral("--help")}).out);
+    const QString commands = help.section(QStringLiteral("Commands:\n"), 1)
+                                 .section(u'\n' + QStringLiteral("\n"), 0, 0);
+    static const QRegularExpression commandLine(QStringLiteral("^  ([a-z-]+)"),
+                                                QRegularExpression::MultilineOption);
+    QStringList words;
+    for (const QRegularExpressionMatch &match : commandLine.globalMatch(commands))
+        words.append(match.captured(1));
+    QVERIFY(words.contains(QStringLiteral("set")) && words.contains(QStringLiteral("clip")));
+    QFile manPage(QStringLiteral(COFFREL_SOURCE_DIR "/src/cli/coffrel-cli.1"));
+    QFile readme(QStringLiteral(COFFREL_SOURCE_DIR "/README.md"));
+    QVERIFY(manPage.open(QIODevice::ReadOnly) && readme.open(QIODevice::ReadOnly));
+    const QString man = QString::fromUtf8(manPage.readAll());
+    const QString table = QString::fromUtf8(readme.readAll());
+    for (const QString &word : std::as_const(words)) {
+        const QRegularExpression entry(QStringLiteral("^\\.B[IR]? \"?") + word
+                                           + QStringLiteral("[ \"]"),
+                                       QRegularExpression::MultilineOption);
+        QVERIFY2(entry.match(man).hasMatch(), qPrintable(QStringLiteral("man page: ") + word));
+        QVERIFY2(table.contains(QStringLiteral("\n| `") + word + u' '),
+                 qPrintable(QStringLiteral("README: ") + word));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliEdit)
