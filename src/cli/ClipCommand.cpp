@@ -22,8 +22,6 @@
 
 #ifdef Q_OS_WIN
 #include <io.h>
-#define isatty _isatty
-#define fileno _fileno
 #else
 #include <unistd.h>
 #endif
@@ -36,6 +34,15 @@ const QString kSecretHintFormat = QStringLiteral("x-kde-passwordManagerHint");
 const QByteArray kSecretHint = "secret";
 constexpr int kDefaultTimeout = 30;
 constexpr int kLongestTimeout = 24 * 60 * 60;
+
+bool StandardErrorIsTerminal()
+{
+#ifdef Q_OS_WIN
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(STDERR_FILENO) != 0;
+#endif
+}
 
 bool DisplayIsThere()
 {
@@ -146,7 +153,7 @@ CliStatus RunClip(const CommandContext &context)
     PutOnClipboard(clipboard, text);
     if (!HoldsText(clipboard, text))
         return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kClipboardRefused);
-    const bool countdown = !context.quiet && isatty(fileno(stderr)) != 0;
+    const bool countdown = !context.quiet && StandardErrorIsTerminal();
     if (!WaitWhileHeld(clipboard, text, timeout.seconds, countdown)) {
         Remark(context, CliTexts::kClipTaken);
         return CliStatus::Success();
