@@ -19,6 +19,7 @@ private slots:
     void roundTripGivesEveryValueBack_data();
     void roundTripGivesEveryValueBack();
     void fileOfAnotherProgramImports();
+    void standardInputCarriesTheFile();
     void otherFilesAreRefused_data();
     void otherFilesAreRefused();
 
@@ -166,6 +167,27 @@ void TestCliCsv::fileOfAnotherProgramImports()
                  "<Card Name=\"Форум\"><Value Name=\"Password\">пароль</Value>"
                  "<Value Name=\"URL\">https://форум.рф</Value></Card></Category>"
                  "</Cards></Wallet>")));
+}
+
+void TestCliCsv::standardInputCarriesTheFile()
+{
+    // The CSV on standard input, the new password on descriptor 3.
+    const QString passwordFile = m_cli.Path(QStringLiteral("new-password"));
+    m_cli.Write(passwordFile, "piped\n");
+    const QString safe = m_cli.Path(QStringLiteral("piped.cfl"));
+    const CliRun run = m_cli.Run(
+        {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" 3<") + passwordFile,
+         QStringLiteral(COFFREL_CLI_PATH), QStringLiteral("import"), QStringLiteral("-"), safe,
+         QStringLiteral("--csv"), QStringLiteral("--password-fd"), QStringLiteral("3")},
+        kHeader + "\n\"Root/G\",\"T\",\"u\",\"p\",\"\",\"\",\"\",\"0\",\"\",\"\"\n",
+        QStringLiteral("/bin/sh"));
+    QCOMPARE(run.error, QString());
+    QCOMPARE(run.code, 0);
+    QCOMPARE(
+        CliRunner::XmlOf(m_cli.Run({QStringLiteral("export"), safe}, "piped\n").out),
+        QStringLiteral("<Wallet Version=\"1.0\"><Cards><Category Name=\"G\" Descr=\"\">"
+                       "<Card Name=\"T\"><Value Name=\"Login\">u</Value>"
+                       "<Value Name=\"Password\">p</Value></Card></Category></Cards></Wallet>"));
 }
 
 void TestCliCsv::otherFilesAreRefused_data()

@@ -52,6 +52,7 @@ private slots:
     void changesGiveTheDocument_data();
     void changesGiveTheDocument();
     void valueFromPasswordDescriptorAndPipe();
+    void generateStoresANewPassword();
     void valueTypedOnTerminalIsNotEchoed();
     void importFromStandardInputAsksTheTerminal();
     void quietLeavesOutPromptsAndReports();
@@ -213,6 +214,25 @@ void TestCliEdit::valueFromPasswordDescriptorAndPipe()
     QVERIFY(noValue.error.contains(QStringLiteral("no value on standard input")));
     QCOMPARE(m_cli.ExportedXml(safe),
              Changed(QStringLiteral(">pw1<"), QStringLiteral(">only the value<")));
+}
+
+void TestCliEdit::generateStoresANewPassword()
+{
+    const QString safe = FreshSafe();
+    QCOMPARE(m_cli
+                 .Run({QStringLiteral("set"), safe, QStringLiteral("Web/Mail"),
+                       QStringLiteral("--generate")})
+                 .code,
+             0);
+    const QByteArray password = m_cli
+                                    .Run({QStringLiteral("show"), safe, QStringLiteral("Web/Mail"),
+                                          QStringLiteral("-a"), QStringLiteral("Password")})
+                                    .out;
+    static const QRegularExpression generated(QStringLiteral("^[A-Za-z0-9]{8}$"));
+    QVERIFY2(generated.match(QString::fromUtf8(password)).hasMatch(), password.constData());
+    QCOMPARE(
+        m_cli.ExportedXml(safe),
+        Changed(QStringLiteral(">pw1<"), QLatin1Char('>') + QString::fromUtf8(password) + u'<'));
 }
 
 CliRun TestCliEdit::RunOnTerminal(const QStringList &driverArguments) const
