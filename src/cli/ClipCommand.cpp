@@ -44,16 +44,18 @@ bool StandardErrorIsTerminal()
 #endif
 }
 
+// Whether Qt Gui can start: an X11 or Wayland display, or a platform plugin chosen that
+// needs neither (such as offscreen).
 bool DisplayIsThere()
 {
 #if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
     return true;
 #else
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        if (!qEnvironmentVariableIsEmpty(name))
-            return true;
-    }
-    return false;
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return true;
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    return !platform.isEmpty() && !platform.startsWith(QLatin1String("xcb"))
+           && !platform.startsWith(QLatin1String("wayland"));
 #endif
 }
 
