@@ -19,19 +19,33 @@ inline const QString kProcess = QStringLiteral("process");
 inline const QString kShowValues = QStringLiteral("show-values");
 inline const QString kTemplate = QStringLiteral("template");
 inline const QString kDescription = QStringLiteral("description");
+inline const QString kPasswordDescriptor = QStringLiteral("password-fd");
+inline const QString kQuiet = QStringLiteral("quiet");
+inline const QString kJson = QStringLiteral("json");
+inline const QString kCsv = QStringLiteral("csv");
+inline const QString kAttribute = QStringLiteral("attribute");
+inline const QString kGenerate = QStringLiteral("generate");
+inline const QString kActual = QStringLiteral("actual");
+inline const QString kRecursive = QStringLiteral("recursive");
+inline const QString kValues = QStringLiteral("values");
+inline const QString kIgnoreCase = QStringLiteral("ignore-case");
+inline const QString kTimeout = QStringLiteral("timeout");
 } // namespace CliOption
 
 // What a command runs with: its own arguments after the command word, the parsed
-// options, and the code page of safe files.
+// options, the code page of safe files, and whether informational lines are left out.
 struct CommandContext
 {
     QStringList arguments;
     const QCommandLineParser &options;
     CodePage codePage;
+    bool quiet = false;
 };
 
 // The commands; each writes its result to standard output and reports how it ended.
 CliStatus RunExport(const CommandContext &context);
+CliStatus RunExportCsv(const CommandContext &context);
+CliStatus RunImportCsv(const CommandContext &context);
 CliStatus RunImport(const CommandContext &context);
 CliStatus RunPasswd(const CommandContext &context);
 CliStatus RunList(const CommandContext &context);
@@ -40,3 +54,11 @@ CliStatus RunAddCard(const CommandContext &context);
 CliStatus RunAddCategory(const CommandContext &context);
 CliStatus RunGenerate(const CommandContext &context);
 CliStatus RunRefresh(const CommandContext &context);
+CliStatus RunSet(const CommandContext &context);
+CliStatus RunUnset(const CommandContext &context);
+CliStatus RunRemove(const CommandContext &context);
+CliStatus RunMove(const CommandContext &context);
+CliStatus RunRename(const CommandContext &context);
+CliStatus RunSetDescription(const CommandContext &context);
+CliStatus RunSearch(const CommandContext &context);
+CliStatus RunClip(const CommandContext &context);

@@ -13,6 +13,7 @@ inline const QString kPasswordPrompt = QStringLiteral("Password:");
 inline const QString kRepeatPasswordPrompt = QStringLiteral("Repeat password:");
 inline const QString kCurrentPasswordPrompt = QStringLiteral("Current password:");
 inline const QString kNewPasswordPrompt = QStringLiteral("New password:");
+inline const QString kValuePrompt = QStringLiteral("Value of %1:");
 
 // Errors, each a sentence after "coffrel-cli: ".
 inline const QString kPasswordsDiffer = QStringLiteral("the passwords do not match");
@@ -52,14 +53,58 @@ inline const QString kNoCharacterClass
 inline const QString kNoCommand = QStringLiteral("no command given; see coffrel-cli --help");
 inline const QString kUnknownCommand
     = QStringLiteral("unknown command: %1; see coffrel-cli --help");
+inline const QString kBadPasswordDescriptor
+    = QStringLiteral("cannot read passwords from file descriptor %1");
+inline const QString kNoTerminal
+    = QStringLiteral("no terminal to ask the password on; give it with --password-fd N");
+inline const QString kNoValueInput = QStringLiteral("no value on standard input");
+inline const QString kStandardInputName = QStringLiteral("standard input");
 inline const QString kWrongArgumentCount
     = QStringLiteral("wrong number of arguments; see coffrel-cli %1 --help");
+
+// Errors of the commands that change a card or the tree.
+inline const QString kNoSuchValue = QStringLiteral("%1 has no value named %2");
+inline const QString kTopLevel = QStringLiteral("the top level is not a card or category");
+inline const QString kEmptyValueName = QStringLiteral("the value name must not be empty");
+inline const QString kNoValueName = QStringLiteral("give the value's NAME, or --actual alone");
+inline const QString kValueAndGenerate = QStringLiteral("give VALUE or --generate, not both");
+inline const QString kBadActual = QStringLiteral("--actual takes yes or no, not %1");
+inline const QString kCategoryNotEmpty
+    = QStringLiteral("%1 is a category with contents; add --recursive to remove them too");
+inline const QString kMoveIntoItself
+    = QStringLiteral("cannot move %1 into itself or into a category inside it");
+inline const QString kCannotChange = QStringLiteral("the safe's document could not be changed");
+
+// Texts of clip.
+inline const QString kNoDisplay
+    = QStringLiteral("clip needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set");
+inline const QString kBadTimeout
+    = QStringLiteral("the timeout must be a number of seconds from 1 to %1");
+inline const QString kClipboardRefused = QStringLiteral("the clipboard did not take the value");
+inline const QString kClipCountdown = QStringLiteral("Clearing the clipboard in %1 s ");
+inline const QString kClipCleared = QStringLiteral("The clipboard is cleared.");
+inline const QString kClipTaken
+    = QStringLiteral("The clipboard holds something else now and is left as it is.");
+
+// Errors of CSV import.
+inline const QString kCsvNotUtf8 = QStringLiteral("%1 is not valid UTF-8 text");
+inline const QString kCsvBadHeader
+    = QStringLiteral("%1 does not start with the expected CSV header: %2");
+inline const QString kCsvBadRow
+    = QStringLiteral("%1, record %2: %3 fields where the header has %4");
+inline const QString kCsvOpenQuote = QStringLiteral("%1 ends inside a quoted field");
+inline const QString kCsvStrayQuote
+    = QStringLiteral("%1, record %2: a quote inside a field that is not quoted");
 
 // The end of the tool's help, after the list of commands.
 inline const QString kToolHelpTail = QStringLiteral(
     "\nOptions of every command:\n"
     "  --codepage N   The code page of safe files: 874 or 1250 to 1258 (default: the\n"
     "                 stored CodePage setting, else 1252).\n"
+    "  --password-fd N\n"
+    "                 Read the passwords from file descriptor N, one line each,\n"
+    "                 instead of standard input.\n"
+    "  -q, --quiet    Leave out prompts and informational lines (not errors).\n"
     "  -h, --help     Help; \"coffrel-cli COMMAND --help\" for one command.\n"
     "  -v, --version  The version (given without a command).\n"
     "\nPaths name a category or card by its names from the top level down, joined by\n"
@@ -68,13 +113,17 @@ inline const QString kToolHelpTail = QStringLiteral(
     "ignored; \"/\" alone is the top level. Of two items with the same name, the first.\n"
     "\nPasswords are read from the terminal without echo; a new one is asked twice.\n"
     "When standard input is not a terminal, each password is one line of it (UTF-8).\n"
+    "\"import -\" reads the XML from standard input and the passwords from the\n"
+    "terminal, or from --password-fd N.\n"
     "\nExit codes:\n"
     "  0  success\n"
-    "  1  bad arguments, no such card or category, a refused overwrite, passwords\n"
-    "     that do not match\n"
+    "  1  bad arguments, no such card, category or value, a refused overwrite,\n"
+    "     passwords that do not match\n"
     "  2  the file cannot be opened or read\n"
     "  3  wrong password or damaged file\n"
-    "  4  not a safe file, or not a well-formed XML document\n"
-    "  5  the safe or the output cannot be written\n");
+    "  4  not a safe file, not a well-formed XML document, or not CSV of the\n"
+    "     expected layout\n"
+    "  5  the safe, the output or the clipboard cannot be written (clip without\n"
+    "     a display)\n");
 
 } // namespace CliTexts

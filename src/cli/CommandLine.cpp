@@ -2,6 +2,7 @@
 
 #include "cli/CliTexts.h"
 #include "cli/CommandTable.h"
+#include "cli/PasswordPrompt.h"
 #include "cli/SafeAccess.h"
 #include "resources/Texts.h"
 #include "session/Settings.h"
@@ -28,15 +29,23 @@ int Finish(const CliStatus &status)
     return static_cast<int>(status.code);
 }
 
+// Whether the argument is an option of every command that takes its value as the next
+// argument.
+bool TakesNextArgument(const QString &argument)
+{
+    return argument == QLatin1String("--") + CliOption::kCodePage
+           || argument == QLatin1String("--") + CliOption::kPasswordDescriptor;
+}
+
 // The index of the command word: the first argument that is neither an option nor the
-// value of --codepage; -1 when there is none.
+// value of --codepage or --password-fd; -1 when there is none.
 qsizetype CommandIndex(const QStringList &arguments)
 {
     for (qsizetype index = 1; index < arguments.size(); ++index) {
         const QString &argument = arguments.at(index);
         if (argument == QLatin1String("--"))
             return index + 1 < arguments.size() ? index + 1 : -1;
-        if (argument == QLatin1String("--") + CliOption::kCodePage) {
+        if (TakesNextArgument(argument)) {
             ++index;
             continue;
         }
@@ -49,6 +58,8 @@ qsizetype CommandIndex(const QStringList &arguments)
 void AddCommonOptions(QCommandLineParser *parser)
 {
     parser->addOption(CodePageOption());
+    parser->addOption(PasswordDescriptorOption());
+    parser->addOption(QuietOption());
     parser->addOption(
         QCommandLineOption({QStringLiteral("h"), kHelpOption}, QStringLiteral("Show this help.")));
 }
@@ -69,6 +80,20 @@ CodePageChoice ChosenCodePage(const QCommandLineParser &parser)
     if (!isNumber || !codePage)
         return {CliStatus::Failure(ExitCode::Usage, CliTexts::kBadCodePage.arg(text)), {}};
     return {CliStatus::Success(), *codePage};
+}
+
+// Points the password prompts where the options say: a file descriptor, or quiet.
+CliStatus ApplyPasswordOptions(const QCommandLineParser &parser)
+{
+    SetPromptsShown(!parser.isSet(CliOption::kQuiet));
+    if (!parser.isSet(CliOption::kPasswordDescriptor))
+        return CliStatus::Success();
+    const QString text = parser.value(CliOption::kPasswordDescriptor);
+    bool isNumber = false;
+    const int descriptor = text.toInt(&isNumber);
+    if (!isNumber || descriptor < 0)
+        return CliStatus::Failure(ExitCode::Usage, CliTexts::kBadPasswordDescriptor.arg(text));
+    return ReadPasswordsFromDescriptor(descriptor);
 }
 
 // The paragraph broken into lines of at most `width` characters at spaces, as the
@@ -135,10 +160,19 @@ int RunCommand(const CommandDefinition &command, QStringList arguments)
     const CodePageChoice codePage = ChosenCodePage(parser);
     if (!codePage.status.Ok())
         return Finish(codePage.status);
-    return Finish(command.run(CommandContext{positional, parser, codePage.codePage}));
+    if (CliStatus passwords = ApplyPasswordOptions(parser); !passwords.Ok())
+        return Finish(passwords);
+    return Finish(command.run(
+        CommandContext{positional, parser, codePage.codePage, parser.isSet(CliOption::kQuiet)}));
 }
 
 } // namespace
+
+QString CommandWord(const QStringList &arguments)
+{
+    const qsizetype index = CommandIndex(arguments);
+    return index < 0 ? QString() : arguments.at(index);
+}
 
 int RunCommandLine(const QStringList &arguments)
 {

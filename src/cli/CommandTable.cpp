@@ -6,38 +6,31 @@ namespace {
 
 const CommandArgument kSafe{QStringLiteral("SAFE"), QStringLiteral("The safe file."), {}};
 
-QCommandLineOption Flag(const QString &name, const QString &description)
-{
-    return QCommandLineOption(name, description);
-}
-
-QCommandLineOption Valued(const QString &name, const QString &description, const QString &valueName)
-{
-    return QCommandLineOption(name, description, valueName);
-}
-
 std::vector<CommandDefinition> SafeCommands()
 {
     return {
         {QStringLiteral("export"),
          QStringLiteral("Print the safe's XML text."),
          QStringLiteral("Prints the XML text stored in the safe to standard output as UTF-8, "
-                        "exactly as stored, without a line break added."),
+                        "exactly as stored, without a line break added. With --csv, prints "
+                        "the cards as CSV in the layout KeePassXC reads and writes."),
          {kSafe},
          1,
-         {},
+         {CsvOption()},
          RunExport},
         {QStringLiteral("import"),
-         QStringLiteral("Write a new safe from an XML file."),
+         QStringLiteral("Write a new safe from an XML or CSV file."),
          QStringLiteral("Writes a new safe holding the document of XMLFILE. The file is read "
                         "as UTF-8 unless a byte-order mark or its XML declaration names "
-                        "another encoding. The new safe's password is asked twice on a "
-                        "terminal, or read as one line from standard input. An existing "
-                        "SAFE is replaced only with --force."),
-         {{QStringLiteral("XMLFILE"), QStringLiteral("The XML text of a safe."), {}},
+                        "another encoding; \"-\" reads it from standard input, and the "
+                        "password then comes from the terminal or --password-fd. With --csv "
+                        "the file is CSV in the layout KeePassXC writes. The new safe's "
+                        "password is asked twice on a terminal, or read as one line from "
+                        "standard input. An existing SAFE is replaced only with --force."),
+         {{QStringLiteral("XMLFILE"), QStringLiteral("The XML (or CSV) text, or \"-\"."), {}},
           {QStringLiteral("SAFE"), QStringLiteral("The safe file to write."), {}}},
          2,
-         {Flag(CliOption::kForce, QStringLiteral("Replace SAFE when it exists."))},
+         {Flag(CliOption::kForce, QStringLiteral("Replace SAFE when it exists.")), CsvOption()},
          RunImport},
         {QStringLiteral("passwd"),
          QStringLiteral("Give the safe a new password."),
@@ -58,19 +51,26 @@ std::vector<CommandDefinition> TreeCommands()
          QStringLiteral("List the categories and cards."),
          QStringLiteral("Prints the tree of categories and cards, one per line, indented two "
                         "spaces a level, in the order of the safe. A category ends with \"/\"; "
-                        "a card has no mark."),
+                        "a card has no mark. With --json, one JSON document listing every "
+                        "item with its path."),
          {kSafe},
          1,
-         {},
+         {JsonOption()},
          RunList},
         {QStringLiteral("show"),
          QStringLiteral("Print the values of a card or category."),
          QStringLiteral("Prints the values of the card at PATH as \"name: value\" lines in "
                         "their order, or the \"Description\" of a category. Values show as "
-                        "\"*\" unless --show-values is given."),
+                        "\"*\" unless --show-values is given. With --attribute NAME, prints "
+                        "only the text of that value, as it is, without a line break added; "
+                        "with --json, one JSON document."),
          {kSafe, {QStringLiteral("PATH"), QStringLiteral("The card or category."), {}}},
          2,
-         {Flag(CliOption::kShowValues, QStringLiteral("Show the values themselves."))},
+         {ShowValuesOption(),
+          QCommandLineOption({CliOption::kAttribute, QStringLiteral("a")},
+                             QStringLiteral("Print only the text of the value NAME."),
+                             QStringLiteral("NAME")),
+          JsonOption()},
          RunShow},
         {QStringLiteral("add-card"),
          QStringLiteral("Add a card to a category."),
@@ -155,7 +155,8 @@ const std::vector<CommandDefinition> &Commands()
 {
     static const std::vector<CommandDefinition> commands = [] {
         std::vector<CommandDefinition> all = SafeCommands();
-        for (const std::vector<CommandDefinition> &group : {TreeCommands(), PasswordCommands()})
+        for (const std::vector<CommandDefinition> &group :
+             {TreeCommands(), ChangeCommands(), FindCommands(), PasswordCommands()})
             all.insert(all.end(), group.begin(), group.end());
         return all;
     }();
@@ -179,9 +180,48 @@ QCommandLineOption CodePageOption()
                   QStringLiteral("N"));
 }
 
+QCommandLineOption PasswordDescriptorOption()
+{
+    return Valued(CliOption::kPasswordDescriptor,
+                  QStringLiteral("Read the passwords from file descriptor N, one line each."),
+                  QStringLiteral("N"));
+}
+
+QCommandLineOption QuietOption()
+{
+    return QCommandLineOption({QStringLiteral("q"), CliOption::kQuiet},
+                              QStringLiteral("Leave out prompts and informational lines."));
+}
+
+QCommandLineOption Flag(const QString &name, const QString &description)
+{
+    return QCommandLineOption(name, description);
+}
+
+QCommandLineOption Valued(const QString &name, const QString &description, const QString &valueName)
+{
+    return QCommandLineOption(name, description, valueName);
+}
+
+QCommandLineOption JsonOption()
+{
+    return Flag(CliOption::kJson, QStringLiteral("Print one JSON document."));
+}
+
+QCommandLineOption ShowValuesOption()
+{
+    return Flag(CliOption::kShowValues, QStringLiteral("Show the values themselves."));
+}
+
+QCommandLineOption CsvOption()
+{
+    return Flag(CliOption::kCsv, QStringLiteral("CSV in the layout of KeePassXC instead of XML."));
+}
+
 QString ToolHelpText()
 {
-    QString text = QStringLiteral("Usage: %1 [--codepage N] COMMAND [options] ARGUMENTS\n\n"
+    QString text = QStringLiteral("Usage: %1 [--codepage N] [--password-fd N] [-q] COMMAND "
+                                  "[options] ARGUMENTS\n\n"
                                   "Reads and changes Coffrel safes.\n\nCommands:\n")
                        .arg(CliTexts::kToolName);
     for (const CommandDefinition &command : Commands())

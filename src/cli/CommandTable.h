@@ -36,8 +36,23 @@ const std::vector<CommandDefinition> &Commands();
 // The command with this word; null when there is none.
 const CommandDefinition *FindCommand(const QString &name);
 
-// The option every command takes: the code page of safe files.
+// The options every command takes: the code page of safe files, the descriptor the
+// passwords come from, and quiet.
 QCommandLineOption CodePageOption();
+QCommandLineOption PasswordDescriptorOption();
+QCommandLineOption QuietOption();
+
+// Options for the command tables.
+QCommandLineOption Flag(const QString &name, const QString &description);
+QCommandLineOption Valued(const QString &name, const QString &description,
+                          const QString &valueName);
+QCommandLineOption JsonOption();
+QCommandLineOption ShowValuesOption();
+QCommandLineOption CsvOption();
+
+// The commands that change a card or move items, and those that find and copy values.
+std::vector<CommandDefinition> ChangeCommands();
+std::vector<CommandDefinition> FindCommands();
 
 // The tool's help: commands, path syntax and exit codes.
 QString ToolHelpText();

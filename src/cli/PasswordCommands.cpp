@@ -1,6 +1,7 @@
 // The commands that make passwords: generate and refresh.
 #include "cli/CliCommands.h"
 #include "cli/CliTexts.h"
+#include "cli/CommandSupport.h"
 #include "cli/SafeAccess.h"
 #include "cli/TreePath.h"
 
@@ -65,7 +66,7 @@ CliStatus RefreshAll(const LoadedSafe &safe, const CommandContext &context)
         if (!stored.Ok())
             return stored;
     }
-    return WriteOutput(RefreshReportText(counts) + QLatin1Char('\n'));
+    return Inform(context, RefreshReportText(counts));
 }
 
 CliStatus RefreshOne(const LoadedSafe &safe, const CommandContext &context)
@@ -81,12 +82,12 @@ CliStatus RefreshOne(const LoadedSafe &safe, const CommandContext &context)
     const RefreshResult result
         = RefreshCardPassword(card, RefreshRule::AnyCard, GeneratorSource(generator));
     if (!result.changed)
-        return WriteOutput(Texts::kPasswordNotFound + QLatin1Char('\n'));
+        return Inform(context, Texts::kPasswordNotFound);
     const CliStatus stored
         = StoreSafe(safe.document, context.arguments.at(0), safe.password, context.codePage);
     if (!stored.Ok())
         return stored;
-    return WriteOutput(Texts::kCardPasswordChanged + QLatin1Char('\n'));
+    return Inform(context, Texts::kCardPasswordChanged);
 }
 
 } // namespace

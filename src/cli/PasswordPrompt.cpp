@@ -21,17 +21,17 @@ namespace {
 
 #ifdef Q_OS_WIN
 
-bool StandardInputIsTerminal()
+bool IsTerminal(int descriptor)
 {
-    return _isatty(_fileno(stdin)) != 0;
+    return _isatty(descriptor) != 0;
 }
 
 // Switches console echo off for the lifetime of the object.
 class EchoOff
 {
 public:
-    EchoOff()
-        : m_handle(GetStdHandle(STD_INPUT_HANDLE))
+    explicit EchoOff(int descriptor)
+        : m_handle(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)))
         , m_codePage(GetConsoleCP())
     {
         // Typed text arrives as UTF-8, as it does from a pipe.
@@ -53,22 +53,25 @@ private:
     bool m_active = false;
 };
 
+const char kTerminalDevice[] = "CONIN$";
+
 #else
 
-bool StandardInputIsTerminal()
+bool IsTerminal(int descriptor)
 {
-    return isatty(STDIN_FILENO) != 0;
+    return isatty(descriptor) != 0;
 }
 
 // The terminal settings to put back when the user interrupts while echo is off; a signal
 // handler can only reach them through a static.
 termios g_savedTerminal;
 volatile sig_atomic_t g_echoIsOff = 0;
+volatile sig_atomic_t g_echoDescriptor = STDIN_FILENO;
 
 void RestoreTerminalAndExit(int signalNumber)
 {
     if (g_echoIsOff != 0)
-        tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
+        tcsetattr(g_echoDescriptor, TCSANOW, &g_savedTerminal);
     signal(signalNumber, SIG_DFL);
     raise(signalNumber);
 }
@@ -78,21 +81,22 @@ void RestoreTerminalAndExit(int signalNumber)
 class EchoOff
 {
 public:
-    EchoOff()
+    explicit EchoOff(int descriptor)
     {
-        if (tcgetattr(STDIN_FILENO, &g_savedTerminal) != 0)
+        if (tcgetattr(descriptor, &g_savedTerminal) != 0)
             return;
+        g_echoDescriptor = descriptor;
         termios quiet = g_savedTerminal;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         quiet.c_lflag |= ECHONL;
         m_previousInterrupt = signal(SIGINT, RestoreTerminalAndExit);
         m_previousTerminate = signal(SIGTERM, RestoreTerminalAndExit);
-        g_echoIsOff = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0 ? 1 : 0;
+        g_echoIsOff = tcsetattr(descriptor, TCSAFLUSH, &quiet) == 0 ? 1 : 0;
     }
     ~EchoOff()
     {
         if (g_echoIsOff != 0)
-            tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTerminal);
+            tcsetattr(g_echoDescriptor, TCSAFLUSH, &g_savedTerminal);
         g_echoIsOff = 0;
         signal(SIGINT, m_previousInterrupt);
         signal(SIGTERM, m_previousTerminate);
@@ -103,30 +107,44 @@ private:
     void (*m_previousTerminate)(int) = SIG_DFL;
 };
 
+const char kTerminalDevice[] = "/dev/tty";
+
 #endif
 
-// One line of standard input without its line end ("\n" or "\r\n"); none when the input
+// Where a text is read from, and where its prompt goes when that is a terminal.
+struct TextInput
+{
+    std::FILE *stream = stdin;
+    std::FILE *prompts = stderr;
+};
+
+// The passwords of this run: standard input unless a command line option chose otherwise.
+TextInput g_passwordInput;
+bool g_promptsShown = true;
+
+// One line of the input without its line end ("\n" or "\r\n"); none when the input
 // ended before any byte. Read a byte at a time through stdio so that a later read gets
 // the next line, however the lines arrived.
-std::optional<QByteArray> ReadInputLine()
+std::optional<QByteArray> ReadInputLine(std::FILE *stream)
 {
     QByteArray line;
-    int character = std::fgetc(stdin);
+    int character = std::fgetc(stream);
     if (character == EOF)
         return std::nullopt;
     while (character != EOF && character != '\n') {
         line.append(static_cast<char>(character));
-        character = std::fgetc(stdin);
+        character = std::fgetc(stream);
     }
     if (line.endsWith('\r'))
         line.chop(1);
     return line;
 }
 
-PasswordReading DecodeLine(const std::optional<QByteArray> &line)
+PasswordReading DecodeLine(const std::optional<QByteArray> &line,
+                           const QString &missing = CliTexts::kNoPasswordInput)
 {
     if (!line)
-        return {CliStatus::Failure(ExitCode::Usage, CliTexts::kNoPasswordInput), {}};
+        return {CliStatus::Failure(ExitCode::Usage, missing), {}};
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString password = decoder.decode(*line);
     if (decoder.hasError())
@@ -134,41 +152,91 @@ PasswordReading DecodeLine(const std::optional<QByteArray> &line)
     return {CliStatus::Success(), password};
 }
 
-PasswordReading AskOnTerminal(const QString &prompt)
+bool IsTerminal(const TextInput &input)
 {
-    std::fputs(prompt.toUtf8().append(' ').constData(), stderr);
-    std::fflush(stderr);
+    return IsTerminal(fileno(input.stream));
+}
+
+PasswordReading AskOnTerminal(const TextInput &input, const QString &prompt,
+                              const QString &missing = CliTexts::kNoPasswordInput)
+{
+    if (g_promptsShown) {
+        std::fputs(prompt.toUtf8().append(' ').constData(), input.prompts);
+        std::fflush(input.prompts);
+    }
     std::optional<QByteArray> line;
     {
-        EchoOff echoOff;
-        line = ReadInputLine();
+        EchoOff echoOff(fileno(input.stream));
+        line = ReadInputLine(input.stream);
     }
 #ifdef Q_OS_WIN
-    std::fputc('\n', stderr);
+    std::fputc('\n', input.prompts);
 #endif
-    return DecodeLine(line);
+    return DecodeLine(line, missing);
+}
+
+PasswordReading ReadText(const TextInput &input, const QString &prompt,
+                         const QString &missing = CliTexts::kNoPasswordInput)
+{
+    if (IsTerminal(input))
+        return AskOnTerminal(input, prompt, missing);
+    return DecodeLine(ReadInputLine(input.stream), missing);
 }
 
 } // namespace
 
 PasswordReading ReadPassword(const QString &prompt)
 {
-    if (StandardInputIsTerminal())
-        return AskOnTerminal(prompt);
-    return DecodeLine(ReadInputLine());
+    return ReadText(g_passwordInput, prompt);
 }
 
 PasswordReading ReadNewPassword(const QString &prompt)
 {
-    if (!StandardInputIsTerminal())
-        return DecodeLine(ReadInputLine());
-    PasswordReading first = AskOnTerminal(prompt);
+    if (!IsTerminal(g_passwordInput))
+        return DecodeLine(ReadInputLine(g_passwordInput.stream));
+    PasswordReading first = AskOnTerminal(g_passwordInput, prompt);
     if (!first.status.Ok())
         return first;
-    PasswordReading second = AskOnTerminal(CliTexts::kRepeatPasswordPrompt);
+    PasswordReading second = AskOnTerminal(g_passwordInput, CliTexts::kRepeatPasswordPrompt);
     if (!second.status.Ok())
         return second;
     if (first.password != second.password)
         return {CliStatus::Failure(ExitCode::Usage, CliTexts::kPasswordsDiffer), {}};
     return first;
+}
+
+CliStatus ReadPasswordsFromDescriptor(int descriptor)
+{
+    if (descriptor == fileno(stdin))
+        return CliStatus::Success();
+    std::FILE *stream = descriptor >= 0 ? fdopen(descriptor, "r") : nullptr;
+    if (stream == nullptr)
+        return CliStatus::Failure(ExitCode::Usage,
+                                  CliTexts::kBadPasswordDescriptor.arg(descriptor));
+    g_passwordInput = {stream, stderr};
+    return CliStatus::Success();
+}
+
+CliStatus ReadPasswordsFromTerminal()
+{
+    std::FILE *terminal = std::fopen(kTerminalDevice, "r+");
+    if (terminal == nullptr)
+        return CliStatus::Failure(ExitCode::Usage, CliTexts::kNoTerminal);
+    g_passwordInput = {terminal, terminal};
+    return CliStatus::Success();
+}
+
+bool PasswordsFromStandardInput()
+{
+    return g_passwordInput.stream == stdin;
+}
+
+void SetPromptsShown(bool shown)
+{
+    g_promptsShown = shown;
+}
+
+PasswordReading ReadSecretText(const QString &prompt)
+{
+    return ReadText(TextInput{}, prompt, CliTexts::kNoValueInput);
 }

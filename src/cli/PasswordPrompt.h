@@ -18,3 +18,18 @@ PasswordReading ReadPassword(const QString &prompt);
 // Reads a new password: on a terminal it is asked twice, under `prompt` and then
 // "Repeat password:", and both must match; from a pipe it is the next single line.
 PasswordReading ReadNewPassword(const QString &prompt);
+
+// Takes this run's passwords from file descriptor `descriptor`, one line each, instead of
+// standard input; a descriptor that is a terminal is asked as standard input would be.
+CliStatus ReadPasswordsFromDescriptor(int descriptor);
+// Takes this run's passwords from the controlling terminal, for a command whose standard
+// input carries data. Fails when the process has no terminal.
+CliStatus ReadPasswordsFromTerminal();
+// Whether the passwords are still read from standard input.
+bool PasswordsFromStandardInput();
+// Leaves the prompts out (a quiet run); the typing is still not echoed.
+void SetPromptsShown(bool shown);
+
+// Reads a secret text other than a password, such as a value to store, from standard
+// input: without echo under `prompt` on a terminal, else one line of it.
+PasswordReading ReadSecretText(const QString &prompt);

@@ -1,10 +1,10 @@
 // The commands that move a whole safe: export, import and passwd.
 #include "cli/CliCommands.h"
 #include "cli/CliTexts.h"
+#include "cli/InputFile.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/SafeAccess.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringConverter>
@@ -52,21 +52,18 @@ XmlFileText DecodeXml(const QString &path, const QByteArray &bytes)
 
 XmlFileText ReadXmlFile(const QString &path)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir())
-        return {OpenFailure(OpenError::CannotOpen, path, CliTexts::kIsFolder), {}};
-    if (!file.open(QIODevice::ReadOnly))
-        return {OpenFailure(OpenError::CannotOpen, path, file.errorString()), {}};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {OpenFailure(OpenError::CannotOpen, path, file.errorString()), {}};
-    return DecodeXml(path, bytes);
+    const InputBytes input = ReadInputFile(path);
+    if (!input.status.Ok())
+        return {input.status, {}};
+    return DecodeXml(InputName(path), input.bytes);
 }
 
 } // namespace
 
 CliStatus RunExport(const CommandContext &context)
 {
+    if (context.options.isSet(CliOption::kCsv))
+        return RunExportCsv(context);
     // The text goes out as stored, not re-serialized, so even a safe whose text no longer
     // parses can be exported and repaired.
     const SafeText safe = ReadSafeText(context.arguments.at(0), context.codePage);
@@ -81,12 +78,15 @@ CliStatus RunImport(const CommandContext &context)
     const QString &safePath = context.arguments.at(1);
     if (QFileInfo::exists(safePath) && !context.options.isSet(CliOption::kForce))
         return CliStatus::Failure(ExitCode::Usage, CliTexts::kExists.arg(safePath));
+    if (context.options.isSet(CliOption::kCsv))
+        return RunImportCsv(context);
     const XmlFileText xml = ReadXmlFile(xmlPath);
     if (!xml.status.Ok())
         return xml.status;
     SafeDocument document;
     if (SafeDocument::Parse(xml.text, &document) != DomCode::Ok)
-        return CliStatus::Failure(ExitCode::NotSafe, CliTexts::kNotWellFormedXml.arg(xmlPath));
+        return CliStatus::Failure(ExitCode::NotSafe,
+                                  CliTexts::kNotWellFormedXml.arg(InputName(xmlPath)));
     const PasswordReading password = ReadNewPassword(CliTexts::kPasswordPrompt);
     if (!password.status.Ok())
         return password.status;

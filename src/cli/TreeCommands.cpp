@@ -1,6 +1,7 @@
 // The commands that read and grow the tree: ls, show, add-card and add-category.
 #include "cli/CliCommands.h"
 #include "cli/CliTexts.h"
+#include "cli/JsonOutput.h"
 #include "cli/SafeAccess.h"
 #include "cli/TreePath.h"
 
@@ -70,6 +71,18 @@ QString ValueLines(const NodeHandle &node, bool showValues)
     return lines;
 }
 
+// The text of one value, as it is, for a script to take in with $(...).
+CliStatus WriteAttribute(const NodeHandle &node, bool isTopLevel, const QString &path,
+                         const QString &name)
+{
+    if (!isTopLevel && !IsCard(node) && name == Schema::kDescriptionRow)
+        return WriteOutput(AttributeOrEmpty(node, Schema::kDescriptionAttribute));
+    const NodeHandle value = isTopLevel || !IsCard(node) ? NodeHandle() : FindCardValue(node, name);
+    if (value.IsNull())
+        return CliStatus::Failure(ExitCode::Usage, CliTexts::kNoSuchValue.arg(path, name));
+    return WriteOutput(value.Text());
+}
+
 QString TemplateNames()
 {
     QStringList names;
@@ -86,6 +99,8 @@ CliStatus RunList(const CommandContext &context)
         = LoadSafe(context.arguments.at(0), context.codePage, CliTexts::kPasswordPrompt);
     if (!safe.status.Ok())
         return safe.status;
+    if (context.options.isSet(CliOption::kJson))
+        return WriteJson(TreeJson(CardsElement(safe.document)));
     const QStringList lines = TreeLines(CardsElement(safe.document));
     if (lines.isEmpty())
         return CliStatus::Success();
@@ -103,9 +118,17 @@ CliStatus RunShow(const CommandContext &context)
     const NodeHandle node = ResolvePath(CardsElement(safe.document), names);
     if (node.IsNull())
         return CliStatus::Failure(ExitCode::Usage, CliTexts::kNoSuchPath.arg(path));
+    const bool showValues = context.options.isSet(CliOption::kShowValues);
+    if (context.options.isSet(CliOption::kAttribute))
+        return WriteAttribute(node, names.isEmpty(), path,
+                              context.options.value(CliOption::kAttribute));
+    if (context.options.isSet(CliOption::kJson)) {
+        return WriteJson(ShowJson(path, node, names.isEmpty(),
+                                  showValues ? ValueTexts::Shown : ValueTexts::Hidden));
+    }
     if (names.isEmpty())
         return CliStatus::Success(); // the top level, like the tree's root, has no values
-    return WriteOutput(ValueLines(node, context.options.isSet(CliOption::kShowValues)));
+    return WriteOutput(ValueLines(node, showValues));
 }
 
 CliStatus RunAddCard(const CommandContext &context)

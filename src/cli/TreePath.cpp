@@ -16,34 +16,6 @@ QChar Unescaped(QChar escaped)
     return escaped == u'n' ? QChar(u'\n') : escaped;
 }
 
-// Walks with a stack of levels rather than recursion: a hand-made safe may nest categories
-// deeper than the call stack allows.
-void AppendLines(const NodeHandle &cards, QStringList *lines)
-{
-    struct Level
-    {
-        std::vector<TreeChild> children;
-        size_t next = 0;
-    };
-    std::vector<Level> levels;
-    levels.push_back({TreeChildren(cards), 0});
-    while (!levels.empty()) {
-        Level &level = levels.back();
-        if (level.next == level.children.size()) {
-            levels.pop_back();
-            continue;
-        }
-        const TreeChild child = level.children[level.next++];
-        const QString indent(static_cast<qsizetype>(levels.size() - 1) * 2, u' ');
-        if (IsCard(child.node)) {
-            lines->append(indent + EscapeName(child.name));
-            continue;
-        }
-        lines->append(indent + EscapeName(child.name) + kSeparator);
-        levels.push_back({TreeChildren(child.node), 0});
-    }
-}
-
 } // namespace
 
 std::vector<TreeChild> TreeChildren(const NodeHandle &node)
@@ -125,10 +97,42 @@ NodeHandle ResolvePath(const NodeHandle &cards, const QStringList &names)
     return node;
 }
 
+// Walks with a stack of levels rather than recursion: a hand-made safe may nest categories
+// deeper than the call stack allows.
+void WalkTree(const NodeHandle &cards, const std::function<void(const TreeItem &)> &visit)
+{
+    if (cards.IsNull())
+        return;
+    struct Level
+    {
+        std::vector<TreeChild> children;
+        QString path; // of the category, with its trailing "/"; empty for the top level
+        size_t next = 0;
+    };
+    std::vector<Level> levels;
+    levels.push_back({TreeChildren(cards), QString(), 0});
+    while (!levels.empty()) {
+        Level &level = levels.back();
+        if (level.next == level.children.size()) {
+            levels.pop_back();
+            continue;
+        }
+        const TreeChild child = level.children[level.next++];
+        const TreeItem item{child.node, child.name, level.path + EscapeName(child.name),
+                            static_cast<int>(levels.size() - 1)};
+        visit(item);
+        if (!IsCard(child.node))
+            levels.push_back({TreeChildren(child.node), item.path + kSeparator, 0});
+    }
+}
+
 QStringList TreeLines(const NodeHandle &cards)
 {
     QStringList lines;
-    if (!cards.IsNull())
-        AppendLines(cards, &lines);
+    WalkTree(cards, [&lines](const TreeItem &item) {
+        const QString indent(static_cast<qsizetype>(item.depth) * 2, u' ');
+        lines.append(indent + EscapeName(item.name)
+                     + (IsCard(item.node) ? QString() : QString(kSeparator)));
+    });
     return lines;
 }

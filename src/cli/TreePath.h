@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // A child of a category as the tree shows it: its name and node.
@@ -31,6 +32,21 @@ QStringList SplitPath(const QString &path);
 // shown child with that exact name. Cards have no children, so a name after a card finds
 // nothing. Null when nothing matches; the Cards element itself for an empty list.
 NodeHandle ResolvePath(const NodeHandle &cards, const QStringList &names);
+
+// One category or card met walking the tree: its node and name, its path (names escaped
+// as EscapeName writes them, joined by "/", without a trailing "/") and its level, 0 for
+// the top level.
+struct TreeItem
+{
+    NodeHandle node;
+    QString name;
+    QString path;
+    int depth = 0;
+};
+
+// Visits every category and card the tree shows below the Cards element, in the order of
+// the listing: a category before what it holds.
+void WalkTree(const NodeHandle &cards, const std::function<void(const TreeItem &)> &visit);
 
 // The listing of the tree below the Cards element: one line per category or card,
 // indented two spaces a level, a category's name followed by "/".

@@ -1,11 +1,21 @@
 // coffrel-cli: reads and changes Coffrel safes from the command line.
+#include "cli/ClipCommand.h"
 #include "cli/CommandLine.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <memory>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+    // Only clip needs the display: every other command runs without one.
+    std::unique_ptr<QCoreApplication> application
+        = NeedsClipboard(arguments) ? std::make_unique<QGuiApplication>(argc, argv)
+                                    : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(COFFREL_VERSION_TEXT));
     return RunCommandLine(QCoreApplication::arguments());
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "cli/CliCommands.h"
+#include "document/NodeHandle.h"
+#include "document/SafeDocument.h"
+
+#include <QString>
+
+#include <functional>
+
+// What a path must name for a command.
+enum class ItemKind { CardOrCategory, Card, Category, CategoryOrTopLevel };
+
+// The item a path names, or why it names none of the kind wanted.
+struct [[nodiscard]] ItemTarget
+{
+    CliStatus status;
+    NodeHandle node;
+};
+
+// Finds the item at `path` below the safe's Cards element and checks its kind; the top
+// level (the Cards element) only for CategoryOrTopLevel.
+ItemTarget FindItem(const SafeDocument &document, const QString &path, ItemKind kind);
+
+// A change of an open safe's document; gives Success when the safe should be written.
+using DocumentChange = std::function<CliStatus(const SafeDocument &document)>;
+
+// Opens the safe named by the command's first argument, applies the change and writes the
+// safe through the shared write path. Nothing is written when the change fails.
+CliStatus ChangeSafe(const CommandContext &context, const DocumentChange &change);
+
+// Prints an informational line on standard output, unless the run is quiet.
+CliStatus Inform(const CommandContext &context, const QString &line);
+// Prints a remark for a person on standard error, unless the run is quiet.
+void Remark(const CommandContext &context, const QString &line);

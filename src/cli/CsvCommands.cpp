@@ -1,0 +1,173 @@
+// export --csv and import --csv: the cards of a safe in the CSV layout of KeePassXC.
+#include "cli/CliCommands.h"
+#include "cli/CliTexts.h"
+#include "cli/CsvCards.h"
+#include "cli/CsvFormat.h"
+#include "cli/InputFile.h"
+#include "cli/PasswordPrompt.h"
+#include "cli/SafeAccess.h"
+#include "cli/TreePath.h"
+
+#include "document/DocumentAccess.h"
+#include "document/NodeList.h"
+#include "document/Schema.h"
+
+#include <QHash>
+#include <QStringDecoder>
+
+namespace {
+
+// The group written for the top level, as KeePassXC names its root group.
+const QString kRootGroup = QStringLiteral("Root");
+
+QList<NamedValue> CardValues(const NodeHandle &card)
+{
+    QList<NamedValue> values;
+    const NodeList children = card.Children();
+    for (int index = 0; index < children.Count(); ++index) {
+        const NodeHandle value = children.Item(index);
+        const AttributeText name = GetAttributeText(value, Schema::kNameAttribute);
+        values.append({name.code == DomCode::Ok ? name.text : QString(), value.Text()});
+    }
+    return values;
+}
+
+QList<CsvRecord> SafeRecords(const NodeHandle &cards)
+{
+    QList<CsvRecord> records{CsvHeader()};
+    WalkTree(cards, [&records](const TreeItem &item) {
+        if (!IsCard(item.node))
+            return;
+        // The path less the card's own name is the group below the root.
+        const qsizetype groupLength = item.path.size() - EscapeName(item.name).size();
+        const QString group = kRootGroup + u'/' + item.path.left(groupLength);
+        records.append(CardRecord(item.depth == 0 ? kRootGroup : group.chopped(1), item.name,
+                                  CardValues(item.node)));
+    });
+    return records;
+}
+
+// Builds the categories of an import on the way, each made once, in order of first use.
+class CategoryMaker
+{
+public:
+    CategoryMaker(const SafeDocument &document, const NodeHandle &cards)
+        : m_document(document)
+        , m_cards(cards)
+    {}
+
+    // The category of a group field: its path less the first element, the root group.
+    NodeHandle CategoryOf(const QString &group)
+    {
+        QStringList names = SplitPath(group);
+        if (!names.isEmpty())
+            names.removeFirst();
+        NodeHandle parent = m_cards;
+        QString path;
+        for (const QString &name : names) {
+            path += EscapeName(name) + u'/';
+            NodeHandle &category = m_made[path];
+            if (category.IsNull()) {
+                category = NewCategory(m_document, name, QString());
+                category = parent.AppendChild(category);
+            }
+            parent = category;
+        }
+        return parent;
+    }
+
+private:
+    SafeDocument m_document;
+    NodeHandle m_cards;
+    QHash<QString, NodeHandle> m_made;
+};
+
+bool AddCard(const SafeDocument &document, NodeHandle category, const CsvRecord &record)
+{
+    NodeHandle card = document.NewElement(Schema::kCardElement);
+    if (card.IsNull()
+        || SetAttributeText(card, Schema::kNameAttribute, record.at(CsvField::Title))
+               != DomCode::Ok)
+        return false;
+    for (const NamedValue &value : RecordValues(record)) {
+        if (card.AppendChild(NewValue(document, value.name, value.text)).IsNull())
+            return false;
+    }
+    return !category.IsNull() && !category.AppendChild(card).IsNull();
+}
+
+struct [[nodiscard]] CsvRecords
+{
+    CliStatus status;
+    QList<CsvRecord> records; // without the header
+};
+
+CsvRecords ReadCsvRecords(const QString &path)
+{
+    const InputBytes input = ReadInputFile(path);
+    if (!input.status.Ok())
+        return {input.status, {}};
+    const QString name = InputName(path);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(input.bytes);
+    if (decoder.hasError())
+        return {CliStatus::Failure(ExitCode::NotSafe, CliTexts::kCsvNotUtf8.arg(name)), {}};
+    CsvParse parse = ParseCsv(text);
+    if (parse.error == CsvError::OpenQuote)
+        return {CliStatus::Failure(ExitCode::NotSafe, CliTexts::kCsvOpenQuote.arg(name)), {}};
+    if (parse.error == CsvError::StrayQuote) {
+        return {CliStatus::Failure(ExitCode::NotSafe,
+                                   CliTexts::kCsvStrayQuote.arg(name).arg(parse.record)),
+                {}};
+    }
+    if (parse.records.isEmpty() || parse.records.constFirst() != CsvHeader()) {
+        const QString expected = CsvText({CsvHeader()}).trimmed();
+        return {CliStatus::Failure(ExitCode::NotSafe, CliTexts::kCsvBadHeader.arg(name, expected)),
+                {}};
+    }
+    parse.records.removeFirst();
+    for (qsizetype index = 0; index < parse.records.size(); ++index) {
+        const qsizetype fields = parse.records.at(index).size();
+        if (fields != CsvHeader().size()) {
+            return {
+                CliStatus::Failure(ExitCode::NotSafe,
+                                   CliTexts::kCsvBadRow.arg(name).arg(index + 2).arg(fields).arg(
+                                       CsvHeader().size())),
+                {}};
+        }
+    }
+    return {CliStatus::Success(), parse.records};
+}
+
+} // namespace
+
+CliStatus RunExportCsv(const CommandContext &context)
+{
+    const LoadedSafe safe
+        = LoadSafe(context.arguments.at(0), context.codePage, CliTexts::kPasswordPrompt);
+    if (!safe.status.Ok())
+        return safe.status;
+    const NodeHandle cards = CardsElement(safe.document);
+    if (cards.IsNull())
+        return CliStatus::Failure(ExitCode::NotSafe, CliTexts::kNoCardsElement);
+    return WriteOutput(CsvText(SafeRecords(cards)));
+}
+
+CliStatus RunImportCsv(const CommandContext &context)
+{
+    const CsvRecords csv = ReadCsvRecords(context.arguments.at(0));
+    if (!csv.status.Ok())
+        return csv.status;
+    SafeDocument document;
+    if (SafeDocument::Parse(Schema::kEmptySafeText, &document) != DomCode::Ok)
+        return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kCannotChange);
+    CategoryMaker categories(document, CardsElement(document));
+    for (const CsvRecord &record : csv.records) {
+        if (!AddCard(document, categories.CategoryOf(record.at(CsvField::Group)), record))
+            return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kCannotChange);
+    }
+    const PasswordReading password = ReadNewPassword(CliTexts::kPasswordPrompt);
+    if (!password.status.Ok())
+        return password.status;
+    return StoreSafe(document, context.arguments.at(1), password.password, context.codePage);
+}

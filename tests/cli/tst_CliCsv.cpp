@@ -1,0 +1,235 @@
+#include "CliTestSupport.h"
+
+namespace {
+
+const QByteArray kHeader = "\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\","
+                           "\"TOTP\",\"Icon\",\"Last Modified\",\"Created\"";
+
+} // namespace
+
+// export --csv and import --csv: the layout other programs read, and a round trip that
+// gives every value back.
+class TestCliCsv : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_cli.IsValid()); }
+    void exportWritesTheLayout();
+    void roundTripGivesEveryValueBack_data();
+    void roundTripGivesEveryValueBack();
+    void fileOfAnotherProgramImports();
+    void standardInputCarriesTheFile();
+    void otherFilesAreRefused_data();
+    void otherFilesAreRefused();
+
+private:
+    // Imports CSV bytes as a new safe and gives the safe's XML; empty on failure.
+    QString ImportedXml(const QByteArray &csv, const QString &name);
+
+    CliRunner m_cli;
+};
+
+QString TestCliCsv::ImportedXml(const QByteArray &csv, const QString &name)
+{
+    const QString csvPath = m_cli.Path(name + QStringLiteral(".csv"));
+    const QString safe = m_cli.Path(name + QStringLiteral(".cfl"));
+    QFile::remove(safe);
+    m_cli.Write(csvPath, csv);
+    const CliRun imported
+        = m_cli.Run({QStringLiteral("import"), csvPath, safe, QStringLiteral("--csv")});
+    if (imported.code != 0) {
+        qWarning() << "import failed:" << imported.error;
+        return {};
+    }
+    return m_cli.ExportedXml(safe);
+}
+
+void TestCliCsv::exportWritesTheLayout()
+{
+    const QString safe = m_cli.MakeSafe(
+        QStringLiteral("layout"),
+        "<Wallet><Cards><Card Name=\"Loose\"/><Category Name=\"Internet\" Descr=\"x\">"
+        "<Category Name=\"Mail\" Descr=\"\"><Card Name=\"Work\"><Value Name=\"Login\">ann</Value>"
+        "<Value Name=\"Password\">p\"w,1</Value><Value Name=\"URL\">https://m</Value>"
+        "<Value Name=\"Note\">line 1\nline 2</Value></Card></Category>"
+        "<Card Name=\"Shop\"><Value Name=\"User Name\">bob</Value>"
+        "<Value Name=\"PIN\">12:34</Value></Card></Category></Cards></Wallet>");
+    const CliRun run = m_cli.Run({QStringLiteral("export"), safe, QStringLiteral("--csv")});
+    QCOMPARE(run.error, QString());
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, kHeader
+                          + "\n"
+                            "\"Root\",\"Loose\",\"\",\"\",\"\",\"\",\"\",\"0\",\"\",\"\"\n"
+                            "\"Root/Internet/Mail\",\"Work\",\"ann\",\"p\"\"w,1\","
+                            "\"https://m\",\"line 1\nline 2\",\"\",\"0\",\"\",\"\"\n"
+                            "\"Root/Internet\",\"Shop\",\"bob\",\"\",\"\","
+                            "\"-- Coffrel values --\nUser Name: (in the Username field)\n"
+                            "PIN: 12:34\",\"\",\"0\",\"\",\"\"\n");
+}
+
+void TestCliCsv::roundTripGivesEveryValueBack_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    const QByteArray start = "<Wallet Version=\"1.0\"><Cards><Category Name=\"C\" Descr=\"\">";
+    const QByteArray end = "</Category></Cards></Wallet>";
+    QTest::newRow("quotes, commas and line breaks")
+        << start
+               + "<Card Name=\"a &quot;b&quot;, c\"><Value Name=\"Login\">x,\"y\"</Value>"
+                 "<Value Name=\"Password\">\"</Value><Value "
+                 "Name=\"Extra\">one\ntwo&#13;\nthree\n</Value>"
+                 "<Value Name=\"Spaced\">  lead</Value><Value Name=\"Breaks\">\n\nafter</Value>"
+                 "<Value Name=\"Note\">n,\"o\"\nte</Value></Card>"
+               + end;
+    QTest::newRow("non-Latin text")
+        << start
+               + "<Card Name=\"Почта 📬\"><Value Name=\"Логин\">Анна</Value>"
+                 "<Value Name=\"Password\">密码€</Value><Value "
+                 "Name=\"URL\">https://пример.рф</Value>"
+                 "</Card></Category><Category Name=\"日本語\" Descr=\"\"><Card Name=\"カード\">"
+                 "<Value Name=\"Note\">ノート</Value></Card>"
+               + end;
+    QTest::newRow("a template card with empty values")
+        << start
+               + "<Card Name=\"Login\"><Value Name=\"URL\"/><Value Name=\"Login\"/>"
+                 "<Value Name=\"Password\">Ab3dE6gH</Value><Value Name=\"AutoChangePassword\">Yes"
+                 "</Value><Value Name=\"ActualPassword\">No</Value><Value Name=\"Description\"/>"
+                 "</Card>"
+               + end;
+    QTest::newRow("names with colons, backslashes and spaces")
+        << start
+               + "<Card Name=\"H\"><Value Name=\"Password\">new</Value>"
+                 "<Value Name=\"OldPassword: 24.12.2026, 10:00:00\">old: one</Value>"
+                 "<Value Name=\"a\\b:c\"> x</Value><Value Name=\" lead\">v</Value>"
+                 "<Value Name=\"\">no name</Value><Value Name=\"two&#10;lines\">w</Value></Card>"
+               + end;
+    QTest::newRow("texts that read like the block's own")
+        << start
+               + "<Card Name=\"R\"><Value Name=\"A\">(in the URL field)</Value>"
+                 "<Value Name=\"B\">\\(in the URL field)</Value><Value Name=\"C\">(the text "
+                 "above)\n"
+                 "more</Value><Value Name=\"Note\">x\n-- Coffrel values --\nA: 1</Value></Card>"
+               + end;
+    QTest::newRow("repeated names and another order")
+        << start
+               + "<Card Name=\"D\"><Value Name=\"Note\">first</Value><Value Name=\"Password\">1"
+                 "</Value><Value Name=\"Password\">2</Value><Value Name=\"Note\">second</Value>"
+                 "<Value Name=\"Login\">l</Value></Card>"
+               + end;
+    QTest::newRow("User Name without Login")
+        << start
+               + "<Card Name=\"U\"><Value Name=\"Address\">a</Value><Value Name=\"User Name\">u"
+                 "</Value><Value Name=\"Password\">p</Value></Card>"
+               + end;
+    QTest::newRow("cards at the top level and deep, in tree order") << QByteArray(
+        "<Wallet Version=\"1.0\"><Cards><Card Name=\"Top\"><Value Name=\"Note\">t</Value>"
+        "</Card><Category Name=\"A\" Descr=\"\"><Card Name=\"1\"/><Category Name=\"B/C\" "
+        "Descr=\"\">"
+        "<Category Name=\"D\" Descr=\"\"><Card Name=\"2\"/></Category></Category>"
+        "<Card Name=\"3\"/><Card Name=\"3\"/></Category></Cards></Wallet>");
+}
+
+void TestCliCsv::roundTripGivesEveryValueBack()
+{
+    QFETCH(QByteArray, xml);
+    const QString safe = m_cli.MakeSafe(QStringLiteral("round"), xml);
+    const CliRun exported = m_cli.Run({QStringLiteral("export"), safe, QStringLiteral("--csv")});
+    QCOMPARE(exported.code, 0);
+    QCOMPARE(ImportedXml(exported.out, QStringLiteral("round-back")), CliRunner::XmlOf(xml));
+}
+
+void TestCliCsv::fileOfAnotherProgramImports()
+{
+    // As a program with groups, one-time codes, icons and times writes it, with CRLF lines.
+    const QByteArray csv
+        = kHeader
+          + "\r\n"
+            "\"Root\",\"Bank\",\"ann\",\"s3cr\"\"t\",\"https://bank\",\"\",\"\",\"0\","
+            "\"2026-01-02T10:00:00Z\",\"2025-01-02T10:00:00Z\"\r\n"
+            "\"Root/Internet/Mail\",\"Work, main\",\"ann@example.org\",\"pw\",\"\","
+            "\"Line one\r\nLine \"\"two\"\"\",\"otpauth://totp/x?secret=ABC\",\"12\",\"\",\"\"\r\n"
+            "\"Root/Internet\",\"Форум\",\"\",\"пароль\",\"https://форум.рф\",\"\",\"\",\"0\","
+            "\"\",\"\"\r\n"
+            "\"Root/Internet/Mail\",\"Home\",\"me\",\"\",\"\",\"Just a note: kept\",\"\","
+            "\"0\",\"\",\"\"\r\n";
+    QCOMPARE(ImportedXml(csv, QStringLiteral("other")),
+             CliRunner::XmlOf(QByteArray(
+                 "<Wallet Version=\"1.0\"><Cards>"
+                 "<Card Name=\"Bank\"><Value Name=\"Login\">ann</Value>"
+                 "<Value Name=\"Password\">s3cr\"t</Value><Value "
+                 "Name=\"URL\">https://bank</Value></Card>"
+                 "<Category Name=\"Internet\" Descr=\"\"><Category Name=\"Mail\" Descr=\"\">"
+                 "<Card Name=\"Work, main\"><Value Name=\"Login\">ann@example.org</Value>"
+                 "<Value Name=\"Password\">pw</Value><Value Name=\"Note\">Line one&#13;\nLine "
+                 "\"two\"</Value>"
+                 "</Card><Card Name=\"Home\"><Value Name=\"Login\">me</Value>"
+                 "<Value Name=\"Note\">Just a note: kept</Value></Card></Category>"
+                 "<Card Name=\"Форум\"><Value Name=\"Password\">пароль</Value>"
+                 "<Value Name=\"URL\">https://форум.рф</Value></Card></Category>"
+                 "</Cards></Wallet>")));
+}
+
+void TestCliCsv::standardInputCarriesTheFile()
+{
+    // The CSV on standard input, the new password on descriptor 3.
+    const QString passwordFile = m_cli.Path(QStringLiteral("new-password"));
+    m_cli.Write(passwordFile, "piped\n");
+    const QString safe = m_cli.Path(QStringLiteral("piped.cfl"));
+    const CliRun run = m_cli.Run(
+        {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" 3<") + passwordFile,
+         QStringLiteral(COFFREL_CLI_PATH), QStringLiteral("import"), QStringLiteral("-"), safe,
+         QStringLiteral("--csv"), QStringLiteral("--password-fd"), QStringLiteral("3")},
+        kHeader + "\n\"Root/G\",\"T\",\"u\",\"p\",\"\",\"\",\"\",\"0\",\"\",\"\"\n",
+        QStringLiteral("/bin/sh"));
+    QCOMPARE(run.error, QString());
+    QCOMPARE(run.code, 0);
+    QCOMPARE(
+        CliRunner::XmlOf(m_cli.Run({QStringLiteral("export"), safe}, "piped\n").out),
+        QStringLiteral("<Wallet Version=\"1.0\"><Cards><Category Name=\"G\" Descr=\"\">"
+                       "<Card Name=\"T\"><Value Name=\"Login\">u</Value>"
+                       "<Value Name=\"Password\">p</Value></Card></Category></Cards></Wallet>"));
+}
+
+void TestCliCsv::otherFilesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("error");
+    const QString expected = QStringLiteral(
+        "does not start with the expected CSV header: \"Group\",\"Title\",\"Username\","
+        "\"Password\",\"URL\",\"Notes\",\"TOTP\",\"Icon\",\"Last Modified\",\"Created\"");
+    QTest::newRow("other headers")
+        << QByteArray("\"Account\",\"Login Name\",\"Password\",\"Web Site\",\"Comments\"\n")
+        << expected;
+    QTest::newRow("a header missing a column")
+        << QByteArray("\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\"\n")
+        << expected;
+    QTest::newRow("empty file") << QByteArray() << expected;
+    QTest::newRow("a record of the wrong length")
+        << kHeader + "\n\"Root\",\"a\",\"\",\"\",\"\",\"\",\"\",\"0\",\"\",\"\"\n\"Root\",\"b\"\n"
+        << QStringLiteral("record 3: 2 fields where the header has 10");
+    QTest::newRow("a quote left open")
+        << kHeader + "\n\"Root\",\"a" << QStringLiteral("ends inside a quoted field");
+    QTest::newRow("a quote inside a field")
+        << kHeader + "\n\"Root\",a\"b,\"\",\"\",\"\",\"\",\"\",\"0\",\"\",\"\"\n"
+        << QStringLiteral("record 2: a quote inside a field that is not quoted");
+    QTest::newRow("not UTF-8")
+        << kHeader + "\n\"Root\",\"caf\xe9\",\"\",\"\",\"\",\"\",\"\",\"0\",\"\",\"\"\n"
+        << QStringLiteral("is not valid UTF-8 text");
+}
+
+void TestCliCsv::otherFilesAreRefused()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, error);
+    const QString csvPath = m_cli.Path(QStringLiteral("refused.csv"));
+    const QString safe = m_cli.Path(QStringLiteral("refused.cfl"));
+    m_cli.Write(csvPath, csv);
+    const CliRun run
+        = m_cli.Run({QStringLiteral("import"), csvPath, safe, QStringLiteral("--csv")});
+    QVERIFY2(run.error.contains(error), qPrintable(run.error));
+    QCOMPARE(run.code, 4);
+    QVERIFY(!QFile::exists(safe));
+}
+
+QTEST_GUILESS_MAIN(TestCliCsv)
+#include "tst_CliCsv.moc"
