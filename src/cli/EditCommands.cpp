@@ -6,7 +6,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/PasswordPrompt.h"
 
-#include "app/Settings.h"
+#include "session/Settings.h"
 #include "document/DocumentAccess.h"
 #include "document/FragmentBuffer.h"
 #include "document/Schema.h"
