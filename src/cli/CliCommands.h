@@ -19,6 +19,9 @@ inline const QString kProcess = QStringLiteral("process");
 inline const QString kShowValues = QStringLiteral("show-values");
 inline const QString kTemplate = QStringLiteral("template");
 inline const QString kDescription = QStringLiteral("description");
+inline const QString kJson = QStringLiteral("json");
+inline const QString kBase = QStringLiteral("base");
+inline const QString kOutput = QStringLiteral("output");
 } // namespace CliOption
 
 // What a command runs with: its own arguments after the command word, the parsed
@@ -40,3 +43,5 @@ CliStatus RunAddCard(const CommandContext &context);
 CliStatus RunAddCategory(const CommandContext &context);
 CliStatus RunGenerate(const CommandContext &context);
 CliStatus RunRefresh(const CommandContext &context);
+CliStatus RunDiff(const CommandContext &context);
+CliStatus RunMerge(const CommandContext &context);
