@@ -135,5 +135,18 @@ inline const QString kMergeDeletedHere
 inline const QString kMergeSummary
     = QStringLiteral("%1 added, %2 changed, %3 deleted, %4 conflicts.");
 inline const QString kMergeNothing = QStringLiteral("The two copies hold the same.");
+inline const QString kChangedOnDiskQuestion
+    = QStringLiteral("The safe was changed by another program since it was opened.");
+inline const QString kMergeButton = QStringLiteral("Merge");
+inline const QString kOverwriteButton = QStringLiteral("Overwrite");
+inline const QString kMergeSafeItem = QStringLiteral("Merge Safe...");
+inline const QString kMergedReport = QStringLiteral("Merged %1 into the open safe:\n\n%2\n\n"
+                                                    "Look the safe over, then save it.");
+inline const QString kChangedOnDiskKept = QStringLiteral(
+    "The safe was changed by another program. Your changes are kept; Save offers to merge "
+    "the two.");
+inline const QString kReloadRefused = QStringLiteral(
+    "The safe was changed by another program and no longer opens with its password. The "
+    "open copy is kept.");
 
 } // namespace Texts
