@@ -98,8 +98,10 @@ LoadedSafe LoadNamed(const QString &path, CodePage codePage, const QStringList &
 
 bool SameFile(const QString &first, const QString &second)
 {
-    return QFileInfo(first).absoluteFilePath() == QFileInfo(second).absoluteFilePath()
-           || QFileInfo(first).canonicalFilePath() == QFileInfo(second).canonicalFilePath();
+    if (QFileInfo(first).absoluteFilePath() == QFileInfo(second).absoluteFilePath())
+        return true;
+    const QString canonical = QFileInfo(first).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(second).canonicalFilePath();
 }
 
 } // namespace
