@@ -51,8 +51,9 @@ QString SafeLock::LockFilePath(const QString &safePath)
 {
     const QByteArray digest
         = QCryptographicHash::hash(CanonicalPath(safePath).toUtf8(), QCryptographicHash::Sha256);
-    return QDir(RuntimeFolder()).filePath(
-        QStringLiteral("coffrel-%1.lock").arg(QString::fromLatin1(digest.toHex().left(32))));
+    return QDir(RuntimeFolder())
+        .filePath(
+            QStringLiteral("coffrel-%1.lock").arg(QString::fromLatin1(digest.toHex().left(32))));
 }
 
 CliStatus SafeLock::Take(const QString &path)
