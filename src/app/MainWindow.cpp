@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/Help.h"
+#include "app/MergeCommands.h"
 #include "app/SafeLifecycle.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/OptionsDialog.h"
@@ -11,6 +12,7 @@
 #include "session/SafeSession.h"
 #include "views/CategoryTree.h"
 #include "views/ContextMenus.h"
+#include "views/TreePosition.h"
 #include "views/ValueList.h"
 
 #include <QCloseEvent>
@@ -83,6 +85,9 @@ void MainWindow::Dispatch(CommandId command)
         break;
     case CommandId::Save:
         SaveCommand(m_state);
+        break;
+    case CommandId::MergeSafe:
+        MergeSafeCommand(m_state);
         break;
     case CommandId::EnableEditing:
         m_state.views.editingEnabled = !m_state.views.editingEnabled;
@@ -229,6 +234,13 @@ void MainWindow::ConnectSession()
         ShowDocument();
         SwitchMenuBar(MenuBarKind::SafeOpen);
     });
+    // A safe read again or merged keeps the tree's current item where it still exists.
+    connect(&session, &SafeSession::DocumentReplaced, this, [this] {
+        const TreePosition position = TreePosition::OfCurrent(*m_state.views.tree);
+        ShowDocument();
+        position.Restore(*m_state.views.tree);
+    });
+    connect(&session, &SafeSession::FileChangedOnDisk, this, [this] { FollowFileChange(m_state); });
     connect(&session, &SafeSession::Closed, this, [this] {
         SwitchMenuBar(MenuBarKind::NoSafe);
         m_state.views.tree->ClearTree();
@@ -239,7 +251,9 @@ void MainWindow::ConnectSession()
 void MainWindow::ShowDocument()
 {
     m_state.views.tree->ClearTree();
-    m_state.views.tree->RebuildTree(m_state.session.Document(), Filter::All);
+    m_state.views.tree->RebuildTree(m_state.session.Document(), m_state.views.notActualFilter
+                                                                    ? Filter::NotActualOnly
+                                                                    : Filter::All);
 }
 
 void MainWindow::ReopenSafe()

@@ -9,6 +9,7 @@ const PopupRow kSafeFileRows[] = {
     {&Texts::kNewItem, CommandId::New},
     {&Texts::kOpenItem, CommandId::Open},
     {&Texts::kSaveItem, CommandId::Save},
+    {&Texts::kMergeSafeItem, CommandId::MergeSafe},
     kPopupSeparator,
     {&Texts::kChangeSafePasswordItem, CommandId::ChangeSafePassword},
     kPopupSeparator,

@@ -1,6 +1,7 @@
 #include "app/SafeLifecycle.h"
 
 #include "app/AppState.h"
+#include "app/MergeCommands.h"
 #include "dialogs/FileDialog.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/OpenSafeDialog.h"
@@ -58,12 +59,20 @@ bool SaveSafe(AppState &state, const QString &password)
 {
     if (!state.session.IsOpen())
         return false;
-    const SaveResult result = state.session.SaveAs(state.session.Path(), password);
-    if (!result.Ok()) {
-        MessageBox::Error(state.mainWindow, Texts::kErrorInEncoding);
-        return false;
+    for (;;) {
+        if (!SettleChangedFile(state))
+            return false;
+        // Checked again at the rename: a file written after the question is asked about.
+        const SaveResult result
+            = state.session.SaveAs(state.session.Path(), password, SaveCheck::DiskUnchanged);
+        if (result.error == CodecError::FileChanged)
+            continue;
+        if (!result.Ok()) {
+            MessageBox::Error(state.mainWindow, Texts::kErrorInEncoding);
+            return false;
+        }
+        return true;
     }
-    return true;
 }
 
 int OpenSafeWithPassword(AppState &state)

@@ -9,7 +9,8 @@ struct AppState;
 // Asks the save question when the safe is changed. Gives true when the caller must not go
 // on: the user cancelled, or chose Yes and the save failed.
 bool SavePrompt(AppState &state);
-// Writes the open safe under the password; reports a failure itself. Gives success.
+// Writes the open safe under the password; reports a failure itself. Gives success. When
+// another program wrote the file since it was opened, asks first (SettleChangedFile).
 bool SaveSafe(AppState &state, const QString &password);
 // Asks for the password of the file at the session's path and opens it: 0 opened, -1 not.
 int OpenSafeWithPassword(AppState &state);

@@ -30,6 +30,8 @@ inline const QString kRecursive = QStringLiteral("recursive");
 inline const QString kValues = QStringLiteral("values");
 inline const QString kIgnoreCase = QStringLiteral("ignore-case");
 inline const QString kTimeout = QStringLiteral("timeout");
+inline const QString kBase = QStringLiteral("base");
+inline const QString kOutput = QStringLiteral("output");
 } // namespace CliOption
 
 // What a command runs with: its own arguments after the command word, the parsed
@@ -62,3 +64,5 @@ CliStatus RunRename(const CommandContext &context);
 CliStatus RunSetDescription(const CommandContext &context);
 CliStatus RunSearch(const CommandContext &context);
 CliStatus RunClip(const CommandContext &context);
+CliStatus RunDiff(const CommandContext &context);
+CliStatus RunMerge(const CommandContext &context);

@@ -10,6 +10,11 @@ enum class ExitCode {
     WrongPassword = 3, // wrong password or a damaged safe file
     NotSafe = 4,       // not a safe's payload, or not a well-formed document
     CannotWrite = 5,   // the safe or the output could not be written
+    Busy = 6,          // another command kept the safe locked too long, or no lock
+    FileChanged = 7,   // the safe changed meanwhile and the changes conflict; not written
+    // diff: the two safes differ; merge: conflicts were kept in the merged safe. Like
+    // diff(1), these report a result, not a failure, and print no error.
+    Different = 1,
 };
 
 // How a command ended: its exit code and, on failure, the sentence shown to the user.

@@ -15,6 +15,8 @@ inline const QString kCurrentPasswordPrompt = QStringLiteral("Current password:"
 inline const QString kNewPasswordPrompt = QStringLiteral("New password:");
 inline const QString kValuePrompt = QStringLiteral("Value of %1:");
 
+inline const QString kPasswordForPrompt = QStringLiteral("Password for %1:");
+
 // Errors, each a sentence after "coffrel-cli: ".
 inline const QString kPasswordsDiffer = QStringLiteral("the passwords do not match");
 inline const QString kNoPasswordInput = QStringLiteral("no password on standard input");
@@ -50,6 +52,22 @@ inline const QString kBadCodePage
 inline const QString kBadLength = QStringLiteral("the length must be a number from %1 to %2");
 inline const QString kNoCharacterClass
     = QStringLiteral("at least one kind of character must stay on");
+inline const QString kSafeBusy = QStringLiteral(
+    "%1 is being changed by another coffrel-cli command; gave up after %2 seconds");
+inline const QString kCannotLock = QStringLiteral("cannot lock %1 (lock file %2)");
+inline const QString kChangedConflicts = QStringLiteral(
+    "%1 was changed by another program meanwhile and both changed the same places; nothing "
+    "was written:\n%2");
+inline const QString kChangedOtherPassword = QStringLiteral(
+    "%1 was changed by another program meanwhile and no longer opens with its password; "
+    "nothing was written");
+inline const QString kChangedAndMerged
+    = QStringLiteral("%1 was changed by another program meanwhile; its changes were merged in");
+inline const QString kKeepsChanging
+    = QStringLiteral("%1 kept changing while it was being written; nothing was written");
+inline const QString kKeptConflicts = QStringLiteral(
+    "%1 conflicts: both copies are kept in %2, the other one's under a name ending in "
+    "\" (other copy)\"");
 inline const QString kNoCommand = QStringLiteral("no command given; see coffrel-cli --help");
 inline const QString kUnknownCommand
     = QStringLiteral("unknown command: %1; see coffrel-cli --help");
@@ -121,9 +139,19 @@ inline const QString kToolHelpTail = QStringLiteral(
     "     passwords that do not match\n"
     "  2  the file cannot be opened or read\n"
     "  3  wrong password or damaged file\n"
-    "  4  not a safe file, not a well-formed XML document, or not CSV of the\n"
-    "     expected layout\n"
-    "  5  the safe, the output or the clipboard cannot be written (clip without\n"
-    "     a display)\n");
+    "  4  not a safe file, not a well-formed XML document, or not CSV of the
+"
+    "     expected layout
+"
+    "  5  the safe, the output or the clipboard cannot be written (clip without
+"
+    "     a display)
+"
+    "  6  another coffrel-cli command kept the safe locked for 10 seconds
+"
+    "  7  the safe changed meanwhile and the changes conflict; nothing was written
+"
+    "diff exits 1 when the safes differ, merge when it kept conflicts.
+");
 
 } // namespace CliTexts

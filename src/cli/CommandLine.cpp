@@ -24,7 +24,7 @@ void PrintError(const QString &message)
 
 int Finish(const CliStatus &status)
 {
-    if (!status.Ok())
+    if (!status.Ok() && !status.message.isEmpty())
         PrintError(status.message);
     return static_cast<int>(status.code);
 }

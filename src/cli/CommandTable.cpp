@@ -136,6 +136,45 @@ std::vector<CommandDefinition> PasswordCommands()
     };
 }
 
+std::vector<CommandDefinition> MergeCommands()
+{
+    return {
+        {QStringLiteral("diff"),
+         QStringLiteral("List how two safes differ."),
+         QStringLiteral("Prints one line per difference, in the order of the tree: \"+ PATH\" "
+                        "for a category or card only SAFE-B holds, \"- PATH\" for one only "
+                        "SAFE-A holds, \"~ PATH: NAME: A -> B\" for a value that differs, "
+                        "with \"(none)\" where a safe lacks it. Values show as \"*\" unless "
+                        "--show-values is given. Exits 0 when the safes are equal, 1 when they "
+                        "differ. The password of SAFE-A is tried on SAFE-B before asking."),
+         {{QStringLiteral("SAFE-A"), QStringLiteral("The first safe."), {}},
+          {QStringLiteral("SAFE-B"), QStringLiteral("The second safe."), {}}},
+         2,
+         {Flag(CliOption::kShowValues, QStringLiteral("Show the values themselves.")),
+          Flag(CliOption::kJson, QStringLiteral("Print the differences as JSON."))},
+         RunDiff},
+        {QStringLiteral("merge"),
+         QStringLiteral("Merge two copies of a safe."),
+         QStringLiteral("Merges THEIRS into OURS and writes the result to OUT (default: OURS) "
+                        "under the password of OURS, then prints what was taken. With --base, "
+                        "the copy both started from, a change made in one copy is taken and "
+                        "an item deleted in one copy and unchanged in the other goes; without "
+                        "it, everything of either copy is kept. A value both copies changed "
+                        "keeps ours and adds theirs beside it as \"NAME (other copy)\". "
+                        "Exits 0 without conflicts and 1 with conflicts (the merged safe is "
+                        "written all the same), so it serves as a git merge driver. The first "
+                        "password entered is tried on the other files before asking."),
+         {{QStringLiteral("OURS"), QStringLiteral("Our copy of the safe."), {}},
+          {QStringLiteral("THEIRS"), QStringLiteral("The other copy."), {}}},
+         2,
+         {Valued(CliOption::kBase, QStringLiteral("The copy both started from."),
+                 QStringLiteral("BASE")),
+          Valued(CliOption::kOutput, QStringLiteral("Write the merged safe here."),
+                 QStringLiteral("OUT"))},
+         RunMerge},
+    };
+}
+
 } // namespace
 
 QString CommandDefinition::Synopsis() const
@@ -156,7 +195,8 @@ const std::vector<CommandDefinition> &Commands()
     static const std::vector<CommandDefinition> commands = [] {
         std::vector<CommandDefinition> all = SafeCommands();
         for (const std::vector<CommandDefinition> &group :
-             {TreeCommands(), ChangeCommands(), FindCommands(), PasswordCommands()})
+             {TreeCommands(), ChangeCommands(), FindCommands(), PasswordCommands(),
+              MergeCommands()})
             all.insert(all.end(), group.begin(), group.end());
         return all;
     }();

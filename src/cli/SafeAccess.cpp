@@ -2,9 +2,12 @@
 
 #include "cli/CliTexts.h"
 #include "cli/PasswordPrompt.h"
+#include "cli/SafeLock.h"
+#include "cli/SafeWriter.h"
 #include "storage/SafeCodec.h"
 
 #include <QByteArray>
+#include <QFile>
 
 #include <cstdio>
 
@@ -16,6 +19,49 @@ QString WithReason(const QString &withReason, const QString &withoutReason, cons
     if (systemText.isEmpty())
         return withoutReason.arg(path);
     return withReason.arg(path, systemText);
+}
+
+struct [[nodiscard]] FileBytes
+{
+    CliStatus status;
+    QByteArray bytes;
+};
+
+FileBytes ReadFileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {OpenFailure(OpenError::CannotOpen, path, file.errorString()), {}};
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {OpenFailure(OpenError::CannotOpen, path, file.errorString()), {}};
+    return {CliStatus::Success(), bytes};
+}
+
+// Reads a safe's bytes once (under its lock when it is to change) and opens them with the
+// first password that does.
+LoadedSafe OpenWithFirst(const QString &path, CodePage codePage, const QStringList &passwords,
+                         SafeUse use)
+{
+    if (use == SafeUse::Change) {
+        if (CliStatus locked = SafeLock::Take(path); !locked.Ok())
+            return {locked, {}, {}};
+    }
+    const FileBytes file = ReadFileBytes(path);
+    if (!file.status.Ok())
+        return {file.status, {}, {}};
+    OpenResult opened;
+    for (const QString &password : passwords) {
+        opened = OpenSafeBytes(file.bytes, password, codePage);
+        if (opened.error == OpenError::WrongPasswordOrDamaged)
+            continue;
+        if (!opened.Ok())
+            break;
+        if (use == SafeUse::Change)
+            RememberRead(path, file.bytes, password);
+        return {CliStatus::Success(), opened.document, password};
+    }
+    return {OpenFailure(opened.error, path, opened.systemText), {}, {}};
 }
 
 } // namespace
@@ -54,6 +100,8 @@ CliStatus CodecFailure(CodecError error, const QString &path, const QString &sys
     case CodecError::TextNotEncodable:
         return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kNotEncodable.arg(path).arg(
                                                              static_cast<int>(codePage)));
+    case CodecError::FileChanged:
+        return CliStatus::Failure(ExitCode::FileChanged, CliTexts::kKeepsChanging.arg(path));
     case CodecError::WriteFailed:
         break;
     }
@@ -70,17 +118,25 @@ CliStatus CheckSafeReadable(const QString &path, CodePage codePage)
     return CodecFailure(size.error, path, size.systemText, codePage);
 }
 
-LoadedSafe LoadSafe(const QString &path, CodePage codePage, const QString &prompt)
+LoadedSafe LoadSafe(const QString &path, CodePage codePage, const QString &prompt, SafeUse use)
+{
+    return LoadSafeWith(path, codePage, prompt, {}, use);
+}
+
+LoadedSafe LoadSafeWith(const QString &path, CodePage codePage, const QString &prompt,
+                        const QStringList &known, SafeUse use)
 {
     if (CliStatus readable = CheckSafeReadable(path, codePage); !readable.Ok())
         return {readable, {}, {}};
+    if (!known.isEmpty()) {
+        LoadedSafe safe = OpenWithFirst(path, codePage, known, use);
+        if (safe.status.code != ExitCode::WrongPassword)
+            return safe;
+    }
     PasswordReading reading = ReadPassword(prompt);
     if (!reading.status.Ok())
         return {reading.status, {}, {}};
-    OpenResult opened = OpenSafeFile(path, reading.password, codePage);
-    if (!opened.Ok())
-        return {OpenFailure(opened.error, path, opened.systemText), {}, {}};
-    return {CliStatus::Success(), opened.document, reading.password};
+    return OpenWithFirst(path, codePage, {reading.password}, use);
 }
 
 SafeText ReadSafeText(const QString &path, CodePage codePage)
@@ -104,8 +160,7 @@ SafeText ReadSafeText(const QString &path, CodePage codePage)
 CliStatus StoreSafe(const SafeDocument &document, const QString &path, const QString &password,
                     CodePage codePage)
 {
-    const SaveResult saved = SaveSafeFile(document, path, password, codePage);
-    return CodecFailure(saved.error, path, saved.systemText, codePage);
+    return WriteSafeChecked(document, path, password, codePage);
 }
 
 CliStatus WriteOutput(const QString &text)

@@ -6,6 +6,11 @@
 #include "storage/SafeFile.h"
 
 #include <QString>
+#include <QStringList>
+
+// Whether a command opens a safe only to read it, or to change and write it back. A safe
+// opened to change is locked against the tool's other commands until the command ends.
+enum class SafeUse { Read, Change };
 
 // An open safe with the password it was opened with, or why it could not be opened.
 struct [[nodiscard]] LoadedSafe
@@ -25,10 +30,17 @@ struct [[nodiscard]] SafeText
 // Whether the safe file can be opened, checked before a password is asked for it.
 CliStatus CheckSafeReadable(const QString &path, CodePage codePage);
 // Opens a safe, asking its password under `prompt`.
-LoadedSafe LoadSafe(const QString &path, CodePage codePage, const QString &prompt);
+LoadedSafe LoadSafe(const QString &path, CodePage codePage, const QString &prompt,
+                    SafeUse use = SafeUse::Change);
+// Opens a safe with the first of the `known` passwords that opens it; only when none
+// does, its password is asked under `prompt`.
+LoadedSafe LoadSafeWith(const QString &path, CodePage codePage, const QString &prompt,
+                        const QStringList &known, SafeUse use);
 // Reads a safe's text as stored, without parsing it, asking its password.
 SafeText ReadSafeText(const QString &path, CodePage codePage);
-// Writes the document to the safe file; a failed write keeps the previous file.
+// Writes the document to the safe file; a failed write keeps the previous file. It holds
+// the safe's lock, and merges in what another program wrote to the file since this
+// command read it, or writes nothing when the changes conflict (see SafeWriter.h).
 CliStatus StoreSafe(const SafeDocument &document, const QString &path, const QString &password,
                     CodePage codePage);
 

@@ -95,8 +95,8 @@ QString TemplateNames()
 
 CliStatus RunList(const CommandContext &context)
 {
-    const LoadedSafe safe
-        = LoadSafe(context.arguments.at(0), context.codePage, CliTexts::kPasswordPrompt);
+    const LoadedSafe safe = LoadSafe(context.arguments.at(0), context.codePage,
+                                     CliTexts::kPasswordPrompt, SafeUse::Read);
     if (!safe.status.Ok())
         return safe.status;
     if (context.options.isSet(CliOption::kJson))
@@ -110,8 +110,8 @@ CliStatus RunList(const CommandContext &context)
 CliStatus RunShow(const CommandContext &context)
 {
     const QString &path = context.arguments.at(1);
-    const LoadedSafe safe
-        = LoadSafe(context.arguments.at(0), context.codePage, CliTexts::kPasswordPrompt);
+    const LoadedSafe safe = LoadSafe(context.arguments.at(0), context.codePage,
+                                     CliTexts::kPasswordPrompt, SafeUse::Read);
     if (!safe.status.Ok())
         return safe.status;
     const QStringList names = SplitPath(path);

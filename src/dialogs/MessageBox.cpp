@@ -3,6 +3,7 @@
 #include "resources/Texts.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <utility>
 
@@ -30,6 +31,7 @@ MessageBox::Answer DismissAnswer(MessageBox::Buttons buttons)
     case MessageBox::Buttons::YesNo:
         return MessageBox::Answer::No;
     case MessageBox::Buttons::YesNoCancel:
+    case MessageBox::Buttons::MergeOverwriteCancel:
         return MessageBox::Answer::Cancel;
     }
     return MessageBox::Answer::Cancel;
@@ -57,6 +59,8 @@ QMessageBox::StandardButtons BoxButtons(MessageBox::Buttons buttons)
         return QMessageBox::Yes | QMessageBox::No;
     case MessageBox::Buttons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageBox::Buttons::MergeOverwriteCancel:
+        return QMessageBox::Cancel; // Merge and Overwrite are buttons of their own
     }
     return QMessageBox::Ok;
 }
@@ -77,10 +81,28 @@ MessageBox::Answer AnswerOf(int button, MessageBox::Buttons buttons)
     }
 }
 
+// Merge, the default, keeps both programs' changes; Overwrite keeps only this one's.
+MessageBox::Answer RunMergeBox(QMessageBox &box)
+{
+    QPushButton *merge = box.addButton(Texts::kMergeButton, QMessageBox::AcceptRole);
+    QPushButton *overwrite = box.addButton(Texts::kOverwriteButton, QMessageBox::DestructiveRole);
+    merge->setObjectName(QStringLiteral("merge"));
+    overwrite->setObjectName(QStringLiteral("overwrite"));
+    box.setDefaultButton(merge);
+    box.exec();
+    if (box.clickedButton() == merge)
+        return MessageBox::Answer::Merge;
+    if (box.clickedButton() == overwrite)
+        return MessageBox::Answer::Overwrite;
+    return MessageBox::Answer::Cancel;
+}
+
 MessageBox::Answer RunBox(QWidget *owner, const QString &text, MessageBox::Icon icon,
                           MessageBox::Buttons buttons)
 {
     QMessageBox box(BoxIcon(icon), Texts::kProgramName, text, BoxButtons(buttons), owner);
+    if (buttons == MessageBox::Buttons::MergeOverwriteCancel)
+        return RunMergeBox(box);
     // The first button is the default one, as the questions expect (Yes saves).
     box.setDefaultButton(buttons == MessageBox::Buttons::Ok ? QMessageBox::Ok : QMessageBox::Yes);
     return AnswerOf(box.exec(), buttons);

@@ -11,8 +11,8 @@ class MessageBox
 {
 public:
     enum class Icon { Error, Question, Information };
-    enum class Buttons { Ok, YesNo, YesNoCancel };
-    enum class Answer { Ok, Yes, No, Cancel };
+    enum class Buttons { Ok, YesNo, YesNoCancel, MergeOverwriteCancel };
+    enum class Answer { Ok, Yes, No, Cancel, Merge, Overwrite };
 
     struct Shown
     {
@@ -32,7 +32,8 @@ public:
 
     // Test seam: answers given in order to the next questions instead of showing a box.
     // Once test mode is on, a message with no queued answer is answered at once (Ok, No
-    // for Yes/No, Cancel for Yes/No/Cancel) so a test never waits for a person.
+    // for Yes/No, Cancel for Yes/No/Cancel and Merge/Overwrite/Cancel) so a test never waits for a
+    // person.
     static void SetTestMode(bool on);
     static void QueueAnswer(Answer answer);
     static QList<Shown> TakeShown();

@@ -266,6 +266,21 @@ QByteArray SafeDocument::XmlUtf8() const
     return PrintNode(m_data->document.document_element(), parsedSize + parsedSize / 8 + 256);
 }
 
+SafeDocument SafeDocument::Copy() const
+{
+    if (!m_data)
+        return {};
+    auto data = std::make_shared<DocumentData>();
+    if (!data->document.append_copy(m_data->document.document_element()))
+        return {};
+    data->holder = data->document.append_child(kHolderName);
+    if (!data->holder)
+        return {};
+    SafeDocument copy;
+    copy.m_data = std::move(data);
+    return copy;
+}
+
 NodeHandle SafeDocument::NewElement(const QString &name) const
 {
     if (!m_data || name.isEmpty())

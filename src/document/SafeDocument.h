@@ -31,6 +31,10 @@ public:
     QString XmlText() const;
     QByteArray XmlUtf8() const;
 
+    // A document of its own holding the same XML tree; changing either leaves the other
+    // as it was. Null for a null document.
+    SafeDocument Copy() const;
+
     // A new element without namespace, not yet attached.
     NodeHandle NewElement(const QString &name) const;
 

@@ -21,6 +21,8 @@ inline const QString kPasswordValue = QStringLiteral("Password");
 inline const QString kAutoChangePasswordValue = QStringLiteral("AutoChangePassword");
 inline const QString kActualPasswordValue = QStringLiteral("ActualPassword");
 inline const QString kOldPasswordPrefix = QStringLiteral("OldPassword: ");
+// Added to a value's name when a merge keeps the other copy's text beside this one's.
+inline const QString kOtherCopySuffix = QStringLiteral(" (other copy)");
 
 inline const QString kYes = QStringLiteral("Yes");
 inline const QString kNo = QStringLiteral("No");

@@ -21,6 +21,7 @@ enum class CommandId : int {
     ChangeSafePassword = 40021,
     ShowNotActual = 40040,
     Find = 40084,
+    MergeSafe = 40090,
 
     // Dialog menu bars.
     DialogCopy = 40024,

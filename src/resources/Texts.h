@@ -17,19 +17,19 @@ inline const QString kSaveQuestion = QStringLiteral("The data is changed. Do you
 inline const QString kPasswordIncorrect = QStringLiteral("Password is incorrect.");
 inline const QString kFileCannotBeOpened = QStringLiteral("File cannot be opened");
 inline const QString kErrorInEncoding = QStringLiteral("Error in encoding.");
-inline const QString kReplaceQuestion =
-    QStringLiteral("%1 already exists.\nDo you want to replace it?"); // %1: the file name
+inline const QString kReplaceQuestion
+    = QStringLiteral("%1 already exists.\nDo you want to replace it?"); // %1: the file name
 
 // Password refresh.
-inline const QString kChangeAllQuestion =
-    QStringLiteral("Are you sure you want to change all passwords?");
-inline const QString kRefreshReport =
-    QStringLiteral("Passwords found: %1\nChanged passwords: %2\nProtected passwords: %3.\n\n"
-                   "Changed passwords marked as Not Actual.");
+inline const QString kChangeAllQuestion
+    = QStringLiteral("Are you sure you want to change all passwords?");
+inline const QString kRefreshReport
+    = QStringLiteral("Passwords found: %1\nChanged passwords: %2\nProtected passwords: %3.\n\n"
+                     "Changed passwords marked as Not Actual.");
 inline const QString kChangeCardQuestion = QStringLiteral("Do change the password in this card?");
-inline const QString kCardPasswordChanged =
-    QStringLiteral("Password is changed and marked as Not Actual. After you change it in your "
-                   "system you can mark the password as Actual.");
+inline const QString kCardPasswordChanged
+    = QStringLiteral("Password is changed and marked as Not Actual. After you change it in your "
+                     "system you can mark the password as Actual.");
 inline const QString kPasswordNotFound = QStringLiteral("Password is not found");
 
 // Views and Find.
@@ -40,8 +40,8 @@ inline const QString kNotFound = QStringLiteral("Not found");
 inline const QString kEnterCardName = QStringLiteral("Please enter the card name.");
 inline const QString kEnterTheLabel = QStringLiteral("Please enter the "); // + the field's label
 inline const QString kEnterSearchText = QStringLiteral("Please enter the text to search");
-inline const QString kPasswordsNotIdentical =
-    QStringLiteral("Entered passwords are not identical. You can try again.");
+inline const QString kPasswordsNotIdentical
+    = QStringLiteral("Entered passwords are not identical. You can try again.");
 inline const QString kForgottenPassword = QStringLiteral("FORGOTTEN PASSWORD IS \nLOST DATA");
 
 // Dialog captions.
@@ -120,5 +120,33 @@ inline const QString kListAccessibleName = QStringLiteral("Values");
 inline const QString kNameColumn = QStringLiteral("Name");
 inline const QString kValueColumn = QStringLiteral("Value");
 inline const QString kHiddenValue = QStringLiteral("*");
+
+// Merging two copies of a safe: the report and the questions around it.
+inline const QString kMergeAdded = QStringLiteral("added: %1");
+inline const QString kMergeChanged = QStringLiteral("changed: %1");
+inline const QString kMergeDeleted = QStringLiteral("deleted: %1");
+inline const QString kMergeConflict = QStringLiteral("conflict: %1 (%2)");
+inline const QString kMergeBothChanged
+    = QStringLiteral("changed in both copies; the other copy's is kept beside it as \"%1\"");
+inline const QString kMergeDeletedThere
+    = QStringLiteral("deleted in the other copy but changed in this one; kept");
+inline const QString kMergeDeletedHere
+    = QStringLiteral("deleted in this copy but changed in the other one; kept");
+inline const QString kMergeSummary
+    = QStringLiteral("%1 added, %2 changed, %3 deleted, %4 conflicts.");
+inline const QString kMergeNothing = QStringLiteral("The two copies hold the same.");
+inline const QString kChangedOnDiskQuestion
+    = QStringLiteral("The safe was changed by another program since it was opened.");
+inline const QString kMergeButton = QStringLiteral("Merge");
+inline const QString kOverwriteButton = QStringLiteral("Overwrite");
+inline const QString kMergeSafeItem = QStringLiteral("Merge Safe...");
+inline const QString kMergedReport = QStringLiteral("Merged %1 into the open safe:\n\n%2\n\n"
+                                                    "Look the safe over, then save it.");
+inline const QString kChangedOnDiskKept = QStringLiteral(
+    "The safe was changed by another program. Your changes are kept; Save offers to merge "
+    "the two.");
+inline const QString kReloadRefused = QStringLiteral(
+    "The safe was changed by another program and no longer opens with its password. The "
+    "open copy is kept.");
 
 } // namespace Texts

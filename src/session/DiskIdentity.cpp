@@ -17,6 +17,14 @@ DiskIdentity DiskIdentity::OfFile(const QString &path)
     return identity;
 }
 
+DiskIdentity DiskIdentity::OfBytes(const QByteArray &bytes)
+{
+    DiskIdentity identity;
+    identity.m_size = bytes.size();
+    identity.m_digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return identity;
+}
+
 bool DiskIdentity::SameAs(const DiskIdentity &other) const
 {
     return IsValid() && other.IsValid() && m_size == other.m_size && m_digest == other.m_digest;

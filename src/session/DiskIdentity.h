@@ -14,6 +14,8 @@ public:
     // The identity of the file at `path` now; an unreadable or missing file gives an
     // identity that is not valid.
     static DiskIdentity OfFile(const QString &path);
+    // The identity of a file holding these bytes.
+    static DiskIdentity OfBytes(const QByteArray &bytes);
 
     bool IsValid() const { return m_size >= 0; }
     qint64 Size() const { return m_size; }

@@ -1,13 +1,39 @@
 #include "session/SafeSession.h"
 
 #include "document/DocumentAccess.h"
+#include "document/SafeMerge.h"
 #include "document/Schema.h"
 
+#include <QFile>
+
+#include <optional>
 #include <utility>
+
+namespace {
+
+std::optional<QByteArray> ReadBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+bool TooDeep(const SafeDocument &document)
+{
+    return ElementDepth(document.RootNode()) > SafeSession::kDeepestTree;
+}
+
+} // namespace
 
 SafeSession::SafeSession(QObject *parent)
     : QObject(parent)
-{}
+{
+    connect(&m_watcher, &SafeFileWatcher::Touched, this, &SafeSession::CheckDisk);
+}
 
 SessionOpenResult SafeSession::Open(const QString &path, const QString &password, CodePage codePage)
 {
@@ -16,19 +42,23 @@ SessionOpenResult SafeSession::Open(const QString &path, const QString &password
     const QString key = password;
     Close();
     m_path = file;
-    OpenResult read = OpenSafeFile(file, key, codePage);
+    // The bytes are read once: what was opened is exactly what later saves compare with.
+    const std::optional<QByteArray> bytes = ReadBytes(file);
+    OpenResult read
+        = bytes ? OpenSafeBytes(*bytes, key, codePage) : OpenSafeFile(file, key, codePage);
     SessionOpenResult result;
     if (!read.Ok()) {
         result.error = read.error;
         result.systemText = read.systemText;
         return result;
     }
-    if (ElementDepth(read.document.RootNode()) > kDeepestTree) {
+    if (TooDeep(read.document)) {
         result.tooDeep = true;
         return result;
     }
     Adopt(std::move(read.document), key, codePage);
-    m_diskState = DiskIdentity::OfFile(file);
+    KnowDiskBytes(*bytes);
+    m_watcher.Watch(file);
     emit Opened();
     return result;
 }
@@ -52,14 +82,21 @@ SaveResult SafeSession::Save()
     return SaveAs(m_path, m_password);
 }
 
-SaveResult SafeSession::SaveAs(const QString &path, const QString &password)
+SaveResult SafeSession::SaveAs(const QString &path, const QString &password, SaveCheck check)
 {
     if (!m_open)
         return {CodecError::WriteFailed, {}};
     // Copied first: they may be this session's own, which a later step replaces.
     const QString file = path;
     const QString key = password;
-    const SaveResult result = SaveSafeFile(m_document, file, key, m_codePage);
+    ReplaceCheck unchanged;
+    if (check == SaveCheck::DiskUnchanged && file == m_path && m_diskState.IsValid()) {
+        unchanged = [this, &file] {
+            const DiskIdentity now = DiskIdentity::OfFile(file);
+            return !now.IsValid() || now.SameAs(m_diskState);
+        };
+    }
+    const SaveResult result = SaveSafeFile(m_document, file, key, m_codePage, unchanged);
     if (!result.Ok()) {
         // What is not on disk is a change still to be saved, also in a safe never written.
         SetChanged(true);
@@ -67,7 +104,8 @@ SaveResult SafeSession::SaveAs(const QString &path, const QString &password)
     }
     m_path = file;
     m_password = key;
-    m_diskState = DiskIdentity::OfFile(file);
+    KnowDiskBytes(ReadBytes(file).value_or(QByteArray()));
+    m_watcher.Watch(file);
     SetChanged(false);
     emit Saved();
     return result;
@@ -81,6 +119,9 @@ void SafeSession::Close()
     m_password.clear();
     m_format = SafeFormat::Legacy;
     m_diskState = DiskIdentity();
+    m_diskBytes.clear();
+    m_announcedState = DiskIdentity();
+    m_watcher.Watch(QString());
     m_open = false;
     SetChanged(false);
     if (wasOpen)
@@ -112,6 +153,93 @@ bool SafeSession::DiskFileChanged() const
     if (!m_open)
         return false;
     return !DiskIdentity::OfFile(m_path).SameAs(m_diskState);
+}
+
+bool SafeSession::FileReplacedOnDisk() const
+{
+    if (!m_open || !m_diskState.IsValid())
+        return false;
+    const DiskIdentity now = DiskIdentity::OfFile(m_path);
+    return now.IsValid() && !now.SameAs(m_diskState);
+}
+
+QByteArray SafeSession::FileBytesNow() const
+{
+    return ReadBytes(m_path).value_or(QByteArray());
+}
+
+SessionOpenResult SafeSession::Reload()
+{
+    SessionOpenResult result;
+    const std::optional<QByteArray> bytes = m_open ? ReadBytes(m_path) : std::nullopt;
+    if (!bytes) {
+        result.error = OpenError::CannotOpen;
+        return result;
+    }
+    OpenResult read = OpenSafeBytes(*bytes, m_password, m_codePage);
+    if (!read.Ok()) {
+        result.error = read.error;
+        return result;
+    }
+    if (TooDeep(read.document)) {
+        result.tooDeep = true;
+        return result;
+    }
+    m_document = std::move(read.document);
+    KnowDiskBytes(*bytes);
+    SetChanged(false);
+    emit DocumentReplaced();
+    return result;
+}
+
+MergeReport SafeSession::MergeDiskVersion(const QByteArray &bytes, const SafeDocument &document)
+{
+    // Without a version read or written before (a new safe) nothing is known to be
+    // deleted: the merge keeps everything of both.
+    const OpenResult base = m_diskBytes.isEmpty()
+                                ? OpenResult{OpenError::CannotOpen, {}, {}}
+                                : OpenSafeBytes(m_diskBytes, m_password, m_codePage);
+    MergeResult merged
+        = MergeSafes(base.Ok() ? base.document : SafeDocument(), m_document, document);
+    m_document = std::move(merged.document);
+    KnowDiskBytes(bytes);
+    SetChanged(true);
+    emit DocumentReplaced();
+    return merged.report;
+}
+
+MergeReport SafeSession::MergeOther(const SafeDocument &other)
+{
+    MergeResult merged = MergeSafes(SafeDocument(), m_document, other);
+    m_document = std::move(merged.document);
+    if (!merged.report.IsEmpty())
+        SetChanged(true);
+    emit DocumentReplaced();
+    return merged.report;
+}
+
+void SafeSession::AcceptDiskBytes(const QByteArray &bytes)
+{
+    KnowDiskBytes(bytes);
+}
+
+void SafeSession::KnowDiskBytes(const QByteArray &bytes)
+{
+    m_diskBytes = bytes;
+    // No bytes: the file could not be read back, so there is no version to compare with.
+    m_diskState = bytes.isEmpty() ? DiskIdentity() : DiskIdentity::OfBytes(bytes);
+    m_announcedState = DiskIdentity();
+}
+
+void SafeSession::CheckDisk()
+{
+    if (!m_open || !m_diskState.IsValid())
+        return;
+    const DiskIdentity now = DiskIdentity::OfFile(m_path);
+    if (!now.IsValid() || now.SameAs(m_diskState) || now.SameAs(m_announcedState))
+        return;
+    m_announcedState = now;
+    emit FileChangedOnDisk();
 }
 
 void SafeSession::Adopt(SafeDocument document, const QString &password, CodePage codePage)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "document/MergeReport.h"
 #include "document/SafeDocument.h"
 #include "session/DiskIdentity.h"
+#include "session/SafeFileWatcher.h"
 #include "storage/CodePage.h"
 #include "storage/SafeFile.h"
 #include "storage/SafeFormat.h"
@@ -16,6 +18,12 @@ struct [[nodiscard]] SessionOpenResult
     bool tooDeep = false;              // read, but nested deeper than the program shows
     QString systemText;
     bool Ok() const { return error == OpenError::None && !tooDeep; }
+};
+
+// Whether a save first checks that the file still holds the version last read or written.
+enum class SaveCheck {
+    None,          // replace whatever the file holds
+    DiskUnchanged, // write nothing (FileChanged) when another program wrote the file
 };
 
 // The one open safe of the program: its document, file, format, code page and password,
@@ -42,7 +50,8 @@ public:
     SaveResult Save();
     // Writes the safe to `path` under `password`; only a successful write makes them the
     // safe's file and password, so a failure keeps the old ones.
-    SaveResult SaveAs(const QString &path, const QString &password);
+    SaveResult SaveAs(const QString &path, const QString &password,
+                      SaveCheck check = SaveCheck::None);
     // Releases the document and the password and forgets the path.
     void Close();
 
@@ -70,6 +79,28 @@ public:
     // a file replaced with one of the same size and time stamp is still seen. False while
     // no safe is open.
     bool DiskFileChanged() const;
+    // Whether the file holds another version than the one last read or written: unlike
+    // DiskFileChanged, false for a safe never written and for a file that is gone, where
+    // a save loses nothing.
+    bool FileReplacedOnDisk() const;
+    // The bytes of the file as the session last read or wrote them.
+    const QByteArray &DiskBytes() const { return m_diskBytes; }
+    // The bytes of the safe's file now; empty when it cannot be read.
+    QByteArray FileBytesNow() const;
+
+    // Reads the file again with the safe's password, for a safe without changes whose
+    // file another program wrote. A failure keeps the open safe as it was.
+    SessionOpenResult Reload();
+    // Merges another program's version of the file (its bytes and their document) into
+    // the open safe, three-way from the version last read or written. The merged safe
+    // stays open and changed; that version becomes the one later saves compare with.
+    MergeReport MergeDiskVersion(const QByteArray &bytes, const SafeDocument &document);
+    // Merges any other safe into the open one, keeping everything of both; the safe is
+    // changed when anything came in.
+    MergeReport MergeOther(const SafeDocument &other);
+    // Takes the bytes as the file's version the next save compares with: that save then
+    // overwrites them.
+    void AcceptDiskBytes(const QByteArray &bytes);
 
 signals:
     void Opened();
@@ -79,9 +110,16 @@ signals:
     // A command changed the document.
     void DocumentChanged();
     void Saved();
+    // Another program wrote the file: a version the session has not seen before. Sent
+    // once per version, while a safe is open.
+    void FileChangedOnDisk();
+    // The document was replaced as a whole, by Reload or by a merge.
+    void DocumentReplaced();
 
 private:
     void Adopt(SafeDocument document, const QString &password, CodePage codePage);
+    void KnowDiskBytes(const QByteArray &bytes);
+    void CheckDisk();
 
     SafeDocument m_document;
     QString m_path;
@@ -89,6 +127,9 @@ private:
     SafeFormat m_format = SafeFormat::Legacy;
     CodePage m_codePage = kDefaultCodePage;
     DiskIdentity m_diskState;
+    QByteArray m_diskBytes;
+    DiskIdentity m_announcedState; // the last other version FileChangedOnDisk told of
+    SafeFileWatcher m_watcher;
     bool m_changed = false;
     bool m_open = false;
 };

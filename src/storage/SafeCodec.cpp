@@ -149,7 +149,8 @@ CodecResult DecodeFile(const QString &password, const QString &path, QByteArray 
     return {CodecError::None, buffer.size(), {}};
 }
 
-CodecResult EncodeFile(const QString &password, const QString &path, const QByteArray &payload)
+CodecResult EncodeFile(const QString &password, const QString &path, const QByteArray &payload,
+                       const ReplaceCheck &beforeReplace = {})
 {
     const bool isNew = !QFileInfo::exists(path);
     QSaveFile file(path);
@@ -170,6 +171,10 @@ CodecResult EncodeFile(const QString &password, const QString &path, const QByte
         const QString reason = file.errorString();
         file.cancelWriting();
         return Failure(CodecError::WriteFailed, reason);
+    }
+    if (beforeReplace && !beforeReplace()) {
+        file.cancelWriting();
+        return Failure(CodecError::FileChanged);
     }
     if (!file.commit())
         return Failure(CodecError::WriteFailed, file.errorString());
@@ -192,6 +197,12 @@ CodecResult SafeCodec::Run(CodecDirection direction, const QString &password, co
     }
     }
     return Failure(CodecError::CannotOpen);
+}
+
+CodecResult SafeCodec::Write(const QString &password, const QString &path,
+                             const QByteArray &payload, const ReplaceCheck &beforeReplace) const
+{
+    return EncodeFile(password, path, payload, beforeReplace);
 }
 
 PackResult SafeCodec::PackText(const QString &text) const

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Which step of reading or writing a safe failed.
@@ -15,7 +16,12 @@ enum class CodecError {
     NotSafePayload,         // decrypted, but no text comes out of it
     TextNotEncodable,       // the text holds a name the code page cannot write
     WriteFailed,            // the file could not be written; the previous one is kept
+    FileChanged,            // the file changed since it was read; nothing was written
 };
+
+// Asked just before a written file replaces the old one: false keeps the old file and
+// gives up the write, for a writer that first checks the file is still what it read.
+using ReplaceCheck = std::function<bool()>;
 
 enum class CodecDirection { Encode, Decode, SizeQuery };
 
@@ -60,6 +66,11 @@ public:
     // SizeQuery: only opens the file and gives its size.
     CodecResult Run(CodecDirection direction, const QString &password, const QString &path,
                     QByteArray &buffer) const;
+
+    // Encode with a check just before the rename: a check that says no gives FileChanged
+    // and leaves the file as it is.
+    CodecResult Write(const QString &password, const QString &path, const QByteArray &payload,
+                      const ReplaceCheck &beforeReplace) const;
 
     // The payload for a text: its length, then its zlib stream.
     PackResult PackText(const QString &text) const;

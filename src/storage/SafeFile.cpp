@@ -12,6 +12,22 @@ OpenResult OpenFailure(OpenError error, const QString &systemText = {})
     return result;
 }
 
+OpenResult OpenPayload(QByteArray payload, CodePage codePage)
+{
+    // Each stage's buffer goes as soon as the next one holds the text: a safe of ten
+    // thousand cards is megabytes at every stage.
+    std::optional<QByteArray> textBytes = SafeCodec::UnpackBytes(std::exchange(payload, {}));
+    if (!textBytes)
+        return OpenFailure(OpenError::NotSafePayload);
+    QByteArray utf8 = DecodeTextUtf8(*textBytes, codePage);
+    textBytes.reset();
+
+    OpenResult result;
+    if (SafeDocument::ParseUtf8(std::move(utf8), &result.document) != DomCode::Ok)
+        return OpenFailure(OpenError::NotWellFormed);
+    return result;
+}
+
 } // namespace
 
 OpenResult OpenSafeFile(const QString &path, const QString &password, CodePage codePage)
@@ -26,23 +42,26 @@ OpenResult OpenSafeFile(const QString &path, const QString &password, CodePage c
         return OpenFailure(OpenError::CannotOpen, decoded.systemText);
     if (!decoded.Ok())
         return OpenFailure(OpenError::WrongPasswordOrDamaged, decoded.systemText);
+    return OpenPayload(std::move(buffer), codePage);
+}
 
-    // Each stage's buffer goes as soon as the next one holds the text: a safe of ten
-    // thousand cards is megabytes at every stage.
-    std::optional<QByteArray> textBytes = SafeCodec::UnpackBytes(std::exchange(buffer, {}));
-    if (!textBytes)
-        return OpenFailure(OpenError::NotSafePayload);
-    QByteArray utf8 = DecodeTextUtf8(*textBytes, codePage);
-    textBytes.reset();
-
-    OpenResult result;
-    if (SafeDocument::ParseUtf8(std::move(utf8), &result.document) != DomCode::Ok)
-        return OpenFailure(OpenError::NotWellFormed);
-    return result;
+OpenResult OpenSafeBytes(QByteArray fileBytes, const QString &password, CodePage codePage)
+{
+    std::optional<QByteArray> payload = SafeCodec::Decrypt(fileBytes, password);
+    fileBytes = QByteArray();
+    if (!payload)
+        return OpenFailure(OpenError::WrongPasswordOrDamaged);
+    return OpenPayload(std::move(*payload), codePage);
 }
 
 SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const QString &password,
                         CodePage codePage)
+{
+    return SaveSafeFile(document, path, password, codePage, {});
+}
+
+SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const QString &password,
+                        CodePage codePage, const ReplaceCheck &beforeReplace)
 {
     std::optional<QByteArray> textBytes = EncodeXmlUtf8(document.XmlUtf8(), codePage);
     if (!textBytes)
@@ -53,6 +72,6 @@ SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const
         return {CodecError::WriteFailed, {}};
 
     const SafeCodec codec(codePage);
-    const CodecResult written = codec.Run(CodecDirection::Encode, password, path, payload);
+    const CodecResult written = codec.Write(password, path, payload, beforeReplace);
     return {written.error, written.systemText};
 }

@@ -30,7 +30,14 @@ struct [[nodiscard]] SaveResult
 // Reads a safe file with its password: size query, decode, unpack, parse.
 OpenResult OpenSafeFile(const QString &path, const QString &password,
                         CodePage codePage = kDefaultCodePage);
+// Reads a safe from the bytes of its file, as OpenSafeFile reads it from the file.
+OpenResult OpenSafeBytes(QByteArray fileBytes, const QString &password,
+                         CodePage codePage = kDefaultCodePage);
 // Writes a document to a safe file under the password. A new file is readable by its
 // owner only; an existing one keeps its permissions; a failed write keeps it whole.
 SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const QString &password,
                         CodePage codePage = kDefaultCodePage);
+// The same, asking `beforeReplace` just before the new file replaces the old one; when it
+// says no, the result is FileChanged and the old file stays as it was.
+SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const QString &password,
+                        CodePage codePage, const ReplaceCheck &beforeReplace);

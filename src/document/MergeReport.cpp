@@ -1,0 +1,78 @@
+#include "document/MergeReport.h"
+
+#include "resources/Texts.h"
+
+#include <algorithm>
+
+namespace {
+
+QString ReasonText(const MergeEntry &entry)
+{
+    switch (entry.reason) {
+    case ConflictReason::BothChanged:
+        return Texts::kMergeBothChanged.arg(entry.otherCopyName);
+    case ConflictReason::DeletedThere:
+        return Texts::kMergeDeletedThere;
+    case ConflictReason::DeletedHere:
+        return Texts::kMergeDeletedHere;
+    case ConflictReason::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+int MergeReport::Count(MergeChange change) const
+{
+    return static_cast<int>(
+        std::count_if(m_entries.begin(), m_entries.end(),
+                      [change](const MergeEntry &entry) { return entry.change == change; }));
+}
+
+QString MergeReport::Text() const
+{
+    if (m_entries.empty())
+        return Texts::kMergeNothing;
+    QStringList lines;
+    for (const MergeEntry &entry : m_entries)
+        lines.append(EntryLine(entry));
+    lines.append(Texts::kMergeSummary.arg(Count(MergeChange::Added))
+                     .arg(Count(MergeChange::Changed))
+                     .arg(Count(MergeChange::Deleted))
+                     .arg(Count(MergeChange::Conflict)));
+    return lines.join(u'\n');
+}
+
+QStringList MergeReport::ConflictLines() const
+{
+    QStringList lines;
+    for (const MergeEntry &entry : m_entries) {
+        if (entry.change == MergeChange::Conflict)
+            lines.append(EntryLine(entry));
+    }
+    return lines;
+}
+
+QString EntryPlace(const MergeEntry &entry)
+{
+    if (entry.valueName.isEmpty())
+        return entry.path;
+    return entry.path + QStringLiteral(": ") + entry.valueName;
+}
+
+QString EntryLine(const MergeEntry &entry)
+{
+    const QString place = EntryPlace(entry);
+    switch (entry.change) {
+    case MergeChange::Added:
+        return Texts::kMergeAdded.arg(place);
+    case MergeChange::Changed:
+        return Texts::kMergeChanged.arg(place);
+    case MergeChange::Deleted:
+        return Texts::kMergeDeleted.arg(place);
+    case MergeChange::Conflict:
+        break;
+    }
+    return Texts::kMergeConflict.arg(place, ReasonText(entry));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "document/SafeDocument.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// How one place differs between two copies of a safe.
+enum class DifferenceKind {
+    Added,   // a category or card only the second copy holds
+    Removed, // a category or card only the first copy holds
+    Changed, // a value (or a category's description) that differs, or only one copy holds
+};
+
+// One difference. `path` names the category or card as the tool's paths do, a category
+// ending in "/"; a second or later sibling of one name gets "[N]". For a changed value,
+// `valueName` names it and `before`/`after` hold its text in each copy, none where that
+// copy lacks the value.
+struct SafeDifference
+{
+    DifferenceKind kind = DifferenceKind::Changed;
+    bool isCategory = false;
+    QString path;
+    QString valueName;
+    std::optional<QString> before;
+    std::optional<QString> after;
+
+    bool operator==(const SafeDifference &other) const = default;
+};
+
+// The differences between two copies, in the order of the tree: items and values are
+// matched as MergeSafes matches them; an item only one copy holds is one difference with
+// everything below it.
+std::vector<SafeDifference> DiffSafes(const SafeDocument &first, const SafeDocument &second);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "document/MergeReport.h"
+#include "document/SafeDocument.h"
+
+// The merged safe and what the merge took into it from the other copy.
+struct [[nodiscard]] MergeResult
+{
+    SafeDocument document;
+    MergeReport report;
+};
+
+// Merges two copies of a safe into a new document, leaving all three inputs as they were.
+// With `base` (the copy both started from) it is a three-way merge: a change made in one
+// copy is taken, an item deleted in one copy and unchanged in the other goes. With a
+// null base every item and value of either copy is kept. Categories and cards are
+// matched inside their category by kind, name and occurrence among same-named siblings,
+// values inside a card by name and occurrence, a category's description as one of its
+// values. A value both copies changed keeps ours in place and theirs beside it under the
+// name followed by " (other copy)", unless the password history tells which one is newer.
+// The same inputs always give the same document; a copy merged with itself is unchanged.
+MergeResult MergeSafes(const SafeDocument &base, const SafeDocument &ours,
+                       const SafeDocument &theirs);

@@ -1,0 +1,362 @@
+#include "storage/SafeFile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kCli = QStringLiteral(COFFREL_CLI_PATH);
+const QString kPassword = QStringLiteral("secret");
+
+struct CliRun
+{
+    int code = -1;
+    QString out;
+    QString error;
+};
+
+QString Safe(const QString &cards)
+{
+    return QStringLiteral("<Wallet Version=\"1.0\"><Cards><Category Name=\"Web\" Descr=\"\">")
+           + cards + QStringLiteral("</Category></Cards></Wallet>");
+}
+
+QString Card(const QString &name, const QString &user, const QString &password)
+{
+    return QStringLiteral("<Card Name=\"%1\"><Value Name=\"User\">%2</Value>"
+                          "<Value Name=\"Password\">%3</Value></Card>")
+        .arg(name, user, password);
+}
+
+SafeDocument Parsed(const QString &text)
+{
+    SafeDocument document;
+    if (SafeDocument::Parse(text, &document) != DomCode::Ok)
+        qWarning("could not parse %s", qPrintable(text));
+    return document;
+}
+
+QString TextOf(const QString &path, const QString &password = kPassword)
+{
+    const OpenResult opened = OpenSafeFile(path, password);
+    return opened.Ok() ? opened.document.XmlText() : QStringLiteral("(does not open)");
+}
+
+} // namespace
+
+// diff, merge and the lock, run as the real coffrel-cli with passwords piped in.
+class TestCliMerge : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void diffListsDifferencesAndExitsLikeDiff_data();
+    void diffListsDifferencesAndExitsLikeDiff();
+    void diffAsJson();
+    void mergeWritesBothChanges_data();
+    void mergeWritesBothChanges();
+    void eachPasswordIsAskedOnce();
+    void aLockedSafeMakesTheCommandGiveUp();
+    void twoCommandsInALoopLoseNothing();
+    void gitMergesTwoBranchesThroughTheDriver();
+
+private:
+    QProcessEnvironment Environment() const;
+    CliRun Run(const QStringList &arguments, const QByteArray &input = "secret\n") const;
+    QString Path(const QString &name) const { return m_files.filePath(name); }
+    QString MakeSafe(const QString &name, const QString &text, const QString &password = kPassword);
+
+    QTemporaryDir m_home;
+    QTemporaryDir m_files;
+};
+
+QProcessEnvironment TestCliMerge::Environment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), m_home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       m_home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("run")));
+    return environment;
+}
+
+CliRun TestCliMerge::Run(const QStringList &arguments, const QByteArray &input) const
+{
+    QProcess process;
+    process.setProcessEnvironment(Environment());
+    process.start(kCli, arguments);
+    if (!process.waitForStarted())
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString TestCliMerge::MakeSafe(const QString &name, const QString &text, const QString &password)
+{
+    const QString path = Path(name);
+    if (!SaveSafeFile(Parsed(text), path, password).Ok())
+        qWarning("could not write %s", qPrintable(path));
+    return path;
+}
+
+void TestCliMerge::initTestCase()
+{
+    QVERIFY(m_home.isValid() && m_files.isValid());
+    QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("config")));
+    QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("run")));
+    QVERIFY(QFile::setPermissions(m_home.filePath(QStringLiteral("run")),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                      | QFileDevice::ExeOwner));
+}
+
+void TestCliMerge::diffListsDifferencesAndExitsLikeDiff_data()
+{
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("out");
+
+    const QString first = Card("Mail", "me", "m0") + Card("Bank", "me", "b0");
+    QTest::newRow("equal") << Safe(first) << QStringList() << 0 << QString();
+    const QString second = Safe(Card("Mail", "me", "m1") + Card("Shop", "you", "s0"));
+    QTest::newRow("values hidden")
+        << second << QStringList() << 1
+        << QStringLiteral("~ Web/Mail: Password: * -> *\n+ Web/Shop\n- Web/Bank\n");
+    QTest::newRow("values shown") << Safe(Card("Mail", "me", "m1\nline") + Card("Bank", "me", "b0")
+                                          + "<Category Name=\"A/B\" "
+                                            "Descr=\"\"/>")
+                                  << QStringList{QStringLiteral("--show-values")} << 1
+                                  << QStringLiteral(
+                                         "~ Web/Mail: Password: m0 -> m1\\nline\n+ Web/A\\/B/\n");
+}
+
+void TestCliMerge::diffListsDifferencesAndExitsLikeDiff()
+{
+    QFETCH(QString, second);
+    QFETCH(QStringList, options);
+    QFETCH(int, code);
+    QFETCH(QString, out);
+    const QString a
+        = MakeSafe("diff-a.cfl", Safe(Card("Mail", "me", "m0") + Card("Bank", "me", "b0")));
+    const QString b = MakeSafe("diff-b.cfl", second);
+    const CliRun run = Run(QStringList{"diff"} + options + QStringList{a, b});
+    QCOMPARE(run.error, QString());
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.code, code);
+}
+
+void TestCliMerge::diffAsJson()
+{
+    const QString a = MakeSafe("json-a.cfl", Safe(Card("Mail", "me", "m0")));
+    const QString b
+        = MakeSafe("json-b.cfl", Safe(Card("Mail", "me", "m1") + Card("Shop", "x", "s")));
+    const CliRun run = Run({"diff", "--json", a, b});
+    QCOMPARE(run.code, 1);
+    const QJsonObject root = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(root.value("equal").toBool(true), false);
+    const QJsonArray differences = root.value("differences").toArray();
+    QCOMPARE(differences.size(), 2);
+    QCOMPARE(differences.at(0).toObject(), (QJsonObject{{"change", "changed"},
+                                                        {"kind", "card"},
+                                                        {"path", "Web/Mail"},
+                                                        {"name", "Password"},
+                                                        {"before", "*"},
+                                                        {"after", "*"}}));
+    QCOMPARE(differences.at(1).toObject(),
+             (QJsonObject{{"change", "added"}, {"kind", "card"}, {"path", "Web/Shop"}}));
+    const CliRun equal = Run({"diff", "--json", a, a});
+    QCOMPARE(equal.code, 0);
+    QCOMPARE(QJsonDocument::fromJson(equal.out.toUtf8()).object().value("equal").toBool(), true);
+}
+
+void TestCliMerge::mergeWritesBothChanges_data()
+{
+    QTest::addColumn<bool>("withBase");
+    QTest::addColumn<QString>("theirs");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("merged");
+    QTest::addColumn<QString>("report");
+
+    QTest::newRow("three-way") << true << Safe(Card("Mail", "me", "m0") + Card("Bank", "me", "b1"))
+                               << 0 << Safe(Card("Mail", "me", "m1") + Card("Bank", "me", "b1"))
+                               << QStringLiteral("changed: Web/Bank: Password\n1 added, 0 changed");
+    QTest::newRow("conflict kept")
+        << true << Safe(Card("Mail", "me", "m2") + Card("Bank", "me", "b0")) << 1
+        << Safe("<Card Name=\"Mail\"><Value Name=\"User\">me</Value><Value Name=\"Password\">m1"
+                "</Value><Value Name=\"Password (other copy)\">m2</Value></Card>"
+                + Card("Bank", "me", "b0"))
+        << QStringLiteral("conflict: Web/Mail: Password");
+    QTest::newRow("two-way keeps both")
+        << false << Safe(Card("Shop", "me", "s0")) << 0
+        << Safe(Card("Mail", "me", "m1") + Card("Bank", "me", "b0") + Card("Shop", "me", "s0"))
+        << QStringLiteral("added: Web/Shop");
+}
+
+void TestCliMerge::mergeWritesBothChanges()
+{
+    QFETCH(bool, withBase);
+    QFETCH(QString, theirs);
+    QFETCH(int, code);
+    QFETCH(QString, merged);
+    QFETCH(QString, report);
+    const QString base
+        = MakeSafe("base.cfl", Safe(Card("Mail", "me", "m0") + Card("Bank", "me", "b0")));
+    const QString ours
+        = MakeSafe("ours.cfl", Safe(Card("Mail", "me", "m1") + Card("Bank", "me", "b0")));
+    const QString other = MakeSafe("theirs.cfl", theirs);
+    const QString oursBefore = TextOf(ours);
+    const QString out = Path("out.cfl");
+    QFile::remove(out);
+
+    QStringList arguments{"merge"};
+    if (withBase)
+        arguments << "--base" << base;
+    const CliRun run = Run(arguments + QStringList{"--output", out, ours, other});
+    QCOMPARE(run.code, code);
+    QVERIFY2(run.out.contains(report.section(u'\n', 0, 0)), qPrintable(run.out));
+    QCOMPARE(TextOf(out), Parsed(merged).XmlText());
+    QCOMPARE(TextOf(ours), oursBefore);
+    QCOMPARE(TextOf(other), Parsed(theirs).XmlText());
+    if (code == 1)
+        QVERIFY2(run.error.contains("1 conflicts"), qPrintable(run.error));
+
+    // Without --output the merged safe replaces OURS.
+    const CliRun inPlace = Run(arguments + QStringList{ours, other});
+    QCOMPARE(inPlace.code, code);
+    QCOMPARE(TextOf(ours), Parsed(merged).XmlText());
+}
+
+void TestCliMerge::eachPasswordIsAskedOnce()
+{
+    const QString ours = MakeSafe("pw-ours.cfl", Safe(Card("Mail", "me", "m0")));
+    const QString theirs
+        = MakeSafe("pw-theirs.cfl", Safe(Card("Bank", "me", "b0")), QStringLiteral("other"));
+    const QString base = MakeSafe("pw-base.cfl", Safe(QString()));
+    // Line 1 opens OURS and BASE; THEIRS needs its own, line 2.
+    const CliRun run = Run({"merge", "--base", base, ours, theirs}, "secret\nother\n");
+    QCOMPARE(run.error, QString());
+    QCOMPARE(run.code, 0);
+    QCOMPARE(TextOf(ours),
+             Parsed(Safe(Card("Mail", "me", "m0") + Card("Bank", "me", "b0"))).XmlText());
+    const CliRun wrong = Run({"diff", ours, theirs}, "secret\nwrong\n");
+    QCOMPARE(wrong.code, 3);
+    QVERIFY(wrong.error.contains("wrong password"));
+}
+
+void TestCliMerge::aLockedSafeMakesTheCommandGiveUp()
+{
+    const QString safe = MakeSafe("locked.cfl", Safe(Card("Mail", "me", "m0")));
+    const QByteArray digest = QCryptographicHash::hash(QFileInfo(safe).canonicalFilePath().toUtf8(),
+                                                       QCryptographicHash::Sha256);
+    QLockFile lock(m_home.filePath(
+        QStringLiteral("run/coffrel-%1.lock").arg(QString::fromLatin1(digest.toHex().left(32)))));
+    QVERIFY(lock.tryLock(0));
+    const QByteArray before = TextOf(safe).toUtf8();
+    const CliRun run = Run({"add-category", safe, "/", "New"});
+    QCOMPARE(run.code, 6);
+    QVERIFY2(run.error.contains("is being changed by another coffrel-cli command; gave up after "
+                                "10 seconds"),
+             qPrintable(run.error));
+    QCOMPARE(TextOf(safe).toUtf8(), before);
+    // Reading needs no lock.
+    QCOMPARE(Run({"ls", safe}).code, 0);
+    lock.unlock();
+    QCOMPARE(Run({"add-category", safe, "/", "New"}).code, 0);
+}
+
+void TestCliMerge::twoCommandsInALoopLoseNothing()
+{
+    constexpr int kRounds = 50;
+    const QString safe = MakeSafe("shared.cfl", Safe(Card("Mail", "me", "m0")));
+    const auto loop = [&](const QString &prefix) {
+        QStringList script;
+        for (int round = 0; round < kRounds; ++round)
+            script << QStringLiteral(
+                          "printf 'secret\\n' | \"%1\" add-card \"%2\" Web %3%4 || exit 1;"
+                          "printf 'secret\\n' | \"%1\" refresh \"%2\" Web/Mail >/dev/null"
+                          " || exit 1")
+                          .arg(kCli, safe, prefix)
+                          .arg(round);
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(Environment());
+        process->start("sh", {"-c", script.join(u'\n')});
+        return process;
+    };
+    const std::unique_ptr<QProcess> first = loop("A");
+    const std::unique_ptr<QProcess> second = loop("B");
+    QVERIFY(first->waitForFinished(300000) && second->waitForFinished(300000));
+    QCOMPARE(first->exitCode(), 0);
+    QCOMPARE(second->exitCode(), 0);
+    const CliRun listed = Run({"ls", safe});
+    for (int round = 0; round < kRounds; ++round) {
+        QVERIFY2(listed.out.contains(QStringLiteral("  A%1\n").arg(round)), qPrintable(listed.out));
+        QVERIFY2(listed.out.contains(QStringLiteral("  B%1\n").arg(round)), qPrintable(listed.out));
+    }
+    // Every refresh kept the password it replaced: one history value each.
+    const CliRun shown = Run({"show", safe, "Web/Mail"});
+    QCOMPARE(shown.out.count("OldPassword: "), 2 * kRounds);
+}
+
+void TestCliMerge::gitMergesTwoBranchesThroughTheDriver()
+{
+    const QString git = QStandardPaths::findExecutable("git");
+    if (git.isEmpty())
+        QSKIP("git is not installed");
+    const QString repository = Path("repository");
+    QVERIFY(QDir().mkpath(repository));
+    const auto gitRun = [&](const QStringList &arguments) {
+        QProcess process;
+        process.setProcessEnvironment(Environment());
+        process.setWorkingDirectory(repository);
+        process.start(git, arguments);
+        process.write("secret\n");
+        process.closeWriteChannel();
+        process.waitForFinished(60000);
+        if (process.exitCode() != 0)
+            qWarning() << arguments << process.readAllStandardError();
+        return process.exitCode();
+    };
+    QCOMPARE(gitRun({"init", "-q", "-b", "main"}), 0);
+    QCOMPARE(gitRun({"config", "user.email", "test@example.org"}), 0);
+    QCOMPARE(gitRun({"config", "user.name", "Test"}), 0);
+    QCOMPARE(gitRun({"config", "merge.coffrel.name", "Coffrel safe"}), 0);
+    QCOMPARE(gitRun({"config", "merge.coffrel.driver",
+                     QStringLiteral("\"%1\" merge --base %O %A %B").arg(kCli)}),
+             0);
+    QFile attributes(repository + "/.gitattributes");
+    QVERIFY(attributes.open(QIODevice::WriteOnly));
+    attributes.write("*.cfl merge=coffrel\n");
+    attributes.close();
+    const QString safe = MakeSafe("repository/safe.cfl", Safe(Card("Mail", "me", "m0")));
+    QCOMPARE(gitRun({"add", "."}), 0);
+    QCOMPARE(gitRun({"commit", "-qm", "A safe"}), 0);
+    QCOMPARE(gitRun({"checkout", "-qb", "laptop"}), 0);
+    QCOMPARE(Run({"add-card", safe, "Web", "Bank"}).code, 0);
+    QCOMPARE(gitRun({"commit", "-qam", "Bank"}), 0);
+    QCOMPARE(gitRun({"checkout", "-q", "main"}), 0);
+    QCOMPARE(Run({"refresh", safe, "Web/Mail"}).code, 0);
+    QCOMPARE(gitRun({"commit", "-qam", "New mail password"}), 0);
+
+    QCOMPARE(gitRun({"merge", "-q", "--no-edit", "laptop"}), 0);
+    const CliRun listed = Run({"ls", safe});
+    QCOMPARE(listed.out, QStringLiteral("Web/\n  Mail\n  Bank\n"));
+    const CliRun shown = Run({"show", "--show-values", safe, "Web/Mail"});
+    QVERIFY2(shown.out.contains("OldPassword: ") && !shown.out.contains("Password: m0\n"),
+             qPrintable(shown.out));
+}
+
+QTEST_GUILESS_MAIN(TestCliMerge)
+#include "tst_CliMerge.moc"

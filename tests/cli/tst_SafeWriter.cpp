@@ -1,0 +1,154 @@
+#include "cli/SafeLock.h"
+#include "cli/SafeWriter.h"
+#include "document/SafeDocument.h"
+#include "storage/SafeFile.h"
+
+#include <QFile>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kPassword = QStringLiteral("secret");
+
+QString Safe(const QString &cards)
+{
+    return QStringLiteral("<Wallet Version=\"1.0\"><Cards><Category Name=\"Web\" Descr=\"\">")
+           + cards + QStringLiteral("</Category></Cards></Wallet>");
+}
+
+QString Card(const QString &name, const QString &password)
+{
+    return QStringLiteral("<Card Name=\"%1\"><Value Name=\"Password\">%2</Value></Card>")
+        .arg(name, password);
+}
+
+SafeDocument Parsed(const QString &text)
+{
+    SafeDocument document;
+    if (SafeDocument::Parse(text, &document) != DomCode::Ok)
+        qWarning("could not parse %s", qPrintable(text));
+    return document;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Write(const QString &path, const QString &text, const QString &password = kPassword)
+{
+    return SaveSafeFile(Parsed(text), path, password).Ok();
+}
+
+// The text a safe is expected to hold, as it reads back; a note in brackets stays as it is.
+QString Expected(const QString &text)
+{
+    return text.startsWith(u'(') ? text : Parsed(text).XmlText();
+}
+
+// The test's folders. The locks the write path takes stay until the process ends, so the
+// folder holding them must outlive them: a static made before the first lock.
+QTemporaryDir &Folder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+QString TextOf(const QString &path)
+{
+    const OpenResult opened = OpenSafeFile(path, kPassword);
+    return opened.Ok() ? opened.document.XmlText() : QStringLiteral("(does not open)");
+}
+
+} // namespace
+
+// The write path every command of the tool shares: what it does when another program
+// wrote the safe between the command's read and its write.
+class TestSafeWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void changedFileIsMergedOrLeftAlone_data();
+    void changedFileIsMergedOrLeftAlone();
+    void lockFileLivesInTheRuntimeFolder();
+};
+
+void TestSafeWriter::initTestCase()
+{
+    QVERIFY(Folder().isValid());
+    qputenv("XDG_RUNTIME_DIR", Folder().filePath(QStringLiteral("run")).toUtf8());
+    QVERIFY(QDir().mkpath(Folder().filePath(QStringLiteral("run"))));
+    QFile::setPermissions(Folder().filePath(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void TestSafeWriter::changedFileIsMergedOrLeftAlone_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // what another program wrote; empty: nothing
+    QTest::addColumn<QString>("otherPassword");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("result"); // the safe's text afterwards
+
+    const QString read = Safe(Card("Mail", "m0") + Card("Bank", "b0"));
+    const QString ours = Safe(Card("Mail", "m0") + Card("Bank", "b1"));
+    QTest::newRow("unchanged: written") << QString() << kPassword << 0 << QString() << ours;
+    QTest::newRow("changed elsewhere: merged")
+        << Safe(Card("Mail", "m9") + Card("Bank", "b0") + Card("Shop", "s")) << kPassword << 0
+        << QString() << Safe(Card("Mail", "m9") + Card("Bank", "b1") + Card("Shop", "s"));
+    const QString conflicting = Safe(Card("Mail", "m0") + Card("Bank", "b7"));
+    QTest::newRow("changed in the same place: nothing written")
+        << conflicting << kPassword << 7
+        << QStringLiteral("was changed by another program meanwhile and both changed the same "
+                          "places; nothing was written:\nconflict: Web/Bank: Password")
+        << conflicting;
+    QTest::newRow("changed under another password: nothing written")
+        << Safe(Card("Mail", "m9")) << QStringLiteral("other") << 7
+        << QStringLiteral("no longer opens with its password") << QStringLiteral("(does not open)");
+}
+
+void TestSafeWriter::changedFileIsMergedOrLeftAlone()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, otherPassword);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QFETCH(QString, result);
+
+    const QString path = Folder().filePath(QStringLiteral("%1.cfl").arg(QTest::currentDataTag()));
+    QVERIFY(Write(path, Safe(Card("Mail", "m0") + Card("Bank", "b0"))));
+    RememberRead(path, ReadAll(path), kPassword);
+    if (!meanwhile.isEmpty())
+        QVERIFY(Write(path, meanwhile, otherPassword));
+    const QByteArray before = ReadAll(path);
+
+    const CliStatus status = WriteSafeChecked(Parsed(Safe(Card("Mail", "m0") + Card("Bank", "b1"))),
+                                              path, kPassword, kDefaultCodePage);
+    QCOMPARE(static_cast<int>(status.code), code);
+    QVERIFY2(status.message.contains(message), qPrintable(status.message));
+    QCOMPARE(TextOf(path), Expected(result));
+    if (code != 0)
+        QCOMPARE(ReadAll(path), before);
+}
+
+void TestSafeWriter::lockFileLivesInTheRuntimeFolder()
+{
+    const QString safe = Folder().filePath(QStringLiteral("lock.cfl"));
+    const QString lockPath = SafeLock::LockFilePath(safe);
+    QVERIFY2(lockPath.startsWith(Folder().filePath(QStringLiteral("run")) + u'/'),
+             qPrintable(lockPath));
+    // Two spellings of one safe share one lock.
+    QCOMPARE(SafeLock::LockFilePath(Folder().filePath(QStringLiteral("run/../lock.cfl"))),
+             lockPath);
+    QVERIFY(SafeLock::Take(safe).Ok());
+    QVERIFY(QFile::exists(lockPath));
+    QVERIFY(!QFile::exists(safe + QStringLiteral(".lock")));
+}
+
+QTEST_GUILESS_MAIN(TestSafeWriter)
+#include "tst_SafeWriter.moc"

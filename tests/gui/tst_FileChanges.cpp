@@ -1,0 +1,258 @@
+#include "GuiTestSupport.h"
+
+#include "document/DocumentAccess.h"
+#include "document/Schema.h"
+#include "resources/Texts.h"
+#include "views/CategoryTree.h"
+
+#include <QDir>
+
+using namespace GuiTest;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Zebra-Pass-71");
+
+QString Safe(const QString &mail, const QString &home)
+{
+    return QStringLiteral("<Wallet Version=\"1.0\"><Cards>"
+                          "<Category Name=\"Internet\" Descr=\"Web logins\">"
+                          "<Card Name=\"Mail\"><Value Name=\"Password\">%1</Value></Card>"
+                          "</Category><Category Name=\"Home\" Descr=\"\">%2</Category>"
+                          "</Cards></Wallet>")
+        .arg(mail, home);
+}
+
+const QString kWifi = QStringLiteral("<Card Name=\"Wifi\"><Value Name=\"Key\">k0</Value></Card>");
+const QString kOtherWifi
+    = QStringLiteral("<Card Name=\"Wifi\"><Value Name=\"Key\">k-other</Value></Card>"
+                     "<Card Name=\"Router\"><Value Name=\"Password\">r</Value></Card>");
+// What the file holds first, what the window changes it to, and what another program
+// writes meanwhile.
+const QString kOpened = Safe("m0", kWifi);
+const QString kWindow = Safe("m-window", kWifi);
+const QString kOther = Safe("m0", kOtherWifi);
+const QString kMerged = Safe("m-window", kOtherWifi);
+
+QString Normalized(const QString &xml)
+{
+    SafeDocument document;
+    return SafeDocument::Parse(xml, &document) == DomCode::Ok ? document.XmlText() : xml;
+}
+
+QString TextInFile(const QString &path, const QString &password = kPassword)
+{
+    const OpenResult opened = OpenSafeFile(path, password);
+    return opened.Ok() ? opened.document.XmlText() : QStringLiteral("(does not open)");
+}
+
+// The window's change: a new password in the card "Mail", as Edit would write it.
+void ChangeMailPassword(AppState &state)
+{
+    const NodeHandle internet = CardsElement(state.session.Document()).Children().Item(0);
+    NodeHandle password = FindCardValue(internet.Children().Item(0), Schema::kPasswordValue);
+    QCOMPARE(password.SetText(QStringLiteral("m-window")), DomCode::Ok);
+    state.session.MarkChanged();
+}
+
+QTreeWidgetItem *ItemAt(const AppState &state, int category, int card)
+{
+    return state.views.tree->RootItem()->child(category)->child(card);
+}
+
+} // namespace
+
+// Another program writes the open safe's file: Save asks, the unchanged safe reloads,
+// File > Merge Safe... folds another copy in.
+class FileChangesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    Program m_program;
+
+    QString SafePath() const { return m_dir.filePath(QStringLiteral("safe.cfl")); }
+    AppState &State() { return *m_program.state; }
+
+    void StartWithSafe()
+    {
+        QVERIFY(WriteSafe(SafePath(), kOpened, kPassword));
+        m_program.Start();
+        FileDialog::QueueFileName(SafePath());
+        QueueOpenPassword(kPassword);
+        m_program.window->Dispatch(CommandId::Open);
+        QVERIFY(State().session.IsOpen());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        ResetSeams();
+        m_program = Program();
+        QVERIFY(m_dir.isValid());
+    }
+
+    void cleanup()
+    {
+        m_program.Stop();
+        QCOMPARE(ModalDialog::QueuedScripts(), 0);
+        ResetSeams();
+        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
+            QFile::remove(m_dir.filePath(name));
+    }
+
+    void saveOverAChangedFileAsks_data()
+    {
+        QTest::addColumn<MessageBox::Answer>("answer");
+        QTest::addColumn<QString>("otherPassword");
+        QTest::addColumn<QString>("inFile");   // right after the answer
+        QTest::addColumn<QString>("inWindow"); // the open safe then
+        QTest::newRow("Merge keeps both")
+            << MessageBox::Answer::Merge << kPassword << kOther << kMerged;
+        QTest::newRow("Merge with the other file's own password")
+            << MessageBox::Answer::Merge << QStringLiteral("other-key") << QString() << kMerged;
+        QTest::newRow("Overwrite writes the window's safe")
+            << MessageBox::Answer::Overwrite << kPassword << kWindow << kWindow;
+        QTest::newRow("Cancel writes nothing")
+            << MessageBox::Answer::Cancel << kPassword << kOther << kWindow;
+    }
+
+    void saveOverAChangedFileAsks()
+    {
+        QFETCH(MessageBox::Answer, answer);
+        QFETCH(QString, otherPassword);
+        QFETCH(QString, inFile);
+        QFETCH(QString, inWindow);
+        StartWithSafe();
+        ChangeMailPassword(State());
+        QVERIFY(WriteSafe(SafePath(), kOther, otherPassword));
+        const QByteArray written = FileBytes(SafePath());
+        MessageBox::QueueAnswer(answer);
+        if (otherPassword != kPassword)
+            QueueOpenPassword(otherPassword);
+
+        m_program.window->Dispatch(CommandId::Save);
+        const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.first().text, Texts::kChangedOnDiskQuestion);
+        QCOMPARE(shown.first().buttons, MessageBox::Buttons::MergeOverwriteCancel);
+        QCOMPARE(State().session.Document().XmlText(), Normalized(inWindow));
+        if (answer == MessageBox::Answer::Overwrite) {
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(TextInFile(SafePath()), Normalized(inFile));
+            QVERIFY(!State().session.IsChanged());
+            return;
+        }
+        // Merge and Cancel write nothing and leave the safe changed.
+        QCOMPARE(FileBytes(SafePath()), written);
+        QVERIFY(State().session.IsChanged());
+        if (answer == MessageBox::Answer::Cancel) {
+            QCOMPARE(shown.size(), 1);
+            return;
+        }
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown.at(1).text.contains("changed: Home/Wifi: Key")
+                     && shown.at(1).text.contains("added: Home/Router"),
+                 qPrintable(shown.at(1).text));
+        // The merged safe is the user's to save, now without a question, under its own
+        // password.
+        m_program.window->Dispatch(CommandId::Save);
+        QVERIFY(ShownTexts().isEmpty());
+        QCOMPARE(TextInFile(SafePath()), Normalized(kMerged));
+    }
+
+    void saveQuestionOnClosingAsksToo()
+    {
+        StartWithSafe();
+        m_program.window->show();
+        ChangeMailPassword(State());
+        QVERIFY(WriteSafe(SafePath(), kOther, kPassword));
+        MessageBox::QueueAnswer(MessageBox::Answer::Yes);
+        MessageBox::QueueAnswer(MessageBox::Answer::Merge);
+        QVERIFY(!m_program.window->close());
+        const QStringList shown = ShownTexts();
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown.at(0), Texts::kSaveQuestion);
+        QCOMPARE(shown.at(1), Texts::kChangedOnDiskQuestion);
+        // The window stays, showing the merged safe to look over.
+        QVERIFY(State().session.IsOpen());
+        QCOMPARE(State().session.Document().XmlText(), Normalized(kMerged));
+        QCOMPARE(TextInFile(SafePath()), Normalized(kOther));
+    }
+
+    void unchangedSafeReloadsKeepingTheCurrentItem()
+    {
+        StartWithSafe();
+        State().views.tree->setCurrentItem(ItemAt(State(), 1, 0));
+        QVERIFY(WriteSafe(SafePath(), kOther, kPassword));
+        QTRY_COMPARE_WITH_TIMEOUT(State().session.Document().XmlText(), Normalized(kOther), 5000);
+        QCOMPARE(State().views.tree->RootItem()->child(1)->childCount(), 2);
+        QCOMPARE(State().views.tree->CurrentItem(), ItemAt(State(), 1, 0));
+        QCOMPARE(State().views.tree->CurrentItem()->text(0), QStringLiteral("Wifi"));
+        QVERIFY(!State().session.IsChanged());
+        QVERIFY(ShownTexts().isEmpty());
+        // What was read again is what Save compares with: no question.
+        ChangeMailPassword(State());
+        m_program.window->Dispatch(CommandId::Save);
+        QVERIFY(ShownTexts().isEmpty());
+        QCOMPARE(TextInFile(SafePath()), Normalized(kMerged));
+    }
+
+    void fileChangedWhileOpen_data()
+    {
+        QTest::addColumn<bool>("changedInWindow");
+        QTest::addColumn<QString>("otherPassword");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a changed safe keeps its changes")
+            << true << kPassword << Texts::kChangedOnDiskKept;
+        QTest::newRow("a new password keeps the open copy")
+            << false << QStringLiteral("other-key") << Texts::kReloadRefused;
+    }
+
+    void fileChangedWhileOpen()
+    {
+        QFETCH(bool, changedInWindow);
+        QFETCH(QString, otherPassword);
+        QFETCH(QString, message);
+        StartWithSafe();
+        if (changedInWindow)
+            ChangeMailPassword(State());
+        const QString before = State().session.Document().XmlText();
+        QVERIFY(WriteSafe(SafePath(), kOther, otherPassword));
+        QStringList shown;
+        QTRY_VERIFY_WITH_TIMEOUT(!(shown += ShownTexts()).isEmpty(), 5000);
+        QCOMPARE(shown, QStringList{message});
+        QCOMPARE(State().session.Document().XmlText(), before);
+        QCOMPARE(State().session.IsChanged(), changedInWindow);
+        // Told once per version of the file.
+        QTest::qWait(2 * SafeFileWatcher::kSettleMilliseconds);
+        QVERIFY(ShownTexts().isEmpty());
+    }
+
+    void mergeSafeFoldsAnotherCopyIn()
+    {
+        StartWithSafe();
+        const QString copy = m_dir.filePath(QStringLiteral("safe (conflicted copy).cfl"));
+        QVERIFY(WriteSafe(copy, Safe("m0", kOtherWifi), QStringLiteral("copy-key")));
+        FileDialog::QueueFileName(copy);
+        QueueOpenPassword(QStringLiteral("copy-key"));
+        m_program.window->Dispatch(CommandId::MergeSafe);
+        const QStringList shown = ShownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(copy) && shown.first().contains("added: Home/Router")
+                     && shown.first().contains("conflict: Home/Wifi: Key"),
+                 qPrintable(shown.first()));
+        // Two-way: both keys are kept, the copy's beside the safe's own.
+        QCOMPARE(State().session.Document().XmlText(),
+                 Normalized(Safe("m0", "<Card Name=\"Wifi\"><Value Name=\"Key\">k0</Value>"
+                                       "<Value Name=\"Key (other copy)\">k-other</Value></Card>"
+                                       "<Card Name=\"Router\"><Value Name=\"Password\">r</Value>"
+                                       "</Card>")));
+        QVERIFY(State().session.IsChanged());
+        QCOMPARE(TextInFile(SafePath()), Normalized(kOpened));
+    }
+};
+
+COFFREL_GUI_TEST_MAIN(FileChangesTest)
+#include "tst_FileChanges.moc"
