@@ -139,19 +139,12 @@ inline const QString kToolHelpTail = QStringLiteral(
     "     passwords that do not match\n"
     "  2  the file cannot be opened or read\n"
     "  3  wrong password or damaged file\n"
-    "  4  not a safe file, not a well-formed XML document, or not CSV of the
-"
-    "     expected layout
-"
-    "  5  the safe, the output or the clipboard cannot be written (clip without
-"
-    "     a display)
-"
-    "  6  another coffrel-cli command kept the safe locked for 10 seconds
-"
-    "  7  the safe changed meanwhile and the changes conflict; nothing was written
-"
-    "diff exits 1 when the safes differ, merge when it kept conflicts.
-");
+    "  4  not a safe file, not a well-formed XML document, or not CSV of the\n"
+    "     expected layout\n"
+    "  5  the safe, the output or the clipboard cannot be written (clip without\n"
+    "     a display)\n"
+    "  6  another coffrel-cli command kept the safe locked for 10 seconds\n"
+    "  7  the safe changed meanwhile and the changes conflict; nothing was written\n"
+    "diff exits 1 when the safes differ, merge when it kept conflicts.\n");
 
 } // namespace CliTexts

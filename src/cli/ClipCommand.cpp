@@ -139,8 +139,8 @@ CliStatus RunClip(const CommandContext &context)
         return timeout.status;
     const QString name
         = context.arguments.size() > 2 ? context.arguments.at(2) : Schema::kPasswordValue;
-    const LoadedSafe safe
-        = LoadSafe(context.arguments.at(0), context.codePage, CliTexts::kPasswordPrompt);
+    const LoadedSafe safe = LoadSafe(context.arguments.at(0), context.codePage,
+                                     CliTexts::kPasswordPrompt, SafeUse::Read);
     if (!safe.status.Ok())
         return safe.status;
     const QString &path = context.arguments.at(1);

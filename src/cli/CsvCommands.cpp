@@ -143,8 +143,8 @@ CsvRecords ReadCsvRecords(const QString &path)
 
 CliStatus RunExportCsv(const CommandContext &context)
 {
-    const LoadedSafe safe
-        = LoadSafe(context.arguments.at(0), context.codePage, CliTexts::kPasswordPrompt);
+    const LoadedSafe safe = LoadSafe(context.arguments.at(0), context.codePage,
+                                     CliTexts::kPasswordPrompt, SafeUse::Read);
     if (!safe.status.Ok())
         return safe.status;
     const NodeHandle cards = CardsElement(safe.document);

@@ -48,11 +48,21 @@ QString DifferenceLine(const SafeDifference &difference, bool showValues)
              ShownValue(difference.before, showValues), ShownValue(difference.after, showValues));
 }
 
-QJsonValue JsonValue(const std::optional<QString> &value, bool showValues)
+// A value's text for JSON: null where the safe lacks the value. Only called with
+// --show-values; hidden texts are left out of the object altogether.
+QJsonValue JsonValue(const std::optional<QString> &value)
 {
     if (!value)
         return QJsonValue::Null;
-    return showValues ? *value : Texts::kHiddenValue;
+    return *value;
+}
+
+// Paths in JSON leave out a category's trailing "/", which the kind already says.
+QString JsonPath(const SafeDifference &difference)
+{
+    if (difference.isCategory && difference.path.endsWith(QLatin1Char('/')))
+        return difference.path.chopped(1);
+    return difference.path;
 }
 
 QJsonObject DifferenceObject(const SafeDifference &difference, bool showValues)
@@ -63,12 +73,14 @@ QJsonObject DifferenceObject(const SafeDifference &difference, bool showValues)
         {QStringLiteral("change"), changes[static_cast<int>(difference.kind)]},
         {QStringLiteral("kind"),
          difference.isCategory ? QStringLiteral("category") : QStringLiteral("card")},
-        {QStringLiteral("path"), difference.path},
+        {QStringLiteral("path"), JsonPath(difference)},
     };
-    if (difference.kind == DifferenceKind::Changed) {
-        object.insert(QStringLiteral("name"), difference.valueName);
-        object.insert(QStringLiteral("before"), JsonValue(difference.before, showValues));
-        object.insert(QStringLiteral("after"), JsonValue(difference.after, showValues));
+    if (difference.kind != DifferenceKind::Changed)
+        return object;
+    object.insert(QStringLiteral("name"), difference.valueName);
+    if (showValues) {
+        object.insert(QStringLiteral("before"), JsonValue(difference.before));
+        object.insert(QStringLiteral("after"), JsonValue(difference.after));
     }
     return object;
 }

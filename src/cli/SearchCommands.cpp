@@ -102,8 +102,8 @@ CliStatus RunSearch(const CommandContext &context)
                           context.options.isSet(CliOption::kValues)};
     if (rule.text.isEmpty())
         return CliStatus::Failure(ExitCode::Usage, Texts::kEnterSearchText);
-    const LoadedSafe safe
-        = LoadSafe(context.arguments.at(0), context.codePage, CliTexts::kPasswordPrompt);
+    const LoadedSafe safe = LoadSafe(context.arguments.at(0), context.codePage,
+                                     CliTexts::kPasswordPrompt, SafeUse::Read);
     if (!safe.status.Ok())
         return safe.status;
     const NodeHandle cards = CardsElement(safe.document);

@@ -172,9 +172,7 @@ void TestCliMerge::diffAsJson()
     QCOMPARE(differences.at(0).toObject(), (QJsonObject{{"change", "changed"},
                                                         {"kind", "card"},
                                                         {"path", "Web/Mail"},
-                                                        {"name", "Password"},
-                                                        {"before", "*"},
-                                                        {"after", "*"}}));
+                                                        {"name", "Password"}}));
     QCOMPARE(differences.at(1).toObject(),
              (QJsonObject{{"change", "added"}, {"kind", "card"}, {"path", "Web/Shop"}}));
     const CliRun equal = Run({"diff", "--json", a, a});
