@@ -3,10 +3,12 @@
 #include "cli/CliTexts.h"
 #include "cli/PasswordPrompt.h"
 #include "storage/SafeCodec.h"
+#include "storage/SafeTextUtf8.h"
 
 #include <QByteArray>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -101,6 +103,24 @@ SafeText ReadSafeText(const QString &path, CodePage codePage)
     return {CliStatus::Success(), unpacked.text};
 }
 
+SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage)
+{
+    if (CliStatus readable = CheckSafeReadable(path, codePage); !readable.Ok())
+        return {readable, {}};
+    PasswordReading reading = ReadPassword(CliTexts::kPasswordPrompt);
+    if (!reading.status.Ok())
+        return {reading.status, {}};
+    QByteArray payload;
+    const CodecResult decoded
+        = SafeCodec(codePage).Run(CodecDirection::Decode, reading.password, path, payload);
+    if (!decoded.Ok())
+        return {CodecFailure(decoded.error, path, decoded.systemText, codePage), {}};
+    std::optional<QByteArray> utf8 = UnpackTextUtf8(std::move(payload), codePage);
+    if (!utf8)
+        return {CodecFailure(CodecError::NotSafePayload, path, QString(), codePage), {}};
+    return {CliStatus::Success(), std::move(*utf8)};
+}
+
 CliStatus StoreSafe(const SafeDocument &document, const QString &path, const QString &password,
                     CodePage codePage)
 {
@@ -110,7 +130,11 @@ CliStatus StoreSafe(const SafeDocument &document, const QString &path, const QSt
 
 CliStatus WriteOutput(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
+    return WriteOutputUtf8(text.toUtf8());
+}
+
+CliStatus WriteOutputUtf8(const QByteArray &bytes)
+{
     const bool written
         = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout)
           == static_cast<size_t>(bytes.size());

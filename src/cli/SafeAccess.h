@@ -5,6 +5,7 @@
 #include "storage/CodePage.h"
 #include "storage/SafeFile.h"
 
+#include <QByteArray>
 #include <QString>
 
 // An open safe with the password it was opened with, or why it could not be opened.
@@ -22,12 +23,22 @@ struct [[nodiscard]] SafeText
     QString text;
 };
 
+// The stored text of a safe in UTF-8, or why it could not be read.
+struct [[nodiscard]] SafeTextUtf8
+{
+    CliStatus status;
+    QByteArray utf8;
+};
+
 // Whether the safe file can be opened, checked before a password is asked for it.
 CliStatus CheckSafeReadable(const QString &path, CodePage codePage);
 // Opens a safe, asking its password under `prompt`.
 LoadedSafe LoadSafe(const QString &path, CodePage codePage, const QString &prompt);
 // Reads a safe's text as stored, without parsing it, asking its password.
 SafeText ReadSafeText(const QString &path, CodePage codePage);
+// The same in UTF-8, converted from the code page without a UTF-16 copy: what export
+// writes, at a large safe's least memory.
+SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage);
 // Writes the document to the safe file; a failed write keeps the previous file.
 CliStatus StoreSafe(const SafeDocument &document, const QString &path, const QString &password,
                     CodePage codePage);
@@ -40,3 +51,5 @@ CliStatus CodecFailure(CodecError error, const QString &path, const QString &sys
 
 // Writes text to standard output as UTF-8.
 CliStatus WriteOutput(const QString &text);
+// Writes UTF-8 bytes to standard output as they are.
+CliStatus WriteOutputUtf8(const QByteArray &utf8);
