@@ -67,9 +67,9 @@ double BenchReport::Sum(const QStringList &steps, int cardCount) const
     return sum;
 }
 
-void BenchReport::PrintTable() const
+void BenchReport::PrintTable(const QString &figure) const
 {
-    QString header = QStringLiteral("%1").arg(QStringLiteral("step (best, ms)"), -34);
+    QString header = QStringLiteral("%1").arg(QStringLiteral("step (%1, ms)").arg(figure), -34);
     for (const int count : m_cardCounts)
         header += QStringLiteral("%1").arg(QStringLiteral("%1 cards").arg(count), 14);
     PrintLine(header);

@@ -38,7 +38,8 @@ public:
     double Milliseconds(const QString &step, int cardCount) const;
     double Sum(const QStringList &steps, int cardCount) const;
 
-    void PrintTable() const;
+    // `figure` says which run of a step the table shows.
+    void PrintTable(const QString &figure = QStringLiteral("best")) const;
     // Prints one PASS or FAIL line: measured / reference against the allowed ratio.
     void CheckRatio(const QString &target, double measured, double reference, double allowed) const;
     // The same for the median ratio of paired runs; `unit` names what the sides measure.

@@ -59,9 +59,9 @@ int main(int argc, char **argv)
     gui.CloseWindow();
 
     BenchReport report({kCardCount});
-    report.Record(QStringLiteral("open in the main window (median)"), kCardCount, times.medianB);
-    report.Record(QStringLiteral("OpenSafeFile + RebuildTree (median)"), kCardCount, times.medianA);
-    report.PrintTable();
+    report.Record(QStringLiteral("open in the main window"), kCardCount, times.medianB);
+    report.Record(QStringLiteral("OpenSafeFile + RebuildTree"), kCardCount, times.medianA);
+    report.PrintTable(QStringLiteral("median"));
     BenchReport::CheckPairedRatio(QStringLiteral("window open within %1x of open + fill, %2 pairs")
                                       .arg(kAllowedRatio)
                                       .arg(kPairs),
