@@ -3,7 +3,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
+#include <string.h>
 
 #include <pthread.h>
 #include <sys/random.h>
@@ -18,7 +18,7 @@ class RandomBlock
 {
 public:
     RandomBlock() { RegisterForkHandler(); }
-    ~RandomBlock() { std::memset(m_words, 0, sizeof m_words); }
+    ~RandomBlock() { explicit_bzero(m_words, sizeof m_words); }
 
     quint32 Next()
     {
@@ -34,7 +34,7 @@ public:
     // the parent draws.
     void Discard()
     {
-        std::memset(m_words, 0, sizeof m_words);
+        explicit_bzero(m_words, sizeof m_words);
         m_next = kBlockWords;
     }
 
