@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -15,6 +16,29 @@ double BestMilliseconds(int repetitions, const std::function<void()> &step)
         best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
     }
     return best;
+}
+
+double Median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values.at(middle)
+                                  : (values.at(middle - 1) + values.at(middle)) / 2;
+}
+
+PairedTimes Alternate(int pairs, const std::function<double()> &a, const std::function<double()> &b)
+{
+    QList<double> sideA;
+    QList<double> sideB;
+    QList<double> ratios;
+    for (int pair = 0; pair < pairs; ++pair) {
+        sideA.append(a());
+        sideB.append(b());
+        ratios.append(sideA.last() > 0 ? sideB.last() / sideA.last() : 0);
+    }
+    return {Median(sideA), Median(sideB), Median(ratios)};
 }
 
 void PrintLine(const QString &line)
@@ -43,9 +67,9 @@ double BenchReport::Sum(const QStringList &steps, int cardCount) const
     return sum;
 }
 
-void BenchReport::PrintTable() const
+void BenchReport::PrintTable(const QString &figure) const
 {
-    QString header = QStringLiteral("%1").arg(QStringLiteral("step (best, ms)"), -34);
+    QString header = QStringLiteral("%1").arg(QStringLiteral("step (%1, ms)").arg(figure), -34);
     for (const int count : m_cardCounts)
         header += QStringLiteral("%1").arg(QStringLiteral("%1 cards").arg(count), 14);
     PrintLine(header);
@@ -73,4 +97,17 @@ void BenchReport::CheckRatio(const QString &target, double measured, double refe
                   .arg(reference, 0, 'f', 2)
                   .arg(ratio, 0, 'f', 2)
                   .arg(allowed, 0, 'f', 1));
+}
+
+void BenchReport::CheckPairedRatio(const QString &target, const PairedTimes &times, double allowed,
+                                   const QString &unit)
+{
+    const bool pass = times.medianA > 0 && times.medianRatio <= allowed;
+    PrintLine(QStringLiteral("%1  %2: median ratio %3x (at most %4x); medians %5 / %6 %7")
+                  .arg(pass ? QStringLiteral("PASS") : QStringLiteral("FAIL"), target)
+                  .arg(times.medianRatio, 0, 'f', 2)
+                  .arg(allowed, 0, 'f', 1)
+                  .arg(times.medianB, 0, 'f', 2)
+                  .arg(times.medianA, 0, 'f', 2)
+                  .arg(unit));
 }

@@ -1,6 +1,7 @@
 // coffrel-bench-gui: opens a safe of 10,000 cards in the main window, from OK in the Open
 // Safe dialog to the tree on screen, against reading the same file and filling a tree
-// with it alone. It prints the times and PASS or FAIL for the target, and exits 0.
+// with it alone. The two run in turn, so a busy machine slows both alike; it prints the
+// medians and PASS or FAIL for the median ratio, and exits 0.
 #include "BenchGui.h"
 #include "BenchReport.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 const QString kPassword = QStringLiteral("Bench Pässwort 1");
 constexpr int kCardCount = 10000;
-constexpr int kRepetitions = 5;
+constexpr int kPairs = 7;
 constexpr double kAllowedRatio = 1.3;
 
 // The whole open as a person sees it: the clock starts when OK is pressed.
@@ -47,31 +48,23 @@ double OpenAndFill(const QString &path)
     return timer.nsecsElapsed() / 1e6;
 }
 
-double Best(const std::function<double()> &run)
-{
-    double best = run();
-    for (int repetition = 1; repetition < kRepetitions; ++repetition)
-        best = std::min(best, run());
-    return best;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     BenchGui gui(argc, argv, kCardCount, kPassword);
 
-    const double inWindow = Best([&] { return OpenInWindow(gui); });
-    const double alone = Best([&] { return OpenAndFill(gui.SafePath()); });
+    const PairedTimes times = Alternate(
+        kPairs, [&] { return OpenAndFill(gui.SafePath()); }, [&] { return OpenInWindow(gui); });
     gui.CloseWindow();
 
     BenchReport report({kCardCount});
-    const QString windowStep = QStringLiteral("open in the main window (OK to tree shown)");
-    const QString aloneStep = QStringLiteral("OpenSafeFile + RebuildTree alone");
-    report.Record(windowStep, kCardCount, inWindow);
-    report.Record(aloneStep, kCardCount, alone);
-    report.PrintTable();
-    report.CheckRatio(QStringLiteral("window open within %1x of open + fill").arg(kAllowedRatio),
-                      inWindow, alone, kAllowedRatio);
+    report.Record(QStringLiteral("open in the main window"), kCardCount, times.medianB);
+    report.Record(QStringLiteral("OpenSafeFile + RebuildTree"), kCardCount, times.medianA);
+    report.PrintTable(QStringLiteral("median"));
+    BenchReport::CheckPairedRatio(QStringLiteral("window open within %1x of open + fill, %2 pairs")
+                                      .arg(kAllowedRatio)
+                                      .arg(kPairs),
+                                  times, kAllowedRatio);
     return 0;
 }

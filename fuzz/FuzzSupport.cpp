@@ -3,9 +3,9 @@
 #include "document/DocumentAccess.h"
 #include "document/Schema.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -52,21 +52,49 @@ QString AfterSaving(const char *utf8)
     return text;
 }
 
-// Opening keeps white space beside elements only where it is the whole content, so such
-// text between categories or cards is no content of the safe.
-bool IsLayoutWhitespace(const pugi::xml_node &node)
+bool IsText(const pugi::xml_node &node)
 {
-    if (node.type() != pugi::node_pcdata || (!node.previous_sibling() && !node.next_sibling()))
-        return false;
-    const char *value = node.value();
-    return std::strspn(value, " \t\r\n") == std::strlen(value);
+    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
 }
 
-pugi::xml_node ContentChild(pugi::xml_node node)
+// One piece of a node's content: a child element, or a run of adjacent texts joined.
+// Texts that a comment, a processing instruction or a CDATA section kept apart are one
+// text once saved, and the safe cannot tell the two apart.
+struct ContentItem
 {
-    while (node && IsLayoutWhitespace(node))
-        node = node.next_sibling();
-    return node;
+    pugi::xml_node element;
+    QString text;
+};
+
+bool IsWhitespace(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; });
+}
+
+std::vector<ContentItem> ContentOf(const pugi::xml_node &node, bool saved)
+{
+    std::vector<ContentItem> items;
+    bool inText = false;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (!IsText(child)) {
+            items.push_back({child, {}});
+            inText = false;
+            continue;
+        }
+        if (!inText)
+            items.push_back({});
+        items.back().text += saved ? AfterSaving(child.value()) : QString::fromUtf8(child.value());
+        inText = true;
+    }
+    // Opening keeps white space beside elements only where it is the whole content, so such
+    // text between categories or cards is no content of the safe.
+    if (items.size() > 1) {
+        std::erase_if(items, [](const ContentItem &item) {
+            return !item.element && IsWhitespace(item.text);
+        });
+    }
+    return items;
 }
 
 bool SameAttributes(const pugi::xml_node &saved, const pugi::xml_node &reopened)
@@ -81,11 +109,10 @@ bool SameAttributes(const pugi::xml_node &saved, const pugi::xml_node &reopened)
     return !left && !right;
 }
 
-bool SameNode(const pugi::xml_node &saved, const pugi::xml_node &reopened)
+bool SameElement(const pugi::xml_node &saved, const pugi::xml_node &reopened)
 {
     return saved.type() == reopened.type()
            && AfterSaving(saved.name()) == QString::fromUtf8(reopened.name())
-           && AfterSaving(saved.value()) == QString::fromUtf8(reopened.value())
            && SameAttributes(saved, reopened);
 }
 
@@ -98,15 +125,22 @@ void CheckReadsBack(const SafeDocument &saved, const SafeDocument &reopened, con
     while (!pending.empty()) {
         const auto [left, right] = pending.back();
         pending.pop_back();
-        if (!SameNode(left, right))
+        if (!SameElement(left, right))
             FuzzFail(what);
-        pugi::xml_node leftChild = ContentChild(left.first_child());
-        pugi::xml_node rightChild = ContentChild(right.first_child());
-        for (; leftChild && rightChild; leftChild = ContentChild(leftChild.next_sibling()),
-                                        rightChild = ContentChild(rightChild.next_sibling()))
-            pending.emplace_back(leftChild, rightChild);
-        if (leftChild || rightChild)
+        const std::vector<ContentItem> leftItems = ContentOf(left, true);
+        const std::vector<ContentItem> rightItems = ContentOf(right, false);
+        if (leftItems.size() != rightItems.size())
             FuzzFail(what);
+        for (size_t i = 0; i < leftItems.size(); ++i) {
+            const ContentItem &leftItem = leftItems[i];
+            const ContentItem &rightItem = rightItems[i];
+            if (bool(leftItem.element) != bool(rightItem.element))
+                FuzzFail(what);
+            if (leftItem.element)
+                pending.emplace_back(leftItem.element, rightItem.element);
+            else if (leftItem.text != rightItem.text)
+                FuzzFail(what);
+        }
     }
 }
 

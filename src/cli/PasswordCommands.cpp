@@ -51,8 +51,9 @@ RefreshCounts RefreshWholeSafe(const SafeDocument &document, const PasswordSourc
 {
     RefreshCounts counts;
     const NodeList children = document.RootChildren();
+    const QString now = CurrentDateTimeText();
     for (int index = 0; index < children.Count(); ++index)
-        counts += RefreshPasswordsBelow(children.Item(index), passwords);
+        counts += RefreshPasswordsBelow(children.Item(index), passwords, now);
     return counts;
 }
 

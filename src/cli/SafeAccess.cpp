@@ -5,11 +5,13 @@
 #include "cli/SafeLock.h"
 #include "cli/SafeWriter.h"
 #include "storage/SafeCodec.h"
+#include "storage/SafeTextUtf8.h"
 
 #include <QByteArray>
 #include <QFile>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -157,6 +159,24 @@ SafeText ReadSafeText(const QString &path, CodePage codePage)
     return {CliStatus::Success(), unpacked.text};
 }
 
+SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage)
+{
+    if (CliStatus readable = CheckSafeReadable(path, codePage); !readable.Ok())
+        return {readable, {}};
+    PasswordReading reading = ReadPassword(CliTexts::kPasswordPrompt);
+    if (!reading.status.Ok())
+        return {reading.status, {}};
+    QByteArray payload;
+    const CodecResult decoded
+        = SafeCodec(codePage).Run(CodecDirection::Decode, reading.password, path, payload);
+    if (!decoded.Ok())
+        return {CodecFailure(decoded.error, path, decoded.systemText, codePage), {}};
+    std::optional<QByteArray> utf8 = UnpackTextUtf8(std::move(payload), codePage);
+    if (!utf8)
+        return {CodecFailure(CodecError::NotSafePayload, path, QString(), codePage), {}};
+    return {CliStatus::Success(), std::move(*utf8)};
+}
+
 CliStatus StoreSafe(const SafeDocument &document, const QString &path, const QString &password,
                     CodePage codePage)
 {
@@ -165,7 +185,11 @@ CliStatus StoreSafe(const SafeDocument &document, const QString &path, const QSt
 
 CliStatus WriteOutput(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
+    return WriteOutputUtf8(text.toUtf8());
+}
+
+CliStatus WriteOutputUtf8(const QByteArray &bytes)
+{
     const bool written
         = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout)
           == static_cast<size_t>(bytes.size());

@@ -5,6 +5,7 @@
 #include "storage/CodePage.h"
 #include "storage/SafeFile.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,13 @@ struct [[nodiscard]] SafeText
     QString text;
 };
 
+// The stored text of a safe in UTF-8, or why it could not be read.
+struct [[nodiscard]] SafeTextUtf8
+{
+    CliStatus status;
+    QByteArray utf8;
+};
+
 // Whether the safe file can be opened, checked before a password is asked for it.
 CliStatus CheckSafeReadable(const QString &path, CodePage codePage);
 // Opens a safe, asking its password under `prompt`.
@@ -38,6 +46,9 @@ LoadedSafe LoadSafeWith(const QString &path, CodePage codePage, const QString &p
                         const QStringList &known, SafeUse use);
 // Reads a safe's text as stored, without parsing it, asking its password.
 SafeText ReadSafeText(const QString &path, CodePage codePage);
+// The same in UTF-8, converted from the code page without a UTF-16 copy: what export
+// writes, at a large safe's least memory.
+SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage);
 // Writes the document to the safe file; a failed write keeps the previous file. It holds
 // the safe's lock, and merges in what another program wrote to the file since this
 // command read it, or writes nothing when the changes conflict (see SafeWriter.h).
@@ -52,3 +63,5 @@ CliStatus CodecFailure(CodecError error, const QString &path, const QString &sys
 
 // Writes text to standard output as UTF-8.
 CliStatus WriteOutput(const QString &text);
+// Writes UTF-8 bytes to standard output as they are.
+CliStatus WriteOutputUtf8(const QByteArray &utf8);

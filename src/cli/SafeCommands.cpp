@@ -66,10 +66,12 @@ CliStatus RunExport(const CommandContext &context)
         return RunExportCsv(context);
     // The text goes out as stored, not re-serialized, so even a safe whose text no longer
     // parses can be exported and repaired.
-    const SafeText safe = ReadSafeText(context.arguments.at(0), context.codePage);
+    // It goes from the code page straight to UTF-8: a UTF-16 copy would cost a large safe
+    // half as much memory again.
+    const SafeTextUtf8 safe = ReadSafeTextUtf8(context.arguments.at(0), context.codePage);
     if (!safe.status.Ok())
         return safe.status;
-    return WriteOutput(safe.text);
+    return WriteOutputUtf8(safe.utf8);
 }
 
 CliStatus RunImport(const CommandContext &context)

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -91,6 +92,35 @@ QString WithSeconds(const QString &format)
            + format.mid(minutesEnd);
 }
 
+// The refresh of one card; the history value is named `historyName`, or after the time of
+// the change when that is empty.
+RefreshResult RefreshCard(NodeHandle card, RefreshRule rule, const PasswordSource &passwords,
+                          const QString &historyName)
+{
+    if (card.IsNull())
+        return {};
+    const NodeList children = card.Children();
+    NodeHandle password = FindValue(children, Schema::kPasswordValue);
+    if (password.IsNull())
+        return {};
+    if (rule == RefreshRule::OnlyAutoChange) {
+        const NodeHandle autoChange = FindValue(children, Schema::kAutoChangePasswordValue);
+        if (autoChange.IsNull() || !IsYes(autoChange.Text()))
+            return {false, true};
+    }
+    if (!passwords)
+        return {false, true};
+    const QString name
+        = historyName.isEmpty() ? Schema::kOldPasswordPrefix + CurrentDateTimeText() : historyName;
+    const NodeHandle history = NewValue(SafeDocument::Owning(card), name, password.Text());
+    // The card counts as changed once it may be changed; a failed step of writing the
+    // history or the new password leaves the rest of the refresh in place.
+    card.AppendChild(history);
+    (void)password.SetText(passwords());
+    MarkPasswordNotActual(card);
+    return {true, true};
+}
+
 } // namespace
 
 RefreshCounts &RefreshCounts::operator+=(const RefreshCounts &other)
@@ -103,29 +133,7 @@ RefreshCounts &RefreshCounts::operator+=(const RefreshCounts &other)
 RefreshResult RefreshCardPassword(NodeHandle card, RefreshRule rule,
                                   const PasswordSource &passwords)
 {
-    if (card.IsNull())
-        return {};
-    const NodeList children = card.Children();
-    NodeHandle password = FindValue(children, Schema::kPasswordValue);
-    if (password.IsNull())
-        return {};
-    const QString oldPassword = password.Text();
-    if (rule == RefreshRule::OnlyAutoChange) {
-        const NodeHandle autoChange = FindValue(children, Schema::kAutoChangePasswordValue);
-        if (autoChange.IsNull() || !IsYes(autoChange.Text()))
-            return {false, true};
-    }
-    if (!passwords)
-        return {false, true};
-    const NodeHandle history
-        = NewValue(SafeDocument::Owning(card), Schema::kOldPasswordPrefix + CurrentDateTimeText(),
-                   oldPassword);
-    // The card counts as changed once it may be changed; a failed step of writing the
-    // history or the new password leaves the rest of the refresh in place.
-    card.AppendChild(history);
-    (void)password.SetText(passwords());
-    MarkPasswordNotActual(card);
-    return {true, true};
+    return RefreshCard(std::move(card), rule, passwords, {});
 }
 
 void MarkPasswordNotActual(const NodeHandle &card)
@@ -137,6 +145,15 @@ void MarkPasswordNotActual(const NodeHandle &card)
 
 RefreshCounts RefreshPasswordsBelow(const NodeHandle &node, const PasswordSource &passwords)
 {
+    return RefreshPasswordsBelow(node, passwords, CurrentDateTimeText());
+}
+
+RefreshCounts RefreshPasswordsBelow(const NodeHandle &node, const PasswordSource &passwords,
+                                    const QString &dateTimeText)
+{
+    // One time for every card of the pass, formatted once: the locale's formats cost more
+    // than the rest of a card's change.
+    const QString historyName = Schema::kOldPasswordPrefix + dateTimeText;
     // An explicit stack instead of recursion: a hand-made safe may nest categories deeper
     // than the call stack would allow.
     struct Level
@@ -161,7 +178,7 @@ RefreshCounts RefreshPasswordsBelow(const NodeHandle &node, const PasswordSource
             continue;
         }
         const RefreshResult result
-            = RefreshCardPassword(child, RefreshRule::OnlyAutoChange, passwords);
+            = RefreshCard(child, RefreshRule::OnlyAutoChange, passwords, historyName);
         counts.found += result.found ? 1 : 0;
         counts.changed += result.changed ? 1 : 0;
     }

@@ -29,8 +29,11 @@ RefreshResult RefreshCardPassword(NodeHandle card, RefreshRule rule,
 // Sets the card's "ActualPassword" value, when it has one, to "No".
 void MarkPasswordNotActual(const NodeHandle &card);
 // Refreshes every card at any depth below the node (only auto-change cards), never
-// walking into a card's values.
+// walking into a card's values. Every history value it adds carries the same date and
+// time: `dateTimeText` (as CurrentDateTimeText gives it), or now when it is not given.
 RefreshCounts RefreshPasswordsBelow(const NodeHandle &node, const PasswordSource &passwords);
+RefreshCounts RefreshPasswordsBelow(const NodeHandle &node, const PasswordSource &passwords,
+                                    const QString &dateTimeText);
 // The local short date and the local time with seconds, joined by ", ".
 QString CurrentDateTimeText();
 // A time format with seconds and without a time zone, made from a locale's time format.

@@ -1,8 +1,6 @@
 #include "generator/PasswordGenerator.h"
 
-#include <QRandomGenerator>
-
-#include <vector>
+#include "generator/SystemRandom.h"
 
 namespace {
 
@@ -17,10 +15,35 @@ constexpr LetterGroup Group(char upper, char substituteLower)
             char16_t(substituteLower - 'a' + 'A')};
 }
 
-// Every draw comes from the system's secure source; bounded() is free of modulo bias.
+// Every draw comes from the system's secure source, read a block at a time, without
+// modulo bias.
 quint32 Draw(quint32 count)
 {
-    return QRandomGenerator::system()->bounded(count);
+    return SystemRandom::Bounded(count);
+}
+
+// The classes the normalized settings enable, in a fixed order.
+struct EnabledClasses
+{
+    std::array<CharClass, 3> classes{};
+    quint32 count = 0;
+};
+
+EnabledClasses EnabledOf(const GeneratorSettings &normalized)
+{
+    EnabledClasses enabled;
+    if (normalized.useLowerCase != 0)
+        enabled.classes[enabled.count++] = CharClass::LowerCase;
+    if (normalized.useUpperCase != 0)
+        enabled.classes[enabled.count++] = CharClass::UpperCase;
+    if (normalized.useDigits != 0)
+        enabled.classes[enabled.count++] = CharClass::Digit;
+    return enabled;
+}
+
+CharClass Choose(const EnabledClasses &enabled)
+{
+    return enabled.classes[Draw(enabled.count)];
 }
 
 QChar RandomCharacter(CharClass charClass)
@@ -50,25 +73,17 @@ const std::array<LetterGroup, 26> LetterTable = {{
 QString GeneratePassword(const GeneratorSettings &settings)
 {
     const GeneratorSettings normalized = settings.Normalized();
+    const EnabledClasses enabled = EnabledOf(normalized);
     QString password;
     password.reserve(int(normalized.length));
     for (quint32 i = 0; i < normalized.length; ++i)
-        password.append(RandomCharacter(ChooseCharClass(normalized)));
+        password.append(RandomCharacter(Choose(enabled)));
     return password;
 }
 
 CharClass ChooseCharClass(const GeneratorSettings &settings)
 {
-    const GeneratorSettings normalized = settings.Normalized();
-    std::vector<CharClass> enabled;
-    enabled.reserve(3);
-    if (normalized.useLowerCase != 0)
-        enabled.push_back(CharClass::LowerCase);
-    if (normalized.useUpperCase != 0)
-        enabled.push_back(CharClass::UpperCase);
-    if (normalized.useDigits != 0)
-        enabled.push_back(CharClass::Digit);
-    return enabled[Draw(quint32(enabled.size()))];
+    return Choose(EnabledOf(settings.Normalized()));
 }
 
 QString ProcessPassword(const QString &text)

@@ -23,8 +23,9 @@ void ChangeAllPasswordsCommand(Workspace &state)
     const PasswordSource passwords = GeneratorSource(state.settings.generator);
     RefreshCounts counts;
     const NodeList children = state.session.Document().RootChildren();
+    const QString now = CurrentDateTimeText();
     for (int index = 0; index < children.Count(); ++index)
-        counts += RefreshPasswordsBelow(children.Item(index), passwords);
+        counts += RefreshPasswordsBelow(children.Item(index), passwords, now);
     // The tree shows names only, so it stays; the list may show a changed password.
     if (counts.changed > 0) {
         state.session.MarkChanged();

@@ -66,6 +66,7 @@ private slots:
     void refreshingTwiceAddsTwoHistoryValues();
     void cardWithoutActualPasswordGetsNone();
     void refreshReachesCardsAtEveryDepth();
+    void passNamesEveryHistoryAfterItsTime();
     void safeWithoutCardsReportsZeros();
     void reportShowsTheCounts();
     void timeFormatGetsSecondsAndNoZone_data();
@@ -228,6 +229,23 @@ void TestPasswordRefresh::refreshReachesCardsAtEveryDepth()
     QVERIFY(safe.XmlText().contains(Value("Password", "inner")));
     QVERIFY(safe.XmlText().contains(Value("Password", "p")));
     QCOMPARE(safe.XmlText().count(Value("Password", "old")), 0);
+    QCOMPARE(safe.XmlText().count(Schema::kOldPasswordPrefix), 3);
+}
+
+void TestPasswordRefresh::passNamesEveryHistoryAfterItsTime()
+{
+    // The time is taken once for the pass: every old password of it carries that time,
+    // the protected card gets none.
+    SafeDocument safe
+        = ParseOrFail(InSafe(kAutoCard + QStringLiteral("<Category Name=\"a\">") + kAutoCard
+                             + kProtectedCard + kAutoCard + QStringLiteral("</Category>")));
+    CountingSource passwords;
+    const QString time = QStringLiteral("24.12.2026, 06:00:01");
+    const RefreshCounts counts
+        = RefreshPasswordsBelow(CardsElement(safe), passwords.Source(), time);
+    QCOMPARE(counts.changed, 3);
+    const QString history = Value(Schema::kOldPasswordPrefix + time, QStringLiteral("old"));
+    QCOMPARE(safe.XmlText().count(history), 3);
     QCOMPARE(safe.XmlText().count(Schema::kOldPasswordPrefix), 3);
 }
 

@@ -21,15 +21,14 @@ e2e_on_fail() {
     /usr/bin/python3 "$here/e2e_atspi.py" --dump >"$out/controls.txt" 2>&1 || true
 }
 
-# A display number above the demo-safe test's, which may run beside this one.
-e2e_start "$coffrel" "$demo" "$out" 120
+e2e_start "$coffrel" "$demo" "$out"
 
 click() { # ROLE NAME [BUTTON]: clicks the control in the middle, as a person would
     local point
     point=$(/usr/bin/python3 "$here/e2e_atspi.py" "$1" "$2" 2>>"$out/atspi.log") \
         || fail "no $1 \"$2\" to click"
     # shellcheck disable=SC2086
-    xdotool mousemove --sync $point
+    pointer_to $point
     sleep 0.2
     xdotool click "${3:-1}"
     sleep 0.4
@@ -44,7 +43,7 @@ click "table cell" "Internet"
 click "table cell" "Internet" 3
 # The context menu is not on the accessibility bus; a person at the keyboard goes down
 # past Copy (the grayed Paste is passed over) and Add Category to Add Card.
-xdotool mousemove --sync 700 650
+pointer_to 700 650
 sleep 0.2
 xdotool key Down Down Down Return
 
@@ -58,7 +57,7 @@ wait_gone "Card adding" || fail "the Card adding dialog stayed"
 
 # The File menu: New..., Open..., Save, ...
 click "push button" "File"
-xdotool mousemove --sync 700 650
+pointer_to 700 650
 sleep 0.2
 xdotool key Down Down Down Return
 sleep 0.5

@@ -1,9 +1,16 @@
 # shellcheck shell=bash
 # Sourced by the end-to-end tests: gives the real program an X server, a session bus and a
 # home of its own, and the waits a person's eyes do between steps.
-# Usage: e2e_start COFFREL DEMO_SAFE OUTPUT_DIR FIRST_DISPLAY
+# Usage: e2e_start COFFREL DEMO_SAFE OUTPUT_DIR
 # After it: $out, $safe (a copy of DEMO_SAFE), $program (the program's pid), $DISPLAY.
 # A test may define e2e_on_fail to leave more behind when it fails.
+
+# The whole test runs on a session bus of its own, which carries the accessibility bus the
+# controls are found on; dbus-run-session ends it, and what it started, with the test.
+if [ -z "${COFFREL_E2E_OWN_BUS:-}" ]; then
+    export COFFREL_E2E_OWN_BUS=1
+    exec dbus-run-session -- bash "$0" "$@"
+fi
 
 pids=()
 
@@ -31,32 +38,43 @@ e2e_home() { # OUTPUT_DIR DEMO_SAFE: a fresh OUTPUT_DIR holding a home and a cop
     cp "$2" "$safe"
 }
 
-e2e_display() { # FIRST_DISPLAY: an X server on the first display number nobody uses from it
-    local display=$1
-    while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-        display=$((display + 1))
-    done
-    Xvfb ":$display" -screen 0 800x700x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+e2e_display() { # an X server on a display number it picks itself, so tests never share one
+    Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
     pids+=($!)
     for _ in $(seq 100); do
-        [ -e "/tmp/.X11-unix/X$display" ] && break
+        [ -s "$out/display" ] && break
         sleep 0.1
     done
+    local display
+    display=$(tr -d '[:space:]' <"$out/display")
+    [ -n "$display" ] || fail "Xvfb did not start (see xvfb.log)"
     export DISPLAY=":$display"
-    xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
+    xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start (see xvfb.log)"
 }
 
-e2e_start() { # COFFREL DEMO_SAFE OUTPUT_DIR FIRST_DISPLAY
+e2e_start() { # COFFREL DEMO_SAFE OUTPUT_DIR
     e2e_home "$3" "$2"
     trap cleanup EXIT
-    e2e_display "$4"
-    # A session bus of our own carries the accessibility bus the controls are found on.
-    eval "$(dbus-launch --sh-syntax)"
-    pids+=("$DBUS_SESSION_BUS_PID")
+    e2e_display
+    # The bus started before the home was made: what it starts (the accessibility bus)
+    # must see this test's home and display, never the user's or another test's.
+    dbus-update-activation-environment HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR DISPLAY \
+        || fail "cannot give the session bus the test's environment"
 
     "$1" "$safe" >"$out/coffrel.log" 2>&1 &
     program=$!
     pids+=("$program")
+}
+
+pointer_to() { # X Y: moves the pointer there and waits until it is there, which is at
+    # once when it was there already (a --sync move would wait for a motion that never comes)
+    xdotool mousemove "$1" "$2"
+    for _ in $(seq 100); do
+        [ "$(xdotool getmouselocation --shell | head -n 2 | tr '\n' ' ')" = "X=$1 Y=$2 " ] \
+            && return 0
+        sleep 0.02
+    done
+    fail "the pointer did not reach $1,$2"
 }
 
 wait_for_window() { # NAME: gives the window id once it is mapped

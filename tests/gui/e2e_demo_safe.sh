@@ -15,7 +15,7 @@ here=$(dirname "$0")
 # shellcheck source=e2e_common.sh
 source "$here/e2e_common.sh"
 
-e2e_start "$coffrel" "$demo" "$out" 99
+e2e_start "$coffrel" "$demo" "$out"
 
 open_demo_safe
 sleep 1
