@@ -11,8 +11,10 @@
 #include "session/SafeSession.h"
 #include "views/CategoryTree.h"
 #include "views/ContextMenus.h"
+#include "views/MoveCommands.h"
 #include "views/ValueList.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -32,6 +34,12 @@ constexpr int kPanelHeight = kTreeHeight + kListHeight - kPanelTreeHeight - kPan
 
 constexpr int kStartWidth = 360;
 constexpr int kStartHeight = 560;
+
+// "Undo" alone, or "Undo Delete" naming the step it would take.
+QString StepItemText(const QString &plain, const QString &named, const QString &step)
+{
+    return step.isEmpty() ? plain : named.arg(step);
+}
 
 bool CanBeRead(const QString &path)
 {
@@ -86,6 +94,7 @@ void MainWindow::Dispatch(CommandId command)
         break;
     case CommandId::EnableEditing:
         m_state.views.editingEnabled = !m_state.views.editingEnabled;
+        UpdateEditActions();
         break;
     case CommandId::ShowValues:
         m_state.views.showValues = !m_state.views.showValues;
@@ -109,6 +118,11 @@ void MainWindow::Dispatch(CommandId command)
     }
     case CommandId::ChangeAllPasswords:
     case CommandId::Find:
+    case CommandId::Undo:
+    case CommandId::Redo:
+    case CommandId::Cut:
+    case CommandId::Copy:
+    case CommandId::Paste:
         RunContextCommand(m_state.views, command);
         break;
     case CommandId::Contents:
@@ -145,6 +159,34 @@ void MainWindow::SwitchMenuBar(MenuBarKind kind)
     m_state.views.editingEnabled = false;
     m_state.views.showValues = false;
     m_state.views.notActualFilter = false;
+    UpdateEditActions();
+}
+
+void MainWindow::UpdateEditActions()
+{
+    const EditHistory &history = m_state.session.History();
+    const bool editing = m_state.views.editingEnabled;
+    for (QAction *action : findChildren<QAction *>()) {
+        switch (static_cast<CommandId>(action->data().toInt())) {
+        case CommandId::Undo:
+            action->setText(
+                StepItemText(Texts::kUndoItem, Texts::kUndoStepItem, history.UndoName()));
+            action->setEnabled(editing && history.CanUndo());
+            break;
+        case CommandId::Redo:
+            action->setText(
+                StepItemText(Texts::kRedoItem, Texts::kRedoStepItem, history.RedoName()));
+            action->setEnabled(editing && history.CanRedo());
+            break;
+        case CommandId::Cut:
+        case CommandId::Copy:
+        case CommandId::Paste:
+            action->setEnabled(editing);
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 void MainWindow::LayoutViews(InputPanelChange change)
@@ -214,6 +256,16 @@ void MainWindow::ConnectViews()
         if (views.editingEnabled)
             RunContextCommand(views, CommandId::EditValue);
     });
+    tree->SetDropRule([&views](const TreeDrop &drop) { return CanDrop(views, drop); });
+    connect(tree, &CategoryTree::DropRequested, this,
+            [&views](const TreeDrop &drop) { DropOnTree(views, drop); });
+    // Esc takes back a cut that was not pasted.
+    auto *cancelCut = new QAction(this);
+    cancelCut->setObjectName(QStringLiteral("cancelCutAction"));
+    cancelCut->setShortcut(QKeySequence(Qt::Key_Escape));
+    cancelCut->setShortcutContext(Qt::WindowShortcut);
+    addAction(cancelCut);
+    connect(cancelCut, &QAction::triggered, this, [&views] { CancelCut(views); });
     if (QInputMethod *panel = QGuiApplication::inputMethod()) {
         connect(panel, &QInputMethod::visibleChanged, this,
                 [this] { LayoutViews(InputPanelChange::Yes); });
@@ -221,19 +273,23 @@ void MainWindow::ConnectViews()
 }
 
 // The window follows the session: an opened safe fills the tree and brings the safe's
-// menu bar, a closed one empties the views and brings the bar of no safe.
+// menu bar, a closed one empties the views and brings the bar of no safe. A cut ends with
+// the safe it was made in; Undo and Redo name the steps they would take.
 void MainWindow::ConnectSession()
 {
     SafeSession &session = m_state.session;
     connect(&session, &SafeSession::Opened, this, [this] {
+        m_state.views.copyBuffer.CancelCut();
         ShowDocument();
         SwitchMenuBar(MenuBarKind::SafeOpen);
     });
     connect(&session, &SafeSession::Closed, this, [this] {
+        m_state.views.copyBuffer.CancelCut();
         SwitchMenuBar(MenuBarKind::NoSafe);
         m_state.views.tree->ClearTree();
         m_state.views.list->ClearValueList();
     });
+    connect(&session, &SafeSession::HistoryChanged, this, &MainWindow::UpdateEditActions);
 }
 
 void MainWindow::ShowDocument()
@@ -255,6 +311,7 @@ void MainWindow::ToggleNotActualFilter()
     views.tree->ClearTree();
     views.tree->RebuildTree(m_state.session.Document(),
                             views.notActualFilter ? Filter::NotActualOnly : Filter::All);
+    ShowCut(views);
 }
 
 void MainWindow::Destroy()

@@ -36,6 +36,8 @@ public:
     // Whether the safe is as it was when last saved (or opened); SetClean says it is now.
     bool IsClean() const { return m_cleanIndex == m_index; }
     void SetClean() { m_cleanIndex = m_index; }
+    // Says that no state of the history is the one saved.
+    void ForgetClean() { m_cleanIndex = kUnreachable; }
 
     // Forgets every step; the present state counts as saved.
     void Clear();

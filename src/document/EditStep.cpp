@@ -1,6 +1,7 @@
 #include "document/EditStep.h"
 
 #include "document/DocumentData.h"
+#include "document/Schema.h"
 
 #include <cstring>
 
@@ -67,6 +68,17 @@ NodeHandle EditStep::FocusNode() const
             return NodeHandle(m_document, ElementOf(node));
     }
     return {};
+}
+
+bool EditStep::TouchesOnlyValues() const
+{
+    static const QByteArray kValue = Schema::kValueElement.toUtf8();
+    for (const Change &change : m_changes) {
+        const pugi::xml_node node = std::visit([](const auto &held) { return held.node; }, change);
+        if (node.type() == pugi::node_element && kValue != node.name())
+            return false;
+    }
+    return true;
 }
 
 qsizetype EditStep::StoredBytes() const

@@ -37,6 +37,10 @@ public:
     // changed while it is in the safe, otherwise the element it left or went back to.
     NodeHandle FocusNode() const;
 
+    // Whether the step changed values of cards only (their texts, names, or which values
+    // a card holds), and so no category or card, nor their names.
+    bool TouchesOnlyValues() const;
+
     // About how many bytes the step keeps: its own records and the nodes that only it
     // holds on to (those out of the safe while the step is undone or done).
     qsizetype StoredBytes() const;

@@ -47,10 +47,10 @@ public:
     // category or card, every text for values. Either ends the cut. Gives the appended or
     // moved nodes (none on failure).
     QList<NodeHandle> PasteInto(NodeHandle target);
-
-private:
+    // Whether PasteInto on the target would move the cut nodes rather than add copies.
     bool MovesInto(const NodeHandle &target) const;
 
+private:
     FragmentKind m_kind = FragmentKind::None;
     TextList m_texts;
     QList<NodeHandle> m_cut;

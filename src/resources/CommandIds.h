@@ -21,6 +21,11 @@ enum class CommandId : int {
     ChangeSafePassword = 40021,
     ShowNotActual = 40040,
     Find = 40084,
+    Undo = 40090,
+    Redo = 40091,
+    Cut = 40092,
+    Copy = 40093,
+    Paste = 40094,
 
     // Dialog menu bars.
     DialogCopy = 40024,
@@ -47,6 +52,9 @@ enum class CommandId : int {
     EditCategory = 1015,
     EditCard = 1016,
     ChangeCardPassword = 1017,
+    CutCategory = 1018,
+    CutCard = 1019,
+    CutValues = 1020,
 };
 
 // A menu row: text and command; an empty text and command None make a separator.

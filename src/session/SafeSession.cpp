@@ -82,6 +82,7 @@ void SafeSession::Close()
     m_format = SafeFormat::Legacy;
     m_diskState = DiskIdentity();
     m_open = false;
+    ClearHistory();
     SetChanged(false);
     if (wasOpen)
         emit Closed();
@@ -95,16 +96,68 @@ void SafeSession::SetPath(const QString &path)
 
 void SafeSession::MarkChanged()
 {
+    ClearHistory();
     SetChanged(true);
     emit DocumentChanged();
 }
 
 void SafeSession::SetChanged(bool changed)
 {
+    if (!changed)
+        m_history.SetClean();
+    else if (m_history.IsClean())
+        m_history.ForgetClean();
+    FollowHistory();
+}
+
+void SafeSession::KeepStep(std::unique_ptr<EditStep> step)
+{
+    if (!step || step->IsEmpty())
+        return;
+    m_history.Push(std::move(step));
+    FollowHistory();
+    emit DocumentChanged();
+    emit HistoryChanged();
+}
+
+const EditStep *SafeSession::Undo()
+{
+    const EditStep *step = m_history.Undo();
+    if (step)
+        Replayed();
+    return step;
+}
+
+const EditStep *SafeSession::Redo()
+{
+    const EditStep *step = m_history.Redo();
+    if (step)
+        Replayed();
+    return step;
+}
+
+void SafeSession::Replayed()
+{
+    FollowHistory();
+    emit DocumentChanged();
+    emit HistoryChanged();
+}
+
+void SafeSession::FollowHistory()
+{
+    const bool changed = !m_history.IsClean();
     if (m_changed == changed)
         return;
     m_changed = changed;
     emit ChangedStateChanged(changed);
+}
+
+void SafeSession::ClearHistory()
+{
+    const bool hadSteps = m_history.Count() > 0;
+    m_history.Clear();
+    if (hadSteps)
+        emit HistoryChanged();
 }
 
 bool SafeSession::DiskFileChanged() const
@@ -120,6 +173,7 @@ void SafeSession::Adopt(SafeDocument document, const QString &password, CodePage
     m_password = password;
     m_codePage = codePage;
     m_format = SafeFormat::Legacy;
+    m_history.Clear();
     m_changed = false;
     m_open = true;
 }
