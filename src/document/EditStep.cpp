@@ -1,6 +1,7 @@
 #include "document/EditStep.h"
 
 #include "document/DocumentData.h"
+#include "document/SafeDocument.h"
 #include "document/Schema.h"
 
 #include <cstring>
@@ -40,6 +41,11 @@ EditStep::EditStep(std::shared_ptr<DocumentData> document, QString name)
     : m_document(std::move(document))
     , m_name(std::move(name))
 {}
+
+bool EditStep::Changed(const SafeDocument &document) const
+{
+    return m_document && m_document == document.RootNode().Document();
+}
 
 void EditStep::Undo()
 {

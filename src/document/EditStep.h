@@ -13,6 +13,7 @@
 #include <vector>
 
 struct DocumentData;
+class SafeDocument;
 
 // One undoable change to a safe, such as "Delete" or "Change All Passwords": the list of
 // the elementary changes it made, each keeping only what it changed (where a node was, an
@@ -25,6 +26,8 @@ public:
     EditStep(std::shared_ptr<DocumentData> document, QString name);
 
     const QString &Name() const { return m_name; }
+    // Whether the step changed this document.
+    bool Changed(const SafeDocument &document) const;
     bool IsEmpty() const { return m_changes.empty(); }
     int ChangeCount() const { return static_cast<int>(m_changes.size()); }
 

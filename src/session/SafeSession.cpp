@@ -112,7 +112,8 @@ void SafeSession::SetChanged(bool changed)
 
 void SafeSession::KeepStep(std::unique_ptr<EditStep> step)
 {
-    if (!step || step->IsEmpty())
+    // A step of a safe no longer open has nothing to take back here.
+    if (!step || step->IsEmpty() || !step->Changed(m_document))
         return;
     m_history.Push(std::move(step));
     FollowHistory();
