@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AppState.h"
+#include "app/EditActions.h"
 #include "app/Help.h"
 #include "app/SafeLifecycle.h"
 #include "dialogs/AboutDialog.h"
@@ -34,12 +35,6 @@ constexpr int kPanelHeight = kTreeHeight + kListHeight - kPanelTreeHeight - kPan
 
 constexpr int kStartWidth = 360;
 constexpr int kStartHeight = 560;
-
-// "Undo" alone, or "Undo Delete" naming the step it would take.
-QString StepItemText(const QString &plain, const QString &named, const QString &step)
-{
-    return step.isEmpty() ? plain : named.arg(step);
-}
 
 bool CanBeRead(const QString &path)
 {
@@ -164,29 +159,7 @@ void MainWindow::SwitchMenuBar(MenuBarKind kind)
 
 void MainWindow::UpdateEditActions()
 {
-    const EditHistory &history = m_state.session.History();
-    const bool editing = m_state.views.editingEnabled;
-    for (QAction *action : findChildren<QAction *>()) {
-        switch (static_cast<CommandId>(action->data().toInt())) {
-        case CommandId::Undo:
-            action->setText(
-                StepItemText(Texts::kUndoItem, Texts::kUndoStepItem, history.UndoName()));
-            action->setEnabled(editing && history.CanUndo());
-            break;
-        case CommandId::Redo:
-            action->setText(
-                StepItemText(Texts::kRedoItem, Texts::kRedoStepItem, history.RedoName()));
-            action->setEnabled(editing && history.CanRedo());
-            break;
-        case CommandId::Cut:
-        case CommandId::Copy:
-        case CommandId::Paste:
-            action->setEnabled(editing);
-            break;
-        default:
-            break;
-        }
-    }
+    ::UpdateEditActions(this, m_state.session.History(), m_state.views.editingEnabled);
 }
 
 void MainWindow::LayoutViews(InputPanelChange change)
