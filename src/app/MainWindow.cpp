@@ -159,7 +159,14 @@ void MainWindow::SwitchMenuBar(MenuBarKind kind)
 
 void MainWindow::UpdateEditActions()
 {
-    ::UpdateEditActions(this, m_state.session.History(), m_state.views.editingEnabled);
+    const bool editing = m_state.views.editingEnabled;
+    ::UpdateEditActions(this, m_state.session.History(), editing);
+    // Items are dragged only to be moved or copied, which is editing too.
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_state.views.tree),
+                                    static_cast<QAbstractItemView *>(m_state.views.list)}) {
+        if (view)
+            view->setDragEnabled(editing);
+    }
 }
 
 void MainWindow::LayoutViews(InputPanelChange change)

@@ -45,8 +45,8 @@ private:
     void ShowDocument();
     void ReopenSafe();
     void ToggleNotActualFilter();
-    // Undo and Redo name their steps and, like Cut, Copy and Paste, work only while
-    // editing is on.
+    // Undo and Redo name their steps and, like Cut, Copy, Paste and dragging items, work
+    // only while editing is on.
     void UpdateEditActions();
     void Destroy();
 

@@ -85,6 +85,8 @@ CategoryTree::CategoryTree(QWidget *parent)
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
     setDropIndicatorShown(false);
+    // Dragging starts only while editing is on; the window switches it.
+    setDragEnabled(false);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setUniformRowHeights(true);
     connect(this, &QTreeWidget::currentItemChanged, this, &CategoryTree::CurrentChanged);

@@ -60,6 +60,8 @@ ValueList::ValueList(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setDragDropMode(QAbstractItemView::DragOnly);
+    // Dragging starts only while editing is on; the window switches it.
+    setDragEnabled(false);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
         emit ContextMenuRequested(viewport()->mapToGlobal(position));
     });

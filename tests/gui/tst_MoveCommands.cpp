@@ -127,7 +127,11 @@ private Q_SLOTS:
 
     void nothingMovesWhileEditingIsOff()
     {
+        QVERIFY(State().views.tree->dragEnabled());
         F().program.window->Dispatch(CommandId::EnableEditing);
+        // No drag starts, and a drop from elsewhere is refused.
+        QVERIFY(!State().views.tree->dragEnabled());
+        QVERIFY(!State().views.list->dragEnabled());
         const QByteArray before = State().session.Document().XmlUtf8();
         QVERIFY(!Drop({NodeOf("Mail")}, FragmentKind::Card, "Money", Qt::NoModifier));
         F().Select("Mail");
