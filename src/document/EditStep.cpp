@@ -1,7 +1,6 @@
 #include "document/EditStep.h"
 
 #include "document/DocumentData.h"
-#include "document/SafeDocument.h"
 #include "document/Schema.h"
 
 #include <cstring>
@@ -42,19 +41,36 @@ EditStep::EditStep(std::shared_ptr<DocumentData> document, QString name)
     , m_name(std::move(name))
 {}
 
+std::unique_ptr<EditStep> EditStep::Replacement(SafeDocument *slot, SafeDocument before,
+                                                QString name)
+{
+    if (!slot)
+        return nullptr;
+    auto step = std::make_unique<EditStep>(nullptr, std::move(name));
+    step->m_slot = slot;
+    step->m_otherDocument = std::move(before);
+    return step;
+}
+
 bool EditStep::Changed(const SafeDocument &document) const
 {
+    if (m_slot)
+        return m_slot == &document;
     return m_document && m_document == document.RootNode().Document();
 }
 
 void EditStep::Undo()
 {
+    if (m_slot)
+        std::swap(*m_slot, m_otherDocument);
     for (auto change = m_changes.rbegin(); change != m_changes.rend(); ++change)
         Swap(*change);
 }
 
 void EditStep::Redo()
 {
+    if (m_slot)
+        std::swap(*m_slot, m_otherDocument);
     for (Change &change : m_changes)
         Swap(change);
 }
@@ -78,6 +94,8 @@ NodeHandle EditStep::FocusNode() const
 
 bool EditStep::TouchesOnlyValues() const
 {
+    if (m_slot)
+        return false;
     static const QByteArray kValue = Schema::kValueElement.toUtf8();
     for (const Change &change : m_changes) {
         const pugi::xml_node node = std::visit([](const auto &held) { return held.node; }, change);
@@ -90,7 +108,8 @@ bool EditStep::TouchesOnlyValues() const
 qsizetype EditStep::StoredBytes() const
 {
     qsizetype bytes = sizeof(*this) + m_name.capacity() * qsizetype(sizeof(QChar))
-                      + static_cast<qsizetype>(m_changes.capacity() * sizeof(Change));
+                      + static_cast<qsizetype>(m_changes.capacity() * sizeof(Change))
+                      + EstimatedNodeBytes(m_otherDocument.RootNode());
     for (const Change &change : m_changes) {
         if (const auto *placement = std::get_if<Placement>(&change)) {
             if (!IsInSafe(placement->node))

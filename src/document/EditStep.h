@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/NodeHandle.h"
+#include "document/SafeDocument.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,7 +14,6 @@
 #include <vector>
 
 struct DocumentData;
-class SafeDocument;
 
 // One undoable change to a safe, such as "Delete" or "Change All Passwords": the list of
 // the elementary changes it made, each keeping only what it changed (where a node was, an
@@ -25,10 +25,16 @@ class EditStep
 public:
     EditStep(std::shared_ptr<DocumentData> document, QString name);
 
+    // A step that put a whole new document into `slot`, such as a merge with another
+    // version of the safe: undoing puts `before` back, redoing the new one. Unlike other
+    // steps it keeps the other version of the safe whole.
+    static std::unique_ptr<EditStep> Replacement(SafeDocument *slot, SafeDocument before,
+                                                 QString name);
+
     const QString &Name() const { return m_name; }
-    // Whether the step changed this document.
+    // Whether the step changed this document (for a replacement: the document in its slot).
     bool Changed(const SafeDocument &document) const;
-    bool IsEmpty() const { return m_changes.empty(); }
+    bool IsEmpty() const { return m_changes.empty() && !m_slot; }
     int ChangeCount() const { return static_cast<int>(m_changes.size()); }
 
     // Takes the changes back, last first; the safe is then as it was before the step.
@@ -98,6 +104,9 @@ private:
     QString m_name;
     std::vector<Change> m_changes;
     std::unordered_set<pugi::xml_node_struct *> m_fresh;
+    // A replacement swaps the document in the slot with the other one.
+    SafeDocument *m_slot = nullptr;
+    SafeDocument m_otherDocument;
 };
 
 // About how many bytes a node with its subtree takes in memory: the same measure for a

@@ -137,6 +137,14 @@ const EditStep *SafeSession::Redo()
     return step;
 }
 
+void SafeSession::ReplaceDocument(SafeDocument document, const QString &stepName)
+{
+    if (!m_open || document.IsNull())
+        return;
+    SafeDocument before = std::exchange(m_document, std::move(document));
+    KeepStep(EditStep::Replacement(&m_document, std::move(before), stepName));
+}
+
 void SafeSession::Replayed()
 {
     FollowHistory();

@@ -77,6 +77,9 @@ public:
     // null when there was none.
     const EditStep *Undo();
     const EditStep *Redo();
+    // Puts a whole new document in place of the open one, as one undoable step named
+    // `stepName` (a merge builds a new document): undo brings the present one back.
+    void ReplaceDocument(SafeDocument document, const QString &stepName);
     const EditHistory &History() const { return m_history; }
 
     // What the file held when the session last read or wrote it.

@@ -98,6 +98,31 @@ private slots:
         QVERIFY(!session.IsChanged());
     }
 
+    void replacedDocumentIsOneStep()
+    {
+        SafeSession session;
+        QVERIFY(session.NewSafe(m_dir.filePath("e.cfl"), kPassword, kDefaultCodePage));
+        AddCategory(session, "Before");
+        const QByteArray before = session.Document().XmlUtf8();
+        SafeDocument merged;
+        QVERIFY(SafeDocument::Parse(Schema::kEmptySafeText, &merged) == DomCode::Ok);
+        session.ReplaceDocument(merged, QStringLiteral("Merge"));
+        AddCategory(session, "After");
+        const QByteArray after = session.Document().XmlUtf8();
+        QCOMPARE(session.History().Count(), 3);
+        QVERIFY(session.Undo());
+        QCOMPARE(session.History().UndoName(), QStringLiteral("Merge"));
+        QVERIFY(session.Undo());
+        QCOMPARE(session.Document().XmlUtf8(), before);
+        // The steps before the replacement apply to the document they were made in.
+        QVERIFY(session.Undo());
+        QVERIFY(!session.IsChanged());
+        QVERIFY(session.Redo());
+        QVERIFY(session.Redo());
+        QVERIFY(session.Redo());
+        QCOMPARE(session.Document().XmlUtf8(), after);
+    }
+
 private:
     QTemporaryDir m_dir;
 };
