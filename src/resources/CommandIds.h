@@ -21,11 +21,11 @@ enum class CommandId : int {
     ChangeSafePassword = 40021,
     ShowNotActual = 40040,
     Find = 40084,
-    Undo = 40090,
-    Redo = 40091,
-    Cut = 40092,
-    Copy = 40093,
-    Paste = 40094,
+    Undo = 40110,
+    Redo = 40111,
+    Cut = 40112,
+    Copy = 40113,
+    Paste = 40114,
 
     // Dialog menu bars.
     DialogCopy = 40024,
