@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AppState.h"
+#include "app/EditActions.h"
 #include "app/Help.h"
 #include "app/MergeCommands.h"
 #include "app/SafeLifecycle.h"
@@ -13,8 +14,10 @@
 #include "views/CategoryTree.h"
 #include "views/ContextMenus.h"
 #include "views/TreePosition.h"
+#include "views/MoveCommands.h"
 #include "views/ValueList.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -91,6 +94,7 @@ void MainWindow::Dispatch(CommandId command)
         break;
     case CommandId::EnableEditing:
         m_state.views.editingEnabled = !m_state.views.editingEnabled;
+        UpdateEditActions();
         break;
     case CommandId::ShowValues:
         m_state.views.showValues = !m_state.views.showValues;
@@ -114,6 +118,11 @@ void MainWindow::Dispatch(CommandId command)
     }
     case CommandId::ChangeAllPasswords:
     case CommandId::Find:
+    case CommandId::Undo:
+    case CommandId::Redo:
+    case CommandId::Cut:
+    case CommandId::Copy:
+    case CommandId::Paste:
         RunContextCommand(m_state.views, command);
         break;
     case CommandId::Contents:
@@ -150,6 +159,19 @@ void MainWindow::SwitchMenuBar(MenuBarKind kind)
     m_state.views.editingEnabled = false;
     m_state.views.showValues = false;
     m_state.views.notActualFilter = false;
+    UpdateEditActions();
+}
+
+void MainWindow::UpdateEditActions()
+{
+    const bool editing = m_state.views.editingEnabled;
+    ::UpdateEditActions(this, m_state.session.History(), editing);
+    // Items are dragged only to be moved or copied, which is editing too.
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_state.views.tree),
+                                    static_cast<QAbstractItemView *>(m_state.views.list)}) {
+        if (view)
+            view->setDragEnabled(editing);
+    }
 }
 
 void MainWindow::LayoutViews(InputPanelChange change)
@@ -219,6 +241,16 @@ void MainWindow::ConnectViews()
         if (views.editingEnabled)
             RunContextCommand(views, CommandId::EditValue);
     });
+    tree->SetDropRule([&views](const TreeDrop &drop) { return CanDrop(views, drop); });
+    connect(tree, &CategoryTree::DropRequested, this,
+            [&views](const TreeDrop &drop) { DropOnTree(views, drop); });
+    // Esc takes back a cut that was not pasted.
+    auto *cancelCut = new QAction(this);
+    cancelCut->setObjectName(QStringLiteral("cancelCutAction"));
+    cancelCut->setShortcut(QKeySequence(Qt::Key_Escape));
+    cancelCut->setShortcutContext(Qt::WindowShortcut);
+    addAction(cancelCut);
+    connect(cancelCut, &QAction::triggered, this, [&views] { CancelCut(views); });
     if (QInputMethod *panel = QGuiApplication::inputMethod()) {
         connect(panel, &QInputMethod::visibleChanged, this,
                 [this] { LayoutViews(InputPanelChange::Yes); });
@@ -226,11 +258,13 @@ void MainWindow::ConnectViews()
 }
 
 // The window follows the session: an opened safe fills the tree and brings the safe's
-// menu bar, a closed one empties the views and brings the bar of no safe.
+// menu bar, a closed one empties the views and brings the bar of no safe. A cut ends with
+// the safe it was made in; Undo and Redo name the steps they would take.
 void MainWindow::ConnectSession()
 {
     SafeSession &session = m_state.session;
     connect(&session, &SafeSession::Opened, this, [this] {
+        m_state.views.copyBuffer.CancelCut();
         ShowDocument();
         SwitchMenuBar(MenuBarKind::SafeOpen);
     });
@@ -242,10 +276,12 @@ void MainWindow::ConnectSession()
     });
     connect(&session, &SafeSession::FileChangedOnDisk, this, [this] { FollowFileChange(m_state); });
     connect(&session, &SafeSession::Closed, this, [this] {
+        m_state.views.copyBuffer.CancelCut();
         SwitchMenuBar(MenuBarKind::NoSafe);
         m_state.views.tree->ClearTree();
         m_state.views.list->ClearValueList();
     });
+    connect(&session, &SafeSession::HistoryChanged, this, &MainWindow::UpdateEditActions);
 }
 
 void MainWindow::ShowDocument()
@@ -269,6 +305,7 @@ void MainWindow::ToggleNotActualFilter()
     views.tree->ClearTree();
     views.tree->RebuildTree(m_state.session.Document(),
                             views.notActualFilter ? Filter::NotActualOnly : Filter::All);
+    ShowCut(views);
 }
 
 void MainWindow::Destroy()

@@ -45,6 +45,9 @@ private:
     void ShowDocument();
     void ReopenSafe();
     void ToggleNotActualFilter();
+    // Undo and Redo name their steps and, like Cut, Copy, Paste and dragging items, work
+    // only while editing is on.
+    void UpdateEditActions();
     void Destroy();
 
     AppState &m_state;

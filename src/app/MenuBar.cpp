@@ -21,7 +21,16 @@ const PopupRow kNoSafeFileRows[] = {
     kPopupSeparator,
     {&Texts::kExitItem, CommandId::Exit},
 };
-const PopupRow kFindRows[] = {{&Texts::kFindItem, CommandId::Find}};
+const PopupRow kSafeEditRows[] = {
+    {&Texts::kUndoItem, CommandId::Undo},
+    {&Texts::kRedoItem, CommandId::Redo},
+    kPopupSeparator,
+    {&Texts::kCutItem, CommandId::Cut},
+    {&Texts::kCopyItem, CommandId::Copy},
+    {&Texts::kPasteItem, CommandId::Paste},
+    kPopupSeparator,
+    {&Texts::kFindItem, CommandId::Find},
+};
 const PopupRow kSafeToolsRows[] = {
     {&Texts::kGeneratePasswordItem, CommandId::GeneratePassword},
     {&Texts::kChangeAllPasswordsItem, CommandId::ChangeAllPasswords},
@@ -40,7 +49,7 @@ const PopupRow kHelpRows[] = {
 
 const DropDown kSafeDropDowns[] = {
     {&Texts::kFileMenu, "file", kSafeFileRows},
-    {&Texts::kEditMenu, "edit", kFindRows, true},
+    {&Texts::kEditMenu, "edit", kSafeEditRows},
     {&Texts::kToolsMenu, "tools", kSafeToolsRows},
     {&Texts::kHelpMenu, "help", kHelpRows},
 };
@@ -65,6 +74,16 @@ QKeySequence ShortcutOf(CommandId command)
         return QKeySequence(Qt::CTRL | Qt::Key_Q);
     case CommandId::Find:
         return QKeySequence(Qt::CTRL | Qt::Key_F);
+    case CommandId::Undo:
+        return QKeySequence(QKeySequence::Undo);
+    case CommandId::Redo:
+        return QKeySequence(QKeySequence::Redo);
+    case CommandId::Cut:
+        return QKeySequence(QKeySequence::Cut);
+    case CommandId::Copy:
+        return QKeySequence(QKeySequence::Copy);
+    case CommandId::Paste:
+        return QKeySequence(QKeySequence::Paste);
     default:
         return {};
     }

@@ -4,13 +4,16 @@
 
 #include <pugixml.hpp>
 
+class EditStep;
+
 // What the handles of one safe document share: the parsed tree, the text it was parsed
 // from in place, and the holder element that keeps removed and not yet attached nodes
 // alive. The holder sits after the root element at document level and never appears in
-// the document's XML text.
+// the document's XML text. While a DocumentEdit records, every change lands in its step.
 struct DocumentData
 {
     QByteArray buffer; // pugixml's strings point into it; must outlive `document`
     pugi::xml_document document;
     pugi::xml_node holder;
+    EditStep *recording = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "document/FragmentBuffer.h"
 
+#include "document/NodeMoves.h"
 #include "document/SafeDocument.h"
 
 namespace {
@@ -27,6 +28,7 @@ bool FragmentBuffer::CopyNodes(const NodeHandle &node, FragmentKind kind)
     const QString text = node.XmlText();
     if (text.isEmpty())
         return false;
+    m_cut.clear();
     m_texts.Clear();
     m_kind = kind;
     m_texts.Append(text);
@@ -43,6 +45,7 @@ bool FragmentBuffer::CopyNodes(const QList<NodeHandle> &values)
         if (text.isEmpty())
             break;
         if (!copied) {
+            m_cut.clear();
             m_texts.Clear();
             m_kind = FragmentKind::Values;
             copied = true;
@@ -52,31 +55,81 @@ bool FragmentBuffer::CopyNodes(const QList<NodeHandle> &values)
     return copied;
 }
 
-bool FragmentBuffer::CanPaste(PasteTarget target, bool editingEnabled) const
+bool FragmentBuffer::CutNodes(const NodeHandle &node, FragmentKind kind)
 {
-    if (!editingEnabled)
+    if (!CopyNodes(node, kind))
         return false;
+    m_cut = {node};
+    return true;
+}
+
+bool FragmentBuffer::CutNodes(const QList<NodeHandle> &values)
+{
+    if (!CopyNodes(values))
+        return false;
+    // The same values the walk copied: it ends at the first one without a text.
+    for (const NodeHandle &value : values) {
+        if (m_cut.size() == m_texts.Count())
+            break;
+        if (!value.IsNull())
+            m_cut.append(value);
+    }
+    return true;
+}
+
+bool FragmentBuffer::Accepts(PasteTarget target, FragmentKind kind)
+{
     switch (target) {
     case PasteTarget::RootItem:
-        return m_kind == FragmentKind::Category;
+        return kind == FragmentKind::Category;
     case PasteTarget::Category:
-        return m_kind == FragmentKind::Category || m_kind == FragmentKind::Card;
+        return kind == FragmentKind::Category || kind == FragmentKind::Card;
     case PasteTarget::Card:
-        return m_kind == FragmentKind::Values;
+        return kind == FragmentKind::Values;
     }
     return false;
 }
 
-QList<NodeHandle> FragmentBuffer::PasteInto(NodeHandle target) const
+bool FragmentBuffer::CanPaste(PasteTarget target, bool editingEnabled) const
+{
+    return editingEnabled && Accepts(target, m_kind);
+}
+
+bool FragmentBuffer::RefusesTarget(const NodeHandle &target) const
+{
+    if (!IsCut() || target.Document() != m_cut.first().Document())
+        return false;
+    // Cut nodes that left the safe since are pasted as copies, wherever the target is.
+    for (const NodeHandle &node : m_cut) {
+        if (!IsInSafe(node))
+            return false;
+    }
+    return !CanMoveInto(target, m_cut);
+}
+
+bool FragmentBuffer::MovesInto(const NodeHandle &target) const
+{
+    return IsCut() && CanMoveInto(target, m_cut);
+}
+
+QList<NodeHandle> FragmentBuffer::PasteInto(NodeHandle target)
 {
     QList<NodeHandle> pasted;
-    if (target.IsNull() || m_kind == FragmentKind::None)
+    if (target.IsNull() || m_kind == FragmentKind::None || RefusesTarget(target))
         return pasted;
+    if (MovesInto(target)) {
+        pasted = MoveInto(target, m_cut);
+        m_cut.clear();
+        return pasted;
+    }
     const int count = IsNodeKind(m_kind) ? qMin(1, m_texts.Count()) : m_texts.Count();
     for (int i = 0; i < count; ++i) {
         const NodeHandle node = PasteText(m_texts.CopyAt(i), target);
         if (!node.IsNull())
             pasted.append(node);
     }
+    // Cut nodes that are gone from the safe were pasted as copies: the cut is over too.
+    if (!pasted.isEmpty())
+        m_cut.clear();
     return pasted;
 }

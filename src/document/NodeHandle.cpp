@@ -1,10 +1,12 @@
 #include "document/NodeHandle.h"
 
 #include "document/DocumentData.h"
+#include "document/EditStep.h"
 #include "document/NodeList.h"
 #include "document/XmlOutput.h"
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -41,6 +43,38 @@ void CollectText(const pugi::xml_node &node, QByteArray *out)
             return;
         current = current.next_sibling();
     }
+}
+
+// The changes below go through these, so that a recording edit learns of every one.
+
+// Moves a node (with its subtree) to the end of `parent`.
+pugi::xml_node MoveTo(DocumentData &data, pugi::xml_node parent, const pugi::xml_node &node)
+{
+    const pugi::xml_node from = node.parent();
+    const pugi::xml_node next = node.next_sibling();
+    pugi::xml_node moved = parent.append_move(node);
+    if (moved && data.recording)
+        data.recording->RecordPlacement(moved, from, next);
+    return moved;
+}
+
+// A node just made below `parent` came, as far as undoing goes, from the holder.
+pugi::xml_node Created(DocumentData &data, pugi::xml_node node)
+{
+    if (node && data.recording)
+        data.recording->RecordPlacement(node, data.holder, pugi::xml_node());
+    return node;
+}
+
+bool SetValue(DocumentData &data, pugi::xml_node node, const QByteArray &utf8)
+{
+    QByteArray before(node.value());
+    if (!node.set_value(utf8.constData(), static_cast<size_t>(utf8.size())))
+        return false;
+    // Writing the text a node already holds changes nothing worth taking back.
+    if (data.recording && before != utf8)
+        data.recording->RecordText(node, std::move(before));
+    return true;
 }
 
 } // namespace
@@ -107,22 +141,22 @@ DomCode NodeHandle::SetText(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     if (IsText(m_node))
-        return m_node.set_value(utf8.constData(), utf8.size()) ? DomCode::Ok : DomCode::Failed;
+        return SetValue(*m_document, m_node, utf8) ? DomCode::Ok : DomCode::Failed;
     if (!IsElement())
         return DomCode::Failed;
     // A single text child is rewritten in place; other content moves to the holder,
     // since handles may still point into it.
     pugi::xml_node first = m_node.first_child();
     if (first.type() == pugi::node_pcdata && !first.next_sibling())
-        return first.set_value(utf8.constData(), utf8.size()) ? DomCode::Ok : DomCode::Failed;
+        return SetValue(*m_document, first, utf8) ? DomCode::Ok : DomCode::Failed;
     while (pugi::xml_node child = m_node.first_child()) {
-        if (!m_document->holder.append_move(child))
+        if (!MoveTo(*m_document, m_document->holder, child))
             return DomCode::Failed;
     }
     if (utf8.isEmpty())
         return DomCode::Ok;
-    pugi::xml_node textNode = m_node.append_child(pugi::node_pcdata);
-    if (!textNode || !textNode.set_value(utf8.constData(), utf8.size()))
+    pugi::xml_node textNode = Created(*m_document, m_node.append_child(pugi::node_pcdata));
+    if (!textNode || !SetValue(*m_document, textNode, utf8))
         return DomCode::Failed;
     return DomCode::Ok;
 }
@@ -145,12 +179,19 @@ DomCode NodeHandle::SetAttribute(const QString &name, const QString &text)
         return DomCode::Failed;
     const QByteArray utf8Name = name.toUtf8();
     pugi::xml_attribute attribute = m_node.attribute(utf8Name.constData());
-    if (!attribute)
+    std::optional<QByteArray> before;
+    if (attribute)
+        before = QByteArray(attribute.value());
+    else
         attribute = m_node.append_attribute(utf8Name.constData());
-    const QByteArray utf8 = text.toUtf8();
-    if (!attribute || !attribute.set_value(utf8.constData(), utf8.size()))
+    if (!attribute)
         return DomCode::Failed;
-    return DomCode::Ok;
+    const QByteArray utf8 = text.toUtf8();
+    const bool written = attribute.set_value(utf8.constData(), static_cast<size_t>(utf8.size()));
+    // Recorded also when the value could not be written: an appended attribute is a change.
+    if (m_document->recording)
+        m_document->recording->RecordAttribute(m_node, utf8Name.constData(), std::move(before));
+    return written ? DomCode::Ok : DomCode::Failed;
 }
 
 NodeHandle NodeHandle::AppendChild(const NodeHandle &child)
@@ -158,12 +199,12 @@ NodeHandle NodeHandle::AppendChild(const NodeHandle &child)
     if (!IsElement() || child.IsNull())
         return {};
     if (child.m_document != m_document)
-        return NodeHandle(m_document, m_node.append_copy(child.m_node));
+        return NodeHandle(m_document, Created(*m_document, m_node.append_copy(child.m_node)));
     // The root element stays the root, and a node never moves into its own subtree.
     const pugi::xml_node root = m_document->document.document_element();
     if (child.m_node == root || IsUnder(m_node, child.m_node))
         return {};
-    return NodeHandle(m_document, m_node.append_move(child.m_node));
+    return NodeHandle(m_document, MoveTo(*m_document, m_node, child.m_node));
 }
 
 DomCode NodeHandle::RemoveChild(const NodeHandle &child)
@@ -173,7 +214,7 @@ DomCode NodeHandle::RemoveChild(const NodeHandle &child)
         return DomCode::Failed;
     }
     // Moved, not freed: tree items and list rows may still hold the node.
-    return m_document->holder.append_move(child.m_node) ? DomCode::Ok : DomCode::Failed;
+    return MoveTo(*m_document, m_document->holder, child.m_node) ? DomCode::Ok : DomCode::Failed;
 }
 
 QString NodeHandle::XmlText() const

@@ -1,6 +1,7 @@
 #include "document/SafeDocument.h"
 
 #include "document/DocumentData.h"
+#include "document/EditStep.h"
 #include "document/XmlOutput.h"
 
 #include <algorithm>
@@ -285,7 +286,10 @@ NodeHandle SafeDocument::NewElement(const QString &name) const
 {
     if (!m_data || name.isEmpty())
         return {};
-    return NodeHandle(m_data, m_data->holder.append_child(name.toUtf8().constData()));
+    const pugi::xml_node element = m_data->holder.append_child(name.toUtf8().constData());
+    if (m_data->recording)
+        m_data->recording->NoteCreated(element);
+    return NodeHandle(m_data, element);
 }
 
 SafeDocument SafeDocument::Owning(const NodeHandle &node)

@@ -22,6 +22,11 @@ enum class CommandId : int {
     ShowNotActual = 40040,
     Find = 40084,
     MergeSafe = 40090,
+    Undo = 40110,
+    Redo = 40111,
+    Cut = 40112,
+    Copy = 40113,
+    Paste = 40114,
 
     // Dialog menu bars.
     DialogCopy = 40024,
@@ -48,6 +53,9 @@ enum class CommandId : int {
     EditCategory = 1015,
     EditCard = 1016,
     ChangeCardPassword = 1017,
+    CutCategory = 1018,
+    CutCard = 1019,
+    CutValues = 1020,
 };
 
 // A menu row: text and command; an empty text and command None make a separator.

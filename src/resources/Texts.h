@@ -111,6 +111,18 @@ inline const QString kEditItem = QStringLiteral("Edit");
 inline const QString kDeleteItem = QStringLiteral("Delete");
 inline const QString kCopyTextItem = QStringLiteral("Copy Text");
 inline const QString kChangePasswordItem = QStringLiteral("Change Password");
+inline const QString kCutItem = QStringLiteral("Cut");
+
+// Edit menu: undo and redo name the step they would take ("Undo Delete").
+inline const QString kUndoItem = QStringLiteral("Undo");
+inline const QString kRedoItem = QStringLiteral("Redo");
+inline const QString kUndoStepItem = QStringLiteral("Undo %1"); // %1: the step's name
+inline const QString kRedoStepItem = QStringLiteral("Redo %1"); // %1: the step's name
+
+// Names of undoable steps that no menu item names as they are.
+inline const QString kChangeAllPasswordsStep = QStringLiteral("Change All Passwords");
+inline const QString kMoveStep = QStringLiteral("Move");
+inline const QString kMergeStep = QStringLiteral("Merge");
 
 // Names of the two views for screen readers.
 inline const QString kTreeAccessibleName = QStringLiteral("Categories");

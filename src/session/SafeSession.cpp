@@ -1,5 +1,7 @@
 #include "session/SafeSession.h"
 
+#include "resources/Texts.h"
+
 #include "document/DocumentAccess.h"
 #include "document/SafeMerge.h"
 #include "document/Schema.h"
@@ -123,6 +125,7 @@ void SafeSession::Close()
     m_announcedState = DiskIdentity();
     m_watcher.Watch(QString());
     m_open = false;
+    ClearHistory();
     SetChanged(false);
     if (wasOpen)
         emit Closed();
@@ -136,16 +139,77 @@ void SafeSession::SetPath(const QString &path)
 
 void SafeSession::MarkChanged()
 {
+    ClearHistory();
     SetChanged(true);
     emit DocumentChanged();
 }
 
 void SafeSession::SetChanged(bool changed)
 {
+    if (!changed)
+        m_history.SetClean();
+    else if (m_history.IsClean())
+        m_history.ForgetClean();
+    FollowHistory();
+}
+
+void SafeSession::KeepStep(std::unique_ptr<EditStep> step)
+{
+    // A step of a safe no longer open has nothing to take back here.
+    if (!step || step->IsEmpty() || !step->Changed(m_document))
+        return;
+    m_history.Push(std::move(step));
+    FollowHistory();
+    emit DocumentChanged();
+    emit HistoryChanged();
+}
+
+const EditStep *SafeSession::Undo()
+{
+    const EditStep *step = m_history.Undo();
+    if (step)
+        Replayed();
+    return step;
+}
+
+const EditStep *SafeSession::Redo()
+{
+    const EditStep *step = m_history.Redo();
+    if (step)
+        Replayed();
+    return step;
+}
+
+void SafeSession::ReplaceDocument(SafeDocument document, const QString &stepName)
+{
+    if (!m_open || document.IsNull())
+        return;
+    SafeDocument before = std::exchange(m_document, std::move(document));
+    KeepStep(EditStep::Replacement(&m_document, std::move(before), stepName));
+}
+
+void SafeSession::Replayed()
+{
+    FollowHistory();
+    emit DocumentChanged();
+    emit HistoryChanged();
+}
+
+void SafeSession::FollowHistory()
+{
+    const bool changed = !m_history.IsClean();
     if (m_changed == changed)
         return;
     m_changed = changed;
     emit ChangedStateChanged(changed);
+}
+
+void SafeSession::ClearHistory()
+{
+    const bool hadSteps = m_history.Count() > 0;
+    m_history.Clear();
+    if (hadSteps)
+        emit HistoryChanged();
 }
 
 bool SafeSession::DiskFileChanged() const
@@ -185,7 +249,9 @@ SessionOpenResult SafeSession::Reload()
         result.tooDeep = true;
         return result;
     }
+    // The file's version replaces the open one wholesale: steps of the old one can't apply.
     m_document = std::move(read.document);
+    ClearHistory();
     KnowDiskBytes(*bytes);
     SetChanged(false);
     emit DocumentReplaced();
@@ -201,8 +267,12 @@ MergeReport SafeSession::MergeDiskVersion(const QByteArray &bytes, const SafeDoc
                                 : OpenSafeBytes(m_diskBytes, m_password, m_codePage);
     MergeResult merged
         = MergeSafes(base.Ok() ? base.document : SafeDocument(), m_document, document);
-    m_document = std::move(merged.document);
+    // The merged safe differs from both files: it stays changed, and Undo takes the
+    // merge back to the open copy as it was.
+    ReplaceDocument(std::move(merged.document), Texts::kMergeStep);
     KnowDiskBytes(bytes);
+    // The file now holds the other version, so no state of the history matches it.
+    m_history.ForgetClean();
     SetChanged(true);
     emit DocumentReplaced();
     return merged.report;
@@ -211,9 +281,8 @@ MergeReport SafeSession::MergeDiskVersion(const QByteArray &bytes, const SafeDoc
 MergeReport SafeSession::MergeOther(const SafeDocument &other)
 {
     MergeResult merged = MergeSafes(SafeDocument(), m_document, other);
-    m_document = std::move(merged.document);
     if (!merged.report.IsEmpty())
-        SetChanged(true);
+        ReplaceDocument(std::move(merged.document), Texts::kMergeStep);
     emit DocumentReplaced();
     return merged.report;
 }
@@ -248,6 +317,7 @@ void SafeSession::Adopt(SafeDocument document, const QString &password, CodePage
     m_password = password;
     m_codePage = codePage;
     m_format = SafeFormat::Legacy;
+    m_history.Clear();
     m_changed = false;
     m_open = true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/MergeReport.h"
+#include "document/EditHistory.h"
 #include "document/SafeDocument.h"
 #include "session/DiskIdentity.h"
 #include "session/SafeFileWatcher.h"
@@ -68,10 +69,27 @@ public:
     const SafeDocument &Document() const { return m_document; }
 
     bool IsChanged() const { return m_changed; }
-    // Called by every command after it changed the document.
+    // Called after a change of the document that no step recorded: the history is
+    // emptied, as its steps may no longer fit the document. Commands record their changes
+    // with a SessionEdit instead.
     void MarkChanged();
-    // Sets the changed flag without a change of the document.
+    // Sets the changed flag without a change of the document: on, the state last saved
+    // can no longer be reached by undo or redo; off, the present state counts as saved.
     void SetChanged(bool changed);
+
+    // Keeps a step that was just done to the document (SessionEdit makes them; a command
+    // of many parts, such as a merge, may record its own with a DocumentEdit). The safe
+    // is then changed, unless the step is null or empty.
+    void KeepStep(std::unique_ptr<EditStep> step);
+    // Takes back the last step or makes the last undone one again; the changed flag
+    // follows, off again at the state last saved. Gives the step (for what to show), or
+    // null when there was none.
+    const EditStep *Undo();
+    const EditStep *Redo();
+    // Puts a whole new document in place of the open one, as one undoable step named
+    // `stepName` (a merge builds a new document): undo brings the present one back.
+    void ReplaceDocument(SafeDocument document, const QString &stepName);
+    const EditHistory &History() const { return m_history; }
 
     // What the file held when the session last read or wrote it.
     const DiskIdentity &DiskState() const { return m_diskState; }
@@ -107,8 +125,10 @@ signals:
     void Closed();
     // The changed flag went on or off.
     void ChangedStateChanged(bool changed);
-    // A command changed the document.
+    // A command, an undo or a redo changed the document.
     void DocumentChanged();
+    // What Undo and Redo would do changed: the steps, or their names.
+    void HistoryChanged();
     void Saved();
     // Another program wrote the file: a version the session has not seen before. Sent
     // once per version, while a safe is open.
@@ -120,6 +140,10 @@ private:
     void Adopt(SafeDocument document, const QString &password, CodePage codePage);
     void KnowDiskBytes(const QByteArray &bytes);
     void CheckDisk();
+    void Replayed();
+    // The changed flag is on exactly while the history is away from the state last saved.
+    void FollowHistory();
+    void ClearHistory();
 
     SafeDocument m_document;
     QString m_path;
@@ -130,6 +154,8 @@ private:
     QByteArray m_diskBytes;
     DiskIdentity m_announcedState; // the last other version FileChangedOnDisk told of
     SafeFileWatcher m_watcher;
+    // In memory only: never saved, emptied when a safe is opened or closed.
+    EditHistory m_history;
     bool m_changed = false;
     bool m_open = false;
 };

@@ -4,10 +4,14 @@
 #include "document/NodeList.h"
 #include "document/Schema.h"
 #include "resources/Texts.h"
+#include "views/NodeDrag.h"
 
+#include <QDrag>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -77,7 +81,12 @@ CategoryTree::CategoryTree(QWidget *parent)
     header()->hide();
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setDragDropMode(QAbstractItemView::NoDragDrop);
+    // Drags start here and end here; the items move only when the safe's nodes did.
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setDropIndicatorShown(false);
+    // Dragging starts only while editing is on; the window switches it.
+    setDragEnabled(false);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setUniformRowHeights(true);
     connect(this, &QTreeWidget::currentItemChanged, this, &CategoryTree::CurrentChanged);
@@ -170,4 +179,116 @@ TreeItemKind CategoryTree::KindOf(const QTreeWidgetItem *item)
     if (!item || item->type() < QTreeWidgetItem::UserType)
         return TreeItemKind::Root;
     return static_cast<TreeItemKind>(item->type() - QTreeWidgetItem::UserType);
+}
+
+QTreeWidgetItem *CategoryTree::ItemOf(const NodeHandle &node) const
+{
+    if (node.IsNull())
+        return nullptr;
+    for (QTreeWidgetItemIterator it(const_cast<CategoryTree *>(this)); *it; ++it) {
+        if (NodeOf(*it) == node)
+            return *it;
+    }
+    return nullptr;
+}
+
+QList<NodeHandle> CategoryTree::ExpandedNodes() const
+{
+    QList<NodeHandle> nodes;
+    for (QTreeWidgetItemIterator it(const_cast<CategoryTree *>(this)); *it; ++it) {
+        if ((*it)->isExpanded() && KindOf(*it) == TreeItemKind::Category)
+            nodes.append(NodeOf(*it));
+    }
+    return nodes;
+}
+
+void CategoryTree::ExpandNodes(const QList<NodeHandle> &nodes)
+{
+    if (nodes.isEmpty())
+        return;
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        if (KindOf(*it) == TreeItemKind::Category && nodes.contains(NodeOf(*it)))
+            (*it)->setExpanded(true);
+    }
+}
+
+void CategoryTree::MarkCut(const QList<NodeHandle> &nodes)
+{
+    const QBrush usual = palette().brush(QPalette::Text);
+    const QBrush cut = palette().brush(QPalette::Disabled, QPalette::Text);
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        QTreeWidgetItem *item = *it;
+        const bool isCut = !nodes.isEmpty() && nodes.contains(NodeOf(item));
+        QFont font = item->font(0);
+        if (font.italic() == isCut)
+            continue;
+        font.setItalic(isCut);
+        item->setFont(0, font);
+        item->setForeground(0, isCut ? cut : usual);
+    }
+}
+
+void CategoryTree::startDrag(Qt::DropActions supportedActions)
+{
+    QTreeWidgetItem *item = currentItem();
+    const TreeItemKind kind = KindOf(item);
+    // The root stays where it is.
+    if (!item || kind == TreeItemKind::Root)
+        return;
+    NodeDrag dragged;
+    dragged.kind = kind == TreeItemKind::Card ? FragmentKind::Card : FragmentKind::Category;
+    dragged.nodes = {NodeOf(item)};
+    auto *drag = new QDrag(this);
+    drag->setMimeData(BeginNodeDrag(std::move(dragged)));
+    drag->setPixmap(item->icon(0).pixmap(iconSize()));
+    drag->exec(supportedActions & (Qt::MoveAction | Qt::CopyAction), Qt::MoveAction);
+    EndNodeDrag();
+}
+
+bool CategoryTree::Allows(const QDropEvent *event, TreeDrop *drop) const
+{
+    drop->drag = DraggedNodes(event->mimeData());
+    drop->target = itemAt(event->position().toPoint());
+    drop->action
+        = event->modifiers().testFlag(Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction;
+    return drop->drag && drop->target && m_dropRule && m_dropRule(*drop);
+}
+
+void CategoryTree::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!DraggedNodes(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    // Whether it may be dropped is asked at every move, as the item under it changes.
+    setState(DraggingState);
+    event->acceptProposedAction();
+}
+
+void CategoryTree::dragMoveEvent(QDragMoveEvent *event)
+{
+    // The view scrolls near its edges; whether the drop is taken is decided here.
+    QTreeWidget::dragMoveEvent(event);
+    TreeDrop drop;
+    if (!Allows(event, &drop)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(drop.action);
+    event->accept();
+}
+
+void CategoryTree::dropEvent(QDropEvent *event)
+{
+    stopAutoScroll();
+    setState(NoState);
+    TreeDrop drop;
+    if (!Allows(event, &drop)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(drop.action);
+    event->accept();
+    // The items follow the document: the command that moves the nodes updates them.
+    emit DropRequested(drop);
 }

@@ -6,7 +6,21 @@
 
 #include <QTreeWidget>
 
+#include <functional>
+
+struct NodeDrag;
+
 enum class Filter { All, NotActualOnly };
+
+// A drop the tree is asked about: what is dragged, onto which item, moved or copied.
+struct TreeDrop
+{
+    const NodeDrag *drag = nullptr;
+    QTreeWidgetItem *target = nullptr;
+    Qt::DropAction action = Qt::MoveAction;
+};
+// Whether a drop may happen; the tree shows the refused cursor when it may not.
+using DropRule = std::function<bool(const TreeDrop &)>;
 
 // The upper view: the root "Safe" with the categories and cards of the open safe, each
 // item holding the node it shows. The document is the truth; the tree is rebuilt after a
@@ -36,11 +50,34 @@ public:
     static NodeHandle NodeOf(const QTreeWidgetItem *item);
     static TreeItemKind KindOf(const QTreeWidgetItem *item);
     QTreeWidgetItem *RootItem() const { return topLevelItemCount() ? topLevelItem(0) : nullptr; }
+    // The item that shows the node; null when none does (filtered out, or not in the safe).
+    QTreeWidgetItem *ItemOf(const NodeHandle &node) const;
+    // The nodes of the expanded items, and expanding again the items of such nodes, so a
+    // rebuilt tree opens where it was open.
+    QList<NodeHandle> ExpandedNodes() const;
+    void ExpandNodes(const QList<NodeHandle> &nodes);
+    // Shows the items of these nodes as cut (grayed, in italics), and every other one as usual.
+    void MarkCut(const QList<NodeHandle> &nodes);
+
+    // Categories and cards can be dragged onto categories (and the root), values onto
+    // cards; a drop the rule allows is handed on by DropRequested.
+    void SetDropRule(DropRule rule) { m_dropRule = std::move(rule); }
 
 Q_SIGNALS:
     // The current item changed, also to none when the tree was cleared.
     void CurrentChanged();
+    void DropRequested(const TreeDrop &drop);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    // The drop the event would make, when the rule allows it.
+    bool Allows(const QDropEvent *event, TreeDrop *drop) const;
+
+    DropRule m_dropRule;
 };

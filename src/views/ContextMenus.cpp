@@ -6,6 +6,8 @@
 #include "session/Settings.h"
 #include "views/CategoryTree.h"
 #include "views/FindCommand.h"
+#include "views/HistoryCommands.h"
+#include "views/MoveCommands.h"
 #include "views/PasswordCommands.h"
 #include "views/TreeCommands.h"
 #include "views/ValueCommands.h"
@@ -31,6 +33,7 @@ const ContextRow kRootRows[] = {
 };
 
 const ContextRow kCategoryRows[] = {
+    {&Texts::kCutItem, CommandId::CutCategory},
     {&Texts::kCopyItem, CommandId::CopyCategory},
     {&Texts::kPasteItem, CommandId::PasteIntoCategory},
     kSeparator,
@@ -41,6 +44,7 @@ const ContextRow kCategoryRows[] = {
 };
 
 const ContextRow kCardRows[] = {
+    {&Texts::kCutItem, CommandId::CutCard},
     {&Texts::kCopyItem, CommandId::CopyCard},
     {&Texts::kPasteItem, CommandId::PasteIntoCard},
     kSeparator,
@@ -52,6 +56,7 @@ const ContextRow kCardRows[] = {
 };
 
 const ContextRow kValueRows[] = {
+    {&Texts::kCutItem, CommandId::CutValues},
     {&Texts::kCopyItem, CommandId::CopyValues},
     {&Texts::kCopyTextItem, CommandId::CopyValueText},
     {&Texts::kPasteItem, CommandId::PasteValues},
@@ -87,7 +92,15 @@ bool CurrentIsCard(const Workspace &state)
     return state.tree && IsCard(CategoryTree::NodeOf(state.tree->CurrentItem()));
 }
 
-// Every tree command needs editing; the pastes also need a fragment that fits the item.
+// Where a paste on the tree's current item goes: Cards for the root.
+NodeHandle PasteNode(const Workspace &state)
+{
+    const NodeHandle node = CategoryTree::NodeOf(state.tree ? state.tree->CurrentItem() : nullptr);
+    return node.IsNull() ? CardsElement(state.session.Document()) : node;
+}
+
+// Every tree command needs editing; the pastes also need a fragment that fits the item,
+// and after a cut a place the cut nodes can move to.
 bool TreeRowEnabled(const Workspace &state, const QMenu *menu, CommandId command)
 {
     if (!state.editingEnabled)
@@ -96,9 +109,11 @@ bool TreeRowEnabled(const Workspace &state, const QMenu *menu, CommandId command
     case CommandId::PasteIntoCategory:
         return state.copyBuffer.CanPaste(menu == state.rootMenu ? PasteTarget::RootItem
                                                                 : PasteTarget::Category,
-                                         state.editingEnabled);
+                                         state.editingEnabled)
+               && !state.copyBuffer.RefusesTarget(PasteNode(state));
     case CommandId::PasteIntoCard:
-        return state.copyBuffer.CanPaste(PasteTarget::Card, state.editingEnabled);
+        return state.copyBuffer.CanPaste(PasteTarget::Card, state.editingEnabled)
+               && !state.copyBuffer.RefusesTarget(PasteNode(state));
     default:
         return true;
     }
@@ -109,6 +124,7 @@ bool ValueRowEnabled(const Workspace &state, CommandId command, bool card, int s
 {
     const bool editing = state.editingEnabled;
     switch (command) {
+    case CommandId::CutValues:
     case CommandId::CopyValues:
     case CommandId::DeleteValues:
         return card && editing && selected > 0;
@@ -212,6 +228,26 @@ void RunContextCommand(Workspace &state, CommandId command)
         break;
     case CommandId::CopyCard:
         CopyTreeItem(state, FragmentKind::Card);
+        break;
+    case CommandId::CutCategory:
+        CutTreeItem(state, FragmentKind::Category);
+        break;
+    case CommandId::CutCard:
+        CutTreeItem(state, FragmentKind::Card);
+        break;
+    case CommandId::CutValues:
+        CutValues(state);
+        break;
+    case CommandId::Cut:
+    case CommandId::Copy:
+    case CommandId::Paste:
+        RunEditMenuCommand(state, command);
+        break;
+    case CommandId::Undo:
+        UndoCommand(state);
+        break;
+    case CommandId::Redo:
+        RedoCommand(state);
         break;
     case CommandId::PasteIntoCategory:
         PasteIntoCategory(state);

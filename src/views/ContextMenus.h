@@ -19,5 +19,6 @@ QMenu *TreeMenuFor(Workspace &state);
 void ShowTreeMenu(Workspace &state, const QPoint &globalPosition);
 void ShowValueMenu(Workspace &state, const QPoint &globalPosition);
 // Runs a command of the editing work: a context-menu command, and also the menu bar's
-// "Find..." and "Change All Passwords..." and the value list's double click (EditValue).
+// Undo, Redo, Cut, Copy, Paste, "Find..." and "Change All Passwords..." and the value
+// list's double click (EditValue).
 void RunContextCommand(Workspace &state, CommandId command);

@@ -6,6 +6,7 @@
 #include "generator/PasswordGenerator.h"
 #include "resources/Texts.h"
 #include "session/SafeSession.h"
+#include "session/SessionEdit.h"
 #include "session/Settings.h"
 #include "views/CategoryTree.h"
 #include "views/ValueList.h"
@@ -22,15 +23,17 @@ void ChangeAllPasswordsCommand(Workspace &state)
         return;
     const PasswordSource passwords = GeneratorSource(state.settings.generator);
     RefreshCounts counts;
-    const NodeList children = state.session.Document().RootChildren();
-    const QString now = CurrentDateTimeText();
-    for (int index = 0; index < children.Count(); ++index)
-        counts += RefreshPasswordsBelow(children.Item(index), passwords, now);
-    // The tree shows names only, so it stays; the list may show a changed password.
-    if (counts.changed > 0) {
-        state.session.MarkChanged();
-        RefreshValueList(state);
+    {
+        // One step for the whole pass, however many cards it changed.
+        SessionEdit edit(state.session, Texts::kChangeAllPasswordsStep);
+        const NodeList children = state.session.Document().RootChildren();
+        const QString now = CurrentDateTimeText();
+        for (int index = 0; index < children.Count(); ++index)
+            counts += RefreshPasswordsBelow(children.Item(index), passwords, now);
     }
+    // The tree shows names only, so it stays; the list may show a changed password.
+    if (counts.changed > 0)
+        RefreshValueList(state);
     MessageBox::Information(state.window, RefreshReportText(counts));
 }
 
@@ -44,14 +47,15 @@ void ChangeCardPasswordCommand(Workspace &state)
     const NodeHandle card
         = state.tree ? CategoryTree::NodeOf(state.tree->CurrentItem()) : NodeHandle();
     RefreshResult result;
-    if (!card.IsNull())
+    if (!card.IsNull()) {
+        SessionEdit edit(state.session, Texts::kChangePasswordItem);
         result = RefreshCardPassword(card, RefreshRule::AnyCard,
                                      GeneratorSource(state.settings.generator));
+    }
     if (!result.changed) {
         MessageBox::Information(state.window, Texts::kPasswordNotFound);
         return;
     }
-    state.session.MarkChanged();
     RefreshValueList(state);
     MessageBox::Information(state.window, Texts::kCardPasswordChanged);
 }

@@ -11,8 +11,10 @@
 #include "generator/PasswordGenerator.h"
 #include "resources/Texts.h"
 #include "session/SafeSession.h"
+#include "session/SessionEdit.h"
 #include "session/Settings.h"
 #include "views/CategoryTree.h"
+#include "views/MoveCommands.h"
 #include "views/ValueList.h"
 #include "views/Workspace.h"
 
@@ -66,10 +68,12 @@ void WriteIfChanged(NodeHandle node, const QString &attribute, const QString &te
     (void)SetAttributeText(node, attribute, text);
 }
 
-// Makes a new item current and shows it, opening its category; the selection change
-// refreshes the value list.
-void MakeCurrent(Workspace &state, QTreeWidgetItem *item)
+} // namespace
+
+void MakeItemCurrent(Workspace &state, QTreeWidgetItem *item)
 {
+    if (!item)
+        return;
     for (QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
         parent->setExpanded(true);
     if (state.tree->CurrentItem() == item)
@@ -78,8 +82,6 @@ void MakeCurrent(Workspace &state, QTreeWidgetItem *item)
         state.tree->setCurrentItem(item);
     state.tree->scrollToItem(item, QAbstractItemView::PositionAtTop);
 }
-
-} // namespace
 
 void AddCategory(Workspace &state)
 {
@@ -90,6 +92,7 @@ void AddCategory(Workspace &state)
     TwoFieldDialog dialog(state.window, state.settings.generator);
     if (dialog.Show() != ModalDialog::kOk)
         return;
+    SessionEdit edit(state.session, Texts::kAddCategoryItem);
     const NodeHandle category
         = NewCategory(state.session.Document(), dialog.FirstText(), dialog.SecondText());
     if (category.IsNull())
@@ -99,8 +102,7 @@ void AddCategory(Workspace &state)
         return;
     QTreeWidgetItem *newItem
         = state.tree->InsertTreeItem(item, dialog.FirstText(), TreeItemKind::Category, added);
-    state.session.MarkChanged();
-    MakeCurrent(state, newItem);
+    MakeItemCurrent(state, newItem);
 }
 
 void AddCard(Workspace &state)
@@ -114,6 +116,7 @@ void AddCard(Workspace &state)
     dialog.SetTemplates(CardTemplates);
     if (dialog.Show() != ModalDialog::kOk)
         return;
+    SessionEdit edit(state.session, Texts::kAddCardItem);
     const MakeCardResult made
         = MakeCardFromTemplate(dialog.TemplateIndex(), dialog.CardName(), parent,
                                GeneratorSource(state.settings.generator));
@@ -121,8 +124,7 @@ void AddCard(Workspace &state)
         return;
     QTreeWidgetItem *newItem
         = state.tree->InsertTreeItem(item, dialog.CardName(), TreeItemKind::Card, made.card);
-    state.session.MarkChanged();
-    MakeCurrent(state, newItem);
+    MakeItemCurrent(state, newItem);
 }
 
 void EditCategory(Workspace &state)
@@ -142,9 +144,9 @@ void EditCategory(Workspace &state)
         return;
     if (dialog.FirstText() == name && dialog.SecondText() == description)
         return;
+    SessionEdit edit(state.session, Texts::kEditItem);
     WriteIfChanged(node, Schema::kNameAttribute, dialog.FirstText());
     WriteIfChanged(node, Schema::kDescriptionAttribute, dialog.SecondText());
-    state.session.MarkChanged();
     item->setText(0, dialog.FirstText());
     RefreshValueList(state);
 }
@@ -161,8 +163,8 @@ void EditCard(Workspace &state)
     dialog.SetText(name);
     if (dialog.Show() != ModalDialog::kOk || dialog.Text() == name)
         return;
+    SessionEdit edit(state.session, Texts::kEditItem);
     WriteIfChanged(node, Schema::kNameAttribute, dialog.Text());
-    state.session.MarkChanged();
     item->setText(0, dialog.Text());
 }
 
@@ -177,6 +179,7 @@ void DeleteTreeItem(Workspace &state)
                            MessageBox::Buttons::YesNo);
     if (answer != MessageBox::Answer::Yes)
         return;
+    SessionEdit edit(state.session, Texts::kDeleteItem);
     NodeHandle parent = node.Parent();
     if (parent.IsNull() || parent.RemoveChild(node) != DomCode::Ok)
         return;
@@ -186,7 +189,6 @@ void DeleteTreeItem(Workspace &state)
         state.tree->setCurrentItem(parentItem);
     if (parentItem)
         state.tree->scrollToItem(parentItem, QAbstractItemView::PositionAtTop);
-    state.session.MarkChanged();
     // The tree picks the next current item itself; the list follows whichever it chose.
     RefreshValueList(state);
 }
@@ -196,7 +198,8 @@ void CopyTreeItem(Workspace &state, FragmentKind kind)
     const NodeHandle node = CurrentNode(state);
     if (node.IsNull())
         return;
-    (void)state.copyBuffer.CopyNodes(node, kind);
+    if (state.copyBuffer.CopyNodes(node, kind))
+        ShowCut(state);
 }
 
 void PasteIntoCategory(Workspace &state)
@@ -207,22 +210,21 @@ void PasteIntoCategory(Workspace &state)
     if (!item || target.IsNull() || where == PasteTarget::Card)
         return;
     // Values pasted here would turn into categories; the menu offers only what fits.
-    if (!state.copyBuffer.CanPaste(where, true))
+    if (!state.copyBuffer.CanPaste(where, true) || state.copyBuffer.RefusesTarget(target))
         return;
-    const QList<NodeHandle> pasted = state.copyBuffer.PasteInto(target);
+    const bool moves = state.copyBuffer.MovesInto(target);
+    QList<NodeHandle> pasted;
+    {
+        SessionEdit edit(state.session, moves ? Texts::kMoveStep : Texts::kPasteItem);
+        pasted = state.copyBuffer.PasteInto(target);
+    }
     if (pasted.isEmpty() || pasted.first().IsNull())
         return;
-    const NodeHandle element = pasted.first();
-    const TreeItemKind kind = state.copyBuffer.Kind() == FragmentKind::Card
-                                  ? TreeItemKind::Card
-                                  : TreeItemKind::Category;
-    QTreeWidgetItem *newItem = state.tree->InsertTreeItem(
-        item, TextOrEmpty(element, Schema::kNameAttribute), kind, element);
     // A pasted category shows all its cards, whatever the not-actual filter hides.
-    if (kind == TreeItemKind::Category)
-        state.tree->FillTreeLevel(newItem, element, Filter::All);
-    state.session.MarkChanged();
-    MakeCurrent(state, newItem);
+    QTreeWidgetItem *newItem
+        = PlaceItems(state, item, pasted.mid(0, 1), moves ? Placing::Moved : Placing::Added);
+    ShowCut(state);
+    MakeItemCurrent(state, newItem);
 }
 
 void PasteIntoCard(Workspace &state)
@@ -230,11 +232,12 @@ void PasteIntoCard(Workspace &state)
     const NodeHandle card = CurrentNode(state);
     if (card.IsNull() || !IsCard(card))
         return;
-    if (!state.copyBuffer.CanPaste(PasteTarget::Card, true))
+    if (!state.copyBuffer.CanPaste(PasteTarget::Card, true) || state.copyBuffer.RefusesTarget(card))
         return;
+    const bool moves = state.copyBuffer.MovesInto(card);
+    SessionEdit edit(state.session, moves ? Texts::kMoveStep : Texts::kPasteItem);
     if (state.copyBuffer.PasteInto(card).isEmpty())
         return;
-    state.session.MarkChanged();
     RefreshValueList(state);
 }
 
@@ -252,8 +255,8 @@ void AddValue(Workspace &state)
         = NewValue(state.session.Document(), dialog.FirstText(), dialog.SecondText());
     if (value.IsNull())
         return;
+    SessionEdit edit(state.session, Texts::kAddValueItem);
     if (NodeHandle(card).AppendChild(value).IsNull())
         return;
-    state.session.MarkChanged();
     RefreshValueList(state);
 }

@@ -3,10 +3,11 @@
 #include "document/FragmentBuffer.h"
 
 struct Workspace;
+class QTreeWidgetItem;
 
 // The commands of the tree's context menus. Each works on the tree's current item,
-// changes the document first, then updates the tree in place, marks the safe changed and
-// refreshes the value list where what it shows changed.
+// changes the document first, recording the change as one undoable step of the session,
+// then updates the tree in place and refreshes the value list where what it shows changed.
 void AddCategory(Workspace &state);
 void AddCard(Workspace &state);
 void EditCategory(Workspace &state);
@@ -16,3 +17,7 @@ void CopyTreeItem(Workspace &state, FragmentKind kind);
 void PasteIntoCategory(Workspace &state);
 void PasteIntoCard(Workspace &state);
 void AddValue(Workspace &state);
+
+// Makes an item current and shows it, opening the categories above it; the value list
+// follows (refreshed also when the item already was current).
+void MakeItemCurrent(Workspace &state, QTreeWidgetItem *item);

@@ -7,8 +7,10 @@
 #include "document/Schema.h"
 #include "resources/Texts.h"
 #include "session/SafeSession.h"
+#include "session/SessionEdit.h"
 #include "session/Settings.h"
 #include "views/CategoryTree.h"
+#include "views/MoveCommands.h"
 #include "views/TreeCommands.h"
 #include "views/ValueList.h"
 #include "views/Workspace.h"
@@ -91,7 +93,8 @@ void CopyValues(Workspace &state)
     }
     if (values.isEmpty())
         return;
-    (void)state.copyBuffer.CopyNodes(values);
+    if (state.copyBuffer.CopyNodes(values))
+        ShowCut(state);
 }
 
 void CopyValueText(Workspace &state)
@@ -161,10 +164,10 @@ void EditValue(Workspace &state)
     // A value confirmed as it was is not rewritten: its stored text stays byte for byte.
     if (dialog.FirstText() == name.text && dialog.SecondText() == text)
         return;
+    SessionEdit edit(state.session, Texts::kEditItem);
     if (dialog.FirstText() != name.text
         && SetAttributeText(value, Schema::kNameAttribute, dialog.FirstText()) != DomCode::Ok)
         return;
-    state.session.MarkChanged();
     if (dialog.SecondText() != text)
         (void)value.SetText(dialog.SecondText());
     // The row shows what the safe now holds, also when the text could not be written.
@@ -182,6 +185,7 @@ void DeleteValues(Workspace &state)
         return;
     // From the last selected row up, so the rows still to visit keep their indexes. A row
     // whose value cannot be removed (a category's description) is passed over.
+    SessionEdit edit(state.session, Texts::kDeleteItem);
     QList<int> rows = state.list->SelectedRows();
     std::reverse(rows.begin(), rows.end());
     for (int row : rows) {
@@ -190,6 +194,5 @@ void DeleteValues(Workspace &state)
         if (value.IsNull() || parent.IsNull() || parent.RemoveChild(value) != DomCode::Ok)
             continue;
         state.list->DeleteRow(row);
-        state.session.MarkChanged();
     }
 }

@@ -7,8 +7,10 @@
 #include "session/SafeSession.h"
 #include "session/Settings.h"
 #include "views/CategoryTree.h"
+#include "views/NodeDrag.h"
 #include "views/Workspace.h"
 
+#include <QDrag>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -57,6 +59,9 @@ ValueList::ValueList(QWidget *parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    // Dragging starts only while editing is on; the window switches it.
+    setDragEnabled(false);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
         emit ContextMenuRequested(viewport()->mapToGlobal(position));
     });
@@ -145,6 +150,58 @@ void ValueList::DeleteRow(int row)
     delete topLevelItem(row);
 }
 
+bool ValueList::SelectValue(const NodeHandle &value)
+{
+    if (value.IsNull())
+        return false;
+    for (int row = 0; row < RowCount(); ++row) {
+        if (NodeOfRow(row) != value)
+            continue;
+        clearSelection();
+        setCurrentItem(topLevelItem(row));
+        topLevelItem(row)->setSelected(true);
+        return true;
+    }
+    return false;
+}
+
+void ValueList::MarkCut(const QList<NodeHandle> &values)
+{
+    const QBrush usual = palette().brush(QPalette::Text);
+    const QBrush cut = palette().brush(QPalette::Disabled, QPalette::Text);
+    for (int row = 0; row < RowCount(); ++row) {
+        QTreeWidgetItem *item = topLevelItem(row);
+        const NodeHandle value = NodeOfRow(row);
+        const bool isCut = !value.IsNull() && values.contains(value);
+        QFont font = item->font(0);
+        if (font.italic() == isCut)
+            continue;
+        font.setItalic(isCut);
+        for (int column = 0; column < columnCount(); ++column) {
+            item->setFont(column, font);
+            item->setForeground(column, isCut ? cut : usual);
+        }
+    }
+}
+
+void ValueList::startDrag(Qt::DropActions supportedActions)
+{
+    NodeDrag dragged;
+    dragged.kind = FragmentKind::Values;
+    for (int row : SelectedRows()) {
+        const NodeHandle value = NodeOfRow(row);
+        if (!value.IsNull())
+            dragged.nodes.append(value);
+    }
+    // A category's "Description" row is no value of its own.
+    if (dragged.nodes.isEmpty())
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(BeginNodeDrag(std::move(dragged)));
+    drag->exec(supportedActions & (Qt::MoveAction | Qt::CopyAction), Qt::MoveAction);
+    EndNodeDrag();
+}
+
 void ValueList::keyPressEvent(QKeyEvent *event)
 {
     // Shift+F10 asks for the menu as the Menu key does (which the window system turns into
@@ -163,4 +220,6 @@ void RefreshValueList(Workspace &state)
     const NodeHandle current = CategoryTree::NodeOf(state.tree->CurrentItem());
     state.list->RefreshValueList(current,
                                  state.showValues ? ValueDisplay::Shown : ValueDisplay::Hidden);
+    if (state.copyBuffer.IsCut())
+        state.list->MarkCut(state.copyBuffer.CutSources());
 }

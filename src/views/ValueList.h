@@ -31,12 +31,18 @@ public:
     // Shows a row's texts; the value as "*" while hidden.
     void SetRowTexts(int row, const QString &name, const QString &value, ValueDisplay display);
     void DeleteRow(int row);
+    // Makes the value's row the only selected and the current one; false when no row shows it.
+    bool SelectValue(const NodeHandle &value);
+    // Shows the rows of these values as cut (grayed, in italics), every other one as usual.
+    void MarkCut(const QList<NodeHandle> &values);
 
 Q_SIGNALS:
     void ContextMenuRequested(const QPoint &globalPosition);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The selected values can be dragged onto a card in the tree.
+    void startDrag(Qt::DropActions supportedActions) override;
 };
 
 // Refills the list for the tree's current item under the "Show Values" switch.

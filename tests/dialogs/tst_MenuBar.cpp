@@ -77,7 +77,8 @@ private slots:
             << QStringList{QStringLiteral(
                                "File|40015 New...|40014 Open...|40009 Save|40090 Merge Safe...|-|"
                                "40021 Change Safe Password...|-|40003 Exit"),
-                           QStringLiteral("Edit (hidden)|40084 Find..."),
+                           QStringLiteral("Edit|40110 Undo|40111 Redo|-|40112 Cut|40113 Copy|"
+                                          "40114 Paste|-|40084 Find..."),
                            QStringLiteral("Tools|40018 Generate Password...|"
                                           "40019 Change All Passwords...|-|40017 Options..."),
                            help}

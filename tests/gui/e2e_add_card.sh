@@ -42,10 +42,10 @@ click "check box" "Enable Editing"
 click "table cell" "Internet"
 click "table cell" "Internet" 3
 # The context menu is not on the accessibility bus; a person at the keyboard goes down
-# past Copy (the grayed Paste is passed over) and Add Category to Add Card.
+# past Cut, Copy (the grayed Paste is passed over) and Add Category to Add Card.
 pointer_to 700 650
 sleep 0.2
-xdotool key Down Down Down Return
+xdotool key Down Down Down Down Return
 
 dialog=$(wait_for_window "Card adding") || fail "no Card adding dialog"
 click "text" "#0"

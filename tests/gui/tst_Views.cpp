@@ -203,14 +203,14 @@ private Q_SLOTS:
         m_program.Start();
         QCOMPARE(Layout(State().views.rootMenu), QStringList({"Add Category 1000", "Paste 1004"}));
         QCOMPARE(Layout(State().views.categoryMenu),
-                 QStringList({"Copy 1003", "Paste 1004", "-", "Add Category 1000", "Add Card 1001",
-                              "Edit 1015", "Delete 1002"}));
+                 QStringList({"Cut 1018", "Copy 1003", "Paste 1004", "-", "Add Category 1000",
+                              "Add Card 1001", "Edit 1015", "Delete 1002"}));
         QCOMPARE(Layout(State().views.cardMenu),
-                 QStringList({"Copy 1007", "Paste 1008", "-", "Add Value 1005", "Edit 1016",
-                              "Delete 1006", "-", "Change Password 1017"}));
+                 QStringList({"Cut 1019", "Copy 1007", "Paste 1008", "-", "Add Value 1005",
+                              "Edit 1016", "Delete 1006", "-", "Change Password 1017"}));
         QCOMPARE(Layout(State().views.valueMenu),
-                 QStringList({"Copy 1011", "Copy Text 1012", "Paste 1013", "-", "Add Value 1009",
-                              "Edit 1014", "Delete 1010"}));
+                 QStringList({"Cut 1020", "Copy 1011", "Copy Text 1012", "Paste 1013", "-",
+                              "Add Value 1009", "Edit 1014", "Delete 1010"}));
     }
 
     void treeMenuRules_data()
@@ -220,11 +220,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("copied"); // FragmentKind in the copy buffer
         QTest::addColumn<QStringList>("enabled");
         const QStringList category
-            = {"Copy", "Paste", "Add Category", "Add Card", "Edit", "Delete"};
-        const QStringList categoryNoPaste = {"Copy", "Add Category", "Add Card", "Edit", "Delete"};
+            = {"Cut", "Copy", "Paste", "Add Category", "Add Card", "Edit", "Delete"};
+        const QStringList categoryNoPaste
+            = {"Cut", "Copy", "Add Category", "Add Card", "Edit", "Delete"};
         const QStringList card
-            = {"Copy", "Paste", "Add Value", "Edit", "Delete", "Change Password"};
-        const QStringList cardNoPaste = {"Copy", "Add Value", "Edit", "Delete", "Change Password"};
+            = {"Cut", "Copy", "Paste", "Add Value", "Edit", "Delete", "Change Password"};
+        const QStringList cardNoPaste
+            = {"Cut", "Copy", "Add Value", "Edit", "Delete", "Change Password"};
         QTest::newRow("root, editing off") << "Safe" << false << 1 << QStringList();
         QTest::newRow("root, nothing copied") << "Safe" << true << 0 << QStringList{"Add Category"};
         QTest::newRow("root, category copied")
@@ -281,10 +283,10 @@ private Q_SLOTS:
         QTest::newRow("shown, nothing selected")
             << "c" << false << true << 0 << true << QStringList();
         QTest::newRow("card, one row") << "c" << true << false << 1 << false
-                                       << QStringList{"Copy", "Add Value", "Edit", "Delete"};
+                                       << QStringList{"Cut", "Copy", "Add Value", "Edit", "Delete"};
         QTest::newRow("card, two rows, values copied")
             << "c" << true << true << 2 << true
-            << QStringList{"Copy", "Copy Text", "Paste", "Add Value", "Delete"};
+            << QStringList{"Cut", "Copy", "Copy Text", "Paste", "Add Value", "Delete"};
         QTest::newRow("card, no row")
             << "c" << true << false << 0 << true << QStringList{"Paste", "Add Value"};
         QTest::newRow("category row")

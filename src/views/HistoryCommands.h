@@ -1,0 +1,15 @@
+#pragma once
+
+class EditStep;
+struct Workspace;
+
+// Edit > Undo and Edit > Redo: take back the last step of the session's history or make
+// it again, then show the result with the item the step changed current (and, for a
+// value, its row selected). Only while editing is on.
+void UndoCommand(Workspace &state);
+void RedoCommand(Workspace &state);
+// Brings the views up to date after the step was undone or redone.
+void ShowReplayedStep(Workspace &state, const EditStep *step);
+// Fills the tree anew from the safe under the not-actual filter, opening the categories
+// that were open.
+void RebuildTreeKeepingOpen(Workspace &state);
