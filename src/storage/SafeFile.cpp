@@ -1,5 +1,7 @@
 #include "storage/SafeFile.h"
 
+#include "storage/StrongFile.h"
+
 #include <utility>
 
 namespace {
@@ -16,6 +18,8 @@ OpenResult OpenFailure(OpenError error, const QString &systemText = {})
 
 OpenResult OpenSafeFile(const QString &path, const QString &password, CodePage codePage)
 {
+    if (IsStrongSafeFile(path))
+        return OpenStrongSafeFile(path, password);
     const SafeCodec codec(codePage);
     QByteArray buffer;
     const CodecResult size = codec.Run(CodecDirection::SizeQuery, password, path, buffer);
@@ -38,6 +42,7 @@ OpenResult OpenSafeFile(const QString &path, const QString &password, CodePage c
     OpenResult result;
     if (SafeDocument::ParseUtf8(std::move(utf8), &result.document) != DomCode::Ok)
         return OpenFailure(OpenError::NotWellFormed);
+    result.key = SafeKey::Legacy(password);
     return result;
 }
 
@@ -55,4 +60,12 @@ SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const
     const SafeCodec codec(codePage);
     const CodecResult written = codec.Run(CodecDirection::Encode, password, path, payload);
     return {written.error, written.systemText};
+}
+
+SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const SafeKey &key,
+                        CodePage codePage)
+{
+    if (const StrongKey *strong = key.Strong())
+        return SaveStrongSafeFile(document, path, *strong);
+    return SaveSafeFile(document, path, key.Password(), codePage);
 }
