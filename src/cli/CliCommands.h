@@ -19,6 +19,8 @@ inline const QString kProcess = QStringLiteral("process");
 inline const QString kShowValues = QStringLiteral("show-values");
 inline const QString kTemplate = QStringLiteral("template");
 inline const QString kDescription = QStringLiteral("description");
+inline const QString kFormat = QStringLiteral("format");
+inline const QString kJson = QStringLiteral("json");
 } // namespace CliOption
 
 // What a command runs with: its own arguments after the command word, the parsed
@@ -34,6 +36,7 @@ struct CommandContext
 CliStatus RunExport(const CommandContext &context);
 CliStatus RunImport(const CommandContext &context);
 CliStatus RunPasswd(const CommandContext &context);
+CliStatus RunInfo(const CommandContext &context);
 CliStatus RunList(const CommandContext &context);
 CliStatus RunShow(const CommandContext &context);
 CliStatus RunAddCard(const CommandContext &context);

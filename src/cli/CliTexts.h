@@ -46,6 +46,7 @@ inline const QString kUnknownTemplate = QStringLiteral("no card template named %
 inline const QString kCannotAdd = QStringLiteral("the new item could not be added");
 inline const QString kBadCodePage
     = QStringLiteral("unsupported code page %1 (use 874 or 1250 to 1258)");
+inline const QString kBadFormat = QStringLiteral("unknown format %1 (use strong or legacy)");
 inline const QString kBadLength = QStringLiteral("the length must be a number from %1 to %2");
 inline const QString kNoCharacterClass
     = QStringLiteral("at least one kind of character must stay on");
@@ -54,6 +55,17 @@ inline const QString kUnknownCommand
     = QStringLiteral("unknown command: %1; see coffrel-cli --help");
 inline const QString kWrongArgumentCount
     = QStringLiteral("wrong number of arguments; see coffrel-cli %1 --help");
+
+// The lines of info: the file format and, for a strong safe, how its key is derived.
+inline const QString kInfoStrong
+    = QStringLiteral("format: strong\n"
+                     "version: %1\n"
+                     "key derivation: Argon2id, %2 KiB, %3 passes, 1 lane, 16-byte salt\n"
+                     "cipher: XChaCha20-Poly1305\n");
+inline const QString kInfoLegacy
+    = QStringLiteral("format: legacy (readable by older programs, but weak)\n"
+                     "key derivation: SHA-1 of the password, unsalted\n"
+                     "cipher: DES-CBC\n");
 
 // The end of the tool's help, after the list of commands.
 inline const QString kToolHelpTail = QStringLiteral(

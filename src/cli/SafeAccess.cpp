@@ -3,9 +3,11 @@
 #include "cli/CliTexts.h"
 #include "cli/PasswordPrompt.h"
 #include "storage/SafeCodec.h"
+#include "storage/StrongFile.h"
 
 #include <QByteArray>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -73,14 +75,14 @@ CliStatus CheckSafeReadable(const QString &path, CodePage codePage)
 LoadedSafe LoadSafe(const QString &path, CodePage codePage, const QString &prompt)
 {
     if (CliStatus readable = CheckSafeReadable(path, codePage); !readable.Ok())
-        return {readable, {}, {}};
+        return {readable, {}, {}, {}};
     PasswordReading reading = ReadPassword(prompt);
     if (!reading.status.Ok())
-        return {reading.status, {}, {}};
+        return {reading.status, {}, {}, {}};
     OpenResult opened = OpenSafeFile(path, reading.password, codePage);
     if (!opened.Ok())
-        return {OpenFailure(opened.error, path, opened.systemText), {}, {}};
-    return {CliStatus::Success(), opened.document, reading.password};
+        return {OpenFailure(opened.error, path, opened.systemText), {}, {}, {}};
+    return {CliStatus::Success(), opened.document, reading.password, opened.key};
 }
 
 SafeText ReadSafeText(const QString &path, CodePage codePage)
@@ -90,6 +92,13 @@ SafeText ReadSafeText(const QString &path, CodePage codePage)
     PasswordReading reading = ReadPassword(CliTexts::kPasswordPrompt);
     if (!reading.status.Ok())
         return {reading.status, {}};
+    // A strong safe holds its text in UTF-8, whatever the code page.
+    if (IsStrongSafeFile(path)) {
+        const StrongFileText strong = ReadStrongSafeText(path, reading.password);
+        if (!strong.Ok())
+            return {OpenFailure(strong.error, path, strong.systemText), {}};
+        return {CliStatus::Success(), QString::fromUtf8(strong.utf8)};
+    }
     const SafeCodec codec(codePage);
     QByteArray payload;
     const CodecResult decoded = codec.Run(CodecDirection::Decode, reading.password, path, payload);
@@ -106,6 +115,23 @@ CliStatus StoreSafe(const SafeDocument &document, const QString &path, const QSt
 {
     const SaveResult saved = SaveSafeFile(document, path, password, codePage);
     return CodecFailure(saved.error, path, saved.systemText, codePage);
+}
+
+CliStatus StoreSafe(const SafeDocument &document, const QString &path, const SafeKey &key,
+                    CodePage codePage)
+{
+    const SaveResult saved = SaveSafeFile(document, path, key, codePage);
+    return CodecFailure(saved.error, path, saved.systemText, codePage);
+}
+
+NewSafeKey KeyForNewPassword(SafeFormat format, const QString &password, const QString &path)
+{
+    std::optional<SafeKey> key = SafeKey::ForNewPassword(format, password);
+    if (!key)
+        return {CliStatus::Failure(ExitCode::CannotWrite,
+                                   CliTexts::kCannotWrite.arg(path, qt_error_string(ENOMEM))),
+                {}};
+    return {CliStatus::Success(), std::move(*key)};
 }
 
 CliStatus WriteOutput(const QString &text)

@@ -7,12 +7,14 @@
 
 #include <QString>
 
-// An open safe with the password it was opened with, or why it could not be opened.
+// An open safe with the password it was opened with and the key its saves go under (for a
+// strong safe, derived once while opening), or why it could not be opened.
 struct [[nodiscard]] LoadedSafe
 {
     CliStatus status;
     SafeDocument document;
     QString password;
+    SafeKey key;
 };
 
 // The stored text of a safe, or why it could not be read.
@@ -31,6 +33,17 @@ SafeText ReadSafeText(const QString &path, CodePage codePage);
 // Writes the document to the safe file; a failed write keeps the previous file.
 CliStatus StoreSafe(const SafeDocument &document, const QString &path, const QString &password,
                     CodePage codePage);
+// The same in the key's format, under a key derived before.
+CliStatus StoreSafe(const SafeDocument &document, const QString &path, const SafeKey &key,
+                    CodePage codePage);
+// The key of a new password in the chosen format; for a strong safe its parameters are
+// measured on this machine and the key derived, once.
+struct [[nodiscard]] NewSafeKey
+{
+    CliStatus status;
+    SafeKey key;
+};
+NewSafeKey KeyForNewPassword(SafeFormat format, const QString &password, const QString &path);
 
 // The user's sentence and exit code for a failure to open a safe.
 CliStatus OpenFailure(OpenError error, const QString &path, const QString &systemText);
