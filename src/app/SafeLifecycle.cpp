@@ -8,7 +8,10 @@
 #include "resources/Texts.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMainWindow>
+
+#include <optional>
 
 namespace {
 
@@ -36,6 +39,25 @@ bool MayReplace(AppState &state, const QString &path)
     return answer == MessageBox::Answer::Yes;
 }
 
+// The key of the password and format the dialog was given. A strong key takes a moment to
+// derive, and the window shows that it is busy meanwhile. Reports a failure itself.
+std::optional<SafeKey> KeyOfDialog(AppState &state, const PasswordDialog &dialog)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<SafeKey> key = SafeKey::ForNewPassword(dialog.Format(), dialog.Password());
+    QGuiApplication::restoreOverrideCursor();
+    if (!key)
+        MessageBox::Error(state.mainWindow, Texts::kErrorInEncoding);
+    return key;
+}
+
+bool Reported(AppState &state, const SaveResult &result)
+{
+    if (!result.Ok())
+        MessageBox::Error(state.mainWindow, Texts::kErrorInEncoding);
+    return result.Ok();
+}
+
 } // namespace
 
 bool SavePrompt(AppState &state)
@@ -58,12 +80,14 @@ bool SaveSafe(AppState &state, const QString &password)
 {
     if (!state.session.IsOpen())
         return false;
-    const SaveResult result = state.session.SaveAs(state.session.Path(), password);
-    if (!result.Ok()) {
-        MessageBox::Error(state.mainWindow, Texts::kErrorInEncoding);
+    return Reported(state, state.session.SaveAs(state.session.Path(), password));
+}
+
+bool SaveSafe(AppState &state, const QString &password, const SafeKey &key)
+{
+    if (!state.session.IsOpen())
         return false;
-    }
-    return true;
+    return Reported(state, state.session.SaveAs(state.session.Path(), password, key));
 }
 
 int OpenSafeWithPassword(AppState &state)
@@ -97,9 +121,11 @@ void NewSafeCommand(AppState &state)
         return;
     state.session.SetPath(path);
     PasswordDialog dialog(state.mainWindow);
+    dialog.SetFormat(state.settings.strongNewSafes ? SafeFormat::Strong : SafeFormat::Legacy);
     if (dialog.Show() != ModalDialog::kOk)
         return;
-    if (!state.session.NewSafe(path, dialog.Password(), state.SafeCodePage()))
+    const std::optional<SafeKey> key = KeyOfDialog(state, dialog);
+    if (!key || !state.session.NewSafe(path, dialog.Password(), *key, state.SafeCodePage()))
         return;
     SaveSafe(state, state.session.Password());
 }
@@ -133,9 +159,14 @@ void ChangeSafePasswordCommand(AppState &state)
             return;
     }
     PasswordDialog dialog(state.mainWindow);
+    // The check box starts with the safe's own format: OK alone changes only the password.
+    dialog.SetFormat(state.session.Format());
     if (dialog.Show() != ModalDialog::kOk)
+        return;
+    const std::optional<SafeKey> key = KeyOfDialog(state, dialog);
+    if (!key)
         return;
     // The file keeps the old key until a save under the new one succeeds, and so does the
     // session: later saves must not re-key the file unasked.
-    SaveSafe(state, dialog.Password());
+    SaveSafe(state, dialog.Password(), *key);
 }

@@ -44,6 +44,18 @@ inline const QString kPasswordsNotIdentical =
     QStringLiteral("Entered passwords are not identical. You can try again.");
 inline const QString kForgottenPassword = QStringLiteral("FORGOTTEN PASSWORD IS \nLOST DATA");
 
+// The safe's format: the check box of the new-password dialog, the Options switch for new
+// safes, and what the window says about the open safe.
+inline const QString kStrongEncryption
+    = QStringLiteral("Strong encryption (not readable by programs that only know the older "
+                     "format)");
+inline const QString kNewSafesGroup = QStringLiteral("New safes");
+inline const QString kStrongNewSafes = QStringLiteral("Strong encryption for new safes");
+inline const QString kStrongFormatStatus
+    = QStringLiteral("Strong encryption (Argon2id, XChaCha20-Poly1305)");
+inline const QString kLegacyFormatStatus
+    = QStringLiteral("Older format: weak encryption (DES), readable by older programs");
+
 // Dialog captions.
 inline const QString kOpenSafeCaption = QStringLiteral("Open Safe");
 inline const QString kPasswordCaption = QStringLiteral("Password");
