@@ -96,8 +96,11 @@ int OpenSafeWithPassword(AppState &state)
     dialog.SetSafePath(state.session.Path());
     if (dialog.Show() != ModalDialog::kOk)
         return -1;
+    // A strong safe's key takes a moment to derive.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const SessionOpenResult result
         = state.session.Open(state.session.Path(), dialog.Password(), state.SafeCodePage());
+    QGuiApplication::restoreOverrideCursor();
     if (!result.Ok()) {
         MessageBox::Error(state.mainWindow, OpenErrorText(result));
         return -1;

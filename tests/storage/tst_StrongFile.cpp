@@ -74,6 +74,7 @@ class TestStrongFile : public QObject
 
 private slots:
     void init();
+    void keptStrongSafeOpens();
     void roundTripKeepsTheText_data();
     void roundTripKeepsTheText();
     void conversionKeepsTheText_data();
@@ -109,6 +110,19 @@ QString TestStrongFile::SavedSafe(const QByteArray &text, SafeFormat format)
     if (!saved.Ok())
         qFatal("cannot save the test safe");
     return path;
+}
+
+void TestStrongFile::keptStrongSafeOpens()
+{
+    const QString path = QStringLiteral(COFFREL_SOURCE_DIR "/tests/data/strong/small-safe.cfl");
+    const QByteArray text = ReadTestData(VectorPath(QStringLiteral("small-safe.xml")));
+    QVERIFY(StrongCodec::HasMagic(ReadTestData(path)));
+    const OpenResult opened = OpenSafeFile(path, QStringLiteral("test"));
+    QCOMPARE(opened.error, OpenError::None);
+    QCOMPARE(opened.Format(), SafeFormat::Strong);
+    QCOMPARE(opened.document.XmlUtf8(), Parsed(text).XmlUtf8());
+    const StrongFileText stored = ReadStrongSafeText(path, QStringLiteral("test"));
+    QCOMPARE(stored.utf8, text);
 }
 
 void TestStrongFile::roundTripKeepsTheText_data()
