@@ -104,11 +104,12 @@ QByteArray StrongCodec::Seal(QByteArrayView utf8, const StrongKey &key)
     const QByteArray header = HeaderBytes(key.Parameters(), nonce);
     std::memcpy(file.data(), header.constData(), size_t(kHeaderSize));
     const std::optional<qsizetype> payloadSize = PackInto(file, kHeaderSize, utf8);
-    if (!payloadSize)
+    if (!payloadSize
+        || !StrongCrypto::SealInPlace(file.data() + kHeaderSize, *payloadSize, header, nonce,
+                                      key.Data())) {
+        StrongCrypto::Wipe(file);
         return {};
-    if (!StrongCrypto::SealInPlace(file.data() + kHeaderSize, *payloadSize, header, nonce,
-                                   key.Data()))
-        return {};
+    }
     file.truncate(kHeaderSize + *payloadSize + StrongCrypto::kTagSize);
     return file;
 }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -27,9 +28,12 @@ FileBytes ReadFile(const QString &path, qint64 most)
         return {OpenError::CannotOpen, {}, file.errorString()};
     if (file.size() > kLargestFile)
         return {OpenError::WrongPasswordOrDamaged, {}, {}};
-    QByteArray bytes = file.read(most);
-    if (file.error() != QFileDevice::NoError)
+    // One buffer the size of what is read; a file that shrank since reads as what is there.
+    QByteArray bytes(std::min(file.size(), most), Qt::Uninitialized);
+    const qint64 read = file.read(bytes.data(), bytes.size());
+    if (read < 0)
         return {OpenError::CannotOpen, {}, file.errorString()};
+    bytes.truncate(read);
     return {OpenError::None, std::move(bytes), {}};
 }
 
