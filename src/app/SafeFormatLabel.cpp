@@ -9,6 +9,8 @@ SafeFormatLabel::SafeFormatLabel(const SafeSession &session, QWidget *parent)
 {
     setObjectName(QStringLiteral("safeFormat"));
     setTextFormat(Qt::PlainText);
+    // A narrow window cuts the text rather than growing for it.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     connect(&session, &SafeSession::Opened, this, &SafeFormatLabel::Follow);
     connect(&session, &SafeSession::Closed, this, &SafeFormatLabel::Follow);
     connect(&session, &SafeSession::FormatChanged, this, &SafeFormatLabel::Follow);
@@ -22,6 +24,12 @@ QString SafeFormatLabel::TextOf(SafeFormat format)
 
 void SafeFormatLabel::Follow()
 {
-    setText(m_session.IsOpen() ? TextOf(m_session.Format()) : QString());
-    setToolTip(text());
+    if (!m_session.IsOpen()) {
+        setText(QString());
+        setToolTip(QString());
+        return;
+    }
+    const bool strong = m_session.Format() == SafeFormat::Strong;
+    setText(TextOf(m_session.Format()));
+    setToolTip(strong ? Texts::kStrongFormatTip : Texts::kLegacyFormatTip);
 }

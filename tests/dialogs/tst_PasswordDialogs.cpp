@@ -165,8 +165,10 @@ private slots:
         });
         QCOMPARE(result, ModalDialog::kOk);
         QCOMPARE(checked, shownChecked);
-        QCOMPARE(text, QStringLiteral("Strong encryption (not readable by programs that only "
-                                      "know the older format)"));
+        // Broken in two lines to fit the window; read as one, it is the sentence itself.
+        QCOMPARE(text.replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                 QStringLiteral("Strong encryption (not readable by programs that only "
+                                "know the older format)"));
         QCOMPARE(dialog.Format(), chosen);
     }
 
