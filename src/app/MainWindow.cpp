@@ -4,6 +4,7 @@
 #include "app/EditActions.h"
 #include "app/Help.h"
 #include "app/MergeCommands.h"
+#include "app/SafeFormatLabel.h"
 #include "app/SafeLifecycle.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/OptionsDialog.h"
@@ -23,6 +24,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QMenu>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -65,6 +67,8 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     LayoutViews(InputPanelChange::No);
     ConnectViews();
     ConnectSession();
+    // The open safe's format, and for the older format that its encryption is weak.
+    statusBar()->addWidget(new SafeFormatLabel(m_state.session, statusBar()), 1);
     // The menu bar was made first and would otherwise take the first keys a person types.
     m_state.views.tree->setFocus();
     ReopenSafe();
@@ -107,7 +111,7 @@ void MainWindow::Dispatch(CommandId command)
         NewSafeCommand(m_state);
         break;
     case CommandId::Options: {
-        OptionsDialog dialog(this, m_state.settings.generator);
+        OptionsDialog dialog(this, m_state.settings.generator, m_state.settings.strongNewSafes);
         dialog.Show();
         break;
     }

@@ -9,7 +9,11 @@
 #include "resources/Texts.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMainWindow>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -37,6 +41,41 @@ bool MayReplace(AppState &state, const QString &path)
     return answer == MessageBox::Answer::Yes;
 }
 
+// The key of the password and format the dialog was given. A strong key takes a moment to
+// derive, and the window shows that it is busy meanwhile. Reports a failure itself.
+std::optional<SafeKey> KeyOfDialog(AppState &state, const PasswordDialog &dialog)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<SafeKey> key = SafeKey::ForNewPassword(dialog.Format(), dialog.Password());
+    QGuiApplication::restoreOverrideCursor();
+    if (!key)
+        MessageBox::Error(state.mainWindow, Texts::kErrorInEncoding);
+    return key;
+}
+
+bool Reported(AppState &state, const SaveResult &result)
+{
+    if (!result.Ok())
+        MessageBox::Error(state.mainWindow, Texts::kErrorInEncoding);
+    return result.Ok();
+}
+
+// Writes through `write`, which refuses to replace a file another program wrote since the
+// safe was opened or saved: then the user is asked first (SettleChangedFile), and asked
+// again should the file change once more before the rename.
+bool SaveChecked(AppState &state, const std::function<SaveResult()> &write)
+{
+    if (!state.session.IsOpen())
+        return false;
+    for (;;) {
+        if (!SettleChangedFile(state))
+            return false;
+        const SaveResult result = write();
+        if (result.error != CodecError::FileChanged)
+            return Reported(state, result);
+    }
+}
+
 } // namespace
 
 bool SavePrompt(AppState &state)
@@ -57,22 +96,16 @@ bool SavePrompt(AppState &state)
 
 bool SaveSafe(AppState &state, const QString &password)
 {
-    if (!state.session.IsOpen())
-        return false;
-    for (;;) {
-        if (!SettleChangedFile(state))
-            return false;
-        // Checked again at the rename: a file written after the question is asked about.
-        const SaveResult result
-            = state.session.SaveAs(state.session.Path(), password, SaveCheck::DiskUnchanged);
-        if (result.error == CodecError::FileChanged)
-            continue;
-        if (!result.Ok()) {
-            MessageBox::Error(state.mainWindow, Texts::kErrorInEncoding);
-            return false;
-        }
-        return true;
-    }
+    return SaveChecked(state, [&state, &password] {
+        return state.session.SaveAs(state.session.Path(), password, SaveCheck::DiskUnchanged);
+    });
+}
+
+bool SaveSafe(AppState &state, const QString &password, const SafeKey &key)
+{
+    return SaveChecked(state, [&state, &password, &key] {
+        return state.session.SaveAs(state.session.Path(), password, key, SaveCheck::DiskUnchanged);
+    });
 }
 
 int OpenSafeWithPassword(AppState &state)
@@ -81,8 +114,11 @@ int OpenSafeWithPassword(AppState &state)
     dialog.SetSafePath(state.session.Path());
     if (dialog.Show() != ModalDialog::kOk)
         return -1;
+    // A strong safe's key takes a moment to derive.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const SessionOpenResult result
         = state.session.Open(state.session.Path(), dialog.Password(), state.SafeCodePage());
+    QGuiApplication::restoreOverrideCursor();
     if (!result.Ok()) {
         MessageBox::Error(state.mainWindow, OpenErrorText(result));
         return -1;
@@ -106,9 +142,11 @@ void NewSafeCommand(AppState &state)
         return;
     state.session.SetPath(path);
     PasswordDialog dialog(state.mainWindow);
+    dialog.SetFormat(state.settings.strongNewSafes ? SafeFormat::Strong : SafeFormat::Legacy);
     if (dialog.Show() != ModalDialog::kOk)
         return;
-    if (!state.session.NewSafe(path, dialog.Password(), state.SafeCodePage()))
+    const std::optional<SafeKey> key = KeyOfDialog(state, dialog);
+    if (!key || !state.session.NewSafe(path, dialog.Password(), *key, state.SafeCodePage()))
         return;
     SaveSafe(state, state.session.Password());
 }
@@ -142,9 +180,14 @@ void ChangeSafePasswordCommand(AppState &state)
             return;
     }
     PasswordDialog dialog(state.mainWindow);
+    // The check box starts with the safe's own format: OK alone changes only the password.
+    dialog.SetFormat(state.session.Format());
     if (dialog.Show() != ModalDialog::kOk)
+        return;
+    const std::optional<SafeKey> key = KeyOfDialog(state, dialog);
+    if (!key)
         return;
     // The file keeps the old key until a save under the new one succeeds, and so does the
     // session: later saves must not re-key the file unasked.
-    SaveSafe(state, dialog.Password());
+    SaveSafe(state, dialog.Password(), *key);
 }

@@ -3,15 +3,19 @@
 #include <QString>
 
 struct AppState;
+class SafeKey;
 
 // The commands of the open safe's life: new, open, save, re-key, and the save question.
 // The session does the work; these ask the user and report failures.
 // Asks the save question when the safe is changed. Gives true when the caller must not go
 // on: the user cancelled, or chose Yes and the save failed.
 bool SavePrompt(AppState &state);
-// Writes the open safe under the password; reports a failure itself. Gives success. When
-// another program wrote the file since it was opened, asks first (SettleChangedFile).
+// Writes the open safe under the password, in its format; reports a failure itself. Gives
+// success. When another program wrote the file since it was opened, asks first
+// (SettleChangedFile).
 bool SaveSafe(AppState &state, const QString &password);
+// The same under a key made for the password, in the key's format.
+bool SaveSafe(AppState &state, const QString &password, const SafeKey &key);
 // Asks for the password of the file at the session's path and opens it: 0 opened, -1 not.
 int OpenSafeWithPassword(AppState &state);
 void CloseSafe(AppState &state);

@@ -2,6 +2,7 @@
 
 #include "cli/CliStatus.h"
 #include "storage/CodePage.h"
+#include "storage/SafeFormat.h"
 
 #include <QCommandLineParser>
 #include <QString>
@@ -32,6 +33,7 @@ inline const QString kIgnoreCase = QStringLiteral("ignore-case");
 inline const QString kTimeout = QStringLiteral("timeout");
 inline const QString kBase = QStringLiteral("base");
 inline const QString kOutput = QStringLiteral("output");
+inline const QString kFormat = QStringLiteral("format");
 } // namespace CliOption
 
 // What a command runs with: its own arguments after the command word, the parsed
@@ -47,9 +49,10 @@ struct CommandContext
 // The commands; each writes its result to standard output and reports how it ended.
 CliStatus RunExport(const CommandContext &context);
 CliStatus RunExportCsv(const CommandContext &context);
-CliStatus RunImportCsv(const CommandContext &context);
+CliStatus RunImportCsv(const CommandContext &context, SafeFormat format);
 CliStatus RunImport(const CommandContext &context);
 CliStatus RunPasswd(const CommandContext &context);
+CliStatus RunInfo(const CommandContext &context);
 CliStatus RunList(const CommandContext &context);
 CliStatus RunShow(const CommandContext &context);
 CliStatus RunAddCard(const CommandContext &context);

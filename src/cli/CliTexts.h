@@ -49,6 +49,7 @@ inline const QString kUnknownTemplate = QStringLiteral("no card template named %
 inline const QString kCannotAdd = QStringLiteral("the new item could not be added");
 inline const QString kBadCodePage
     = QStringLiteral("unsupported code page %1 (use 874 or 1250 to 1258)");
+inline const QString kBadFormat = QStringLiteral("unknown format %1 (use strong or legacy)");
 inline const QString kBadLength = QStringLiteral("the length must be a number from %1 to %2");
 inline const QString kNoCharacterClass
     = QStringLiteral("at least one kind of character must stay on");
@@ -113,6 +114,16 @@ inline const QString kCsvBadRow
 inline const QString kCsvOpenQuote = QStringLiteral("%1 ends inside a quoted field");
 inline const QString kCsvStrayQuote
     = QStringLiteral("%1, record %2: a quote inside a field that is not quoted");
+// The lines of info: the file format and, for a strong safe, how its key is derived.
+inline const QString kInfoStrong
+    = QStringLiteral("format: strong\n"
+                     "version: %1\n"
+                     "key derivation: Argon2id, %2 KiB, %3 passes, 1 lane, 16-byte salt\n"
+                     "cipher: XChaCha20-Poly1305\n");
+inline const QString kInfoLegacy
+    = QStringLiteral("format: legacy (readable by older programs, but weak)\n"
+                     "key derivation: SHA-1 of the password, unsalted\n"
+                     "cipher: DES-CBC\n");
 
 // The end of the tool's help, after the list of commands.
 inline const QString kToolHelpTail = QStringLiteral(
@@ -129,6 +140,10 @@ inline const QString kToolHelpTail = QStringLiteral(
     "\"/\", as ls prints them: \"Web/Mail/Work\". In a name, \"/\" is written \"\\/\",\n"
     "\"\\\" as \"\\\\\" and a line break as \"\\n\". A leading and a trailing \"/\" are\n"
     "ignored; \"/\" alone is the top level. Of two items with the same name, the first.\n"
+    "\nEvery command reads both safe formats: the fixed (legacy) one, and the strong\n"
+    "one that import and passwd write with --format strong (Argon2id and\n"
+    "XChaCha20-Poly1305; programs that only know the older format cannot read it).\n"
+    "A command that changes a safe keeps its format; info tells which it is.\n"
     "\nPasswords are read from the terminal without echo; a new one is asked twice.\n"
     "When standard input is not a terminal, each password is one line of it (UTF-8).\n"
     "\"import -\" reads the XML from standard input and the passwords from the\n"

@@ -39,7 +39,7 @@ CliStatus ChangeSafe(const CommandContext &context, const DocumentChange &change
         return safe.status;
     if (CliStatus changed = change(safe.document); !changed.Ok())
         return changed;
-    return StoreSafe(safe.document, path, safe.password, context.codePage);
+    return StoreSafe(safe.document, path, safe.key, context.codePage);
 }
 
 CliStatus Inform(const CommandContext &context, const QString &line)

@@ -6,6 +6,16 @@ namespace {
 
 const CommandArgument kSafe{QStringLiteral("SAFE"), QStringLiteral("The safe file."), {}};
 
+QCommandLineOption FormatOption(const QString &byDefault)
+{
+    return Valued(CliOption::kFormat,
+                  QStringLiteral("The file format: strong (Argon2id and XChaCha20-Poly1305, not "
+                                 "readable by programs that only know the older format) or "
+                                 "legacy (the fixed DES format; default: %1).")
+                      .arg(byDefault),
+                  QStringLiteral("FORMAT"));
+}
+
 std::vector<CommandDefinition> SafeCommands()
 {
     return {
@@ -30,17 +40,29 @@ std::vector<CommandDefinition> SafeCommands()
          {{QStringLiteral("XMLFILE"), QStringLiteral("The XML (or CSV) text, or \"-\"."), {}},
           {QStringLiteral("SAFE"), QStringLiteral("The safe file to write."), {}}},
          2,
-         {Flag(CliOption::kForce, QStringLiteral("Replace SAFE when it exists.")), CsvOption()},
+         {Flag(CliOption::kForce, QStringLiteral("Replace SAFE when it exists.")), CsvOption(),
+          FormatOption(QStringLiteral("legacy"))},
          RunImport},
         {QStringLiteral("passwd"),
-         QStringLiteral("Give the safe a new password."),
+         QStringLiteral("Give the safe a new password, or another format."),
          QStringLiteral("Asks the current password, then the new one twice, and writes the "
                         "safe under the new password. From a pipe, line 1 is the current "
-                        "password and line 2 the new one."),
+                        "password and line 2 the new one. With --format the safe is "
+                        "converted; without it, it keeps its format."),
          {kSafe},
          1,
-         {},
+         {FormatOption(QStringLiteral("the safe's own"))},
          RunPasswd},
+        {QStringLiteral("info"),
+         QStringLiteral("Print the safe's format."),
+         QStringLiteral("Prints the safe's file format and, for a strong safe, its key "
+                        "derivation parameters. No password is asked: nothing secret is "
+                        "shown. A file that is not a strong safe is read as the fixed "
+                        "(legacy) format, which only its password can confirm."),
+         {kSafe},
+         1,
+         {Flag(CliOption::kJson, QStringLiteral("Print one JSON object instead."))},
+         RunInfo},
     };
 }
 

@@ -153,7 +153,7 @@ CliStatus RunExportCsv(const CommandContext &context)
     return WriteOutput(CsvText(SafeRecords(cards)));
 }
 
-CliStatus RunImportCsv(const CommandContext &context)
+CliStatus RunImportCsv(const CommandContext &context, SafeFormat format)
 {
     const CsvRecords csv = ReadCsvRecords(context.arguments.at(0));
     if (!csv.status.Ok())
@@ -169,5 +169,8 @@ CliStatus RunImportCsv(const CommandContext &context)
     const PasswordReading password = ReadNewPassword(CliTexts::kPasswordPrompt);
     if (!password.status.Ok())
         return password.status;
-    return StoreSafe(document, context.arguments.at(1), password.password, context.codePage);
+    const NewSafeKey key = KeyForNewPassword(format, password.password, context.arguments.at(1));
+    if (!key.status.Ok())
+        return key.status;
+    return StoreSafe(document, context.arguments.at(1), key.key, context.codePage);
 }

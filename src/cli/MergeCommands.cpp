@@ -166,7 +166,7 @@ CliStatus RunMerge(const CommandContext &context)
         base = loaded.document;
     }
     const MergeResult merged = MergeSafes(base, ours.document, theirs.document);
-    const CliStatus stored = StoreSafe(merged.document, output, ours.password, context.codePage);
+    const CliStatus stored = StoreSafe(merged.document, output, ours.key, context.codePage);
     if (!stored.Ok())
         return stored;
     const CliStatus written = WriteOutput(merged.report.Text() + QLatin1Char('\n'));

@@ -6,10 +6,12 @@
 #include "cli/SafeWriter.h"
 #include "storage/SafeCodec.h"
 #include "storage/SafeTextUtf8.h"
+#include "storage/StrongFile.h"
 
 #include <QByteArray>
 #include <QFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <utility>
 
@@ -47,11 +49,11 @@ LoadedSafe OpenWithFirst(const QString &path, CodePage codePage, const QStringLi
 {
     if (use == SafeUse::Change) {
         if (CliStatus locked = SafeLock::Take(path); !locked.Ok())
-            return {locked, {}, {}};
+            return {locked, {}, {}, {}};
     }
     const FileBytes file = ReadFileBytes(path);
     if (!file.status.Ok())
-        return {file.status, {}, {}};
+        return {file.status, {}, {}, {}};
     OpenResult opened;
     for (const QString &password : passwords) {
         opened = OpenSafeBytes(file.bytes, password, codePage);
@@ -61,9 +63,9 @@ LoadedSafe OpenWithFirst(const QString &path, CodePage codePage, const QStringLi
             break;
         if (use == SafeUse::Change)
             RememberRead(path, file.bytes, password);
-        return {CliStatus::Success(), opened.document, password};
+        return {CliStatus::Success(), opened.document, password, opened.key};
     }
-    return {OpenFailure(opened.error, path, opened.systemText), {}, {}};
+    return {OpenFailure(opened.error, path, opened.systemText), {}, {}, {}};
 }
 
 } // namespace
@@ -129,7 +131,7 @@ LoadedSafe LoadSafeWith(const QString &path, CodePage codePage, const QString &p
                         const QStringList &known, SafeUse use)
 {
     if (CliStatus readable = CheckSafeReadable(path, codePage); !readable.Ok())
-        return {readable, {}, {}};
+        return {readable, {}, {}, {}};
     if (!known.isEmpty()) {
         LoadedSafe safe = OpenWithFirst(path, codePage, known, use);
         if (safe.status.code != ExitCode::WrongPassword)
@@ -137,7 +139,7 @@ LoadedSafe LoadSafeWith(const QString &path, CodePage codePage, const QString &p
     }
     PasswordReading reading = ReadPassword(prompt);
     if (!reading.status.Ok())
-        return {reading.status, {}, {}};
+        return {reading.status, {}, {}, {}};
     return OpenWithFirst(path, codePage, {reading.password}, use);
 }
 
@@ -148,6 +150,13 @@ SafeText ReadSafeText(const QString &path, CodePage codePage)
     PasswordReading reading = ReadPassword(CliTexts::kPasswordPrompt);
     if (!reading.status.Ok())
         return {reading.status, {}};
+    // A strong safe holds its text in UTF-8, whatever the code page.
+    if (IsStrongSafeFile(path)) {
+        const StrongFileText strong = ReadStrongSafeText(path, reading.password);
+        if (!strong.Ok())
+            return {OpenFailure(strong.error, path, strong.systemText), {}};
+        return {CliStatus::Success(), QString::fromUtf8(strong.utf8)};
+    }
     const SafeCodec codec(codePage);
     QByteArray payload;
     const CodecResult decoded = codec.Run(CodecDirection::Decode, reading.password, path, payload);
@@ -166,6 +175,13 @@ SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage)
     PasswordReading reading = ReadPassword(CliTexts::kPasswordPrompt);
     if (!reading.status.Ok())
         return {reading.status, {}};
+    // A strong safe holds its text in UTF-8 already, whatever the code page.
+    if (IsStrongSafeFile(path)) {
+        StrongFileText strong = ReadStrongSafeText(path, reading.password);
+        if (!strong.Ok())
+            return {OpenFailure(strong.error, path, strong.systemText), {}};
+        return {CliStatus::Success(), std::move(strong.utf8)};
+    }
     QByteArray payload;
     const CodecResult decoded
         = SafeCodec(codePage).Run(CodecDirection::Decode, reading.password, path, payload);
@@ -177,10 +193,20 @@ SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage)
     return {CliStatus::Success(), std::move(*utf8)};
 }
 
-CliStatus StoreSafe(const SafeDocument &document, const QString &path, const QString &password,
+CliStatus StoreSafe(const SafeDocument &document, const QString &path, const SafeKey &key,
                     CodePage codePage)
 {
-    return WriteSafeChecked(document, path, password, codePage);
+    return WriteSafeChecked(document, path, key, codePage);
+}
+
+NewSafeKey KeyForNewPassword(SafeFormat format, const QString &password, const QString &path)
+{
+    std::optional<SafeKey> key = SafeKey::ForNewPassword(format, password);
+    if (!key)
+        return {CliStatus::Failure(ExitCode::CannotWrite,
+                                   CliTexts::kCannotWrite.arg(path, qt_error_string(ENOMEM))),
+                {}};
+    return {CliStatus::Success(), std::move(*key)};
 }
 
 CliStatus WriteOutput(const QString &text)

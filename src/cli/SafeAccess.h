@@ -13,12 +13,14 @@
 // opened to change is locked against the tool's other commands until the command ends.
 enum class SafeUse { Read, Change };
 
-// An open safe with the password it was opened with, or why it could not be opened.
+// An open safe with the password it was opened with and the key its saves go under (for a
+// strong safe, derived once while opening), or why it could not be opened.
 struct [[nodiscard]] LoadedSafe
 {
     CliStatus status;
     SafeDocument document;
     QString password;
+    SafeKey key;
 };
 
 // The stored text of a safe, or why it could not be read.
@@ -49,11 +51,20 @@ SafeText ReadSafeText(const QString &path, CodePage codePage);
 // The same in UTF-8, converted from the code page without a UTF-16 copy: what export
 // writes, at a large safe's least memory.
 SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage);
-// Writes the document to the safe file; a failed write keeps the previous file. It holds
-// the safe's lock, and merges in what another program wrote to the file since this
-// command read it, or writes nothing when the changes conflict (see SafeWriter.h).
-CliStatus StoreSafe(const SafeDocument &document, const QString &path, const QString &password,
+// Writes the document to the safe file in the key's format, under a key derived before; a
+// failed write keeps the previous file. It holds the safe's lock, and merges in what
+// another program wrote to the file since this command read it, or writes nothing when
+// the changes conflict (see SafeWriter.h).
+CliStatus StoreSafe(const SafeDocument &document, const QString &path, const SafeKey &key,
                     CodePage codePage);
+// The key of a new password in the chosen format; for a strong safe its parameters are
+// measured on this machine and the key derived, once.
+struct [[nodiscard]] NewSafeKey
+{
+    CliStatus status;
+    SafeKey key;
+};
+NewSafeKey KeyForNewPassword(SafeFormat format, const QString &password, const QString &path);
 
 // The user's sentence and exit code for a failure to open a safe.
 CliStatus OpenFailure(OpenError error, const QString &path, const QString &systemText);

@@ -50,6 +50,25 @@ XmlFileText DecodeXml(const QString &path, const QByteArray &bytes)
     return {CliStatus::Success(), text};
 }
 
+struct [[nodiscard]] FormatChoice
+{
+    CliStatus status;
+    SafeFormat format = SafeFormat::Legacy;
+};
+
+// The format --format names, or the given one when the option is absent.
+FormatChoice ChosenFormat(const QCommandLineParser &options, SafeFormat byDefault)
+{
+    if (!options.isSet(CliOption::kFormat))
+        return {CliStatus::Success(), byDefault};
+    const QString name = options.value(CliOption::kFormat);
+    if (name == QLatin1String("strong"))
+        return {CliStatus::Success(), SafeFormat::Strong};
+    if (name == QLatin1String("legacy"))
+        return {CliStatus::Success(), SafeFormat::Legacy};
+    return {CliStatus::Failure(ExitCode::Usage, CliTexts::kBadFormat.arg(name))};
+}
+
 XmlFileText ReadXmlFile(const QString &path)
 {
     const InputBytes input = ReadInputFile(path);
@@ -80,8 +99,11 @@ CliStatus RunImport(const CommandContext &context)
     const QString &safePath = context.arguments.at(1);
     if (QFileInfo::exists(safePath) && !context.options.isSet(CliOption::kForce))
         return CliStatus::Failure(ExitCode::Usage, CliTexts::kExists.arg(safePath));
+    const FormatChoice format = ChosenFormat(context.options, SafeFormat::Legacy);
+    if (!format.status.Ok())
+        return format.status;
     if (context.options.isSet(CliOption::kCsv))
-        return RunImportCsv(context);
+        return RunImportCsv(context, format.format);
     const XmlFileText xml = ReadXmlFile(xmlPath);
     if (!xml.status.Ok())
         return xml.status;
@@ -92,17 +114,28 @@ CliStatus RunImport(const CommandContext &context)
     const PasswordReading password = ReadNewPassword(CliTexts::kPasswordPrompt);
     if (!password.status.Ok())
         return password.status;
-    return StoreSafe(document, safePath, password.password, context.codePage);
+    const NewSafeKey key = KeyForNewPassword(format.format, password.password, safePath);
+    if (!key.status.Ok())
+        return key.status;
+    return StoreSafe(document, safePath, key.key, context.codePage);
 }
 
 CliStatus RunPasswd(const CommandContext &context)
 {
     const QString &path = context.arguments.at(0);
+    // A misspelt format is refused before any password is asked.
+    if (const FormatChoice named = ChosenFormat(context.options, SafeFormat::Legacy);
+        !named.status.Ok())
+        return named.status;
     const LoadedSafe safe = LoadSafe(path, context.codePage, CliTexts::kCurrentPasswordPrompt);
     if (!safe.status.Ok())
         return safe.status;
+    const FormatChoice format = ChosenFormat(context.options, safe.key.Format());
     const PasswordReading password = ReadNewPassword(CliTexts::kNewPasswordPrompt);
     if (!password.status.Ok())
         return password.status;
-    return StoreSafe(safe.document, path, password.password, context.codePage);
+    const NewSafeKey key = KeyForNewPassword(format.format, password.password, path);
+    if (!key.status.Ok())
+        return key.status;
+    return StoreSafe(safe.document, path, key.key, context.codePage);
 }

@@ -99,14 +99,14 @@ void RememberRead(const QString &path, const QByteArray &bytes, const QString &p
     ReadRecords()[RecordKey(path)] = {bytes, password};
 }
 
-CliStatus WriteSafeChecked(const SafeDocument &document, const QString &path,
-                           const QString &password, CodePage codePage)
+CliStatus WriteSafeChecked(const SafeDocument &document, const QString &path, const SafeKey &key,
+                           CodePage codePage)
 {
     if (CliStatus locked = SafeLock::Take(path); !locked.Ok())
         return locked;
     const auto found = ReadRecords().find(RecordKey(path));
     if (found == ReadRecords().end())
-        return Finished(SaveSafeFile(document, path, password, codePage), path, codePage);
+        return Finished(SaveSafeFile(document, path, key, codePage), path, codePage);
     ReadRecord &record = found->second;
     SafeDocument writing = document;
     for (int round = 0; round < kMergeRounds; ++round) {
@@ -115,7 +115,7 @@ CliStatus WriteSafeChecked(const SafeDocument &document, const QString &path,
             now = CurrentBytes(path);
             return !now || *now == record.bytes;
         };
-        const SaveResult saved = SaveSafeFile(writing, path, password, codePage, unchanged);
+        const SaveResult saved = SaveSafeFile(writing, path, key, codePage, unchanged);
         if (saved.error != CodecError::FileChanged)
             return Finished(saved, path, codePage);
         MergedWrite merged = MergeChangedFile(record, *now, writing, path, codePage);

@@ -3,6 +3,7 @@
 #include "cli/CliStatus.h"
 #include "document/SafeDocument.h"
 #include "storage/CodePage.h"
+#include "storage/SafeKey.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,7 +17,7 @@
 // Remembers the bytes a command read from a safe, and the password that opened them.
 void RememberRead(const QString &path, const QByteArray &bytes, const QString &password);
 
-// Writes the document to the safe under the password, as described above. A safe no
+// Writes the document to the safe in the key's format, as described above. A safe no
 // command read (a new one, an output file) is written under its lock without a check.
-CliStatus WriteSafeChecked(const SafeDocument &document, const QString &path,
-                           const QString &password, CodePage codePage);
+CliStatus WriteSafeChecked(const SafeDocument &document, const QString &path, const SafeKey &key,
+                           CodePage codePage);

@@ -156,7 +156,7 @@ CliStatus RunAddCard(const CommandContext &context)
         = MakeCardFromTemplate(row, cardName, category.node, GeneratorSource(generator));
     if (made.code != DomCode::Ok || made.card.IsNull())
         return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kCannotAdd);
-    return StoreSafe(safe.document, safePath, safe.password, context.codePage);
+    return StoreSafe(safe.document, safePath, safe.key, context.codePage);
 }
 
 CliStatus RunAddCategory(const CommandContext &context)
@@ -175,5 +175,5 @@ CliStatus RunAddCategory(const CommandContext &context)
         = NewCategory(safe.document, name, context.options.value(CliOption::kDescription));
     if (category.IsNull() || parent.node.AppendChild(category).IsNull())
         return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kCannotAdd);
-    return StoreSafe(safe.document, safePath, safe.password, context.codePage);
+    return StoreSafe(safe.document, safePath, safe.key, context.codePage);
 }

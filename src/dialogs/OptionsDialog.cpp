@@ -57,6 +57,21 @@ OptionsDialog::OptionsDialog(QWidget *owner, GeneratorSettings &settings)
     AddOkCancelButtons();
 }
 
+OptionsDialog::OptionsDialog(QWidget *owner, GeneratorSettings &settings, bool &strongNewSafes)
+    : OptionsDialog(owner, settings)
+{
+    m_strongNewSafes = &strongNewSafes;
+    auto *group = new QGroupBox(Texts::kNewSafesGroup, this);
+    group->setObjectName(QStringLiteral("newSafes"));
+    m_strongBox = new QCheckBox(Texts::kStrongNewSafes, group);
+    m_strongBox->setObjectName(QStringLiteral("strongNewSafes"));
+    m_strongBox->setChecked(strongNewSafes);
+    auto *column = new QVBoxLayout(group);
+    column->addWidget(m_strongBox);
+    // Under the generator's group, above the buttons.
+    Body()->insertWidget(1, group);
+}
+
 void OptionsDialog::KeepOneClassChecked(QCheckBox *clicked)
 {
     if (!m_upperBox->isChecked() && !m_lowerBox->isChecked() && !m_digitsBox->isChecked())
@@ -69,5 +84,7 @@ bool OptionsDialog::AcceptFields()
     m_settings.useUpperCase = m_upperBox->isChecked() ? 1 : 0;
     m_settings.useLowerCase = m_lowerBox->isChecked() ? 1 : 0;
     m_settings.useDigits = m_digitsBox->isChecked() ? 1 : 0;
+    if (m_strongNewSafes)
+        *m_strongNewSafes = m_strongBox->isChecked();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "dialogs/MessageBox.h"
 #include "resources/Texts.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -24,7 +25,9 @@ PasswordDialog::PasswordDialog(QWidget *owner)
     : ModalDialog(owner)
     , m_firstEdit(MakePasswordField(this, QStringLiteral("password"), kPasswordLimit))
     , m_secondEdit(MakePasswordField(this, QStringLiteral("repeatPassword"), kPasswordLimit))
+    , m_strongBox(new QCheckBox(Texts::kStrongEncryption, this))
 {
+    m_strongBox->setObjectName(QStringLiteral("strongEncryption"));
     setWindowTitle(Texts::kPasswordCaption);
     auto *firstLabel = new QLabel(Texts::kEnterPasswordLabel, this);
     firstLabel->setObjectName(QStringLiteral("passwordLabel"));
@@ -41,8 +44,15 @@ PasswordDialog::PasswordDialog(QWidget *owner)
     Body()->addWidget(m_firstEdit);
     Body()->addWidget(secondLabel);
     Body()->addWidget(m_secondEdit);
+    Body()->addWidget(m_strongBox);
     AddOkCancelButtons();
     Body()->addWidget(warning);
+}
+
+void PasswordDialog::SetFormat(SafeFormat format)
+{
+    m_format = format;
+    m_strongBox->setChecked(format == SafeFormat::Strong);
 }
 
 void PasswordDialog::Initialize()
@@ -60,6 +70,7 @@ bool PasswordDialog::AcceptFields()
         return false;
     }
     m_password = first;
+    m_format = m_strongBox->isChecked() ? SafeFormat::Strong : SafeFormat::Legacy;
     HideInputPanel();
     return true;
 }

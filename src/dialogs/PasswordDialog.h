@@ -1,10 +1,13 @@
 #pragma once
 
 #include "dialogs/ModalDialog.h"
+#include "storage/SafeFormat.h"
 
+class QCheckBox;
 class QLineEdit;
 
-// Asks for a new safe password twice and accepts it only when both entries are equal.
+// Asks for a new safe password twice and accepts it only when both entries are equal, and
+// whether the safe gets strong encryption or stays in the older format.
 class PasswordDialog : public ModalDialog
 {
     Q_OBJECT
@@ -13,6 +16,9 @@ public:
 
     explicit PasswordDialog(QWidget *owner);
     const QString &Password() const { return m_password; }
+    // The format the check box starts with, and the one chosen after OK.
+    void SetFormat(SafeFormat format);
+    SafeFormat Format() const { return m_format; }
 
 protected:
     bool AcceptFields() override;
@@ -21,5 +27,7 @@ protected:
 private:
     QLineEdit *m_firstEdit;  // objectName "password"
     QLineEdit *m_secondEdit; // objectName "repeatPassword"
+    QCheckBox *m_strongBox;  // objectName "strongEncryption"
     QString m_password;
+    SafeFormat m_format = SafeFormat::Legacy;
 };

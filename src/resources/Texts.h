@@ -44,6 +44,24 @@ inline const QString kPasswordsNotIdentical
     = QStringLiteral("Entered passwords are not identical. You can try again.");
 inline const QString kForgottenPassword = QStringLiteral("FORGOTTEN PASSWORD IS \nLOST DATA");
 
+// The safe's format: the check box of the new-password dialog (on two lines, so the dialog
+// fits the window's width), the Options switch for new safes, and what the status bar says
+// about the open safe, with its tool tip.
+inline const QString kStrongEncryption
+    = QStringLiteral("Strong encryption (not readable by programs\nthat only know the older "
+                     "format)");
+inline const QString kNewSafesGroup = QStringLiteral("New safes");
+inline const QString kStrongNewSafes = QStringLiteral("Strong encryption for new safes");
+inline const QString kStrongFormatStatus = QStringLiteral("Strong encryption");
+inline const QString kStrongFormatTip
+    = QStringLiteral("Argon2id and XChaCha20-Poly1305. Programs that only know the older "
+                     "format cannot read this safe.");
+inline const QString kLegacyFormatStatus = QStringLiteral("Older format: weak encryption");
+inline const QString kLegacyFormatTip
+    = QStringLiteral("DES under an unsalted SHA-1 of the password: readable by older "
+                     "programs, but a copy of the file falls to guessing quickly. Change Safe "
+                     "Password can make the safe strong.");
+
 // Dialog captions.
 inline const QString kOpenSafeCaption = QStringLiteral("Open Safe");
 inline const QString kPasswordCaption = QStringLiteral("Password");

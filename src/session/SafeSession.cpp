@@ -8,6 +8,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <optional>
 #include <utility>
 
@@ -58,7 +59,7 @@ SessionOpenResult SafeSession::Open(const QString &path, const QString &password
         result.tooDeep = true;
         return result;
     }
-    Adopt(std::move(read.document), key, codePage);
+    Adopt(std::move(read.document), key, read.key, codePage);
     KnowDiskBytes(*bytes);
     m_watcher.Watch(file);
     emit Opened();
@@ -67,30 +68,53 @@ SessionOpenResult SafeSession::Open(const QString &path, const QString &password
 
 bool SafeSession::NewSafe(const QString &path, const QString &password, CodePage codePage)
 {
+    return NewSafe(path, password, SafeKey::Legacy(password), codePage);
+}
+
+bool SafeSession::NewSafe(const QString &path, const QString &password, const SafeKey &safeKey,
+                          CodePage codePage)
+{
     const QString file = path;
     const QString key = password;
+    const SafeKey held = safeKey;
     Close();
     m_path = file;
     SafeDocument document;
     if (SafeDocument::Parse(Schema::kEmptySafeText, &document) != DomCode::Ok)
         return false;
-    Adopt(std::move(document), key, codePage);
+    Adopt(std::move(document), key, held, codePage);
     emit Opened();
     return true;
 }
 
 SaveResult SafeSession::Save()
 {
-    return SaveAs(m_path, m_password);
+    return SaveAs(m_path, m_password, m_key);
 }
 
 SaveResult SafeSession::SaveAs(const QString &path, const QString &password, SaveCheck check)
 {
     if (!m_open)
         return {CodecError::WriteFailed, {}};
+    if (password == m_password)
+        return SaveAs(path, password, m_key, check);
+    const std::optional<SafeKey> key = SafeKey::ForNewPassword(m_format, password);
+    if (!key) {
+        SetChanged(true);
+        return {CodecError::WriteFailed, qt_error_string(ENOMEM)};
+    }
+    return SaveAs(path, password, *key, check);
+}
+
+SaveResult SafeSession::SaveAs(const QString &path, const QString &password, const SafeKey &safeKey,
+                               SaveCheck check)
+{
+    if (!m_open)
+        return {CodecError::WriteFailed, {}};
     // Copied first: they may be this session's own, which a later step replaces.
     const QString file = path;
     const QString key = password;
+    const SafeKey held = safeKey;
     ReplaceCheck unchanged;
     if (check == SaveCheck::DiskUnchanged && file == m_path && m_diskState.IsValid()) {
         unchanged = [this, &file] {
@@ -98,7 +122,7 @@ SaveResult SafeSession::SaveAs(const QString &path, const QString &password, Sav
             return !now.IsValid() || now.SameAs(m_diskState);
         };
     }
-    const SaveResult result = SaveSafeFile(m_document, file, key, m_codePage, unchanged);
+    const SaveResult result = SaveSafeFile(m_document, file, held, m_codePage, unchanged);
     if (!result.Ok()) {
         // What is not on disk is a change still to be saved, also in a safe never written.
         SetChanged(true);
@@ -106,10 +130,15 @@ SaveResult SafeSession::SaveAs(const QString &path, const QString &password, Sav
     }
     m_path = file;
     m_password = key;
+    m_key = held;
     KnowDiskBytes(ReadBytes(file).value_or(QByteArray()));
     m_watcher.Watch(file);
     SetChanged(false);
     emit Saved();
+    if (m_format != held.Format()) {
+        m_format = held.Format();
+        emit FormatChanged(m_format);
+    }
     return result;
 }
 
@@ -119,6 +148,8 @@ void SafeSession::Close()
     m_document = SafeDocument();
     m_path.clear();
     m_password.clear();
+    // The last copy of a strong key goes here, and is wiped with it.
+    m_key = SafeKey();
     m_format = SafeFormat::Legacy;
     m_diskState = DiskIdentity();
     m_diskBytes.clear();
@@ -251,6 +282,12 @@ SessionOpenResult SafeSession::Reload()
     }
     // The file's version replaces the open one wholesale: steps of the old one can't apply.
     m_document = std::move(read.document);
+    // The other program may have written the safe under a new key or in the other format.
+    m_key = read.key;
+    if (m_format != m_key.Format()) {
+        m_format = m_key.Format();
+        emit FormatChanged(m_format);
+    }
     ClearHistory();
     KnowDiskBytes(*bytes);
     SetChanged(false);
@@ -263,7 +300,7 @@ MergeReport SafeSession::MergeDiskVersion(const QByteArray &bytes, const SafeDoc
     // Without a version read or written before (a new safe) nothing is known to be
     // deleted: the merge keeps everything of both.
     const OpenResult base = m_diskBytes.isEmpty()
-                                ? OpenResult{OpenError::CannotOpen, {}, {}}
+                                ? OpenResult{OpenError::CannotOpen, {}, {}, {}}
                                 : OpenSafeBytes(m_diskBytes, m_password, m_codePage);
     MergeResult merged
         = MergeSafes(base.Ok() ? base.document : SafeDocument(), m_document, document);
@@ -311,12 +348,14 @@ void SafeSession::CheckDisk()
     emit FileChangedOnDisk();
 }
 
-void SafeSession::Adopt(SafeDocument document, const QString &password, CodePage codePage)
+void SafeSession::Adopt(SafeDocument document, const QString &password, const SafeKey &key,
+                        CodePage codePage)
 {
     m_document = std::move(document);
     m_password = password;
+    m_key = key;
     m_codePage = codePage;
-    m_format = SafeFormat::Legacy;
+    m_format = key.Format();
     m_history.Clear();
     m_changed = false;
     m_open = true;

@@ -8,6 +8,7 @@
 #include "storage/CodePage.h"
 #include "storage/SafeFile.h"
 #include "storage/SafeFormat.h"
+#include "storage/SafeKey.h"
 
 #include <QObject>
 #include <QString>
@@ -27,9 +28,11 @@ enum class SaveCheck {
     DiskUnchanged, // write nothing (FileChanged) when another program wrote the file
 };
 
-// The one open safe of the program: its document, file, format, code page and password,
-// whether it holds changes not yet saved, and what its file held when it was last read or
-// written. Windows and commands change the safe through it and follow its signals.
+// The one open safe of the program: its document, file, format, code page, password and the
+// key its saves go under (for a strong safe derived once, when it is opened or its password
+// set, and wiped when it is closed), whether it holds changes not yet saved, and what its
+// file held when it was last read or written. Windows and commands change the safe through
+// it and follow its signals.
 class SafeSession : public QObject
 {
     Q_OBJECT
@@ -46,12 +49,20 @@ public:
     // Closes the open safe and opens an empty one for `path`, not yet written. Gives false
     // when the empty safe cannot be made.
     bool NewSafe(const QString &path, const QString &password, CodePage codePage);
+    // The same in the key's format, under a key made for the password before.
+    bool NewSafe(const QString &path, const QString &password, const SafeKey &key,
+                 CodePage codePage);
     // Writes the safe to its file under its password. A failed save leaves the previous file
     // whole and the safe changed.
     SaveResult Save();
-    // Writes the safe to `path` under `password`; only a successful write makes them the
-    // safe's file and password, so a failure keeps the old ones.
+    // Writes the safe to `path` under `password` in its format (a new password of a strong
+    // safe gets a new key, derived here); only a successful write makes them the safe's file
+    // and password, so a failure keeps the old ones.
     SaveResult SaveAs(const QString &path, const QString &password,
+                      SaveCheck check = SaveCheck::None);
+    // The same under a key made for the password before, in the key's format: a change of
+    // password, of format, or both. A failure keeps the old password, key and format.
+    SaveResult SaveAs(const QString &path, const QString &password, const SafeKey &key,
                       SaveCheck check = SaveCheck::None);
     // Releases the document and the password and forgets the path.
     void Close();
@@ -65,6 +76,8 @@ public:
     CodePage SafeCodePage() const { return m_codePage; }
     // Held in memory only, for the saves of this run.
     const QString &Password() const { return m_password; }
+    // What the saves go under: the format with the password or the derived key.
+    const SafeKey &Key() const { return m_key; }
     SafeDocument &Document() { return m_document; }
     const SafeDocument &Document() const { return m_document; }
 
@@ -135,9 +148,12 @@ signals:
     void FileChangedOnDisk();
     // The document was replaced as a whole, by Reload or by a merge.
     void DocumentReplaced();
+    // A save under a new key changed the safe's format.
+    void FormatChanged(SafeFormat format);
 
 private:
-    void Adopt(SafeDocument document, const QString &password, CodePage codePage);
+    void Adopt(SafeDocument document, const QString &password, const SafeKey &key,
+               CodePage codePage);
     void KnowDiskBytes(const QByteArray &bytes);
     void CheckDisk();
     void Replayed();
@@ -148,6 +164,7 @@ private:
     SafeDocument m_document;
     QString m_path;
     QString m_password;
+    SafeKey m_key;
     SafeFormat m_format = SafeFormat::Legacy;
     CodePage m_codePage = kDefaultCodePage;
     DiskIdentity m_diskState;

@@ -60,6 +60,10 @@ SettingsRecord LoadSettings()
     ReadUnsigned(*store, SettingsKey::kUseLowerCase, &record.generator.useLowerCase);
     ReadUnsigned(*store, SettingsKey::kUseDigits, &record.generator.useDigits);
     ReadInt(*store, SettingsKey::kCodePage, &record.codePage);
+    // A switch like the generator's: stored as 0 or 1, and any other number counts as on.
+    quint32 strong = 0;
+    ReadUnsigned(*store, SettingsKey::kStrongNewSafes, &strong);
+    record.strongNewSafes = strong != 0;
     return record;
 }
 
@@ -73,6 +77,7 @@ void SaveSettings(const SettingsRecord &record)
     store->setValue(SettingsKey::kUseLowerCase, record.generator.useLowerCase);
     store->setValue(SettingsKey::kUseDigits, record.generator.useDigits);
     store->setValue(SettingsKey::kCodePage, record.codePage);
+    store->setValue(SettingsKey::kStrongNewSafes, record.strongNewSafes ? 1u : 0u);
     store->sync();
 }
 

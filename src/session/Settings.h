@@ -5,14 +5,16 @@
 
 #include <QString>
 
-// What the program remembers between runs: the last safe, the generator settings and the
-// code page of safe files. Kept in the per-user store of organisation "Cfl"; nothing else
-// is ever written there.
+// What the program remembers between runs: the last safe, the generator settings, the
+// code page of safe files and whether new safes get strong encryption. Kept in the per-user store
+// of organisation "Cfl"; nothing else is ever written there.
 struct SettingsRecord
 {
     QString fileName;
     GeneratorSettings generator;
     int codePage = static_cast<int>(kDefaultCodePage);
+    // Off by default, so that new safes stay readable wherever safes were always read.
+    bool strongNewSafes = false;
 
     // The longest remembered path, in UTF-16 units.
     static constexpr int kMaximumPathLength = 259;
@@ -28,13 +30,14 @@ inline const QString kUseUpperCase = QStringLiteral("UseUpperCase");
 inline const QString kUseLowerCase = QStringLiteral("UseLowerCase");
 inline const QString kUseDigits = QStringLiteral("UseDigits");
 inline const QString kCodePage = QStringLiteral("CodePage");
+inline const QString kStrongNewSafes = QStringLiteral("StrongNewSafes");
 inline const QString kOrganisation = QStringLiteral("Cfl");
 } // namespace SettingsKey
 
 // Reads the store over the defaults: a missing store or value keeps its default; a path
 // longer than 259 units is cut.
 SettingsRecord LoadSettings();
-// Writes all six values.
+// Writes all seven values.
 void SaveSettings(const SettingsRecord &record);
 
 // The folder of the program's own file, ending with the path separator.

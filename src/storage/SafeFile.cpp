@@ -1,5 +1,7 @@
 #include "storage/SafeFile.h"
 
+#include "storage/StrongFile.h"
+
 #include <utility>
 
 namespace {
@@ -12,7 +14,7 @@ OpenResult OpenFailure(OpenError error, const QString &systemText = {})
     return result;
 }
 
-OpenResult OpenPayload(QByteArray payload, CodePage codePage)
+OpenResult OpenPayload(QByteArray payload, const QString &password, CodePage codePage)
 {
     // Each stage's buffer goes as soon as the next one holds the text: a safe of ten
     // thousand cards is megabytes at every stage.
@@ -25,6 +27,7 @@ OpenResult OpenPayload(QByteArray payload, CodePage codePage)
     OpenResult result;
     if (SafeDocument::ParseUtf8(std::move(utf8), &result.document) != DomCode::Ok)
         return OpenFailure(OpenError::NotWellFormed);
+    result.key = SafeKey::Legacy(password);
     return result;
 }
 
@@ -32,6 +35,8 @@ OpenResult OpenPayload(QByteArray payload, CodePage codePage)
 
 OpenResult OpenSafeFile(const QString &path, const QString &password, CodePage codePage)
 {
+    if (IsStrongSafeFile(path))
+        return OpenStrongSafeFile(path, password);
     const SafeCodec codec(codePage);
     QByteArray buffer;
     const CodecResult size = codec.Run(CodecDirection::SizeQuery, password, path, buffer);
@@ -42,16 +47,18 @@ OpenResult OpenSafeFile(const QString &path, const QString &password, CodePage c
         return OpenFailure(OpenError::CannotOpen, decoded.systemText);
     if (!decoded.Ok())
         return OpenFailure(OpenError::WrongPasswordOrDamaged, decoded.systemText);
-    return OpenPayload(std::move(buffer), codePage);
+    return OpenPayload(std::move(buffer), password, codePage);
 }
 
 OpenResult OpenSafeBytes(QByteArray fileBytes, const QString &password, CodePage codePage)
 {
+    if (StrongCodec::HasMagic(fileBytes))
+        return OpenStrongSafeBytes(std::move(fileBytes), password);
     std::optional<QByteArray> payload = SafeCodec::Decrypt(fileBytes, password);
     fileBytes = QByteArray();
     if (!payload)
         return OpenFailure(OpenError::WrongPasswordOrDamaged);
-    return OpenPayload(std::move(*payload), codePage);
+    return OpenPayload(std::move(*payload), password, codePage);
 }
 
 SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const QString &password,
@@ -74,4 +81,12 @@ SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const
     const SafeCodec codec(codePage);
     const CodecResult written = codec.Write(password, path, payload, beforeReplace);
     return {written.error, written.systemText};
+}
+
+SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const SafeKey &key,
+                        CodePage codePage, const ReplaceCheck &beforeReplace)
+{
+    if (const StrongKey *strong = key.Strong())
+        return SaveStrongSafeFile(document, path, *strong, beforeReplace);
+    return SaveSafeFile(document, path, key.Password(), codePage, beforeReplace);
 }

@@ -2,6 +2,7 @@
 
 #include "document/SafeDocument.h"
 #include "storage/SafeCodec.h"
+#include "storage/SafeKey.h"
 
 // The outcome of reading a safe: which step failed, and the document when none did.
 enum class OpenError {
@@ -17,7 +18,11 @@ struct [[nodiscard]] OpenResult
     OpenError error = OpenError::None;
     SafeDocument document;
     QString systemText;
+    // What the saves of the opened safe go under: its format with the password, or the key
+    // derived while opening it.
+    SafeKey key;
     bool Ok() const { return error == OpenError::None; }
+    SafeFormat Format() const { return key.Format(); }
 };
 
 struct [[nodiscard]] SaveResult
@@ -27,10 +32,12 @@ struct [[nodiscard]] SaveResult
     bool Ok() const { return error == CodecError::None; }
 };
 
-// Reads a safe file with its password: size query, decode, unpack, parse.
+// Reads a safe file with its password. A file that begins with the strong format's magic is
+// read as a strong safe; any other as the fixed format: size query, decode, unpack, parse.
 OpenResult OpenSafeFile(const QString &path, const QString &password,
                         CodePage codePage = kDefaultCodePage);
-// Reads a safe from the bytes of its file, as OpenSafeFile reads it from the file.
+// Reads a safe from the bytes of its file, as OpenSafeFile reads it from the file, in
+// either format.
 OpenResult OpenSafeBytes(QByteArray fileBytes, const QString &password,
                          CodePage codePage = kDefaultCodePage);
 // Writes a document to a safe file under the password. A new file is readable by its
@@ -41,3 +48,7 @@ SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const
 // says no, the result is FileChanged and the old file stays as it was.
 SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const QString &password,
                         CodePage codePage, const ReplaceCheck &beforeReplace);
+// Writes a document in the key's format: the fixed format under its password and code page,
+// a strong safe under its derived key with a fresh nonce (nothing is derived here).
+SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const SafeKey &key,
+                        CodePage codePage = kDefaultCodePage, const ReplaceCheck &beforeReplace = {});

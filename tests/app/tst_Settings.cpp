@@ -50,7 +50,9 @@ private slots:
     void outOfRangeValuesAreStoredAsTheyAre();
     void garbageNumbersKeepDefaults_data();
     void garbageNumbersKeepDefaults();
-    void storeHoldsOnlyTheSixValues();
+    void storeHoldsOnlyItsValues();
+    void strongNewSafesIsASwitch_data();
+    void strongNewSafesIsASwitch();
     void effectiveCodePage_data();
     void effectiveCodePage();
     void moduleDirectoryEndsWithSeparator();
@@ -86,6 +88,7 @@ void SettingsTest::firstRunGivesDefaults()
     QCOMPARE(record.generator.useDigits, 1u);
     QCOMPARE(record.codePage, 1252);
     QCOMPARE(record.EffectiveCodePage(), CodePage::Western1252);
+    QCOMPARE(record.strongNewSafes, false);
 }
 
 void SettingsTest::onlyFileNameKeepsGeneratorDefaults()
@@ -123,8 +126,10 @@ void SettingsTest::allValuesRoundTrip()
     record.generator.useLowerCase = 1;
     record.generator.useDigits = 0;
     record.codePage = 1251;
+    record.strongNewSafes = true;
     SaveSettings(record);
     const SettingsRecord loaded = LoadSettings();
+    QCOMPARE(loaded.strongNewSafes, true);
     QCOMPARE(loaded.fileName, record.fileName);
     QCOMPARE(loaded.generator, record.generator);
     QCOMPARE(loaded.codePage, 1251);
@@ -175,7 +180,7 @@ void SettingsTest::garbageNumbersKeepDefaults()
     QCOMPARE(loaded.codePage, 1252);
 }
 
-void SettingsTest::storeHoldsOnlyTheSixValues()
+void SettingsTest::storeHoldsOnlyItsValues()
 {
     SettingsRecord record;
     record.fileName = QStringLiteral("/home/user/a.cfl");
@@ -183,13 +188,37 @@ void SettingsTest::storeHoldsOnlyTheSixValues()
     QStringList keys = Store().allKeys();
     keys.sort();
     QStringList expected
-        = {SettingsKey::kFileName,     SettingsKey::kPasswordLength, SettingsKey::kUseUpperCase,
-           SettingsKey::kUseLowerCase, SettingsKey::kUseDigits,      SettingsKey::kCodePage};
+        = {SettingsKey::kFileName,      SettingsKey::kPasswordLength, SettingsKey::kUseUpperCase,
+           SettingsKey::kUseLowerCase,  SettingsKey::kUseDigits,      SettingsKey::kCodePage,
+           SettingsKey::kStrongNewSafes};
     expected.sort();
     QCOMPARE(keys, expected);
     // Nothing but the store's own file appears in the folder.
     QCOMPARE(QDir(m_configFolder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList{QStringLiteral("Cfl.conf")});
+}
+
+void SettingsTest::strongNewSafesIsASwitch_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("on");
+    QTest::newRow("0") << QStringLiteral("0") << false;
+    QTest::newRow("1") << QStringLiteral("1") << true;
+    QTest::newRow("any other number") << QStringLiteral("7") << true;
+    QTest::newRow("word") << QStringLiteral("yes") << false;
+}
+
+void SettingsTest::strongNewSafesIsASwitch()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, on);
+    Store().setValue(SettingsKey::kStrongNewSafes, stored);
+    QCOMPARE(LoadSettings().strongNewSafes, on);
+    SettingsRecord record;
+    record.strongNewSafes = on;
+    SaveSettings(record);
+    QCOMPARE(Store().value(SettingsKey::kStrongNewSafes).toString(),
+             on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void SettingsTest::effectiveCodePage_data()

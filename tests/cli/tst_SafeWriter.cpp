@@ -128,7 +128,7 @@ void TestSafeWriter::changedFileIsMergedOrLeftAlone()
     const QByteArray before = ReadAll(path);
 
     const CliStatus status = WriteSafeChecked(Parsed(Safe(Card("Mail", "m0") + Card("Bank", "b1"))),
-                                              path, kPassword, kDefaultCodePage);
+                                              path, SafeKey::Legacy(kPassword), kDefaultCodePage);
     QCOMPARE(static_cast<int>(status.code), code);
     QVERIFY2(status.message.contains(message), qPrintable(status.message));
     QCOMPARE(TextOf(path), Expected(result));

@@ -139,6 +139,46 @@ private slots:
         QVERIFY(view.upper && view.lower && view.digits);
         QCOMPARE(settings.length, shown.toUInt());
     }
+
+    void strongNewSafesSwitch_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("off, ticked, OK") << false << true << true;
+        QTest::newRow("off, ticked, Cancel") << false << false << false;
+        QTest::newRow("on, unticked, OK") << true << true << false;
+    }
+
+    void strongNewSafesSwitch()
+    {
+        QFETCH(bool, stored);
+        QFETCH(bool, ok);
+        QFETCH(bool, kept);
+        GeneratorSettings settings;
+        bool strong = stored;
+        OptionsDialog dialog(nullptr, settings, strong);
+        bool shown = !stored;
+        PlayDialog(dialog, [&](OptionsDialog &open) {
+            auto *box = Child<QCheckBox>(open, "strongNewSafes");
+            shown = box->isChecked();
+            box->setChecked(!stored);
+            if (ok)
+                open.accept();
+            else
+                open.reject();
+        });
+        QCOMPARE(shown, stored);
+        QCOMPARE(strong, kept);
+        QCOMPARE(settings, GeneratorSettings());
+    }
+
+    void generatorOnlyDialogHasNoSafeSwitch()
+    {
+        GeneratorSettings settings;
+        OptionsDialog dialog(nullptr, settings);
+        QVERIFY(!Child<QCheckBox>(dialog, "strongNewSafes"));
+    }
 };
 
 int RunOptionsDialogTests(int argc, char **argv)

@@ -3,9 +3,12 @@
 #include "dialogs/PasswordDialog.h"
 #include "resources/Texts.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+
+Q_DECLARE_METATYPE(SafeFormat)
 
 // The dialogs that ask for a safe's password.
 class TestPasswordDialogs : public QObject
@@ -122,6 +125,62 @@ private slots:
         QCOMPARE(warning->text(), Texts::kForgottenPassword);
         QVERIFY(warning->alignment() & Qt::AlignHCenter);
         QCOMPARE(Child(dialog, "repeatPassword")->echoMode(), QLineEdit::Password);
+    }
+
+    void strongCheckBoxGivesTheFormat_data()
+    {
+        QTest::addColumn<SafeFormat>("given");
+        QTest::addColumn<bool>("click");
+        QTest::addColumn<bool>("shownChecked");
+        QTest::addColumn<SafeFormat>("chosen");
+        QTest::newRow("older format, left alone")
+            << SafeFormat::Legacy << false << false << SafeFormat::Legacy;
+        QTest::newRow("older format, ticked")
+            << SafeFormat::Legacy << true << false << SafeFormat::Strong;
+        QTest::newRow("strong, left alone")
+            << SafeFormat::Strong << false << true << SafeFormat::Strong;
+        QTest::newRow("strong, unticked")
+            << SafeFormat::Strong << true << true << SafeFormat::Legacy;
+    }
+
+    void strongCheckBoxGivesTheFormat()
+    {
+        QFETCH(SafeFormat, given);
+        QFETCH(bool, click);
+        QFETCH(bool, shownChecked);
+        QFETCH(SafeFormat, chosen);
+        PasswordDialog dialog(nullptr);
+        dialog.SetFormat(given);
+        bool checked = !shownChecked;
+        QString text;
+        const int result = PlayDialog(dialog, [&](PasswordDialog &shown) {
+            auto *box = Child<QCheckBox>(shown, "strongEncryption");
+            checked = box->isChecked();
+            text = box->text();
+            if (click)
+                box->click();
+            QTest::keyClicks(Child(shown, "password"), QStringLiteral("pw"));
+            QTest::keyClicks(Child(shown, "repeatPassword"), QStringLiteral("pw"));
+            shown.accept();
+        });
+        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(checked, shownChecked);
+        // Broken in two lines to fit the window; read as one, it is the sentence itself.
+        QCOMPARE(text.replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                 QStringLiteral("Strong encryption (not readable by programs that only "
+                                "know the older format)"));
+        QCOMPARE(dialog.Format(), chosen);
+    }
+
+    void cancelledDialogKeepsTheGivenFormat()
+    {
+        PasswordDialog dialog(nullptr);
+        dialog.SetFormat(SafeFormat::Strong);
+        PlayDialog(dialog, [](PasswordDialog &shown) {
+            Child<QCheckBox>(shown, "strongEncryption")->setChecked(false);
+            shown.reject();
+        });
+        QCOMPARE(dialog.Format(), SafeFormat::Strong);
     }
 };
 

@@ -1,0 +1,124 @@
+// coffrel-bench-strong: opens and saves the same deterministic safes in the fixed and the
+// strong format in one run, and checks that a strong safe costs its key derivation plus no
+// more than 1.2 times the fixed format, opening and saving alike. The strong safes get the
+// parameters a new password gets on this machine (64 MiB, passes for about half a second).
+// The derivation alone varies by more than the rest of an open takes, so the target compares
+// the same open of a strong safe under the least parameters (8 KiB, one pass), whose
+// derivation costs a few microseconds, with the fixed format.
+// It prints PASS or FAIL per target and always exits 0: timings vary between machines.
+#include "BenchReport.h"
+#include "BenchSafes.h"
+
+#include "storage/SafeFile.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kPassword = QStringLiteral("Bench Pässwort 1");
+const QList<int> kCardCounts = {1000, 10000};
+constexpr int kRepetitions = 5;
+
+namespace Step {
+const QString kLegacyOpen = QStringLiteral("open, fixed format");
+const QString kStrongOpen = QStringLiteral("open, strong");
+const QString kDerive = QStringLiteral("  key derivation (Argon2id)");
+const QString kCheapOpen = QStringLiteral("open, strong, least derivation");
+const QString kLegacySave = QStringLiteral("save, fixed format");
+const QString kStrongSave = QStringLiteral("save, strong (key held)");
+} // namespace Step
+
+void Measure(BenchReport &report, int count, const QString &folder, const SafeKey &strong)
+{
+    SafeDocument document;
+    if (SafeDocument::ParseUtf8(BenchSafes::SafeXml(count), &document) != DomCode::Ok) {
+        PrintLine(QStringLiteral("FAIL  cannot make the safe of %1 cards").arg(count));
+        return;
+    }
+    const QString legacyPath = folder + QStringLiteral("/fixed-%1.cfl").arg(count);
+    const QString strongPath = folder + QStringLiteral("/strong-%1.cfl").arg(count);
+    const QString cheapPath = folder + QStringLiteral("/cheap-%1.cfl").arg(count);
+    const std::optional<SafeKey> cheap
+        = SafeKey::ForNewPassword(kPassword, StrongParameters::Fresh(8, 1));
+    if (!cheap || !SaveSafeFile(document, cheapPath, *cheap).Ok()) {
+        PrintLine(QStringLiteral("FAIL  cannot write the strong safe of %1 cards").arg(count));
+        return;
+    }
+    const SafeKey legacy = SafeKey::Legacy(kPassword);
+    report.Record(Step::kLegacySave, count, BestMilliseconds(kRepetitions, [&] {
+                      static_cast<void>(SaveSafeFile(document, legacyPath, legacy));
+                  }));
+    report.Record(Step::kStrongSave, count, BestMilliseconds(kRepetitions, [&] {
+                      static_cast<void>(SaveSafeFile(document, strongPath, strong));
+                  }));
+    report.Record(Step::kLegacyOpen, count, BestMilliseconds(kRepetitions, [&] {
+                      static_cast<void>(OpenSafeFile(legacyPath, kPassword));
+                  }));
+    report.Record(Step::kStrongOpen, count, BestMilliseconds(kRepetitions, [&] {
+                      static_cast<void>(OpenSafeFile(strongPath, kPassword));
+                  }));
+    report.Record(Step::kCheapOpen, count, BestMilliseconds(kRepetitions, [&] {
+                      static_cast<void>(OpenSafeFile(cheapPath, kPassword));
+                  }));
+    const StrongParameters &parameters = strong.Strong()->Parameters();
+    report.Record(Step::kDerive, count, BestMilliseconds(kRepetitions, [&] {
+                      static_cast<void>(StrongKey::Derive(kPassword, parameters));
+                  }));
+}
+
+void CheckTargets(const BenchReport &report)
+{
+    for (const int count : kCardCounts) {
+        const double beyond = report.Milliseconds(Step::kStrongOpen, count)
+                              - report.Milliseconds(Step::kDerive, count);
+        PrintLine(QStringLiteral("      strong open of %1 cards less its derivation: %2 ms "
+                                 "(two noisy measurements apart)")
+                      .arg(count)
+                      .arg(beyond, 0, 'f', 2));
+        report.CheckRatio(
+            QStringLiteral("strong open of %1 cards beyond derivation vs fixed").arg(count),
+            report.Milliseconds(Step::kCheapOpen, count),
+            report.Milliseconds(Step::kLegacyOpen, count), 1.2);
+        report.CheckRatio(QStringLiteral("strong save of %1 cards vs fixed").arg(count),
+                          report.Milliseconds(Step::kStrongSave, count),
+                          report.Milliseconds(Step::kLegacySave, count), 1.2);
+    }
+}
+
+int RunBench()
+{
+    const QString parent = qEnvironmentVariable("COFFREL_BENCH_DIR");
+    QTemporaryDir folder(parent.isEmpty() ? QString() : parent + QStringLiteral("/coffrel-bench"));
+    if (!folder.isValid()) {
+        PrintLine(QStringLiteral("FAIL  cannot make a folder for the safes"));
+        return 0;
+    }
+    const std::optional<SafeKey> strong = SafeKey::ForNewPassword(SafeFormat::Strong, kPassword);
+    if (!strong) {
+        PrintLine(QStringLiteral("FAIL  cannot derive a strong key"));
+        return 0;
+    }
+    const StrongParameters &parameters = strong->Strong()->Parameters();
+    PrintLine(QStringLiteral("Safes in %1 (COFFREL_BENCH_DIR chooses the disk); best of %2 runs; "
+                             "strong safes: Argon2id %3 KiB, %4 passes\n")
+                  .arg(folder.path())
+                  .arg(kRepetitions)
+                  .arg(parameters.memoryKiB)
+                  .arg(parameters.passes));
+    BenchReport report(kCardCounts);
+    for (const int count : kCardCounts)
+        Measure(report, count, folder.path(), *strong);
+    report.PrintTable();
+    PrintLine(QString());
+    CheckTargets(report);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    return RunBench();
+}

@@ -1,0 +1,161 @@
+#include "storage/StrongFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+// No strong safe within the text limit comes near this size; a larger file is not read.
+constexpr qint64 kLargestFile = qint64(StrongCodec::kLargestText) + 64 * 1024 * 1024;
+
+struct [[nodiscard]] FileBytes
+{
+    OpenError error = OpenError::None;
+    QByteArray bytes;
+    QString systemText;
+};
+
+FileBytes ReadFile(const QString &path, qint64 most)
+{
+    if (QFileInfo(path).isDir())
+        return {OpenError::CannotOpen, {}, qt_error_string(EISDIR)};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {OpenError::CannotOpen, {}, file.errorString()};
+    if (file.size() > kLargestFile)
+        return {OpenError::WrongPasswordOrDamaged, {}, {}};
+    // One buffer the size of what is read; a file that shrank since reads as what is there.
+    QByteArray bytes(std::min(file.size(), most), Qt::Uninitialized);
+    const qint64 read = file.read(bytes.data(), bytes.size());
+    if (read < 0)
+        return {OpenError::CannotOpen, {}, file.errorString()};
+    bytes.truncate(read);
+    return {OpenError::None, std::move(bytes), {}};
+}
+
+OpenError OpenErrorOf(StrongError error)
+{
+    switch (error) {
+    case StrongError::None:
+        return OpenError::None;
+    case StrongError::NotSafePayload:
+    case StrongError::TooLarge:
+        return OpenError::NotSafePayload;
+    case StrongError::NoKey:
+        return OpenError::CannotOpen;
+    default:
+        // Authentication cannot tell a wrong password from a changed byte, and a damaged
+        // header is a damaged file like any other.
+        return OpenError::WrongPasswordOrDamaged;
+    }
+}
+
+QString SystemTextOf(StrongError error)
+{
+    return error == StrongError::NoKey ? qt_error_string(ENOMEM) : QString();
+}
+
+OpenResult ParsedStrongText(StrongFileText text)
+{
+    OpenResult result;
+    if (!text.Ok()) {
+        result.error = text.error;
+        result.systemText = text.systemText;
+        return result;
+    }
+    if (SafeDocument::ParseUtf8(std::move(text.utf8), &result.document) != DomCode::Ok) {
+        result.document = SafeDocument();
+        result.error = OpenError::NotWellFormed;
+        return result;
+    }
+    result.key = std::move(text.key);
+    return result;
+}
+
+} // namespace
+
+bool IsStrongSafeFile(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return StrongCodec::HasMagic(file.read(sizeof StrongCodec::kMagic));
+}
+
+StrongFileHeader ReadStrongSafeHeader(const QString &path)
+{
+    const FileBytes read = ReadFile(path, StrongCodec::kHeaderSize + StrongCrypto::kTagSize);
+    if (read.error != OpenError::None)
+        return {read.error, {}, read.systemText};
+    StrongHeaderResult header = StrongCodec::ReadHeader(read.bytes);
+    if (!header.Ok())
+        return {OpenError::WrongPasswordOrDamaged, {}, {}};
+    return {OpenError::None, std::move(header.header), {}};
+}
+
+StrongFileText ReadStrongSafeText(const QString &path, const QString &password)
+{
+    FileBytes read = ReadFile(path, kLargestFile);
+    if (read.error != OpenError::None)
+        return {read.error, {}, {}, read.systemText};
+    StrongTextResult opened = StrongCodec::Open(std::move(read.bytes), password);
+    if (!opened.Ok())
+        return {OpenErrorOf(opened.error), {}, {}, SystemTextOf(opened.error)};
+    return {OpenError::None, std::move(opened.utf8), SafeKey::Strong(std::move(*opened.key)), {}};
+}
+
+OpenResult OpenStrongSafeFile(const QString &path, const QString &password)
+{
+    StrongFileText text = ReadStrongSafeText(path, password);
+    return ParsedStrongText(std::move(text));
+}
+
+OpenResult OpenStrongSafeBytes(QByteArray fileBytes, const QString &password)
+{
+    if (fileBytes.size() > kLargestFile)
+        return ParsedStrongText({OpenError::WrongPasswordOrDamaged, {}, {}, {}});
+    StrongTextResult opened = StrongCodec::Open(std::move(fileBytes), password);
+    if (!opened.Ok())
+        return ParsedStrongText({OpenErrorOf(opened.error), {}, {}, SystemTextOf(opened.error)});
+    return ParsedStrongText(
+        {OpenError::None, std::move(opened.utf8), SafeKey::Strong(std::move(*opened.key)), {}});
+}
+
+SaveResult SaveStrongSafeFile(const SafeDocument &document, const QString &path,
+                              const StrongKey &key, const ReplaceCheck &beforeReplace)
+{
+    QByteArray text = document.XmlUtf8();
+    const QByteArray file = StrongCodec::Seal(text, key);
+    StrongCrypto::Wipe(text);
+    if (file.isEmpty())
+        return {CodecError::WriteFailed, {}};
+    const bool isNew = !QFileInfo::exists(path);
+    QSaveFile saved(path);
+    if (!saved.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return {CodecError::WriteFailed, saved.errorString()};
+    // A new safe is for its owner's eyes only; QSaveFile gives an existing safe's
+    // permissions to its replacement by itself.
+    if (isNew && !saved.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        const QString reason = saved.errorString();
+        saved.cancelWriting();
+        return {CodecError::WriteFailed, reason};
+    }
+    if (saved.write(file) != file.size()) {
+        const QString reason = saved.errorString();
+        saved.cancelWriting();
+        return {CodecError::WriteFailed, reason};
+    }
+    if (beforeReplace && !beforeReplace()) {
+        saved.cancelWriting();
+        return {CodecError::FileChanged, {}};
+    }
+    if (!saved.commit())
+        return {CodecError::WriteFailed, saved.errorString()};
+    return {};
+}

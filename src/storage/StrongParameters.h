@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <chrono>
+
+// The key derivation of a strong safe: Argon2id (version 1.3, one lane) over the password's
+// UTF-8 bytes with this memory, these passes and this salt, giving a 32-byte key.
+struct StrongParameters
+{
+    static constexpr qsizetype kSaltSize = 16;
+    // What a reader accepts, checked before anything is derived, so that a crafted header
+    // cannot take the machine's memory or time.
+    static constexpr quint32 kLeastMemoryKiB = 8;
+    static constexpr quint32 kMostMemoryKiB = 1024 * 1024; // 1 GiB
+    static constexpr quint32 kLeastPasses = 1;
+    static constexpr quint32 kMostPasses = 100;
+    // What a new password gets: 64 MiB, and as many passes as take about half a second here.
+    static constexpr quint32 kDefaultMemoryKiB = 64 * 1024;
+    static constexpr quint32 kLeastDefaultPasses = 2;
+    static constexpr std::chrono::milliseconds kTargetTime{500};
+
+    quint32 memoryKiB = kDefaultMemoryKiB;
+    quint32 passes = kLeastDefaultPasses;
+    QByteArray salt; // kSaltSize random bytes
+
+    // Whether a reader may derive a key under these parameters.
+    bool WithinLimits() const;
+
+    // Parameters with a fresh random salt and the given cost.
+    static StrongParameters Fresh(quint32 memoryKiB, quint32 passes);
+    // The parameters of a new password: 64 MiB and the passes that take about the target
+    // time on this machine, measured now (at least two).
+    static StrongParameters Calibrated();
+};

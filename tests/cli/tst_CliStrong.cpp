@@ -1,0 +1,272 @@
+// coffrel-cli on strong safes: info, the tree commands, and conversion by import and passwd.
+#include "storage/SafeFile.h"
+#include "storage/StrongFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kSecret = QStringLiteral("secret");
+const QByteArray kXml = "<Wallet Version=\"1.0\"><Cards><Category Name=\"Почта\" Descr=\"mail\">"
+                        "<Card Name=\"Work €\"><Value Name=\"Login\">rené</Value>"
+                        "<Value Name=\"Password\">p&amp;1</Value></Card></Category></Cards>"
+                        "</Wallet>";
+
+struct CliRun
+{
+    int code = -1;
+    QByteArray out;
+    QString error;
+};
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray XmlUtf8Of(const QByteArray &utf8)
+{
+    SafeDocument document;
+    if (SafeDocument::ParseUtf8(utf8, &document) != DomCode::Ok)
+        return "(not well-formed)";
+    return document.XmlUtf8();
+}
+
+// The header of a strong safe file, or a null one for another file.
+StrongHeader HeaderOf(const QString &path)
+{
+    const StrongFileHeader read = ReadStrongSafeHeader(path);
+    return read.Ok() ? read.header : StrongHeader();
+}
+
+} // namespace
+
+class TestCliStrong : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void infoTellsTheFormat_data();
+    void infoTellsTheFormat();
+    void infoRefusesWhatItCannotRead_data();
+    void infoRefusesWhatItCannotRead();
+    void treeCommandsKeepTheFormatAndKey();
+    void importAndPasswdConvertBothWays();
+    void unknownFormatIsRefused_data();
+    void unknownFormatIsRefused();
+
+private:
+    CliRun Run(const QStringList &arguments, const QByteArray &input = "secret\n") const;
+    QString Path(const QString &name) const { return m_files.filePath(name); }
+    // A strong safe of kXml under "secret", with the least derivation cost.
+    QString MakeSmallStrongSafe(const QString &name);
+
+    QTemporaryDir m_home;
+    QTemporaryDir m_files;
+};
+
+CliRun TestCliStrong::Run(const QStringList &arguments, const QByteArray &input) const
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), m_home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       m_home.filePath(QStringLiteral("config")));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(COFFREL_CLI_PATH), arguments);
+    if (!process.waitForStarted())
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    return {process.exitCode(), process.readAllStandardOutput(),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString TestCliStrong::MakeSmallStrongSafe(const QString &name)
+{
+    const QString path = Path(name);
+    SafeDocument document;
+    if (SafeDocument::ParseUtf8(kXml, &document) != DomCode::Ok)
+        qFatal("test text does not parse");
+    const SafeKey key = SafeKey::ForNewPassword(kSecret, StrongParameters::Fresh(8, 1)).value();
+    if (!SaveSafeFile(document, path, key).Ok())
+        qFatal("cannot write the test safe");
+    return path;
+}
+
+void TestCliStrong::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    QVERIFY(m_files.isValid());
+    QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("config")));
+    WriteAll(Path(QStringLiteral("text.xml")), kXml);
+    QCOMPARE(Run({QStringLiteral("import"), Path(QStringLiteral("text.xml")),
+                  Path(QStringLiteral("legacy.cfl"))})
+                 .code,
+             0);
+    MakeSmallStrongSafe(QStringLiteral("strong.cfl"));
+}
+
+void TestCliStrong::infoTellsTheFormat_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QJsonObject>("json");
+    QTest::newRow("strong") << QStringLiteral("strong.cfl")
+                            << QByteArray("format: strong\nversion: 1\n"
+                                          "key derivation: Argon2id, 8 KiB, 1 passes, 1 lane, "
+                                          "16-byte salt\ncipher: XChaCha20-Poly1305\n")
+                            << QJsonObject{{"format", "strong"},
+                                           {"version", 1},
+                                           {"keyDerivation", "Argon2id"},
+                                           {"memoryKiB", 8},
+                                           {"passes", 1},
+                                           {"lanes", 1},
+                                           {"cipher", "XChaCha20-Poly1305"}};
+    QTest::newRow("legacy") << QStringLiteral("legacy.cfl")
+                            << QByteArray("format: legacy (readable by older programs, but weak)\n"
+                                          "key derivation: SHA-1 of the password, unsalted\n"
+                                          "cipher: DES-CBC\n")
+                            << QJsonObject{{"format", "legacy"},
+                                           {"keyDerivation", "SHA-1"},
+                                           {"cipher", "DES-CBC"}};
+}
+
+void TestCliStrong::infoTellsTheFormat()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, lines);
+    QFETCH(QJsonObject, json);
+    // No password is read: standard input stays empty.
+    const CliRun text = Run({QStringLiteral("info"), Path(file)}, {});
+    QCOMPARE(text.code, 0);
+    QCOMPARE(text.out, lines);
+    const CliRun asJson = Run({QStringLiteral("info"), QStringLiteral("--json"), Path(file)}, {});
+    QCOMPARE(asJson.code, 0);
+    QCOMPARE(QJsonDocument::fromJson(asJson.out).object(), json);
+}
+
+void TestCliStrong::infoRefusesWhatItCannotRead_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QByteArray file = ReadAll(Path(QStringLiteral("strong.cfl")));
+    file[StrongCodec::kVersionOffset] = 2;
+    WriteAll(Path(QStringLiteral("version-2.cfl")), file);
+    WriteAll(Path(QStringLiteral("header-only.cfl")), file.left(StrongCodec::kHeaderSize));
+    QTest::newRow("unknown version")
+        << QStringLiteral("version-2.cfl") << 3 << QStringLiteral("wrong password or damaged file");
+    QTest::newRow("cut after the header") << QStringLiteral("header-only.cfl") << 3
+                                          << QStringLiteral("wrong password or damaged file");
+    QTest::newRow("missing") << QStringLiteral("missing.cfl") << 2 << QStringLiteral("cannot open");
+}
+
+void TestCliStrong::infoRefusesWhatItCannotRead()
+{
+    QFETCH(QString, file);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    const CliRun run = Run({QStringLiteral("info"), Path(file)}, {});
+    QCOMPARE(run.code, code);
+    QVERIFY2(run.error.contains(message), qPrintable(run.error));
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestCliStrong::treeCommandsKeepTheFormatAndKey()
+{
+    const QString path = MakeSmallStrongSafe(QStringLiteral("tree.cfl"));
+    const QByteArray salt = HeaderOf(path).parameters.salt;
+    CliRun run = Run({QStringLiteral("ls"), path});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, QByteArray("Почта/\n  Work €\n"));
+    run = Run({QStringLiteral("show"), path, QStringLiteral("Почта/Work €"),
+               QStringLiteral("--show-values")});
+    QCOMPARE(run.out, QByteArray("Login: rené\nPassword: p&1\n"));
+    QCOMPARE(Run({QStringLiteral("export"), path}).out, XmlUtf8Of(kXml));
+    QCOMPARE(Run({QStringLiteral("ls"), path}, "wrong\n").code, 3);
+
+    run = Run({QStringLiteral("add-category"), path, QStringLiteral("/"), QStringLiteral("New")});
+    QCOMPARE(run.code, 0);
+    // The save went under the key derived while opening: same salt and cost, new nonce.
+    const StrongHeader after = HeaderOf(path);
+    QCOMPARE(after.parameters.salt, salt);
+    QCOMPARE(after.parameters.memoryKiB, 8u);
+    QCOMPARE(after.parameters.passes, 1u);
+    QCOMPARE(Run({QStringLiteral("ls"), path}).out, QByteArray("Почта/\n  Work €\nNew/\n"));
+}
+
+void TestCliStrong::importAndPasswdConvertBothWays()
+{
+    const QString path = Path(QStringLiteral("converted.cfl"));
+    const QString xml = Path(QStringLiteral("text.xml"));
+    CliRun run = Run({QStringLiteral("import"), QStringLiteral("--format"),
+                      QStringLiteral("strong"), xml, path});
+    QCOMPARE(run.code, 0);
+    QVERIFY(IsStrongSafeFile(path));
+    QCOMPARE(HeaderOf(path).parameters.memoryKiB, StrongParameters::kDefaultMemoryKiB);
+    QVERIFY(HeaderOf(path).parameters.passes >= StrongParameters::kLeastDefaultPasses);
+    QCOMPARE(Run({QStringLiteral("export"), path}).out, XmlUtf8Of(kXml));
+
+    run = Run(
+        {QStringLiteral("passwd"), QStringLiteral("--format"), QStringLiteral("legacy"), path},
+        "secret\nplain\n");
+    QCOMPARE(run.code, 0);
+    QVERIFY(!IsStrongSafeFile(path));
+    QCOMPARE(XmlUtf8Of(Run({QStringLiteral("export"), path}, "plain\n").out), XmlUtf8Of(kXml));
+
+    // Without --format the safe keeps the format it has.
+    QCOMPARE(Run({QStringLiteral("passwd"), path}, "plain\nplain2\n").code, 0);
+    QVERIFY(!IsStrongSafeFile(path));
+
+    run = Run(
+        {QStringLiteral("passwd"), QStringLiteral("--format"), QStringLiteral("strong"), path},
+        "plain2\nstrong\n");
+    QCOMPARE(run.code, 0);
+    QVERIFY(IsStrongSafeFile(path));
+    QCOMPARE(Run({QStringLiteral("export"), path}, "strong\n").out, XmlUtf8Of(kXml));
+    QCOMPARE(Run({QStringLiteral("passwd"), path}, "strong\nstrong2\n").code, 0);
+    QVERIFY(IsStrongSafeFile(path));
+    QCOMPARE(Run({QStringLiteral("ls"), path}, "strong\n").code, 3);
+    QCOMPARE(Run({QStringLiteral("ls"), path}, "strong2\n").out, QByteArray("Почта/\n  Work €\n"));
+}
+
+void TestCliStrong::unknownFormatIsRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("import") << QStringList{QStringLiteral("import"), QStringLiteral("--format"),
+                                           QStringLiteral("Strong"), Path("text.xml"),
+                                           Path("never.cfl")};
+    QTest::newRow("passwd") << QStringList{QStringLiteral("passwd"), QStringLiteral("--format"),
+                                           QStringLiteral("des"), Path("legacy.cfl")};
+}
+
+void TestCliStrong::unknownFormatIsRefused()
+{
+    QFETCH(QStringList, arguments);
+    const QByteArray before = ReadAll(Path(QStringLiteral("legacy.cfl")));
+    const CliRun run = Run(arguments, {});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.error.contains(QStringLiteral("use strong or legacy")), qPrintable(run.error));
+    QVERIFY(!QFile::exists(Path(QStringLiteral("never.cfl"))));
+    QCOMPARE(ReadAll(Path(QStringLiteral("legacy.cfl"))), before);
+}
+
+QTEST_GUILESS_MAIN(TestCliStrong)
+#include "tst_CliStrong.moc"

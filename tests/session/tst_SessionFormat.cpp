@@ -1,0 +1,135 @@
+// The session's format and key: kept through saves, changed only by a save under a new
+// key, and let go when the safe closes.
+#include "session/SafeSession.h"
+#include "storage/StrongFile.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kPassword = QStringLiteral("Pässwort");
+const QByteArray kXml = "<Wallet Version=\"1.0\"><Cards><Card Name=\"Ключ\"/></Cards></Wallet>";
+
+SafeKey SmallStrongKey(const QString &password = kPassword)
+{
+    return SafeKey::ForNewPassword(password, StrongParameters::Fresh(8, 1)).value();
+}
+
+QByteArray SaltOf(const QString &path)
+{
+    const StrongFileHeader read = ReadStrongSafeHeader(path);
+    return read.Ok() ? read.header.parameters.salt : QByteArray();
+}
+
+} // namespace
+
+class TestSessionFormat : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void strongSafeKeepsItsKeyThroughSaves();
+    void newPasswordKeepsTheFormat();
+    void saveUnderAnotherKeyChangesTheFormat();
+    void failedSaveKeepsKeyAndFormat();
+    void newStrongSafeIsWrittenStrong();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_path;
+};
+
+void TestSessionFormat::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    m_path = m_folder->filePath(QStringLiteral("safe.cfl"));
+    SafeDocument document;
+    QCOMPARE(SafeDocument::ParseUtf8(kXml, &document), DomCode::Ok);
+    QVERIFY(SaveSafeFile(document, m_path, SmallStrongKey()).Ok());
+}
+
+void TestSessionFormat::strongSafeKeepsItsKeyThroughSaves()
+{
+    SafeSession session;
+    QVERIFY(session.Open(m_path, kPassword, kDefaultCodePage).Ok());
+    QCOMPARE(session.Format(), SafeFormat::Strong);
+    const StrongKey *key = session.Key().Strong();
+    QVERIFY(key);
+    const QByteArray salt = SaltOf(m_path);
+    session.MarkChanged();
+    QVERIFY(session.Save().Ok());
+    QVERIFY(session.SaveAs(m_path, kPassword).Ok());
+    QCOMPARE(session.Key().Strong(), key);
+    QCOMPARE(SaltOf(m_path), salt);
+    session.Close();
+    QCOMPARE(session.Format(), SafeFormat::Legacy);
+    QVERIFY(!session.Key().Strong());
+}
+
+void TestSessionFormat::newPasswordKeepsTheFormat()
+{
+    SafeSession session;
+    QVERIFY(session.Open(m_path, kPassword, kDefaultCodePage).Ok());
+    const QByteArray salt = SaltOf(m_path);
+    QSignalSpy formatChanges(&session, &SafeSession::FormatChanged);
+    QVERIFY(session.SaveAs(m_path, QStringLiteral("other")).Ok());
+    QVERIFY(IsStrongSafeFile(m_path));
+    QVERIFY(SaltOf(m_path) != salt);
+    QCOMPARE(formatChanges.count(), 0);
+    QCOMPARE(OpenSafeFile(m_path, QStringLiteral("other")).error, OpenError::None);
+}
+
+void TestSessionFormat::saveUnderAnotherKeyChangesTheFormat()
+{
+    SafeSession session;
+    QVERIFY(session.Open(m_path, kPassword, kDefaultCodePage).Ok());
+    QSignalSpy formatChanges(&session, &SafeSession::FormatChanged);
+    QVERIFY(
+        session.SaveAs(m_path, QStringLiteral("plain"), SafeKey::Legacy(QStringLiteral("plain")))
+            .Ok());
+    QCOMPARE(session.Format(), SafeFormat::Legacy);
+    QVERIFY(!IsStrongSafeFile(m_path));
+    QCOMPARE(formatChanges.count(), 1);
+    QCOMPARE(formatChanges.first().first().value<SafeFormat>(), SafeFormat::Legacy);
+    // Later saves stay in the format chosen last.
+    session.MarkChanged();
+    QVERIFY(session.Save().Ok());
+    QVERIFY(!IsStrongSafeFile(m_path));
+    QCOMPARE(OpenSafeFile(m_path, QStringLiteral("plain")).Format(), SafeFormat::Legacy);
+}
+
+void TestSessionFormat::failedSaveKeepsKeyAndFormat()
+{
+    SafeSession session;
+    QVERIFY(session.Open(m_path, kPassword, kDefaultCodePage).Ok());
+    const StrongKey *key = session.Key().Strong();
+    const SaveResult failed
+        = session.SaveAs(m_folder->filePath(QStringLiteral("gone/safe.cfl")),
+                         QStringLiteral("plain"), SafeKey::Legacy(QStringLiteral("plain")));
+    QVERIFY(!failed.Ok());
+    QCOMPARE(session.Format(), SafeFormat::Strong);
+    QCOMPARE(session.Key().Strong(), key);
+    QCOMPARE(session.Password(), kPassword);
+    QCOMPARE(session.Path(), m_path);
+    QVERIFY(session.IsChanged());
+}
+
+void TestSessionFormat::newStrongSafeIsWrittenStrong()
+{
+    SafeSession session;
+    const QString path = m_folder->filePath(QStringLiteral("new.cfl"));
+    QVERIFY(session.NewSafe(path, kPassword, SmallStrongKey(), kDefaultCodePage));
+    QCOMPARE(session.Format(), SafeFormat::Strong);
+    QVERIFY(session.Save().Ok());
+    QVERIFY(IsStrongSafeFile(path));
+    const OpenResult opened = OpenSafeFile(path, kPassword);
+    QCOMPARE(opened.error, OpenError::None);
+    QCOMPARE(opened.Format(), SafeFormat::Strong);
+}
+
+QTEST_GUILESS_MAIN(TestSessionFormat)
+#include "tst_SessionFormat.moc"
