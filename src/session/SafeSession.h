@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/MergeReport.h"
 #include "document/EditHistory.h"
+#include "document/MergeReport.h"
 #include "document/SafeDocument.h"
 #include "session/DiskIdentity.h"
 #include "session/SafeFileWatcher.h"

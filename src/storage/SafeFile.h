@@ -51,4 +51,5 @@ SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const
 // Writes a document in the key's format: the fixed format under its password and code page,
 // a strong safe under its derived key with a fresh nonce (nothing is derived here).
 SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const SafeKey &key,
-                        CodePage codePage = kDefaultCodePage, const ReplaceCheck &beforeReplace = {});
+                        CodePage codePage = kDefaultCodePage,
+                        const ReplaceCheck &beforeReplace = {});

@@ -157,6 +157,35 @@ private Q_SLOTS:
         // The other copy is no version of this file: Save does not take it for one.
         QVERIFY(!session.FileReplacedOnDisk());
     }
+
+    void mergesAreUndoneAsOneStep()
+    {
+        SafeSession session;
+        QVERIFY(session.Open(SafePath(), kPassword, kDefaultCodePage).Ok());
+        const QString opened = session.Document().XmlText();
+        const QString merged = Normalized(Safe(Category("A") + Category("B") + Category("C")));
+        SafeDocument other;
+        QCOMPARE(SafeDocument::Parse(merged, &other), DomCode::Ok);
+        QVERIFY(!session.MergeOther(other).IsEmpty());
+
+        QVERIFY(session.Undo() != nullptr);
+        QCOMPARE(session.Document().XmlText(), opened);
+        QVERIFY(!session.IsChanged());
+        QVERIFY(session.Redo() != nullptr);
+        QCOMPARE(session.Document().XmlText(), merged);
+        QVERIFY(session.IsChanged());
+
+        // After the other program's version came in, no state of the history is that file:
+        // undoing the merge still leaves something to save.
+        QVERIFY(WriteSafe(SafePath(), Safe(Category("A") + Category("D"))));
+        const QByteArray theirs = FileBytes(SafePath());
+        const OpenResult disk = OpenSafeBytes(theirs, kPassword);
+        QVERIFY(disk.Ok());
+        QVERIFY(!session.MergeDiskVersion(theirs, disk.document).IsEmpty());
+        QVERIFY(session.Undo() != nullptr);
+        QCOMPARE(session.Document().XmlText(), merged);
+        QVERIFY(session.IsChanged());
+    }
 };
 
 QTEST_GUILESS_MAIN(SessionFileChangesTest)
