@@ -3,6 +3,7 @@
 #include "app/SingleInstance.h"
 #include "resources/Icons.h"
 #include "resources/Texts.h"
+#include "security/SecretMemory.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -99,6 +100,8 @@ int Run(int &argc, char **argv, const StartRequest &request)
 
 int main(int argc, char *argv[])
 {
+    // Before any safe is opened: a core dump of this process would hold its password.
+    static_cast<void>(KeepSecretsInProcess());
     StartRequest request;
     if (const std::optional<int> exitCode = HandOver(argc, argv, request))
         return *exitCode;

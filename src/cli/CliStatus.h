@@ -10,6 +10,7 @@ enum class ExitCode {
     WrongPassword = 3, // wrong password or a damaged safe file
     NotSafe = 4,       // not a safe's payload, or not a well-formed document
     CannotWrite = 5,   // the safe or the output could not be written
+    OutOfMemory = 6,   // the command ran out of memory; no file was changed
 };
 
 // How a command ended: its exit code and, on failure, the sentence shown to the user.

@@ -25,6 +25,14 @@ inline const QString kWrongPassword = QStringLiteral("wrong password or damaged 
 inline const QString kNotSafeFile = QStringLiteral("not a safe file");
 inline const QString kNotWellFormedSafe
     = QStringLiteral("the safe's text is not a well-formed XML document");
+inline const QString kTooLarge
+    = QStringLiteral("%1 is too large for a safe (a safe holds at most %2 MiB of text)");
+inline const QString kTooDeep
+    = QStringLiteral("%1 nests categories deeper than %2 levels, more than a safe may hold");
+inline const QString kOutOfMemory = QStringLiteral("not enough memory");
+inline const QString kNotRegularFile
+    = QStringLiteral("%1 is not a regular file; only a regular file is replaced");
+inline const QString kProcessPrompt = QStringLiteral("Text:");
 inline const QString kNotWellFormedXml = QStringLiteral("%1 is not a well-formed XML document");
 inline const QString kUnknownEncoding = QStringLiteral("%1 declares the unknown encoding %2");
 inline const QString kBadEncoding = QStringLiteral("%1 is not valid text in the encoding %2");
@@ -74,7 +82,9 @@ inline const QString kToolHelpTail = QStringLiteral(
     "     that do not match\n"
     "  2  the file cannot be opened or read\n"
     "  3  wrong password or damaged file\n"
-    "  4  not a safe file, or not a well-formed XML document\n"
-    "  5  the safe or the output cannot be written\n");
+    "  4  not a safe file, not a well-formed XML document, a safe too large or nested\n"
+    "     too deep\n"
+    "  5  the safe or the output cannot be written\n"
+    "  6  not enough memory\n");
 
 } // namespace CliTexts

@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 
 #include <cstdio>
+#include <new>
 #include <optional>
 
 namespace {
@@ -115,6 +116,17 @@ int RunWithoutCommand(const QStringList &arguments)
     return Finish(CliStatus::Failure(ExitCode::Usage, CliTexts::kNoCommand));
 }
 
+// Whatever a command was doing when memory ran out, it ends there with its own exit code;
+// a safe is only ever replaced whole, so no file is left half written.
+CliStatus RunCatchingAllocation(const CommandDefinition &command, const CommandContext &context)
+{
+    try {
+        return command.run(context);
+    } catch (const std::bad_alloc &) {
+        return OutOfMemory();
+    }
+}
+
 int RunCommand(const CommandDefinition &command, QStringList arguments)
 {
     QCommandLineParser parser;
@@ -135,7 +147,8 @@ int RunCommand(const CommandDefinition &command, QStringList arguments)
     const CodePageChoice codePage = ChosenCodePage(parser);
     if (!codePage.status.Ok())
         return Finish(codePage.status);
-    return Finish(command.run(CommandContext{positional, parser, codePage.codePage}));
+    return Finish(
+        RunCatchingAllocation(command, CommandContext{positional, parser, codePage.codePage}));
 }
 
 } // namespace

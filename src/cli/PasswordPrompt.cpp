@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -110,7 +111,9 @@ private:
 // the next line, however the lines arrived.
 std::optional<QByteArray> ReadInputLine()
 {
+    // Room for any password typed, so that no copy of the line is left behind by growth.
     QByteArray line;
+    line.reserve(1024);
     int character = std::fgetc(stdin);
     if (character == EOF)
         return std::nullopt;
@@ -123,15 +126,16 @@ std::optional<QByteArray> ReadInputLine()
     return line;
 }
 
-PasswordReading DecodeLine(const std::optional<QByteArray> &line)
+PasswordReading DecodeLine(std::optional<QByteArray> line)
 {
     if (!line)
         return {CliStatus::Failure(ExitCode::Usage, CliTexts::kNoPasswordInput), {}};
     QStringDecoder decoder(QStringDecoder::Utf8);
-    QString password = decoder.decode(*line);
+    PasswordReading reading{CliStatus::Success(), decoder.decode(*line)};
+    WipeBytes(*line);
     if (decoder.hasError())
         return {CliStatus::Failure(ExitCode::Usage, CliTexts::kPasswordNotUtf8), {}};
-    return {CliStatus::Success(), password};
+    return reading;
 }
 
 PasswordReading AskOnTerminal(const QString &prompt)
@@ -146,7 +150,7 @@ PasswordReading AskOnTerminal(const QString &prompt)
 #ifdef Q_OS_WIN
     std::fputc('\n', stderr);
 #endif
-    return DecodeLine(line);
+    return DecodeLine(std::move(line));
 }
 
 } // namespace

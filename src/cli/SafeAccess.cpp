@@ -2,6 +2,7 @@
 
 #include "cli/CliTexts.h"
 #include "cli/PasswordPrompt.h"
+#include "document/DocumentLimits.h"
 #include "storage/SafeCodec.h"
 
 #include <QByteArray>
@@ -20,6 +21,21 @@ QString WithReason(const QString &withReason, const QString &withoutReason, cons
 
 } // namespace
 
+QString TooLargeText(const QString &path)
+{
+    return CliTexts::kTooLarge.arg(path).arg(kMostSafeTextBytes / (1024 * 1024));
+}
+
+QString TooDeepText(const QString &path)
+{
+    return CliTexts::kTooDeep.arg(path).arg(kDeepestNesting);
+}
+
+CliStatus OutOfMemory()
+{
+    return CliStatus::Failure(ExitCode::OutOfMemory, CliTexts::kOutOfMemory);
+}
+
 CliStatus OpenFailure(OpenError error, const QString &path, const QString &systemText)
 {
     switch (error) {
@@ -35,6 +51,12 @@ CliStatus OpenFailure(OpenError error, const QString &path, const QString &syste
         return CliStatus::Failure(ExitCode::NotSafe, CliTexts::kNotSafeFile);
     case OpenError::NotWellFormed:
         return CliStatus::Failure(ExitCode::NotSafe, CliTexts::kNotWellFormedSafe);
+    case OpenError::TooLarge:
+        return CliStatus::Failure(ExitCode::NotSafe, TooLargeText(path));
+    case OpenError::TooDeep:
+        return CliStatus::Failure(ExitCode::NotSafe, TooDeepText(path));
+    case OpenError::OutOfMemory:
+        return OutOfMemory();
     }
     return CliStatus::Failure(ExitCode::NotSafe, CliTexts::kNotSafeFile);
 }
@@ -54,6 +76,10 @@ CliStatus CodecFailure(CodecError error, const QString &path, const QString &sys
     case CodecError::TextNotEncodable:
         return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kNotEncodable.arg(path).arg(
                                                              static_cast<int>(codePage)));
+    case CodecError::TooLarge:
+        return CliStatus::Failure(ExitCode::NotSafe, TooLargeText(path));
+    case CodecError::OutOfMemory:
+        return OutOfMemory();
     case CodecError::WriteFailed:
         break;
     }
@@ -96,9 +122,12 @@ SafeText ReadSafeText(const QString &path, CodePage codePage)
     if (!decoded.Ok())
         return {CodecFailure(decoded.error, path, decoded.systemText, codePage), {}};
     UnpackResult unpacked = codec.UnpackText(payload);
+    WipeBytes(payload);
     if (!unpacked.Ok())
         return {CodecFailure(unpacked.error, path, QString(), codePage), {}};
-    return {CliStatus::Success(), unpacked.text};
+    SafeText text{CliStatus::Success(), unpacked.text};
+    WipeText(unpacked.text);
+    return text;
 }
 
 CliStatus StoreSafe(const SafeDocument &document, const QString &path, const QString &password,
@@ -110,7 +139,8 @@ CliStatus StoreSafe(const SafeDocument &document, const QString &path, const QSt
 
 CliStatus WriteOutput(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
+    WipedBytes wiped(text.toUtf8());
+    const QByteArray &bytes = wiped.Bytes();
     const bool written
         = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout)
           == static_cast<size_t>(bytes.size());

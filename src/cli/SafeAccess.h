@@ -2,6 +2,7 @@
 
 #include "cli/CliStatus.h"
 #include "document/SafeDocument.h"
+#include "security/SecretMemory.h"
 #include "storage/CodePage.h"
 #include "storage/SafeFile.h"
 
@@ -10,6 +11,8 @@
 // An open safe with the password it was opened with, or why it could not be opened.
 struct [[nodiscard]] LoadedSafe
 {
+    ~LoadedSafe() { WipeText(password); }
+
     CliStatus status;
     SafeDocument document;
     QString password;
@@ -18,6 +21,8 @@ struct [[nodiscard]] LoadedSafe
 // The stored text of a safe, or why it could not be read.
 struct [[nodiscard]] SafeText
 {
+    ~SafeText() { WipeText(text); }
+
     CliStatus status;
     QString text;
 };
@@ -31,6 +36,12 @@ SafeText ReadSafeText(const QString &path, CodePage codePage);
 // Writes the document to the safe file; a failed write keeps the previous file.
 CliStatus StoreSafe(const SafeDocument &document, const QString &path, const QString &password,
                     CodePage codePage);
+
+// The sentences for a file over the size limit and for one nested too deep.
+QString TooLargeText(const QString &path);
+QString TooDeepText(const QString &path);
+// The exit code and sentence of a command that ran out of memory.
+CliStatus OutOfMemory();
 
 // The user's sentence and exit code for a failure to open a safe.
 CliStatus OpenFailure(OpenError error, const QString &path, const QString &systemText);

@@ -3,6 +3,8 @@
 #include "cli/CliTexts.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/SafeAccess.h"
+#include "document/DocumentAccess.h"
+#include "document/DocumentLimits.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,8 @@ namespace {
 
 struct [[nodiscard]] XmlFileText
 {
+    ~XmlFileText() { WipeText(text); }
+
     CliStatus status;
     QString text;
 };
@@ -50,6 +54,10 @@ XmlFileText DecodeXml(const QString &path, const QByteArray &bytes)
     return {CliStatus::Success(), text};
 }
 
+// UTF-8 takes at most three bytes for a character a code page byte stands for, and a
+// character reference at most ten: a larger XML file cannot become a safe.
+constexpr qint64 kMostXmlFileBytes = kMostSafeTextBytes * 10;
+
 XmlFileText ReadXmlFile(const QString &path)
 {
     QFile file(path);
@@ -57,10 +65,12 @@ XmlFileText ReadXmlFile(const QString &path)
         return {OpenFailure(OpenError::CannotOpen, path, CliTexts::kIsFolder), {}};
     if (!file.open(QIODevice::ReadOnly))
         return {OpenFailure(OpenError::CannotOpen, path, file.errorString()), {}};
-    const QByteArray bytes = file.readAll();
+    if (file.size() > kMostXmlFileBytes)
+        return {OpenFailure(OpenError::TooLarge, path, {}), {}};
+    WipedBytes bytes(file.readAll());
     if (file.error() != QFileDevice::NoError)
         return {OpenFailure(OpenError::CannotOpen, path, file.errorString()), {}};
-    return DecodeXml(path, bytes);
+    return DecodeXml(path, bytes.Bytes());
 }
 
 } // namespace
@@ -79,14 +89,23 @@ CliStatus RunImport(const CommandContext &context)
 {
     const QString &xmlPath = context.arguments.at(0);
     const QString &safePath = context.arguments.at(1);
-    if (QFileInfo::exists(safePath) && !context.options.isSet(CliOption::kForce))
+    const QFileInfo target(safePath);
+    if (target.exists() && !context.options.isSet(CliOption::kForce))
         return CliStatus::Failure(ExitCode::Usage, CliTexts::kExists.arg(safePath));
+    // A pipe, a device or a folder in the safe's place is not something to replace.
+    if (target.exists() && !target.isFile())
+        return CliStatus::Failure(ExitCode::Usage, CliTexts::kNotRegularFile.arg(safePath));
     const XmlFileText xml = ReadXmlFile(xmlPath);
     if (!xml.status.Ok())
         return xml.status;
     SafeDocument document;
-    if (SafeDocument::Parse(xml.text, &document) != DomCode::Ok)
+    const DomCode parsed = SafeDocument::Parse(xml.text, &document);
+    if (parsed == DomCode::Failed)
+        return OutOfMemory();
+    if (parsed != DomCode::Ok)
         return CliStatus::Failure(ExitCode::NotSafe, CliTexts::kNotWellFormedXml.arg(xmlPath));
+    if (ElementDepth(document.RootNode()) > kDeepestNesting)
+        return CliStatus::Failure(ExitCode::NotSafe, TooDeepText(xmlPath));
     const PasswordReading password = ReadNewPassword(CliTexts::kPasswordPrompt);
     if (!password.status.Ok())
         return password.status;

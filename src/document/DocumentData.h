@@ -1,5 +1,7 @@
 #pragma once
 
+#include "security/SecretMemory.h"
+
 #include <QByteArray>
 
 #include <pugixml.hpp>
@@ -10,6 +12,10 @@
 // the document's XML text.
 struct DocumentData
 {
+    // The parsed text holds every value of the safe; the nodes' own strings are wiped by
+    // the document's allocator (SafeDocument.cpp).
+    ~DocumentData() { WipeBytes(buffer); }
+
     QByteArray buffer; // pugixml's strings point into it; must outlive `document`
     pugi::xml_document document;
     pugi::xml_node holder;

@@ -4,7 +4,10 @@
 #include "document/XmlOutput.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -12,14 +15,49 @@ namespace {
 
 constexpr char kHolderName[] = "Holder";
 
-// Whitespace-only text outside the root element is harmless; anything else beside the
-// root, or a second element, is not a well-formed document.
+// pugixml's memory holds names and values that were changed or added since the parse. Its
+// allocations carry their size in front, so each is wiped before it goes back.
+constexpr std::size_t kSizeRoom = alignof(std::max_align_t);
+
+void *AllocateWiped(std::size_t size)
+{
+    auto *block = static_cast<unsigned char *>(std::malloc(size + kSizeRoom));
+    if (!block)
+        return nullptr;
+    std::memcpy(block, &size, sizeof size);
+    return block + kSizeRoom;
+}
+
+void FreeWiped(void *memory)
+{
+    if (!memory)
+        return;
+    auto *block = static_cast<unsigned char *>(memory) - kSizeRoom;
+    std::size_t size = 0;
+    std::memcpy(&size, block, sizeof size);
+    WipeMemory(block, size + kSizeRoom);
+    std::free(block);
+}
+
+// Set before main runs, so that no document is ever made with another allocator.
+const bool kWipingAllocator = [] {
+    pugi::set_memory_management_functions(AllocateWiped, FreeWiped);
+    return true;
+}();
+
+// Whitespace-only text, comments and processing instructions outside the root element are
+// harmless; any other text beside the root, or a second element, is not a well-formed
+// document.
 bool HasSingleRootElement(const pugi::xml_document &document)
 {
     int elements = 0;
     for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
         if (node.type() == pugi::node_element) {
             ++elements;
+            continue;
+        }
+        if (node.type() == pugi::node_comment || node.type() == pugi::node_pi
+            || node.type() == pugi::node_declaration) {
             continue;
         }
         const char *value = node.value();
@@ -153,31 +191,31 @@ bool IsValidCharacterReference(std::string_view reference)
     return at > first && at < reference.size() && IsXmlCharacter(code);
 }
 
-// Whether the text holds a reference that would not read back as what it says: "&name;"
-// for an entity the document would have to declare (kept as its literal text, so the safe
-// would store "&name;" instead of what the entity stands for), or a character reference
-// to a character XML cannot hold.
-bool HasEntityReference(std::string_view text)
+// Whether "&" at the start of the text begins a reference that reads back as what it
+// says: one of the five predefined entities, or a character reference to a character XML
+// can hold. "&name;" would need a declaration the document cannot have (it would be kept
+// as its literal text), and a lone "&" is not XML at all.
+bool IsReadableReference(std::string_view reference)
+{
+    if (reference.starts_with("&#"))
+        return IsValidCharacterReference(reference);
+    return IsPredefinedEntity(reference);
+}
+
+// Whether text content or an attribute value holds what a well-formed document cannot:
+// an unreadable reference, or "]]>" outside a CDATA section (`inText`).
+bool HasIllFormedContent(std::string_view text, bool inText)
 {
     for (size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
-        const std::string_view rest = text.substr(at);
-        if (rest.starts_with("&#")) {
-            if (!IsValidCharacterReference(rest))
-                return true;
-            continue;
-        }
-        if (IsPredefinedEntity(rest))
-            continue;
-        const size_t end = rest.find_first_of("; \t\r\n<&\"'", 1);
-        if (end != std::string_view::npos && end > 1 && rest[end] == ';')
+        if (!IsReadableReference(text.substr(at)))
             return true;
     }
-    return false;
+    return inText && text.find("]]>") != std::string_view::npos;
 }
 
 // Looks again, with references left as written, at the text content and attribute values
-// only: an ampersand in a comment or a CDATA section is plain text.
-bool HasEntityReferenceInContent(const QByteArray &utf8)
+// only: an ampersand or "]]>" in a comment or a CDATA section is plain text.
+bool HasIllFormedContentIn(const QByteArray &utf8)
 {
     QByteArray copy = utf8;
     pugi::xml_document document;
@@ -188,10 +226,10 @@ bool HasEntityReferenceInContent(const QByteArray &utf8)
     }
     const pugi::xml_node root = document.document_element();
     for (pugi::xml_node node = root; node; node = NextInSubtree(node, root)) {
-        if (node.type() == pugi::node_pcdata && HasEntityReference(node.value()))
+        if (node.type() == pugi::node_pcdata && HasIllFormedContent(node.value(), true))
             return true;
         for (pugi::xml_attribute attribute : node.attributes()) {
-            if (HasEntityReference(attribute.value()))
+            if (HasIllFormedContent(attribute.value(), false))
                 return true;
         }
     }
@@ -216,17 +254,31 @@ DomCode SafeDocument::ParseUtf8(QByteArray utf8, SafeDocument *document)
     if (!document)
         return DomCode::Failed;
     *document = SafeDocument();
+    try {
+        return ParseInto(std::move(utf8), document);
+    } catch (const std::bad_alloc &) {
+        return DomCode::Failed;
+    }
+}
+
+DomCode SafeDocument::ParseInto(QByteArray utf8, SafeDocument *document)
+{
     auto data = std::make_shared<DocumentData>();
     const bool hasCdata = ContainsCdata(utf8);
     // A quick look at the raw text spares nearly every safe the second parse.
     const std::string_view raw(utf8.constData(), static_cast<size_t>(utf8.size()));
-    if (HasEntityReference(raw) && HasEntityReferenceInContent(utf8))
+    if (HasIllFormedContent(raw, true) && HasIllFormedContentIn(utf8))
         return DomCode::Absent;
     data->buffer = std::move(utf8);
-    const unsigned int options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    // Comments and processing instructions are kept, so a save gives them back; the
+    // views and commands never see them.
+    const unsigned int options = pugi::parse_default | pugi::parse_ws_pcdata_single
+                                 | pugi::parse_comments | pugi::parse_pi;
     const pugi::xml_parse_result result = data->document.load_buffer_inplace(
         data->buffer.data(), static_cast<size_t>(data->buffer.size()), options,
         pugi::encoding_utf8);
+    if (result.status == pugi::status_out_of_memory)
+        return DomCode::Failed;
     if (!result || !HasSingleRootElement(data->document)
         || HasRepeatedAttribute(data->document.document_element())) {
         return DomCode::Absent;
@@ -263,7 +315,20 @@ QByteArray SafeDocument::XmlUtf8() const
         return {};
     // The text it was parsed from is the best guess of the size of the text to come.
     const qsizetype parsedSize = m_data->buffer.size();
-    return PrintNode(m_data->document.document_element(), parsedSize + parsedSize / 8 + 256);
+    const pugi::xml_node root = m_data->document.document_element();
+    QByteArray text = PrintNode(root, parsedSize + parsedSize / 8 + 256);
+    // Comments and processing instructions beside the root element stay where they were.
+    QByteArray before;
+    QByteArray after;
+    bool afterRoot = false;
+    for (pugi::xml_node node = m_data->document.first_child(); node; node = node.next_sibling()) {
+        afterRoot = afterRoot || node == root;
+        if (node.type() == pugi::node_comment || node.type() == pugi::node_pi)
+            (afterRoot ? after : before) += PrintNode(node);
+    }
+    if (before.isEmpty() && after.isEmpty())
+        return text;
+    return before + text + after;
 }
 
 NodeHandle SafeDocument::NewElement(const QString &name) const

@@ -1,5 +1,10 @@
 #include "storage/SafeFile.h"
 
+#include "document/DocumentAccess.h"
+#include "document/DocumentLimits.h"
+#include "security/SecretMemory.h"
+
+#include <new>
 #include <utility>
 
 namespace {
@@ -12,47 +17,103 @@ OpenResult OpenFailure(OpenError error, const QString &systemText = {})
     return result;
 }
 
+OpenError OpenErrorOf(CodecError error)
+{
+    switch (error) {
+    case CodecError::None:
+        return OpenError::None;
+    case CodecError::CannotOpen:
+        return OpenError::CannotOpen;
+    case CodecError::TooLarge:
+        return OpenError::TooLarge;
+    case CodecError::OutOfMemory:
+        return OpenError::OutOfMemory;
+    case CodecError::NotSafePayload:
+        return OpenError::NotSafePayload;
+    case CodecError::WrongPasswordOrDamaged:
+    case CodecError::TextNotEncodable:
+    case CodecError::WriteFailed:
+        break;
+    }
+    return OpenError::WrongPasswordOrDamaged;
+}
+
+OpenResult OpenDecrypted(WipedBytes &payload, CodePage codePage)
+{
+    // Each stage's buffer goes as soon as the next one holds the text: a safe of ten
+    // thousand cards is megabytes at every stage.
+    UnpackBytesResult textBytes = SafeCodec::UnpackPayload(payload.Bytes());
+    WipeBytes(payload.Bytes());
+    if (!textBytes.Ok())
+        return OpenFailure(OpenErrorOf(textBytes.error));
+    WipedBytes text(std::move(textBytes.bytes));
+    // The document keeps these bytes as its own and overwrites them when it goes.
+    QByteArray utf8 = DecodeTextUtf8(text.Bytes(), codePage);
+    WipeBytes(text.Bytes());
+
+    OpenResult result;
+    const DomCode parsed = SafeDocument::ParseUtf8(std::move(utf8), &result.document);
+    if (parsed == DomCode::Failed)
+        return OpenFailure(OpenError::OutOfMemory);
+    if (parsed != DomCode::Ok)
+        return OpenFailure(OpenError::NotWellFormed);
+    if (ElementDepth(result.document.RootNode()) > kDeepestNesting)
+        return OpenFailure(OpenError::TooDeep);
+    return result;
+}
+
+OpenResult OpenFile(const QString &path, const QString &password, CodePage codePage)
+{
+    const SafeCodec codec(codePage);
+    WipedBytes buffer;
+    const CodecResult size = codec.Run(CodecDirection::SizeQuery, password, path, buffer.Bytes());
+    if (!size.Ok())
+        return OpenFailure(OpenErrorOf(size.error), size.systemText);
+    const CodecResult decoded = codec.Run(CodecDirection::Decode, password, path, buffer.Bytes());
+    if (!decoded.Ok())
+        return OpenFailure(OpenErrorOf(decoded.error), decoded.systemText);
+    return OpenDecrypted(buffer, codePage);
+}
+
+SaveResult SaveFile(const SafeDocument &document, const QString &path, const QString &password,
+                    CodePage codePage)
+{
+    WipedBytes utf8(document.XmlUtf8());
+    std::optional<QByteArray> textBytes = EncodeXmlUtf8(utf8.Bytes(), codePage);
+    WipeBytes(utf8.Bytes());
+    if (!textBytes)
+        return {CodecError::TextNotEncodable, {}};
+    WipedBytes text(std::move(*textBytes));
+    // A text the program could not open again is not written.
+    if (text.Bytes().size() > kMostSafeTextBytes)
+        return {CodecError::TooLarge, {}};
+    WipedBytes payload(SafeCodec::PackBytes(text.Bytes()));
+    WipeBytes(text.Bytes());
+    if (payload.Bytes().isEmpty())
+        return {CodecError::WriteFailed, {}};
+
+    const SafeCodec codec(codePage);
+    const CodecResult written = codec.Run(CodecDirection::Encode, password, path, payload.Bytes());
+    return {written.error, written.systemText};
+}
+
 } // namespace
 
 OpenResult OpenSafeFile(const QString &path, const QString &password, CodePage codePage)
 {
-    const SafeCodec codec(codePage);
-    QByteArray buffer;
-    const CodecResult size = codec.Run(CodecDirection::SizeQuery, password, path, buffer);
-    if (!size.Ok())
-        return OpenFailure(OpenError::CannotOpen, size.systemText);
-    const CodecResult decoded = codec.Run(CodecDirection::Decode, password, path, buffer);
-    if (decoded.error == CodecError::CannotOpen)
-        return OpenFailure(OpenError::CannotOpen, decoded.systemText);
-    if (!decoded.Ok())
-        return OpenFailure(OpenError::WrongPasswordOrDamaged, decoded.systemText);
-
-    // Each stage's buffer goes as soon as the next one holds the text: a safe of ten
-    // thousand cards is megabytes at every stage.
-    std::optional<QByteArray> textBytes = SafeCodec::UnpackBytes(std::exchange(buffer, {}));
-    if (!textBytes)
-        return OpenFailure(OpenError::NotSafePayload);
-    QByteArray utf8 = DecodeTextUtf8(*textBytes, codePage);
-    textBytes.reset();
-
-    OpenResult result;
-    if (SafeDocument::ParseUtf8(std::move(utf8), &result.document) != DomCode::Ok)
-        return OpenFailure(OpenError::NotWellFormed);
-    return result;
+    try {
+        return OpenFile(path, password, codePage);
+    } catch (const std::bad_alloc &) {
+        return OpenFailure(OpenError::OutOfMemory);
+    }
 }
 
 SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const QString &password,
                         CodePage codePage)
 {
-    std::optional<QByteArray> textBytes = EncodeXmlUtf8(document.XmlUtf8(), codePage);
-    if (!textBytes)
-        return {CodecError::TextNotEncodable, {}};
-    QByteArray payload = SafeCodec::PackBytes(*textBytes);
-    textBytes.reset();
-    if (payload.isEmpty())
-        return {CodecError::WriteFailed, {}};
-
-    const SafeCodec codec(codePage);
-    const CodecResult written = codec.Run(CodecDirection::Encode, password, path, payload);
-    return {written.error, written.systemText};
+    try {
+        return SaveFile(document, path, password, codePage);
+    } catch (const std::bad_alloc &) {
+        return {CodecError::OutOfMemory, {}};
+    }
 }

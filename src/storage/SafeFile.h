@@ -10,6 +10,9 @@ enum class OpenError {
     WrongPasswordOrDamaged, // step 2: decryption failed
     NotSafePayload,         // step 3: no text comes out of the payload
     NotWellFormed,          // the text is not a well-formed XML document
+    TooLarge,               // the file or its text is over kMostSafeTextBytes
+    TooDeep,                // categories nested deeper than kDeepestNesting
+    OutOfMemory,            // a buffer could not be had on the way
 };
 
 struct [[nodiscard]] OpenResult
@@ -27,7 +30,8 @@ struct [[nodiscard]] SaveResult
     bool Ok() const { return error == CodecError::None; }
 };
 
-// Reads a safe file with its password: size query, decode, unpack, parse.
+// Reads a safe file with its password: size query, decode, unpack, parse. Every buffer
+// that held decrypted text is overwritten before it is freed.
 OpenResult OpenSafeFile(const QString &path, const QString &password,
                         CodePage codePage = kDefaultCodePage);
 // Writes a document to a safe file under the password. A new file is readable by its
