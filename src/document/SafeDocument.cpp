@@ -236,6 +236,15 @@ bool HasIllFormedContentIn(const QByteArray &utf8)
     return false;
 }
 
+// Text after the last markup is the one thing beside the root that the fragment parse
+// leaves out: anything but white space there is not well-formed.
+bool HasTextAtEnd(std::string_view text)
+{
+    const size_t last = text.rfind('>');
+    const std::string_view tail = last == std::string_view::npos ? text : text.substr(last + 1);
+    return tail.find_first_not_of(" \t\r\n") != std::string_view::npos;
+}
+
 bool ContainsCdata(const QByteArray &utf8)
 {
     const std::string_view text(utf8.constData(), static_cast<size_t>(utf8.size()));
@@ -267,13 +276,14 @@ DomCode SafeDocument::ParseInto(QByteArray utf8, SafeDocument *document)
     const bool hasCdata = ContainsCdata(utf8);
     // A quick look at the raw text spares nearly every safe the second parse.
     const std::string_view raw(utf8.constData(), static_cast<size_t>(utf8.size()));
-    if (HasIllFormedContent(raw, true) && HasIllFormedContentIn(utf8))
+    if (HasTextAtEnd(raw) || (HasIllFormedContent(raw, true) && HasIllFormedContentIn(utf8)))
         return DomCode::Absent;
     data->buffer = std::move(utf8);
     // Comments and processing instructions are kept, so a save gives them back; the
-    // views and commands never see them.
+    // views and commands never see them. As a fragment, text beside the root element
+    // becomes nodes, which HasSingleRootElement refuses, instead of vanishing.
     const unsigned int options = pugi::parse_default | pugi::parse_ws_pcdata_single
-                                 | pugi::parse_comments | pugi::parse_pi;
+                                 | pugi::parse_comments | pugi::parse_pi | pugi::parse_fragment;
     const pugi::xml_parse_result result = data->document.load_buffer_inplace(
         data->buffer.data(), static_cast<size_t>(data->buffer.size()), options,
         pugi::encoding_utf8);

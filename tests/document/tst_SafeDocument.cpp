@@ -55,6 +55,7 @@ private slots:
     void rejectsTextThatIsNoDocument();
     void ignoresDeclarationOfUtf8Bytes();
     void keepsAmpersandsThatAreText();
+    void keepsCommentsAndInstructionsOutOfSight();
     void keepsSingleSpaceValueAndDropsIndentation();
     void turnsCdataIntoText();
     void roundTripKeepsNamesAndValues_data();
@@ -122,6 +123,18 @@ void TestSafeDocument::rejectsTextThatIsNoDocument_data()
     QTest::newRow("reference beyond Unicode")
         << QStringLiteral("<Wallet><Value Name=\"a\">&#x110000;</Value></Wallet>");
     QTest::newRow("reference without digits") << QStringLiteral("<Wallet>&#;</Wallet>");
+    // Each of these was once read with part of the text silently left out.
+    QTest::newRow("text before the root") << QStringLiteral("x<Wallet/>");
+    QTest::newRow("text after the root") << QStringLiteral("<Wallet/>x");
+    QTest::newRow("text between comment and root") << QStringLiteral("<!--c-->x<Wallet/>");
+    QTest::newRow("text after a trailing comment") << QStringLiteral("<Wallet/><!--c-->x \n");
+    QTest::newRow("lone ampersand") << QStringLiteral("<Wallet>a & b</Wallet>");
+    QTest::newRow("ampersand without semicolon") << QStringLiteral("<Wallet>&amp b</Wallet>");
+    QTest::newRow("lone ampersand in an attribute")
+        << QStringLiteral("<Wallet><Card Name=\"a & b\"/></Wallet>");
+    QTest::newRow("end of CDATA in text") << QStringLiteral("<Wallet>a ]]> b</Wallet>");
+    QTest::newRow("end of CDATA after a section")
+        << QStringLiteral("<Wallet><![CDATA[a]]>b]]></Wallet>");
 }
 
 void TestSafeDocument::rejectsTextThatIsNoDocument()
@@ -142,6 +155,25 @@ void TestSafeDocument::keepsAmpersandsThatAreText()
     const NodeHandle value = document.RootNode().FirstChild();
     QCOMPARE(AttributeOf(value, QStringLiteral("Name")), QStringLiteral("&a;"));
     QCOMPARE(value.Text(), QStringLiteral("&b;&c;&d;&#0;") + QString::fromUcs4(U"\U0010FFFF\t"));
+}
+
+// A comment someone wrote into a safe comes back at the next save, where it was; no view
+// sees it as a category or a value.
+void TestSafeDocument::keepsCommentsAndInstructionsOutOfSight()
+{
+    const QString text = QStringLiteral(
+        "<!-- made by hand --><?app keep?><Wallet><Cards><!-- before --><Category Name=\"A\" "
+        "Descr=\"\"><Card Name=\"c\"><?note x?><Value Name=\"v\">1</Value><!-- \u00E9 "
+        "--></Card></Category></Cards></Wallet><!-- after -->");
+    const SafeDocument document = ParseOrFail(text);
+    QCOMPARE(document.XmlText(), text);
+    const NodeList cards = document.RootNode().FirstChild().Children();
+    QCOMPARE(cards.Count(), 1);
+    QCOMPARE(AttributeOf(cards.Item(0), QStringLiteral("Name")), QStringLiteral("A"));
+    const NodeHandle card = cards.Item(0).FirstChild();
+    QCOMPARE(card.Children().Count(), 1);
+    QCOMPARE(card.FirstChild().Name(), QStringLiteral("Value"));
+    QCOMPARE(card.Text(), QStringLiteral("1"));
 }
 
 void TestSafeDocument::ignoresDeclarationOfUtf8Bytes()
