@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +49,8 @@ private slots:
     void overlongStoredPathIsCut();
     void allValuesRoundTrip();
     void outOfRangeValuesAreStoredAsTheyAre();
+    void numbersBeyondTheRangeComeNearest_data();
+    void numbersBeyondTheRangeComeNearest();
     void garbageNumbersKeepDefaults_data();
     void garbageNumbersKeepDefaults();
     void storeHoldsOnlyTheSixValues();
@@ -149,6 +152,46 @@ void SettingsTest::outOfRangeValuesAreStoredAsTheyAre()
     QCOMPARE(loaded.generator, record.generator);
     QCOMPARE(loaded.codePage, 437);
     QCOMPARE(loaded.EffectiveCodePage(), kDefaultCodePage);
+}
+
+void SettingsTest::numbersBeyondTheRangeComeNearest_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<GeneratorSettings>("expected"); // after Normalized()
+    const auto lengthOf = [](quint32 length) {
+        GeneratorSettings settings;
+        settings.length = length;
+        return settings;
+    };
+    QTest::newRow("2^32") << QStringLiteral("4294967296") << lengthOf(30);
+    QTest::newRow("2^32 + 2") << QStringLiteral("4294967298") << lengthOf(30);
+    QTest::newRow("2^64 + 1") << QStringLiteral("18446744073709551617") << lengthOf(30);
+    QTest::newRow("forty digits") << QStringLiteral("9").repeated(40) << lengthOf(30);
+    QTest::newRow("minus one") << QStringLiteral("-1") << lengthOf(2);
+    QTest::newRow("minus 2^32") << QStringLiteral("-4294967296") << lengthOf(2);
+    QTest::newRow("leading zeros") << QStringLiteral("00000000000000000000012") << lengthOf(12);
+    QTest::newRow("minus zero") << QStringLiteral("-0") << lengthOf(2);
+}
+
+// A hand-edited length, and the switches given the same number: a switch of any non-zero
+// number is on, whatever its size or sign.
+void SettingsTest::numbersBeyondTheRangeComeNearest()
+{
+    QFETCH(QString, text);
+    QFETCH(GeneratorSettings, expected);
+    {
+        QSettings store = Store();
+        store.setValue(SettingsKey::kPasswordLength, text);
+        store.setValue(SettingsKey::kUseUpperCase, text);
+        store.setValue(SettingsKey::kUseDigits, text);
+    }
+    GeneratorSettings normalized = LoadSettings().generator.Normalized();
+    const bool zero = QRegularExpression(QStringLiteral("^-?0+$")).match(text).hasMatch();
+    if (zero) {
+        expected.useUpperCase = 0;
+        expected.useDigits = 0;
+    }
+    QCOMPARE(normalized, expected);
 }
 
 void SettingsTest::garbageNumbersKeepDefaults_data()
