@@ -1,6 +1,7 @@
 #include "document/SafeDocument.h"
 
 #include "document/DocumentData.h"
+#include "document/XmlCharacters.h"
 #include "document/XmlOutput.h"
 
 #include <algorithm>
@@ -152,12 +153,6 @@ bool IsPredefinedEntity(std::string_view reference)
     return reference.starts_with("&amp;") || reference.starts_with("&lt;")
            || reference.starts_with("&gt;") || reference.starts_with("&quot;")
            || reference.starts_with("&apos;");
-}
-
-bool IsXmlCharacter(char32_t code)
-{
-    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
-           || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
 }
 
 int DigitValue(char character, int base)
