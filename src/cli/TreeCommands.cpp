@@ -86,10 +86,13 @@ CliStatus RunList(const CommandContext &context)
         = LoadSafe(context.arguments.at(0), context.codePage, CliTexts::kPasswordPrompt);
     if (!safe.status.Ok())
         return safe.status;
-    const QStringList lines = TreeLines(CardsElement(safe.document));
-    if (lines.isEmpty())
-        return CliStatus::Success();
-    return WriteOutput(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    // Line by line: the listing of a deep safe is far larger than the safe.
+    CliStatus written = CliStatus::Success();
+    static_cast<void>(WriteTreeLines(CardsElement(safe.document), [&written](const QString &line) {
+        written = WriteOutput(line + QLatin1Char('\n'));
+        return written.Ok();
+    }));
+    return written;
 }
 
 CliStatus RunShow(const CommandContext &context)

@@ -18,7 +18,7 @@ QChar Unescaped(QChar escaped)
 
 // Walks with a stack of levels rather than recursion: a hand-made safe may nest categories
 // deeper than the call stack allows.
-void AppendLines(const NodeHandle &cards, QStringList *lines)
+bool WriteLines(const NodeHandle &cards, const LineSink &sink)
 {
     struct Level
     {
@@ -36,12 +36,15 @@ void AppendLines(const NodeHandle &cards, QStringList *lines)
         const TreeChild child = level.children[level.next++];
         const QString indent(static_cast<qsizetype>(levels.size() - 1) * 2, u' ');
         if (IsCard(child.node)) {
-            lines->append(indent + EscapeName(child.name));
+            if (!sink(indent + EscapeName(child.name)))
+                return false;
             continue;
         }
-        lines->append(indent + EscapeName(child.name) + kSeparator);
+        if (!sink(indent + EscapeName(child.name) + kSeparator))
+            return false;
         levels.push_back({TreeChildren(child.node), 0});
     }
+    return true;
 }
 
 } // namespace
@@ -125,10 +128,17 @@ NodeHandle ResolvePath(const NodeHandle &cards, const QStringList &names)
     return node;
 }
 
+bool WriteTreeLines(const NodeHandle &cards, const LineSink &sink)
+{
+    return cards.IsNull() || WriteLines(cards, sink);
+}
+
 QStringList TreeLines(const NodeHandle &cards)
 {
     QStringList lines;
-    if (!cards.IsNull())
-        AppendLines(cards, &lines);
+    static_cast<void>(WriteTreeLines(cards, [&lines](const QString &line) {
+        lines.append(line);
+        return true;
+    }));
     return lines;
 }
