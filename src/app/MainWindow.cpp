@@ -3,7 +3,9 @@
 #include "app/AppState.h"
 #include "app/Help.h"
 #include "app/SafeLifecycle.h"
+#include "app/WindowLock.h"
 #include "dialogs/AboutDialog.h"
+#include "dialogs/MessageBox.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PasswordGeneratingDialog.h"
 #include "resources/Icons.h"
@@ -11,6 +13,7 @@
 #include "session/SafeSession.h"
 #include "views/CategoryTree.h"
 #include "views/ContextMenus.h"
+#include "views/LockView.h"
 #include "views/ValueList.h"
 
 #include <QCloseEvent>
@@ -20,6 +23,8 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <new>
 
 namespace {
 
@@ -72,6 +77,17 @@ MainWindow::~MainWindow()
 
 void MainWindow::Dispatch(CommandId command)
 {
+    if (m_state.session.IsLocked() && command != CommandId::Exit)
+        return;
+    try {
+        RunCommand(command);
+    } catch (const std::bad_alloc &) {
+        MessageBox::Error(this, Texts::kNotEnoughMemory);
+    }
+}
+
+void MainWindow::RunCommand(CommandId command)
+{
     switch (command) {
     case CommandId::About: {
         AboutDialog dialog(this);
@@ -97,11 +113,12 @@ void MainWindow::Dispatch(CommandId command)
     case CommandId::New:
         NewSafeCommand(m_state);
         break;
-    case CommandId::Options: {
-        OptionsDialog dialog(this, m_state.settings.generator);
-        dialog.Show();
+    case CommandId::Options:
+        ShowOptions();
         break;
-    }
+    case CommandId::LockSafe:
+        m_lock->LockNow();
+        break;
     case CommandId::GeneratePassword: {
         PasswordGeneratingDialog dialog(this, m_state.settings.generator);
         dialog.Show();
@@ -123,6 +140,14 @@ void MainWindow::Dispatch(CommandId command)
     default:
         break;
     }
+}
+
+void MainWindow::ShowOptions()
+{
+    OptionsDialog dialog(this, m_state.settings.generator, m_state.settings.lockMinutes,
+                         SettingsRecord::kMostLockMinutes);
+    if (dialog.Show() == ModalDialog::kOk)
+        m_lock->ApplySettings();
 }
 
 void MainWindow::SwitchMenuBar(MenuBarKind kind)
@@ -167,6 +192,17 @@ QList<int> MainWindow::ViewProportions() const
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // A locked safe cannot be saved without its password; its changes go only when the
+    // user agrees.
+    if (m_state.session.IsLocked()) {
+        const bool leave
+            = !m_state.session.IsChanged()
+              || MessageBox::Show(this, Texts::kQuitLockedQuestion, MessageBox::Icon::Question,
+                                  MessageBox::Buttons::YesNo)
+                     == MessageBox::Answer::Yes;
+        leave ? event->accept() : event->ignore();
+        return;
+    }
     if (SavePrompt(m_state)) {
         event->ignore();
         return;
@@ -196,7 +232,10 @@ void MainWindow::CreateViews()
         m_layout->addWidget(view);
     }
     m_layout->addStretch();
+    auto *lockView = new LockView(central);
+    m_layout->addWidget(lockView, 1);
     setCentralWidget(central);
+    m_lock = new WindowLock(m_state, lockView, this);
 }
 
 void MainWindow::ConnectViews()

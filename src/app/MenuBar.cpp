@@ -11,6 +11,7 @@ const PopupRow kSafeFileRows[] = {
     {&Texts::kSaveItem, CommandId::Save},
     kPopupSeparator,
     {&Texts::kChangeSafePasswordItem, CommandId::ChangeSafePassword},
+    {&Texts::kLockSafeItem, CommandId::LockSafe},
     kPopupSeparator,
     {&Texts::kExitItem, CommandId::Exit},
 };
@@ -64,6 +65,8 @@ QKeySequence ShortcutOf(CommandId command)
         return QKeySequence(Qt::CTRL | Qt::Key_Q);
     case CommandId::Find:
         return QKeySequence(Qt::CTRL | Qt::Key_F);
+    case CommandId::LockSafe:
+        return QKeySequence(Qt::CTRL | Qt::Key_L);
     default:
         return {};
     }

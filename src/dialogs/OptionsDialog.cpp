@@ -6,7 +6,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,6 +60,23 @@ OptionsDialog::OptionsDialog(QWidget *owner, GeneratorSettings &settings)
     AddOkCancelButtons();
 }
 
+OptionsDialog::OptionsDialog(QWidget *owner, GeneratorSettings &settings, quint32 &lockMinutes,
+                             quint32 mostMinutes)
+    : OptionsDialog(owner, settings)
+{
+    m_lockMinutes = &lockMinutes;
+    auto *label = new QLabel(Texts::kLockAfterLabel, this);
+    label->setObjectName(QStringLiteral("lockMinutesLabel"));
+    m_lockBox = new QSpinBox(this);
+    m_lockBox->setObjectName(QStringLiteral("lockMinutes"));
+    m_lockBox->setRange(0, int(mostMinutes));
+    m_lockBox->setValue(int(std::min(lockMinutes, mostMinutes)));
+    label->setBuddy(m_lockBox);
+    // Above the OK and Cancel buttons, below the generator's group.
+    Body()->insertWidget(1, label);
+    Body()->insertWidget(2, m_lockBox);
+}
+
 void OptionsDialog::KeepOneClassChecked(QCheckBox *clicked)
 {
     if (!m_upperBox->isChecked() && !m_lowerBox->isChecked() && !m_digitsBox->isChecked())
@@ -69,5 +89,7 @@ bool OptionsDialog::AcceptFields()
     m_settings.useUpperCase = m_upperBox->isChecked() ? 1 : 0;
     m_settings.useLowerCase = m_lowerBox->isChecked() ? 1 : 0;
     m_settings.useDigits = m_digitsBox->isChecked() ? 1 : 0;
+    if (m_lockMinutes)
+        *m_lockMinutes = quint32(m_lockBox->value());
     return true;
 }

@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QSpinBox;
 
 // Edits the generator settings: the length (2 to 30) and the three character classes, of
 // which at least one stays checked. OK writes straight into the given settings.
@@ -13,6 +14,10 @@ class OptionsDialog : public ModalDialog
     Q_OBJECT
 public:
     OptionsDialog(QWidget *owner, GeneratorSettings &settings);
+    // The main window's Options also edit the minutes without input after which the
+    // window locks the safe (0 for never, up to `mostMinutes`).
+    OptionsDialog(QWidget *owner, GeneratorSettings &settings, quint32 &lockMinutes,
+                  quint32 mostMinutes);
 
 protected:
     bool AcceptFields() override;
@@ -25,4 +30,6 @@ private:
     QCheckBox *m_upperBox;  // objectName "useUpperCase"
     QCheckBox *m_lowerBox;  // objectName "useLowerCase"
     QCheckBox *m_digitsBox; // objectName "useDigits"
+    quint32 *m_lockMinutes = nullptr;
+    QSpinBox *m_lockBox = nullptr; // objectName "lockMinutes"
 };

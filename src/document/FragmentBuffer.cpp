@@ -80,3 +80,9 @@ QList<NodeHandle> FragmentBuffer::PasteInto(NodeHandle target) const
     }
     return pasted;
 }
+
+void FragmentBuffer::Clear()
+{
+    m_texts.Clear();
+    m_kind = FragmentKind::None;
+}

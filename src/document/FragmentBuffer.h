@@ -24,6 +24,9 @@ public:
     // appended; without any text the buffer keeps its content and kind.
     bool CopyNodes(const QList<NodeHandle> &values);
 
+    // Empties the buffer, as at start: a locked safe keeps no copies of its nodes.
+    void Clear();
+
     // Whether the buffer's kind may be pasted on the target.
     bool CanPaste(PasteTarget target, bool editingEnabled) const;
 

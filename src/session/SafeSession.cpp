@@ -2,6 +2,7 @@
 
 #include "document/DocumentAccess.h"
 #include "document/Schema.h"
+#include "security/SecretMemory.h"
 
 #include <utility>
 
@@ -54,7 +55,8 @@ SaveResult SafeSession::Save()
 
 SaveResult SafeSession::SaveAs(const QString &path, const QString &password)
 {
-    if (!m_open)
+    // A locked safe has no document to write: saving it would empty the file.
+    if (!m_open || IsLocked())
         return {CodecError::WriteFailed, {}};
     // Copied first: they may be this session's own, which a later step replaces.
     const QString file = path;
@@ -77,14 +79,43 @@ void SafeSession::Close()
 {
     const bool wasOpen = m_open;
     m_document = SafeDocument();
+    m_locked = LockedSafe();
     m_path.clear();
-    m_password.clear();
+    WipeText(m_password);
     m_format = SafeFormat::Legacy;
     m_diskState = DiskIdentity();
     m_open = false;
     SetChanged(false);
     if (wasOpen)
         emit Closed();
+}
+
+bool SafeSession::Lock()
+{
+    if (!m_open || IsLocked())
+        return IsLocked();
+    LockedSafe sealed = LockedSafe::Seal(m_document, m_password);
+    if (sealed.IsNull())
+        return false;
+    m_locked = std::move(sealed);
+    m_document = SafeDocument();
+    WipeText(m_password);
+    emit Locked();
+    return true;
+}
+
+OpenError SafeSession::Unlock(const QString &password)
+{
+    if (!IsLocked())
+        return OpenError::None;
+    LockedSafe::Unsealed unsealed = m_locked.Unseal(password);
+    if (!unsealed.Ok())
+        return unsealed.error;
+    m_document = std::move(unsealed.document);
+    m_password = password;
+    m_locked = LockedSafe();
+    emit Unlocked();
+    return OpenError::None;
 }
 
 void SafeSession::SetPath(const QString &path)

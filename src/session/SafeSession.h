@@ -1,7 +1,9 @@
 #pragma once
 
+#include "document/DocumentLimits.h"
 #include "document/SafeDocument.h"
 #include "session/DiskIdentity.h"
+#include "session/LockedSafe.h"
 #include "storage/CodePage.h"
 #include "storage/SafeFile.h"
 #include "storage/SafeFormat.h"
@@ -27,7 +29,7 @@ class SafeSession : public QObject
 public:
     // The program shows one tree level per category level; a hand-made safe nested deeper
     // than any person would file cards is refused rather than exhausting the stack.
-    static constexpr int kDeepestTree = 1000;
+    static constexpr int kDeepestTree = kDeepestNesting;
 
     explicit SafeSession(QObject *parent = nullptr);
 
@@ -45,6 +47,15 @@ public:
     SaveResult SaveAs(const QString &path, const QString &password);
     // Releases the document and the password and forgets the path.
     void Close();
+
+    // Seals the document, changes included, under the password in memory and releases the
+    // document and the password; the safe stays open, with its path and changed flag.
+    // False when no safe is open or memory ran out (the safe then stays unlocked).
+    bool Lock();
+    // Brings the sealed document back when the password is the safe's; a wrong one gives
+    // WrongPasswordOrDamaged and the safe stays locked.
+    OpenError Unlock(const QString &password);
+    bool IsLocked() const { return !m_locked.IsNull(); }
 
     bool IsOpen() const { return m_open; }
     // The safe's file; while none is open, the one the program offers to open.
@@ -79,6 +90,9 @@ signals:
     // A command changed the document.
     void DocumentChanged();
     void Saved();
+    // The document was sealed and released; Unlocked brings it back.
+    void Locked();
+    void Unlocked();
 
 private:
     void Adopt(SafeDocument document, const QString &password, CodePage codePage);
@@ -89,6 +103,7 @@ private:
     SafeFormat m_format = SafeFormat::Legacy;
     CodePage m_codePage = kDefaultCodePage;
     DiskIdentity m_diskState;
+    LockedSafe m_locked;
     bool m_changed = false;
     bool m_open = false;
 };

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -82,6 +83,8 @@ SettingsRecord LoadSettings()
     ReadUnsigned(*store, SettingsKey::kUseLowerCase, &record.generator.useLowerCase, 1);
     ReadUnsigned(*store, SettingsKey::kUseDigits, &record.generator.useDigits, 1);
     ReadInt(*store, SettingsKey::kCodePage, &record.codePage);
+    ReadUnsigned(*store, SettingsKey::kLockMinutes, &record.lockMinutes, 0);
+    record.lockMinutes = std::min(record.lockMinutes, SettingsRecord::kMostLockMinutes);
     return record;
 }
 
@@ -95,6 +98,7 @@ void SaveSettings(const SettingsRecord &record)
     store->setValue(SettingsKey::kUseLowerCase, record.generator.useLowerCase);
     store->setValue(SettingsKey::kUseDigits, record.generator.useDigits);
     store->setValue(SettingsKey::kCodePage, record.codePage);
+    store->setValue(SettingsKey::kLockMinutes, record.lockMinutes);
     store->sync();
 }
 

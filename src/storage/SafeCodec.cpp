@@ -324,7 +324,9 @@ QByteArray SafeCodec::Encrypt(const QByteArray &plain, const QString &password)
 std::optional<QByteArray> SafeCodec::Decrypt(const QByteArray &cipher, const QString &password)
 {
     QByteArray plain = cipher;
-    if (!DecryptInPlace(plain, password))
+    if (!DecryptInPlace(plain, password)) {
+        WipeBytes(plain);
         return std::nullopt;
+    }
     return plain;
 }

@@ -53,7 +53,7 @@ private slots:
     void numbersBeyondTheRangeComeNearest();
     void garbageNumbersKeepDefaults_data();
     void garbageNumbersKeepDefaults();
-    void storeHoldsOnlyTheSixValues();
+    void storeHoldsOnlyItsValues();
     void effectiveCodePage_data();
     void effectiveCodePage();
     void moduleDirectoryEndsWithSeparator();
@@ -126,8 +126,10 @@ void SettingsTest::allValuesRoundTrip()
     record.generator.useLowerCase = 1;
     record.generator.useDigits = 0;
     record.codePage = 1251;
+    record.lockMinutes = 0;
     SaveSettings(record);
     const SettingsRecord loaded = LoadSettings();
+    QCOMPARE(loaded.lockMinutes, 0u);
     QCOMPARE(loaded.fileName, record.fileName);
     QCOMPARE(loaded.generator, record.generator);
     QCOMPARE(loaded.codePage, 1251);
@@ -218,7 +220,7 @@ void SettingsTest::garbageNumbersKeepDefaults()
     QCOMPARE(loaded.codePage, 1252);
 }
 
-void SettingsTest::storeHoldsOnlyTheSixValues()
+void SettingsTest::storeHoldsOnlyItsValues()
 {
     SettingsRecord record;
     record.fileName = QStringLiteral("/home/user/a.cfl");
@@ -227,7 +229,8 @@ void SettingsTest::storeHoldsOnlyTheSixValues()
     keys.sort();
     QStringList expected
         = {SettingsKey::kFileName,     SettingsKey::kPasswordLength, SettingsKey::kUseUpperCase,
-           SettingsKey::kUseLowerCase, SettingsKey::kUseDigits,      SettingsKey::kCodePage};
+           SettingsKey::kUseLowerCase, SettingsKey::kUseDigits,      SettingsKey::kCodePage,
+           SettingsKey::kLockMinutes};
     expected.sort();
     QCOMPARE(keys, expected);
     // Nothing but the store's own file appears in the folder.

@@ -74,8 +74,9 @@ private slots:
         const QString help = QStringLiteral("Help|40002 About|40020 Contents");
         QTest::newRow("safe open")
             << MenuBarKind::SafeOpen
-            << QStringList{QStringLiteral("File|40015 New...|40014 Open...|40009 Save|-|"
-                                          "40021 Change Safe Password...|-|40003 Exit"),
+            << QStringList{QStringLiteral(
+                               "File|40015 New...|40014 Open...|40009 Save|-|"
+                               "40021 Change Safe Password...|40085 Lock Safe|-|40003 Exit"),
                            QStringLiteral("Edit (hidden)|40084 Find..."),
                            QStringLiteral("Tools|40018 Generate Password...|"
                                           "40019 Change All Passwords...|-|40017 Options..."),

@@ -12,7 +12,9 @@
 
 #include <QAction>
 #include <QDir>
+
 #include <QToolBar>
+#include <cerrno>
 
 using namespace GuiTest;
 
@@ -26,6 +28,7 @@ const QString kSafeXml
                      "<Card Name=\"Bank\"><Value Name=\"PIN\">1234</Value></Card>"
                      "</Cards></Wallet>");
 const QString kPassword = QStringLiteral("Zebra-Pass-71");
+const QString kFolderGone = QStringLiteral("The safe cannot be saved: ") + qt_error_string(ENOENT);
 
 QStringList TopLevelNames(const AppState &state)
 {
@@ -136,7 +139,9 @@ private Q_SLOTS:
         QTest::newRow("nested too deep")
             << "<Wallet><Cards>" + QStringLiteral("<Category Name=\"c\">").repeated(50000)
                    + QStringLiteral("</Category>").repeated(50000) + "</Cards></Wallet>"
-            << kPassword << Texts::kFileCannotBeOpened;
+            << kPassword
+            << QStringLiteral(
+                   "File cannot be opened: its categories are nested deeper than 1000 levels.");
     }
 
     void openFailure()
@@ -205,7 +210,8 @@ private Q_SLOTS:
         MessageBox::QueueAnswer(MessageBox::Answer::Yes);
         FileDialog::QueueFileName(QString()); // a command that goes on cancels its file dialog
         m_program.window->Dispatch(CommandId::Open);
-        QCOMPARE(ShownTexts(), QStringList({Texts::kSaveQuestion, Texts::kErrorInEncoding}));
+        // The system's reason: the folder is gone.
+        QCOMPARE(ShownTexts(), QStringList({Texts::kSaveQuestion, kFolderGone}));
         QVERIFY(State().session.IsOpen());
         QVERIFY(State().session.IsChanged());
         QCOMPARE(State().session.Path(), path);
@@ -214,7 +220,8 @@ private Q_SLOTS:
         MessageBox::QueueAnswer(MessageBox::Answer::Yes);
         QVERIFY(!m_program.window->close());
         QVERIFY(m_program.window->isVisible());
-        QCOMPARE(ShownTexts(), QStringList({Texts::kSaveQuestion, Texts::kErrorInEncoding}));
+        // The system's reason: the folder is gone.
+        QCOMPARE(ShownTexts(), QStringList({Texts::kSaveQuestion, kFolderGone}));
         QVERIFY(State().session.IsOpen());
     }
 
@@ -307,7 +314,7 @@ private Q_SLOTS:
 
         QueueNewPassword(QStringLiteral("new-one"));
         m_program.window->Dispatch(CommandId::ChangeSafePassword);
-        QCOMPARE(ShownTexts(), QStringList{Texts::kErrorInEncoding});
+        QCOMPARE(ShownTexts(), QStringList{kFolderGone});
         QCOMPARE(State().session.Password(), kPassword);
         QVERIFY(State().session.IsChanged());
 
