@@ -1,4 +1,5 @@
 #include "app/AppState.h"
+#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "resources/Icons.h"
@@ -68,7 +69,7 @@ std::optional<int> HandOver(int &argc, char **argv, StartRequest &request)
 
 int Run(int &argc, char **argv, const StartRequest &request)
 {
-    QApplication application(argc, argv);
+    Application application(argc, argv);
     QApplication::setApplicationName(Texts::kProgramName);
     QApplication::setApplicationVersion(QStringLiteral(COFFREL_VERSION_TEXT));
     QApplication::setDesktopFileName(QStringLiteral("coffrel"));
