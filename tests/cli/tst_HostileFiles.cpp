@@ -17,6 +17,20 @@
 namespace {
 
 const QString kPassword = QStringLiteral("secret");
+
+// AddressSanitizer reserves terabytes of address space for its shadow memory, so a tool
+// built with it cannot start under a bound on its address space.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 // The tool's address space in every run: a refusal must come well within it.
 constexpr int kToolMemoryKiB = 300 * 1024;
 
@@ -126,7 +140,9 @@ TestHostileFiles::Outcome TestHostileFiles::RunTool(const QStringList &arguments
     environment.insert(QStringLiteral("HOME"), m_files.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_files.filePath(QStringLiteral("c")));
     process.setProcessEnvironment(environment);
-    const QString script = QStringLiteral("ulimit -v %1 && exec \"$0\" \"$@\"").arg(memoryKiB);
+    const QString bound
+        = kAddressSanitizer ? QString() : QStringLiteral("ulimit -v %1 && ").arg(memoryKiB);
+    const QString script = bound + QStringLiteral("exec \"$0\" \"$@\"");
     process.start(QStringLiteral("/bin/bash"),
                   QStringList{QStringLiteral("-c"), script, QStringLiteral(COFFREL_CLI_PATH)}
                       + arguments);
@@ -208,6 +224,8 @@ void TestHostileFiles::fileOverTheLimitIsNotRead()
 // ends with its own exit code and sentence, not an abort, and the file is untouched.
 void TestHostileFiles::runningOutOfMemoryEndsTheCommand()
 {
+    if (kAddressSanitizer)
+        QSKIP("the memory bound cannot be set for a tool built with AddressSanitizer");
     const QByteArray safe = SafeOfText("<Wallet><Cards><Category Name=\"a\" Descr=\""
                                        + QByteArray(200 << 20, 'd') + "\"/></Cards></Wallet>");
     const QString path = Write(QStringLiteral("large.cfl"), safe);
