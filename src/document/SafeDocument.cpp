@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -87,10 +88,20 @@ void ConvertCdataToText(pugi::xml_node root)
             break;
         current = current.next_sibling();
     }
+    // The text joins the text beside it, as a reader of the saved safe will join them.
     for (pugi::xml_node section : sections) {
         pugi::xml_node parent = section.parent();
-        pugi::xml_node text = parent.insert_child_before(pugi::node_pcdata, section);
-        text.set_value(section.value());
+        std::string text = section.value();
+        const pugi::xml_node next = section.next_sibling();
+        if (next.type() == pugi::node_pcdata) {
+            text += next.value();
+            parent.remove_child(next);
+        }
+        pugi::xml_node previous = section.previous_sibling();
+        if (previous.type() == pugi::node_pcdata)
+            previous.set_value((previous.value() + text).c_str());
+        else
+            parent.insert_child_before(pugi::node_pcdata, section).set_value(text.c_str());
         parent.remove_child(section);
     }
 }
@@ -240,6 +251,23 @@ bool HasTextAtEnd(std::string_view text)
     return tail.find_first_not_of(" \t\r\n") != std::string_view::npos;
 }
 
+// A control character other than tab, line feed and carriage return, or U+FFFE or U+FFFF,
+// cannot stand in an XML document, not even in a comment; the parser would keep it, and
+// the next save would write something else in its place.
+bool HasCharacterXmlCannotCarry(std::string_view text)
+{
+    for (size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r')
+            return true;
+        if (byte == 0xEF && text.size() - at >= 3 && text[at + 1] == '\xBF'
+            && (text[at + 2] == '\xBE' || text[at + 2] == '\xBF')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ContainsCdata(const QByteArray &utf8)
 {
     const std::string_view text(utf8.constData(), static_cast<size_t>(utf8.size()));
@@ -271,8 +299,10 @@ DomCode SafeDocument::ParseInto(QByteArray utf8, SafeDocument *document)
     const bool hasCdata = ContainsCdata(utf8);
     // A quick look at the raw text spares nearly every safe the second parse.
     const std::string_view raw(utf8.constData(), static_cast<size_t>(utf8.size()));
-    if (HasTextAtEnd(raw) || (HasIllFormedContent(raw, true) && HasIllFormedContentIn(utf8)))
+    if (HasTextAtEnd(raw) || HasCharacterXmlCannotCarry(raw)
+        || (HasIllFormedContent(raw, true) && HasIllFormedContentIn(utf8))) {
         return DomCode::Absent;
+    }
     data->buffer = std::move(utf8);
     // Comments and processing instructions are kept, so a save gives them back; the
     // views and commands never see them. As a fragment, text beside the root element

@@ -133,6 +133,11 @@ void TestSafeDocument::rejectsTextThatIsNoDocument_data()
     QTest::newRow("lone ampersand in an attribute")
         << QStringLiteral("<Wallet><Card Name=\"a & b\"/></Wallet>");
     QTest::newRow("end of CDATA in text") << QStringLiteral("<Wallet>a ]]> b</Wallet>");
+    QTest::newRow("raw control character")
+        << QStringLiteral("<Wallet><Value Name=\"a\">x\u0003y</Value></Wallet>");
+    QTest::newRow("raw control character in a name")
+        << QStringLiteral("<Wallet><Card Name=\"\u0001\"/></Wallet>");
+    QTest::newRow("raw non-character") << QStringLiteral("<Wallet>\uFFFE</Wallet>");
     QTest::newRow("end of CDATA after a section")
         << QStringLiteral("<Wallet><![CDATA[a]]>b]]></Wallet>");
 }
@@ -212,6 +217,13 @@ void TestSafeDocument::turnsCdataIntoText()
     QCOMPARE(value.Text(), QStringLiteral("a<b&\u20ACc"));
     QCOMPARE(document.XmlText(),
              QStringLiteral("<Wallet><Value Name=\"n\">a&lt;b&amp;\u20ACc</Value></Wallet>"));
+
+    // Text beside the sections joins them in one text, as the saved safe reads back.
+    const SafeDocument mixed = ParseOrFail(
+        QStringLiteral("<Wallet><Value Name=\"n\">5<![CDATA[x]]>y<![CDATA[z]]></Value></Wallet>"));
+    const NodeHandle joined = mixed.RootNode().FirstChild();
+    QCOMPARE(joined.Children().Count(), 1);
+    QCOMPARE(joined.Text(), QStringLiteral("5xyz"));
 }
 
 void TestSafeDocument::roundTripKeepsNamesAndValues_data()
