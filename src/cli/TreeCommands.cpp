@@ -86,12 +86,21 @@ CliStatus RunList(const CommandContext &context)
         = LoadSafe(context.arguments.at(0), context.codePage, CliTexts::kPasswordPrompt);
     if (!safe.status.Ok())
         return safe.status;
-    // Line by line: the listing of a deep safe is far larger than the safe.
+    // In pieces as the lines come: the listing of a deep safe is far larger than the safe.
+    constexpr qsizetype kPieceSize = 64 * 1024;
+    QString piece;
     CliStatus written = CliStatus::Success();
-    static_cast<void>(WriteTreeLines(CardsElement(safe.document), [&written](const QString &line) {
-        written = WriteOutput(line + QLatin1Char('\n'));
-        return written.Ok();
-    }));
+    static_cast<void>(
+        WriteTreeLines(CardsElement(safe.document), [&written, &piece](const QString &line) {
+            piece += line + QLatin1Char('\n');
+            if (piece.size() >= kPieceSize) {
+                written = WriteOutput(piece);
+                piece.clear();
+            }
+            return written.Ok();
+        }));
+    if (written.Ok() && !piece.isEmpty())
+        written = WriteOutput(piece);
     return written;
 }
 

@@ -182,6 +182,18 @@ private slots:
         QVERIFY(!State().session.IsLocked());
     }
 
+    // logind's PrepareForSleep(true) comes on the system bus, which a test cannot send on;
+    // the slot it is connected to is called as the bus would.
+    void sleepLocksAndWakingDoesNot()
+    {
+        StartWithSafe();
+        WindowLock *lock = m_program.window->Lock();
+        QVERIFY(QMetaObject::invokeMethod(lock, "PrepareForSleep", Q_ARG(bool, false)));
+        QVERIFY(!State().session.IsLocked());
+        QVERIFY(QMetaObject::invokeMethod(lock, "PrepareForSleep", Q_ARG(bool, true)));
+        VerifyLocked();
+    }
+
     // Input keeps the safe open; a stretch without it locks the safe.
     void idleTimerLocks()
     {
