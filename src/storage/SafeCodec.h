@@ -76,6 +76,8 @@ public:
     // file renamed over the old one, so a failed write keeps the previous file whole.
     // Decode: reads and decrypts the whole file into `buffer`.
     // SizeQuery: only opens the file and gives its size.
+    // Only a regular file is read, and none larger than kMostSafeFileBytes (TooLarge). A
+    // failed allocation gives OutOfMemory; `buffer` is then wiped and empty.
     CodecResult Run(CodecDirection direction, const QString &password, const QString &path,
                     QByteArray &buffer) const;
 
@@ -84,7 +86,8 @@ public:
     // The text of a payload, cut at its first zero byte.
     UnpackResult UnpackText(const QByteArray &payload) const;
 
-    // The payload step on its own, for bytes already in the code page.
+    // The payload step on its own, for bytes already in the code page; empty for a text
+    // over kMostSafeTextBytes, which could not be opened again.
     static QByteArray PackBytes(const QByteArray &textBytes);
     // The bytes of a payload's text, or none when the payload is not a safe's.
     static std::optional<QByteArray> UnpackBytes(const QByteArray &payload);
