@@ -2,18 +2,20 @@
 
 #include "app/SafeLifecycle.h"
 #include "document/DocumentAccess.h"
+#include "document/DocumentLimits.h"
 #include "document/NodeList.h"
 #include "document/Schema.h"
 #include "resources/Texts.h"
 #include "session/Settings.h"
 #include "storage/SafeCodec.h"
 #include "views/CategoryTree.h"
+#include "views/FindCommand.h"
 #include "views/ValueList.h"
 
 #include <QAction>
 #include <QDir>
-
 #include <QToolBar>
+
 #include <cerrno>
 
 using namespace GuiTest;
@@ -162,6 +164,27 @@ private Q_SLOTS:
         QVERIFY(!State().session.IsOpen());
         QCOMPARE(State().views.tree->topLevelItemCount(), 0);
         QVERIFY(!HasSafeBar(State()));
+    }
+
+    // The deepest safe there may be opens in the window and Find reaches its last card.
+    void deepestSafeOpens()
+    {
+        const QString open = QStringLiteral("<Category Name=\"c\" Descr=\"\">");
+        const int levels = kDeepestNesting - 2; // below Cards, with a card at the bottom
+        const QString xml = "<Wallet Version=\"1.0\"><Cards>" + open.repeated(levels)
+                            + "<Card Name=\"bottom\"/>"
+                            + QStringLiteral("</Category>").repeated(levels) + "</Cards></Wallet>";
+        QVERIFY(WriteSafe(SafePath(), xml, kPassword));
+        m_program.Start();
+        OpenThroughMenu(SafePath(), kPassword);
+        QVERIFY(ShownTexts().isEmpty());
+        QVERIFY(State().session.IsOpen());
+        QVERIFY(FindAndSelect(State().views, QStringLiteral("bottom"), FindStart::FirstItem));
+        int depth = 0;
+        for (QTreeWidgetItem *item = State().views.tree->CurrentItem(); item->parent();
+             item = item->parent())
+            ++depth;
+        QCOMPARE(depth, levels + 1);
     }
 
     void savePrompt_data()
