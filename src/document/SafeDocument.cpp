@@ -254,15 +254,35 @@ bool HasTextAtEnd(std::string_view text)
 // A control character other than tab, line feed and carriage return, or U+FFFE or U+FFFF,
 // cannot stand in an XML document, not even in a comment; the parser would keep it, and
 // the next save would write something else in its place.
+bool IsByteXmlCannotCarry(std::string_view text, size_t at)
+{
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x20)
+        return byte != '\t' && byte != '\n' && byte != '\r';
+    return byte == 0xEF && text.size() - at >= 3 && text[at + 1] == '\xBF'
+           && (text[at + 2] == '\xBE' || text[at + 2] == '\xBF');
+}
+
 bool HasCharacterXmlCannotCarry(std::string_view text)
 {
-    for (size_t at = 0; at < text.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r')
-            return true;
-        if (byte == 0xEF && text.size() - at >= 3 && text[at + 1] == '\xBF'
-            && (text[at + 2] == '\xBE' || text[at + 2] == '\xBF')) {
-            return true;
+    constexpr quint64 kOnes = 0x0101010101010101ull;
+    constexpr quint64 kHighBits = kOnes * 0x80;
+    size_t at = 0;
+    while (at < text.size()) {
+        // Eight bytes at once while they are ASCII from the space up, as nearly all of a
+        // safe is; any other word is looked at byte by byte.
+        if (text.size() - at >= 8) {
+            quint64 word;
+            std::memcpy(&word, text.data() + at, sizeof word);
+            if (((((word - kOnes * 0x20) & ~word) | word) & kHighBits) == 0) {
+                at += 8;
+                continue;
+            }
+        }
+        const size_t end = std::min(text.size(), at + 8);
+        for (; at < end; ++at) {
+            if (IsByteXmlCannotCarry(text, at))
+                return true;
         }
     }
     return false;
