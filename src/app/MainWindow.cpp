@@ -6,7 +6,9 @@
 #include "app/MergeCommands.h"
 #include "app/SafeFormatLabel.h"
 #include "app/SafeLifecycle.h"
+#include "app/WindowLock.h"
 #include "dialogs/AboutDialog.h"
+#include "dialogs/MessageBox.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PasswordGeneratingDialog.h"
 #include "resources/Icons.h"
@@ -14,8 +16,9 @@
 #include "session/SafeSession.h"
 #include "views/CategoryTree.h"
 #include "views/ContextMenus.h"
-#include "views/TreePosition.h"
+#include "views/LockView.h"
 #include "views/MoveCommands.h"
+#include "views/TreePosition.h"
 #include "views/ValueList.h"
 
 #include <QAction>
@@ -27,6 +30,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <new>
 
 namespace {
 
@@ -81,6 +86,17 @@ MainWindow::~MainWindow()
 
 void MainWindow::Dispatch(CommandId command)
 {
+    if (m_state.session.IsLocked() && command != CommandId::Exit)
+        return;
+    try {
+        RunCommand(command);
+    } catch (const std::bad_alloc &) {
+        MessageBox::Error(this, Texts::kNotEnoughMemory);
+    }
+}
+
+void MainWindow::RunCommand(CommandId command)
+{
     switch (command) {
     case CommandId::About: {
         AboutDialog dialog(this);
@@ -110,11 +126,12 @@ void MainWindow::Dispatch(CommandId command)
     case CommandId::New:
         NewSafeCommand(m_state);
         break;
-    case CommandId::Options: {
-        OptionsDialog dialog(this, m_state.settings.generator, m_state.settings.strongNewSafes);
-        dialog.Show();
+    case CommandId::Options:
+        ShowOptions();
         break;
-    }
+    case CommandId::LockSafe:
+        m_lock->LockNow();
+        break;
     case CommandId::GeneratePassword: {
         PasswordGeneratingDialog dialog(this, m_state.settings.generator);
         dialog.Show();
@@ -141,6 +158,14 @@ void MainWindow::Dispatch(CommandId command)
     default:
         break;
     }
+}
+
+void MainWindow::ShowOptions()
+{
+    OptionsDialog dialog(this, m_state.settings.generator, m_state.settings.strongNewSafes,
+                         m_state.settings.lockMinutes, SettingsRecord::kMostLockMinutes);
+    if (dialog.Show() == ModalDialog::kOk)
+        m_lock->ApplySettings();
 }
 
 void MainWindow::SwitchMenuBar(MenuBarKind kind)
@@ -198,6 +223,17 @@ QList<int> MainWindow::ViewProportions() const
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // A locked safe cannot be saved without its password; its changes go only when the
+    // user agrees.
+    if (m_state.session.IsLocked()) {
+        const bool leave
+            = !m_state.session.IsChanged()
+              || MessageBox::Show(this, Texts::kQuitLockedQuestion, MessageBox::Icon::Question,
+                                  MessageBox::Buttons::YesNo)
+                     == MessageBox::Answer::Yes;
+        leave ? event->accept() : event->ignore();
+        return;
+    }
     if (SavePrompt(m_state)) {
         event->ignore();
         return;
@@ -227,7 +263,10 @@ void MainWindow::CreateViews()
         m_layout->addWidget(view);
     }
     m_layout->addStretch();
+    auto *lockView = new LockView(central);
+    m_layout->addWidget(lockView, 1);
     setCentralWidget(central);
+    m_lock = new WindowLock(m_state, lockView, this);
 }
 
 void MainWindow::ConnectViews()

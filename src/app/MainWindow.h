@@ -7,6 +7,7 @@
 
 struct AppState;
 class QVBoxLayout;
+class WindowLock;
 
 // Whether LayoutViews was asked because the input panel came up or went down.
 enum class InputPanelChange { No, Yes };
@@ -22,8 +23,11 @@ public:
     explicit MainWindow(AppState &state, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Runs a command of the menu bars and the toolbar.
+    // Runs a command of the menu bars and the toolbar. A command that runs out of memory
+    // ends with a message, the open safe as it was; a locked safe runs none but Exit.
     void Dispatch(CommandId command);
+    // The lock of the open safe.
+    WindowLock *Lock() const { return m_lock; }
     // Replaces the menu bar with a new one of the kind; the safe bar's check buttons start
     // unchecked, so the three switches go off with it.
     void SwitchMenuBar(MenuBarKind kind);
@@ -49,7 +53,10 @@ private:
     // only while editing is on.
     void UpdateEditActions();
     void Destroy();
+    void RunCommand(CommandId command);
+    void ShowOptions();
 
     AppState &m_state;
     QVBoxLayout *m_layout = nullptr;
+    WindowLock *m_lock = nullptr;
 };

@@ -12,6 +12,7 @@ const PopupRow kSafeFileRows[] = {
     {&Texts::kMergeSafeItem, CommandId::MergeSafe},
     kPopupSeparator,
     {&Texts::kChangeSafePasswordItem, CommandId::ChangeSafePassword},
+    {&Texts::kLockSafeItem, CommandId::LockSafe},
     kPopupSeparator,
     {&Texts::kExitItem, CommandId::Exit},
 };
@@ -84,6 +85,8 @@ QKeySequence ShortcutOf(CommandId command)
         return QKeySequence(QKeySequence::Copy);
     case CommandId::Paste:
         return QKeySequence(QKeySequence::Paste);
+    case CommandId::LockSafe:
+        return QKeySequence(Qt::CTRL | Qt::Key_L);
     default:
         return {};
     }

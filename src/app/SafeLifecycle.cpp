@@ -6,6 +6,7 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/OpenSafeDialog.h"
 #include "dialogs/PasswordDialog.h"
+#include "document/DocumentLimits.h"
 #include "resources/Texts.h"
 
 #include <QFileInfo>
@@ -20,14 +21,31 @@ namespace {
 QString OpenErrorText(const SessionOpenResult &result)
 {
     if (result.tooDeep)
-        return Texts::kFileCannotBeOpened;
+        return Texts::kSafeTooDeep.arg(kDeepestNesting);
     switch (result.error) {
     case OpenError::CannotOpen:
     case OpenError::WrongPasswordOrDamaged:
         return Texts::kPasswordIncorrect;
+    case OpenError::TooLarge:
+        return Texts::kSafeTooLarge.arg(kMostSafeTextBytes / (1024 * 1024));
+    case OpenError::TooDeep:
+        return Texts::kSafeTooDeep.arg(kDeepestNesting);
+    case OpenError::OutOfMemory:
+        return Texts::kNotEnoughMemory;
     default:
         return Texts::kFileCannotBeOpened;
     }
+}
+
+// A write the system refused says why (a full disk, a read-only folder); running out of
+// memory says so; the rest is the text the program always gave.
+QString SaveErrorText(const SaveResult &result)
+{
+    if (result.error == CodecError::OutOfMemory)
+        return Texts::kNotEnoughMemory;
+    if (result.error == CodecError::WriteFailed && !result.systemText.isEmpty())
+        return Texts::kSaveFailedBecause.arg(result.systemText);
+    return Texts::kErrorInEncoding;
 }
 
 // A new safe replaces an existing file only when the user agrees to it.
@@ -56,7 +74,7 @@ std::optional<SafeKey> KeyOfDialog(AppState &state, const PasswordDialog &dialog
 bool Reported(AppState &state, const SaveResult &result)
 {
     if (!result.Ok())
-        MessageBox::Error(state.mainWindow, Texts::kErrorInEncoding);
+        MessageBox::Error(state.mainWindow, SaveErrorText(result));
     return result.Ok();
 }
 

@@ -1,8 +1,10 @@
 #include "app/AppState.h"
+#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "resources/Icons.h"
 #include "resources/Texts.h"
+#include "security/SecretMemory.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -67,7 +69,7 @@ std::optional<int> HandOver(int &argc, char **argv, StartRequest &request)
 
 int Run(int &argc, char **argv, const StartRequest &request)
 {
-    QApplication application(argc, argv);
+    Application application(argc, argv);
     QApplication::setApplicationName(Texts::kProgramName);
     QApplication::setApplicationVersion(QStringLiteral(COFFREL_VERSION_TEXT));
     QApplication::setDesktopFileName(QStringLiteral("coffrel"));
@@ -100,6 +102,8 @@ int Run(int &argc, char **argv, const StartRequest &request)
 
 int main(int argc, char *argv[])
 {
+    // Before any safe is opened: a core dump of this process would hold its password.
+    static_cast<void>(KeepSecretsInProcess());
     StartRequest request;
     if (const std::optional<int> exitCode = HandOver(argc, argv, request))
         return *exitCode;

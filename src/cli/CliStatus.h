@@ -12,6 +12,7 @@ enum class ExitCode {
     CannotWrite = 5,   // the safe or the output could not be written
     Busy = 6,          // another command kept the safe locked too long, or no lock
     FileChanged = 7,   // the safe changed meanwhile and the changes conflict; not written
+    OutOfMemory = 8,   // the command ran out of memory; no file was changed
     // diff: the two safes differ; merge: conflicts were kept in the merged safe. Like
     // diff(1), these report a result, not a failure, and print no error.
     Different = 1,

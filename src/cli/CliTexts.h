@@ -28,6 +28,14 @@ inline const QString kWrongPassword = QStringLiteral("wrong password or damaged 
 inline const QString kNotSafeFile = QStringLiteral("not a safe file");
 inline const QString kNotWellFormedSafe
     = QStringLiteral("the safe's text is not a well-formed XML document");
+inline const QString kTooLarge
+    = QStringLiteral("%1 is too large for a safe (a safe holds at most %2 MiB of text)");
+inline const QString kTooDeep
+    = QStringLiteral("%1 nests categories deeper than %2 levels, more than a safe may hold");
+inline const QString kOutOfMemory = QStringLiteral("not enough memory");
+inline const QString kNotRegularFile
+    = QStringLiteral("%1 is not a regular file; only a regular file is replaced");
+inline const QString kProcessPrompt = QStringLiteral("Text:");
 inline const QString kNotWellFormedXml = QStringLiteral("%1 is not a well-formed XML document");
 inline const QString kUnknownEncoding = QStringLiteral("%1 declares the unknown encoding %2");
 inline const QString kBadEncoding = QStringLiteral("%1 is not valid text in the encoding %2");
@@ -154,12 +162,13 @@ inline const QString kToolHelpTail = QStringLiteral(
     "     passwords that do not match\n"
     "  2  the file cannot be opened or read\n"
     "  3  wrong password or damaged file\n"
-    "  4  not a safe file, not a well-formed XML document, or not CSV of the\n"
-    "     expected layout\n"
+    "  4  not a safe file, not a well-formed XML document, a safe too large or nested\n"
+    "     too deep, or not CSV of the expected layout\n"
     "  5  the safe, the output or the clipboard cannot be written (clip without\n"
     "     a display)\n"
     "  6  another coffrel-cli command kept the safe locked for 10 seconds\n"
     "  7  the safe changed meanwhile and the changes conflict; nothing was written\n"
+    "  8  not enough memory\n"
     "diff exits 1 when the safes differ, merge when it kept conflicts.\n");
 
 } // namespace CliTexts

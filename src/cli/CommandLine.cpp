@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 
 #include <cstdio>
+#include <new>
 #include <optional>
 
 namespace {
@@ -140,6 +141,17 @@ int RunWithoutCommand(const QStringList &arguments)
     return Finish(CliStatus::Failure(ExitCode::Usage, CliTexts::kNoCommand));
 }
 
+// Whatever a command was doing when memory ran out, it ends there with its own exit code;
+// a safe is only ever replaced whole, so no file is left half written.
+CliStatus RunCatchingAllocation(const CommandDefinition &command, const CommandContext &context)
+{
+    try {
+        return command.run(context);
+    } catch (const std::bad_alloc &) {
+        return OutOfMemory();
+    }
+}
+
 int RunCommand(const CommandDefinition &command, QStringList arguments)
 {
     QCommandLineParser parser;
@@ -162,8 +174,9 @@ int RunCommand(const CommandDefinition &command, QStringList arguments)
         return Finish(codePage.status);
     if (CliStatus passwords = ApplyPasswordOptions(parser); !passwords.Ok())
         return Finish(passwords);
-    return Finish(command.run(
-        CommandContext{positional, parser, codePage.codePage, parser.isSet(CliOption::kQuiet)}));
+    return Finish(
+        RunCatchingAllocation(command, CommandContext{positional, parser, codePage.codePage,
+                                                      parser.isSet(CliOption::kQuiet)}));
 }
 
 } // namespace

@@ -132,16 +132,20 @@ std::vector<CommandDefinition> PasswordCommands()
          QStringLiteral("Print a new password."),
          QStringLiteral("Prints a password made under the stored generator settings, changed "
                         "by the options. With --process, prints TEXT with every letter "
-                        "replaced by its substitute in a random case."),
-         {},
+                        "replaced by its substitute in a random case; without TEXT, the text "
+                        "is read like a password (without echo on a terminal), which keeps it "
+                        "out of the process list and the shell's history."),
+         {{QStringLiteral("TEXT"), QStringLiteral("The text for --process."),
+           QStringLiteral("[TEXT]")}},
          0,
          {Valued(CliOption::kLength, QStringLiteral("The number of characters, 2 to 30."),
                  QStringLiteral("N")),
           Flag(CliOption::kNoUpper, QStringLiteral("No upper-case letters.")),
           Flag(CliOption::kNoLower, QStringLiteral("No lower-case letters.")),
           Flag(CliOption::kNoDigits, QStringLiteral("No digits.")),
-          Valued(CliOption::kProcess, QStringLiteral("Process TEXT instead of generating."),
-                 QStringLiteral("TEXT"))},
+          Flag(CliOption::kProcess,
+               QStringLiteral("Process TEXT, or a line of standard input, instead of "
+                              "generating."))},
          RunGenerate},
         {QStringLiteral("refresh"),
          QStringLiteral("Replace passwords by new ones."),

@@ -3,6 +3,7 @@
 #include "cli/CliTexts.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/SafeAccess.h"
+#include "storage/SafeCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,10 @@
 #include <cstdio>
 
 namespace {
+
+// UTF-8 takes at most three bytes for a character a code page byte stands for, and a
+// character reference at most ten: a larger file cannot become a safe.
+constexpr qint64 kMostInputBytes = kMostSafeTextBytes * 10;
 
 InputBytes ReadStandardInput()
 {
@@ -20,8 +25,11 @@ InputBytes ReadStandardInput()
     QByteArray bytes;
     char buffer[65536];
     size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
+    while ((count = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
         bytes.append(buffer, static_cast<qsizetype>(count));
+        if (bytes.size() > kMostInputBytes)
+            return {OpenFailure(OpenError::TooLarge, CliTexts::kStandardInputName, {}), {}};
+    }
     if (std::ferror(stdin) != 0)
         return {OpenFailure(OpenError::CannotOpen, CliTexts::kStandardInputName, QString()), {}};
     return {CliStatus::Success(), bytes};
@@ -43,6 +51,8 @@ InputBytes ReadInputFile(const QString &path)
         return {OpenFailure(OpenError::CannotOpen, path, CliTexts::kIsFolder), {}};
     if (!file.open(QIODevice::ReadOnly))
         return {OpenFailure(OpenError::CannotOpen, path, file.errorString()), {}};
+    if (file.size() > kMostInputBytes)
+        return {OpenFailure(OpenError::TooLarge, path, {}), {}};
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {OpenFailure(OpenError::CannotOpen, path, file.errorString()), {}};

@@ -2,6 +2,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandSupport.h"
+#include "cli/PasswordPrompt.h"
 #include "cli/SafeAccess.h"
 #include "cli/TreePath.h"
 
@@ -91,13 +92,27 @@ CliStatus RefreshOne(const LoadedSafe &safe, const CommandContext &context)
     return Inform(context, Texts::kCardPasswordChanged);
 }
 
+// The text to process comes from the command line or, kept out of the process list and
+// the shell's history, as a line of standard input.
+CliStatus ProcessText(const CommandContext &context)
+{
+    if (!context.arguments.isEmpty())
+        return WriteOutput(ProcessPassword(context.arguments.constFirst()) + QLatin1Char('\n'));
+    const PasswordReading text = ReadPassword(CliTexts::kProcessPrompt);
+    if (!text.status.Ok())
+        return text.status;
+    return WriteOutput(ProcessPassword(text.password) + QLatin1Char('\n'));
+}
+
 } // namespace
 
 CliStatus RunGenerate(const CommandContext &context)
 {
     if (context.options.isSet(CliOption::kProcess))
-        return WriteOutput(ProcessPassword(context.options.value(CliOption::kProcess))
-                           + QLatin1Char('\n'));
+        return ProcessText(context);
+    if (!context.arguments.isEmpty())
+        return CliStatus::Failure(ExitCode::Usage,
+                                  CliTexts::kWrongArgumentCount.arg(QStringLiteral("generate")));
     const GeneratorChoice choice = ChosenSettings(context.options);
     if (!choice.status.Ok())
         return choice.status;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -127,7 +128,9 @@ bool g_promptsShown = true;
 // the next line, however the lines arrived.
 std::optional<QByteArray> ReadInputLine(std::FILE *stream)
 {
+    // Room for any password typed, so that no copy of the line is left behind by growth.
     QByteArray line;
+    line.reserve(1024);
     int character = std::fgetc(stream);
     if (character == EOF)
         return std::nullopt;
@@ -140,16 +143,17 @@ std::optional<QByteArray> ReadInputLine(std::FILE *stream)
     return line;
 }
 
-PasswordReading DecodeLine(const std::optional<QByteArray> &line,
+PasswordReading DecodeLine(std::optional<QByteArray> line,
                            const QString &missing = CliTexts::kNoPasswordInput)
 {
     if (!line)
         return {CliStatus::Failure(ExitCode::Usage, missing), {}};
     QStringDecoder decoder(QStringDecoder::Utf8);
-    QString password = decoder.decode(*line);
+    PasswordReading reading{CliStatus::Success(), decoder.decode(*line)};
+    WipeBytes(*line);
     if (decoder.hasError())
         return {CliStatus::Failure(ExitCode::Usage, CliTexts::kPasswordNotUtf8), {}};
-    return {CliStatus::Success(), password};
+    return reading;
 }
 
 bool IsTerminal(const TextInput &input)
@@ -172,7 +176,7 @@ PasswordReading AskOnTerminal(const TextInput &input, const QString &prompt,
 #ifdef Q_OS_WIN
     std::fputc('\n', input.prompts);
 #endif
-    return DecodeLine(line, missing);
+    return DecodeLine(std::move(line), missing);
 }
 
 PasswordReading ReadText(const TextInput &input, const QString &prompt,

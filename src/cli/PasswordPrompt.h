@@ -1,12 +1,15 @@
 #pragma once
 
 #include "cli/CliStatus.h"
+#include "security/SecretMemory.h"
 
 #include <QString>
 
 // A password read for a command, or why none could be read.
 struct [[nodiscard]] PasswordReading
 {
+    ~PasswordReading() { WipeText(password); }
+
     CliStatus status;
     QString password;
 };

@@ -4,6 +4,7 @@
 #include "cli/PasswordPrompt.h"
 #include "cli/SafeLock.h"
 #include "cli/SafeWriter.h"
+#include "document/DocumentLimits.h"
 #include "storage/SafeCodec.h"
 #include "storage/SafeTextUtf8.h"
 #include "storage/StrongFile.h"
@@ -70,6 +71,21 @@ LoadedSafe OpenWithFirst(const QString &path, CodePage codePage, const QStringLi
 
 } // namespace
 
+QString TooLargeText(const QString &path)
+{
+    return CliTexts::kTooLarge.arg(path).arg(kMostSafeTextBytes / (1024 * 1024));
+}
+
+QString TooDeepText(const QString &path)
+{
+    return CliTexts::kTooDeep.arg(path).arg(kDeepestNesting);
+}
+
+CliStatus OutOfMemory()
+{
+    return CliStatus::Failure(ExitCode::OutOfMemory, CliTexts::kOutOfMemory);
+}
+
 CliStatus OpenFailure(OpenError error, const QString &path, const QString &systemText)
 {
     switch (error) {
@@ -85,6 +101,12 @@ CliStatus OpenFailure(OpenError error, const QString &path, const QString &syste
         return CliStatus::Failure(ExitCode::NotSafe, CliTexts::kNotSafeFile);
     case OpenError::NotWellFormed:
         return CliStatus::Failure(ExitCode::NotSafe, CliTexts::kNotWellFormedSafe);
+    case OpenError::TooLarge:
+        return CliStatus::Failure(ExitCode::NotSafe, TooLargeText(path));
+    case OpenError::TooDeep:
+        return CliStatus::Failure(ExitCode::NotSafe, TooDeepText(path));
+    case OpenError::OutOfMemory:
+        return OutOfMemory();
     }
     return CliStatus::Failure(ExitCode::NotSafe, CliTexts::kNotSafeFile);
 }
@@ -106,6 +128,10 @@ CliStatus CodecFailure(CodecError error, const QString &path, const QString &sys
                                                              static_cast<int>(codePage)));
     case CodecError::FileChanged:
         return CliStatus::Failure(ExitCode::FileChanged, CliTexts::kKeepsChanging.arg(path));
+    case CodecError::TooLarge:
+        return CliStatus::Failure(ExitCode::NotSafe, TooLargeText(path));
+    case CodecError::OutOfMemory:
+        return OutOfMemory();
     case CodecError::WriteFailed:
         break;
     }
@@ -163,9 +189,12 @@ SafeText ReadSafeText(const QString &path, CodePage codePage)
     if (!decoded.Ok())
         return {CodecFailure(decoded.error, path, decoded.systemText, codePage), {}};
     UnpackResult unpacked = codec.UnpackText(payload);
+    WipeBytes(payload);
     if (!unpacked.Ok())
         return {CodecFailure(unpacked.error, path, QString(), codePage), {}};
-    return {CliStatus::Success(), unpacked.text};
+    SafeText text{CliStatus::Success(), unpacked.text};
+    WipeText(unpacked.text);
+    return text;
 }
 
 SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage)
@@ -211,7 +240,9 @@ NewSafeKey KeyForNewPassword(SafeFormat format, const QString &password, const Q
 
 CliStatus WriteOutput(const QString &text)
 {
-    return WriteOutputUtf8(text.toUtf8());
+    // What is printed may be a secret (show --show-values, generate): its copy is wiped.
+    WipedBytes wiped(text.toUtf8());
+    return WriteOutputUtf8(wiped.Bytes());
 }
 
 CliStatus WriteOutputUtf8(const QByteArray &bytes)

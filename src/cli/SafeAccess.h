@@ -2,6 +2,7 @@
 
 #include "cli/CliStatus.h"
 #include "document/SafeDocument.h"
+#include "security/SecretMemory.h"
 #include "storage/CodePage.h"
 #include "storage/SafeFile.h"
 
@@ -17,6 +18,8 @@ enum class SafeUse { Read, Change };
 // strong safe, derived once while opening), or why it could not be opened.
 struct [[nodiscard]] LoadedSafe
 {
+    ~LoadedSafe() { WipeText(password); }
+
     CliStatus status;
     SafeDocument document;
     QString password;
@@ -26,6 +29,8 @@ struct [[nodiscard]] LoadedSafe
 // The stored text of a safe, or why it could not be read.
 struct [[nodiscard]] SafeText
 {
+    ~SafeText() { WipeText(text); }
+
     CliStatus status;
     QString text;
 };
@@ -65,6 +70,12 @@ struct [[nodiscard]] NewSafeKey
     SafeKey key;
 };
 NewSafeKey KeyForNewPassword(SafeFormat format, const QString &password, const QString &path);
+
+// The sentences for a file over the size limit and for one nested too deep.
+QString TooLargeText(const QString &path);
+QString TooDeepText(const QString &path);
+// The exit code and sentence of a command that ran out of memory.
+CliStatus OutOfMemory();
 
 // The user's sentence and exit code for a failure to open a safe.
 CliStatus OpenFailure(OpenError error, const QString &path, const QString &systemText);

@@ -4,6 +4,9 @@
 #include "cli/InputFile.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/SafeAccess.h"
+#include "document/DocumentAccess.h"
+#include "document/DocumentLimits.h"
+#include "security/SecretMemory.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -14,6 +17,8 @@ namespace {
 
 struct [[nodiscard]] XmlFileText
 {
+    ~XmlFileText() { WipeText(text); }
+
     CliStatus status;
     QString text;
 };
@@ -74,7 +79,9 @@ XmlFileText ReadXmlFile(const QString &path)
     const InputBytes input = ReadInputFile(path);
     if (!input.status.Ok())
         return {input.status, {}};
-    return DecodeXml(InputName(path), input.bytes);
+    // The plain text of a safe: its copy is overwritten once it is decoded.
+    WipedBytes bytes(input.bytes);
+    return DecodeXml(InputName(path), bytes.Bytes());
 }
 
 } // namespace
@@ -97,8 +104,12 @@ CliStatus RunImport(const CommandContext &context)
 {
     const QString &xmlPath = context.arguments.at(0);
     const QString &safePath = context.arguments.at(1);
-    if (QFileInfo::exists(safePath) && !context.options.isSet(CliOption::kForce))
+    const QFileInfo target(safePath);
+    if (target.exists() && !context.options.isSet(CliOption::kForce))
         return CliStatus::Failure(ExitCode::Usage, CliTexts::kExists.arg(safePath));
+    // A pipe, a device or a folder in the safe's place is not something to replace.
+    if (target.exists() && !target.isFile())
+        return CliStatus::Failure(ExitCode::Usage, CliTexts::kNotRegularFile.arg(safePath));
     const FormatChoice format = ChosenFormat(context.options, SafeFormat::Legacy);
     if (!format.status.Ok())
         return format.status;
@@ -108,9 +119,14 @@ CliStatus RunImport(const CommandContext &context)
     if (!xml.status.Ok())
         return xml.status;
     SafeDocument document;
-    if (SafeDocument::Parse(xml.text, &document) != DomCode::Ok)
+    const DomCode parsed = SafeDocument::Parse(xml.text, &document);
+    if (parsed == DomCode::Failed)
+        return OutOfMemory();
+    if (parsed != DomCode::Ok)
         return CliStatus::Failure(ExitCode::NotSafe,
                                   CliTexts::kNotWellFormedXml.arg(InputName(xmlPath)));
+    if (ElementDepth(document.RootNode()) > kDeepestNesting)
+        return CliStatus::Failure(ExitCode::NotSafe, TooDeepText(InputName(xmlPath)));
     const PasswordReading password = ReadNewPassword(CliTexts::kPasswordPrompt);
     if (!password.status.Ok())
         return password.status;

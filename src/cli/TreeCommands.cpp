@@ -101,10 +101,22 @@ CliStatus RunList(const CommandContext &context)
         return safe.status;
     if (context.options.isSet(CliOption::kJson))
         return WriteJson(TreeJson(CardsElement(safe.document)));
-    const QStringList lines = TreeLines(CardsElement(safe.document));
-    if (lines.isEmpty())
-        return CliStatus::Success();
-    return WriteOutput(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    // In pieces as the lines come: the listing of a deep safe is far larger than the safe.
+    constexpr qsizetype kPieceSize = 64 * 1024;
+    QString piece;
+    CliStatus written = CliStatus::Success();
+    static_cast<void>(
+        WriteTreeLines(CardsElement(safe.document), [&written, &piece](const QString &line) {
+            piece += line + QLatin1Char('\n');
+            if (piece.size() >= kPieceSize) {
+                written = WriteOutput(piece);
+                piece.clear();
+            }
+            return written.Ok();
+        }));
+    if (written.Ok() && !piece.isEmpty())
+        written = WriteOutput(piece);
+    return written;
 }
 
 CliStatus RunShow(const CommandContext &context)

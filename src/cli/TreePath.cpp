@@ -16,6 +16,37 @@ QChar Unescaped(QChar escaped)
     return escaped == u'n' ? QChar(u'\n') : escaped;
 }
 
+// Walks with a stack of levels rather than recursion: a hand-made safe may nest categories
+// deeper than the call stack allows.
+bool WriteLines(const NodeHandle &cards, const LineSink &sink)
+{
+    struct Level
+    {
+        std::vector<TreeChild> children;
+        size_t next = 0;
+    };
+    std::vector<Level> levels;
+    levels.push_back({TreeChildren(cards), 0});
+    while (!levels.empty()) {
+        Level &level = levels.back();
+        if (level.next == level.children.size()) {
+            levels.pop_back();
+            continue;
+        }
+        const TreeChild child = level.children[level.next++];
+        const QString indent(static_cast<qsizetype>(levels.size() - 1) * 2, u' ');
+        if (IsCard(child.node)) {
+            if (!sink(indent + EscapeName(child.name)))
+                return false;
+            continue;
+        }
+        if (!sink(indent + EscapeName(child.name) + kSeparator))
+            return false;
+        levels.push_back({TreeChildren(child.node), 0});
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<TreeChild> TreeChildren(const NodeHandle &node)
@@ -126,13 +157,17 @@ void WalkTree(const NodeHandle &cards, const std::function<void(const TreeItem &
     }
 }
 
+bool WriteTreeLines(const NodeHandle &cards, const LineSink &sink)
+{
+    return cards.IsNull() || WriteLines(cards, sink);
+}
+
 QStringList TreeLines(const NodeHandle &cards)
 {
     QStringList lines;
-    WalkTree(cards, [&lines](const TreeItem &item) {
-        const QString indent(static_cast<qsizetype>(item.depth) * 2, u' ');
-        lines.append(indent + EscapeName(item.name)
-                     + (IsCard(item.node) ? QString() : QString(kSeparator)));
-    });
+    static_cast<void>(WriteTreeLines(cards, [&lines](const QString &line) {
+        lines.append(line);
+        return true;
+    }));
     return lines;
 }

@@ -1,6 +1,7 @@
 // coffrel-cli: reads and changes Coffrel safes from the command line.
 #include "cli/ClipCommand.h"
 #include "cli/CommandLine.h"
+#include "security/SecretMemory.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -9,6 +10,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before any password is read: a core dump of this process would hold it.
+    static_cast<void>(KeepSecretsInProcess());
     QStringList arguments;
     for (int index = 0; index < argc; ++index)
         arguments.append(QString::fromLocal8Bit(argv[index]));

@@ -1,6 +1,7 @@
 #include "dialogs/CardAddingDialog.h"
 
 #include "dialogs/MessageBox.h"
+#include "dialogs/XmlTextValidator.h"
 #include "resources/Texts.h"
 
 #include <QHeaderView>
@@ -19,6 +20,7 @@ CardAddingDialog::CardAddingDialog(QWidget *owner, GeneratorSettings &settings)
     nameLabel->setObjectName(QStringLiteral("cardNameLabel"));
     m_nameEdit->setObjectName(QStringLiteral("cardName"));
     m_nameEdit->setMaxLength(kNameLimit);
+    m_nameEdit->setValidator(new XmlTextValidator(m_nameEdit));
     WatchInputPanel(m_nameEdit);
     auto *templateLabel = new QLabel(Texts::kCardTemplateLabel, this);
     templateLabel->setObjectName(QStringLiteral("cardTemplateLabel"));

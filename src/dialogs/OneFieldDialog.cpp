@@ -1,6 +1,7 @@
 #include "dialogs/OneFieldDialog.h"
 
 #include "dialogs/MessageBox.h"
+#include "dialogs/XmlTextValidator.h"
 #include "resources/Texts.h"
 
 #include <QLabel>
@@ -17,6 +18,7 @@ OneFieldDialog::OneFieldDialog(QWidget *owner, GeneratorSettings &settings)
     m_label->setTextFormat(Qt::PlainText);
     m_edit->setObjectName(QStringLiteral("text"));
     m_edit->setMaxLength(kFieldLimit);
+    m_edit->setValidator(new XmlTextValidator(m_edit));
     WatchInputPanel(m_edit);
     Body()->addWidget(m_label);
     Body()->addWidget(m_edit);

@@ -6,7 +6,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,8 +60,15 @@ OptionsDialog::OptionsDialog(QWidget *owner, GeneratorSettings &settings)
     AddOkCancelButtons();
 }
 
-OptionsDialog::OptionsDialog(QWidget *owner, GeneratorSettings &settings, bool &strongNewSafes)
+OptionsDialog::OptionsDialog(QWidget *owner, GeneratorSettings &settings, bool &strongNewSafes,
+                             quint32 &lockMinutes, quint32 mostMinutes)
     : OptionsDialog(owner, settings)
+{
+    AddNewSafesGroup(strongNewSafes);
+    AddLockBox(lockMinutes, mostMinutes);
+}
+
+void OptionsDialog::AddNewSafesGroup(bool &strongNewSafes)
 {
     m_strongNewSafes = &strongNewSafes;
     auto *group = new QGroupBox(Texts::kNewSafesGroup, this);
@@ -70,6 +80,21 @@ OptionsDialog::OptionsDialog(QWidget *owner, GeneratorSettings &settings, bool &
     column->addWidget(m_strongBox);
     // Under the generator's group, above the buttons.
     Body()->insertWidget(1, group);
+}
+
+void OptionsDialog::AddLockBox(quint32 &lockMinutes, quint32 mostMinutes)
+{
+    m_lockMinutes = &lockMinutes;
+    auto *label = new QLabel(Texts::kLockAfterLabel, this);
+    label->setObjectName(QStringLiteral("lockMinutesLabel"));
+    m_lockBox = new QSpinBox(this);
+    m_lockBox->setObjectName(QStringLiteral("lockMinutes"));
+    m_lockBox->setRange(0, int(mostMinutes));
+    m_lockBox->setValue(int(std::min(lockMinutes, mostMinutes)));
+    label->setBuddy(m_lockBox);
+    // Below the new safes' group, above the OK and Cancel buttons.
+    Body()->insertWidget(2, label);
+    Body()->insertWidget(3, m_lockBox);
 }
 
 void OptionsDialog::KeepOneClassChecked(QCheckBox *clicked)
@@ -86,5 +111,7 @@ bool OptionsDialog::AcceptFields()
     m_settings.useDigits = m_digitsBox->isChecked() ? 1 : 0;
     if (m_strongNewSafes)
         *m_strongNewSafes = m_strongBox->isChecked();
+    if (m_lockMinutes)
+        *m_lockMinutes = quint32(m_lockBox->value());
     return true;
 }

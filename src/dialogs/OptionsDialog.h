@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QSpinBox;
 
 // Edits the generator settings: the length (2 to 30) and the three character classes, of
 // which at least one stays checked; given the switch, also whether new safes get strong
@@ -14,7 +15,11 @@ class OptionsDialog : public ModalDialog
     Q_OBJECT
 public:
     OptionsDialog(QWidget *owner, GeneratorSettings &settings);
-    OptionsDialog(QWidget *owner, GeneratorSettings &settings, bool &strongNewSafes);
+    // The main window's Options also edit whether new safes get strong encryption and the
+    // minutes without input after which the window locks the safe (0 for never, up to
+    // `mostMinutes`).
+    OptionsDialog(QWidget *owner, GeneratorSettings &settings, bool &strongNewSafes,
+                  quint32 &lockMinutes, quint32 mostMinutes);
 
 protected:
     bool AcceptFields() override;
@@ -27,6 +32,11 @@ private:
     QCheckBox *m_upperBox;  // objectName "useUpperCase"
     QCheckBox *m_lowerBox;  // objectName "useLowerCase"
     QCheckBox *m_digitsBox; // objectName "useDigits"
+    void AddNewSafesGroup(bool &strongNewSafes);
+    void AddLockBox(quint32 &lockMinutes, quint32 mostMinutes);
+
     bool *m_strongNewSafes = nullptr;
     QCheckBox *m_strongBox = nullptr; // objectName "strongNewSafes"
+    quint32 *m_lockMinutes = nullptr;
+    QSpinBox *m_lockBox = nullptr; // objectName "lockMinutes"
 };

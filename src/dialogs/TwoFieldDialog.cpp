@@ -1,6 +1,7 @@
 #include "dialogs/TwoFieldDialog.h"
 
 #include "dialogs/MessageBox.h"
+#include "dialogs/XmlTextValidator.h"
 #include "resources/Texts.h"
 
 #include <QLabel>
@@ -22,6 +23,7 @@ QLineEdit *MakeField(QWidget *parent, const QString &name)
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setMaxLength(TwoFieldDialog::kFieldLimit);
+    edit->setValidator(new XmlTextValidator(edit));
     return edit;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "security/SecretMemory.h"
+
 #include <QByteArray>
 
 #include <pugixml.hpp>
@@ -12,6 +14,10 @@ class EditStep;
 // the document's XML text. While a DocumentEdit records, every change lands in its step.
 struct DocumentData
 {
+    // The parsed text holds every value of the safe; the nodes' own strings are wiped by
+    // the document's allocator (SafeDocument.cpp).
+    ~DocumentData() { WipeBytes(buffer); }
+
     QByteArray buffer; // pugixml's strings point into it; must outlive `document`
     pugi::xml_document document;
     pugi::xml_node holder;

@@ -133,3 +133,9 @@ QList<NodeHandle> FragmentBuffer::PasteInto(NodeHandle target)
         m_cut.clear();
     return pasted;
 }
+
+void FragmentBuffer::Clear()
+{
+    m_texts.Clear();
+    m_kind = FragmentKind::None;
+}

@@ -36,6 +36,10 @@ public:
 
     // Whether the kind may go on the target: the one rule of pastes and of drops.
     static bool Accepts(PasteTarget target, FragmentKind kind);
+
+    // Empties the buffer, as at start: a locked safe keeps no copies of its nodes.
+    void Clear();
+
     // Whether the buffer's kind may be pasted on the target.
     bool CanPaste(PasteTarget target, bool editingEnabled) const;
     // Whether a paste on this node must be refused although the kind fits it: cut nodes

@@ -16,6 +16,20 @@ bool IsText(const pugi::xml_node &node)
     return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
 }
 
+// Comments and processing instructions stay in the document for its next save, but no
+// view or command sees them as children.
+bool IsShown(const pugi::xml_node &node)
+{
+    return node.type() != pugi::node_comment && node.type() != pugi::node_pi;
+}
+
+pugi::xml_node FirstShown(pugi::xml_node node)
+{
+    while (node && !IsShown(node))
+        node = node.next_sibling();
+    return node;
+}
+
 bool IsUnder(pugi::xml_node node, const pugi::xml_node &ancestor)
 {
     for (; node; node = node.parent()) {
@@ -107,14 +121,16 @@ bool NodeHandle::HasName(const QString &name) const
 NodeList NodeHandle::Children() const
 {
     std::vector<pugi::xml_node> nodes;
-    for (pugi::xml_node child = m_node.first_child(); child; child = child.next_sibling())
+    for (pugi::xml_node child = FirstShown(m_node.first_child()); child;
+         child = FirstShown(child.next_sibling())) {
         nodes.push_back(child);
+    }
     return NodeList(m_document, std::move(nodes));
 }
 
 NodeHandle NodeHandle::FirstChild() const
 {
-    return NodeHandle(m_document, m_node.first_child());
+    return NodeHandle(m_document, FirstShown(m_node.first_child()));
 }
 
 NodeHandle NodeHandle::Parent() const

@@ -29,7 +29,7 @@ public:
     QString Name() const;
     // Whether the element name equals the given name exactly.
     bool HasName(const QString &name) const;
-    // The children in document order.
+    // The children in document order; comments and processing instructions are left out.
     NodeList Children() const;
     NodeHandle FirstChild() const;
     // The parent node; null for the root element and for a node removed from its parent.

@@ -2,10 +2,15 @@
 
 #include "document/DocumentData.h"
 #include "document/EditStep.h"
+#include "document/XmlCharacters.h"
 #include "document/XmlOutput.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,14 +18,49 @@ namespace {
 
 constexpr char kHolderName[] = "Holder";
 
-// Whitespace-only text outside the root element is harmless; anything else beside the
-// root, or a second element, is not a well-formed document.
+// pugixml's memory holds names and values that were changed or added since the parse. Its
+// allocations carry their size in front, so each is wiped before it goes back.
+constexpr std::size_t kSizeRoom = alignof(std::max_align_t);
+
+void *AllocateWiped(std::size_t size)
+{
+    auto *block = static_cast<unsigned char *>(std::malloc(size + kSizeRoom));
+    if (!block)
+        return nullptr;
+    std::memcpy(block, &size, sizeof size);
+    return block + kSizeRoom;
+}
+
+void FreeWiped(void *memory)
+{
+    if (!memory)
+        return;
+    auto *block = static_cast<unsigned char *>(memory) - kSizeRoom;
+    std::size_t size = 0;
+    std::memcpy(&size, block, sizeof size);
+    WipeMemory(block, size + kSizeRoom);
+    std::free(block);
+}
+
+// Set before main runs, so that no document is ever made with another allocator.
+const bool kWipingAllocator = [] {
+    pugi::set_memory_management_functions(AllocateWiped, FreeWiped);
+    return true;
+}();
+
+// Whitespace-only text, comments and processing instructions outside the root element are
+// harmless; any other text beside the root, or a second element, is not a well-formed
+// document.
 bool HasSingleRootElement(const pugi::xml_document &document)
 {
     int elements = 0;
     for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
         if (node.type() == pugi::node_element) {
             ++elements;
+            continue;
+        }
+        if (node.type() == pugi::node_comment || node.type() == pugi::node_pi
+            || node.type() == pugi::node_declaration) {
             continue;
         }
         const char *value = node.value();
@@ -49,10 +89,21 @@ void ConvertCdataToText(pugi::xml_node root)
             break;
         current = current.next_sibling();
     }
+    // The text joins the text beside it, as a reader of the saved safe will join them.
     for (pugi::xml_node section : sections) {
         pugi::xml_node parent = section.parent();
-        pugi::xml_node text = parent.insert_child_before(pugi::node_pcdata, section);
-        text.set_value(section.value());
+        std::string text = section.value();
+        const pugi::xml_node next = section.next_sibling();
+        if (next.type() == pugi::node_pcdata) {
+            text += next.value();
+            parent.remove_child(next);
+        }
+        pugi::xml_node previous = section.previous_sibling();
+        // An empty section leaves no text behind, as a saved safe would hold none.
+        if (previous.type() == pugi::node_pcdata)
+            previous.set_value((previous.value() + text).c_str());
+        else if (!text.empty())
+            parent.insert_child_before(pugi::node_pcdata, section).set_value(text.c_str());
         parent.remove_child(section);
     }
 }
@@ -117,12 +168,6 @@ bool IsPredefinedEntity(std::string_view reference)
            || reference.starts_with("&apos;");
 }
 
-bool IsXmlCharacter(char32_t code)
-{
-    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
-           || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
-}
-
 int DigitValue(char character, int base)
 {
     const char lower = static_cast<char>(character | 0x20);
@@ -154,31 +199,31 @@ bool IsValidCharacterReference(std::string_view reference)
     return at > first && at < reference.size() && IsXmlCharacter(code);
 }
 
-// Whether the text holds a reference that would not read back as what it says: "&name;"
-// for an entity the document would have to declare (kept as its literal text, so the safe
-// would store "&name;" instead of what the entity stands for), or a character reference
-// to a character XML cannot hold.
-bool HasEntityReference(std::string_view text)
+// Whether "&" at the start of the text begins a reference that reads back as what it
+// says: one of the five predefined entities, or a character reference to a character XML
+// can hold. "&name;" would need a declaration the document cannot have (it would be kept
+// as its literal text), and a lone "&" is not XML at all.
+bool IsReadableReference(std::string_view reference)
+{
+    if (reference.starts_with("&#"))
+        return IsValidCharacterReference(reference);
+    return IsPredefinedEntity(reference);
+}
+
+// Whether text content or an attribute value holds what a well-formed document cannot:
+// an unreadable reference, or "]]>" outside a CDATA section (`inText`).
+bool HasIllFormedContent(std::string_view text, bool inText)
 {
     for (size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
-        const std::string_view rest = text.substr(at);
-        if (rest.starts_with("&#")) {
-            if (!IsValidCharacterReference(rest))
-                return true;
-            continue;
-        }
-        if (IsPredefinedEntity(rest))
-            continue;
-        const size_t end = rest.find_first_of("; \t\r\n<&\"'", 1);
-        if (end != std::string_view::npos && end > 1 && rest[end] == ';')
+        if (!IsReadableReference(text.substr(at)))
             return true;
     }
-    return false;
+    return inText && text.find("]]>") != std::string_view::npos;
 }
 
 // Looks again, with references left as written, at the text content and attribute values
-// only: an ampersand in a comment or a CDATA section is plain text.
-bool HasEntityReferenceInContent(const QByteArray &utf8)
+// only: an ampersand or "]]>" in a comment or a CDATA section is plain text.
+bool HasIllFormedContentIn(const QByteArray &utf8)
 {
     QByteArray copy = utf8;
     pugi::xml_document document;
@@ -189,10 +234,56 @@ bool HasEntityReferenceInContent(const QByteArray &utf8)
     }
     const pugi::xml_node root = document.document_element();
     for (pugi::xml_node node = root; node; node = NextInSubtree(node, root)) {
-        if (node.type() == pugi::node_pcdata && HasEntityReference(node.value()))
+        if (node.type() == pugi::node_pcdata && HasIllFormedContent(node.value(), true))
             return true;
         for (pugi::xml_attribute attribute : node.attributes()) {
-            if (HasEntityReference(attribute.value()))
+            if (HasIllFormedContent(attribute.value(), false))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Text after the last markup is the one thing beside the root that the fragment parse
+// leaves out: anything but white space there is not well-formed.
+bool HasTextAtEnd(std::string_view text)
+{
+    const size_t last = text.rfind('>');
+    const std::string_view tail = last == std::string_view::npos ? text : text.substr(last + 1);
+    return tail.find_first_not_of(" \t\r\n") != std::string_view::npos;
+}
+
+// A control character other than tab, line feed and carriage return, or U+FFFE or U+FFFF,
+// cannot stand in an XML document, not even in a comment; the parser would keep it, and
+// the next save would write something else in its place.
+bool IsByteXmlCannotCarry(std::string_view text, size_t at)
+{
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x20)
+        return byte != '\t' && byte != '\n' && byte != '\r';
+    return byte == 0xEF && text.size() - at >= 3 && text[at + 1] == '\xBF'
+           && (text[at + 2] == '\xBE' || text[at + 2] == '\xBF');
+}
+
+bool HasCharacterXmlCannotCarry(std::string_view text)
+{
+    constexpr quint64 kOnes = 0x0101010101010101ull;
+    constexpr quint64 kHighBits = kOnes * 0x80;
+    size_t at = 0;
+    while (at < text.size()) {
+        // Eight bytes at once while they are ASCII from the space up, as nearly all of a
+        // safe is; any other word is looked at byte by byte.
+        if (text.size() - at >= 8) {
+            quint64 word;
+            std::memcpy(&word, text.data() + at, sizeof word);
+            if (((((word - kOnes * 0x20) & ~word) | word) & kHighBits) == 0) {
+                at += 8;
+                continue;
+            }
+        }
+        const size_t end = std::min(text.size(), at + 8);
+        for (; at < end; ++at) {
+            if (IsByteXmlCannotCarry(text, at))
                 return true;
         }
     }
@@ -217,17 +308,34 @@ DomCode SafeDocument::ParseUtf8(QByteArray utf8, SafeDocument *document)
     if (!document)
         return DomCode::Failed;
     *document = SafeDocument();
+    try {
+        return ParseInto(std::move(utf8), document);
+    } catch (const std::bad_alloc &) {
+        return DomCode::Failed;
+    }
+}
+
+DomCode SafeDocument::ParseInto(QByteArray utf8, SafeDocument *document)
+{
     auto data = std::make_shared<DocumentData>();
     const bool hasCdata = ContainsCdata(utf8);
     // A quick look at the raw text spares nearly every safe the second parse.
     const std::string_view raw(utf8.constData(), static_cast<size_t>(utf8.size()));
-    if (HasEntityReference(raw) && HasEntityReferenceInContent(utf8))
+    if (HasTextAtEnd(raw) || HasCharacterXmlCannotCarry(raw)
+        || (HasIllFormedContent(raw, true) && HasIllFormedContentIn(utf8))) {
         return DomCode::Absent;
+    }
     data->buffer = std::move(utf8);
-    const unsigned int options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    // Comments and processing instructions are kept, so a save gives them back; the
+    // views and commands never see them. As a fragment, text beside the root element
+    // becomes nodes, which HasSingleRootElement refuses, instead of vanishing.
+    const unsigned int options = pugi::parse_default | pugi::parse_ws_pcdata_single
+                                 | pugi::parse_comments | pugi::parse_pi | pugi::parse_fragment;
     const pugi::xml_parse_result result = data->document.load_buffer_inplace(
         data->buffer.data(), static_cast<size_t>(data->buffer.size()), options,
         pugi::encoding_utf8);
+    if (result.status == pugi::status_out_of_memory)
+        return DomCode::Failed;
     if (!result || !HasSingleRootElement(data->document)
         || HasRepeatedAttribute(data->document.document_element())) {
         return DomCode::Absent;
@@ -264,7 +372,20 @@ QByteArray SafeDocument::XmlUtf8() const
         return {};
     // The text it was parsed from is the best guess of the size of the text to come.
     const qsizetype parsedSize = m_data->buffer.size();
-    return PrintNode(m_data->document.document_element(), parsedSize + parsedSize / 8 + 256);
+    const pugi::xml_node root = m_data->document.document_element();
+    QByteArray text = PrintNode(root, parsedSize + parsedSize / 8 + 256);
+    // Comments and processing instructions beside the root element stay where they were.
+    QByteArray before;
+    QByteArray after;
+    bool afterRoot = false;
+    for (pugi::xml_node node = m_data->document.first_child(); node; node = node.next_sibling()) {
+        afterRoot = afterRoot || node == root;
+        if (node.type() == pugi::node_comment || node.type() == pugi::node_pi)
+            (afterRoot ? after : before) += PrintNode(node);
+    }
+    if (before.isEmpty() && after.isEmpty())
+        return text;
+    return before + text + after;
 }
 
 SafeDocument SafeDocument::Copy() const

@@ -17,7 +17,8 @@ public:
     SafeDocument() = default;
 
     // Parses a complete XML document from text; a text that is not well-formed XML, or
-    // has no root element, gives Absent and a null document.
+    // has no root element, gives Absent and a null document, and a parse that ran out of
+    // memory gives Failed.
     [[nodiscard]] static DomCode Parse(const QString &text, SafeDocument *document);
     // The same from UTF-8 bytes (any XML declaration in them is ignored).
     [[nodiscard]] static DomCode ParseUtf8(QByteArray utf8, SafeDocument *document);
@@ -42,5 +43,7 @@ public:
     static SafeDocument Owning(const NodeHandle &node);
 
 private:
+    [[nodiscard]] static DomCode ParseInto(QByteArray utf8, SafeDocument *document);
+
     std::shared_ptr<DocumentData> m_data;
 };

@@ -21,6 +21,7 @@ enum class CommandId : int {
     ChangeSafePassword = 40021,
     ShowNotActual = 40040,
     Find = 40084,
+    LockSafe = 40085,
     MergeSafe = 40090,
     Undo = 40110,
     Redo = 40111,

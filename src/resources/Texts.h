@@ -17,6 +17,21 @@ inline const QString kSaveQuestion = QStringLiteral("The data is changed. Do you
 inline const QString kPasswordIncorrect = QStringLiteral("Password is incorrect.");
 inline const QString kFileCannotBeOpened = QStringLiteral("File cannot be opened");
 inline const QString kErrorInEncoding = QStringLiteral("Error in encoding.");
+inline const QString kSafeTooLarge = QStringLiteral(
+    "File cannot be opened: it is larger than a safe can be (at most %1 MiB of text).");
+inline const QString kSafeTooDeep
+    = QStringLiteral("File cannot be opened: its categories are nested deeper than %1 levels.");
+inline const QString kNotEnoughMemory
+    = QStringLiteral("Not enough memory. The open safe is unchanged.");
+inline const QString kSaveFailedBecause = QStringLiteral("The safe cannot be saved: %1");
+
+// The lock.
+inline const QString kLockSafeItem = QStringLiteral("Lock Safe");
+inline const QString kLockedLabel = QStringLiteral("The safe is locked.");
+inline const QString kUnlockButton = QStringLiteral("Unlock");
+inline const QString kLockAfterLabel = QStringLiteral("Lock after (minutes, 0 for never)");
+inline const QString kQuitLockedQuestion
+    = QStringLiteral("The locked safe holds changes that are not saved. Quit and lose them?");
 inline const QString kReplaceQuestion
     = QStringLiteral("%1 already exists.\nDo you want to replace it?"); // %1: the file name
 

@@ -5,6 +5,7 @@
 #include "document/DocumentAccess.h"
 #include "document/SafeMerge.h"
 #include "document/Schema.h"
+#include "security/SecretMemory.h"
 
 #include <QFile>
 
@@ -109,7 +110,8 @@ SaveResult SafeSession::SaveAs(const QString &path, const QString &password, Sav
 SaveResult SafeSession::SaveAs(const QString &path, const QString &password, const SafeKey &safeKey,
                                SaveCheck check)
 {
-    if (!m_open)
+    // A locked safe has no document to write: saving it would empty the file.
+    if (!m_open || IsLocked())
         return {CodecError::WriteFailed, {}};
     // Copied first: they may be this session's own, which a later step replaces.
     const QString file = path;
@@ -146,8 +148,10 @@ void SafeSession::Close()
 {
     const bool wasOpen = m_open;
     m_document = SafeDocument();
+    m_locked = LockedSafe();
+    m_lockedParameters.reset();
     m_path.clear();
-    m_password.clear();
+    WipeText(m_password);
     // The last copy of a strong key goes here, and is wiped with it.
     m_key = SafeKey();
     m_format = SafeFormat::Legacy;
@@ -160,6 +164,56 @@ void SafeSession::Close()
     SetChanged(false);
     if (wasOpen)
         emit Closed();
+}
+
+bool SafeSession::Lock()
+{
+    if (!m_open || IsLocked())
+        return IsLocked();
+    LockedSafe sealed = LockedSafe::Seal(m_document, m_password);
+    if (sealed.IsNull())
+        return false;
+    m_locked = std::move(sealed);
+    // The steps of the history hold nodes of the document, so they go with it; what they
+    // changed stays a change to save.
+    const bool changed = m_changed;
+    ClearHistory();
+    if (changed)
+        m_history.ForgetClean();
+    m_document = SafeDocument();
+    WipeText(m_password);
+    // A strong safe's key is wiped too; unlocking derives it again from the password and
+    // the parameters and salt it was made with, so the file's key stays the same.
+    if (const StrongKey *strong = m_key.Strong())
+        m_lockedParameters = strong->Parameters();
+    m_key = SafeKey();
+    emit Locked();
+    return true;
+}
+
+OpenError SafeSession::Unlock(const QString &password)
+{
+    if (!IsLocked())
+        return OpenError::None;
+    LockedSafe::Unsealed unsealed = m_locked.Unseal(password);
+    if (!unsealed.Ok())
+        return unsealed.error;
+    std::optional<SafeKey> key = SafeKey::Legacy(password);
+    if (m_lockedParameters) {
+        std::optional<StrongKey> strong = StrongKey::Derive(password, *m_lockedParameters);
+        if (!strong)
+            return OpenError::OutOfMemory;
+        key = SafeKey::Strong(std::move(*strong));
+    }
+    m_document = std::move(unsealed.document);
+    m_password = password;
+    m_key = std::move(*key);
+    m_lockedParameters.reset();
+    m_locked = LockedSafe();
+    emit Unlocked();
+    // A change of the file while the safe was locked is told now.
+    CheckDisk();
+    return OpenError::None;
 }
 
 void SafeSession::SetPath(const QString &path)
@@ -339,7 +393,8 @@ void SafeSession::KnowDiskBytes(const QByteArray &bytes)
 
 void SafeSession::CheckDisk()
 {
-    if (!m_open || !m_diskState.IsValid())
+    // A locked safe has no password to read the file with; Unlock looks again.
+    if (!m_open || IsLocked() || !m_diskState.IsValid())
         return;
     const DiskIdentity now = DiskIdentity::OfFile(m_path);
     if (!now.IsValid() || now.SameAs(m_diskState) || now.SameAs(m_announcedState))

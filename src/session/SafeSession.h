@@ -1,9 +1,11 @@
 #pragma once
 
+#include "document/DocumentLimits.h"
 #include "document/EditHistory.h"
 #include "document/MergeReport.h"
 #include "document/SafeDocument.h"
 #include "session/DiskIdentity.h"
+#include "session/LockedSafe.h"
 #include "session/SafeFileWatcher.h"
 #include "storage/CodePage.h"
 #include "storage/SafeFile.h"
@@ -12,6 +14,8 @@
 
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 // The outcome of opening a safe into the session.
 struct [[nodiscard]] SessionOpenResult
@@ -39,7 +43,7 @@ class SafeSession : public QObject
 public:
     // The program shows one tree level per category level; a hand-made safe nested deeper
     // than any person would file cards is refused rather than exhausting the stack.
-    static constexpr int kDeepestTree = 1000;
+    static constexpr int kDeepestTree = kDeepestNesting;
 
     explicit SafeSession(QObject *parent = nullptr);
 
@@ -66,6 +70,15 @@ public:
                       SaveCheck check = SaveCheck::None);
     // Releases the document and the password and forgets the path.
     void Close();
+
+    // Seals the document, changes included, under the password in memory and releases the
+    // document and the password; the safe stays open, with its path and changed flag.
+    // False when no safe is open or memory ran out (the safe then stays unlocked).
+    bool Lock();
+    // Brings the sealed document back when the password is the safe's; a wrong one gives
+    // WrongPasswordOrDamaged and the safe stays locked.
+    OpenError Unlock(const QString &password);
+    bool IsLocked() const { return !m_locked.IsNull(); }
 
     bool IsOpen() const { return m_open; }
     // The safe's file; while none is open, the one the program offers to open.
@@ -150,6 +163,9 @@ signals:
     void DocumentReplaced();
     // A save under a new key changed the safe's format.
     void FormatChanged(SafeFormat format);
+    // The document was sealed and released; Unlocked brings it back.
+    void Locked();
+    void Unlocked();
 
 private:
     void Adopt(SafeDocument document, const QString &password, const SafeKey &key,
@@ -173,6 +189,9 @@ private:
     SafeFileWatcher m_watcher;
     // In memory only: never saved, emptied when a safe is opened or closed.
     EditHistory m_history;
+    LockedSafe m_locked;
+    // While a strong safe is locked: how to derive its key again at unlock.
+    std::optional<StrongParameters> m_lockedParameters;
     bool m_changed = false;
     bool m_open = false;
 };

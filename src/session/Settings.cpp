@@ -3,7 +3,12 @@
 #include <QCoreApplication>
 #include <QSettings>
 
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -18,16 +23,33 @@ std::unique_ptr<QSettings> OpenStore()
     return store;
 }
 
+// The number a stored whole number comes nearest to within 0 to 2^32 - 1, however many
+// digits it has: a larger one gives the largest, a negative one `negative`. None for a text
+// that is no whole number.
+std::optional<quint32> NearestUnsigned(const QVariant &value, quint32 negative)
+{
+    static const QRegularExpression wholeNumber(QStringLiteral("^\\s*([+-]?)0*(\\d+)\\s*$"));
+    const QRegularExpressionMatch match = wholeNumber.match(value.toString());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString digits = match.captured(2);
+    if (match.captured(1) == QStringLiteral("-"))
+        return digits == QStringLiteral("0") ? 0 : negative;
+    bool ok = false;
+    const qulonglong number = digits.size() <= 19 ? digits.toULongLong(&ok) : 0;
+    if (!ok || number > std::numeric_limits<quint32>::max())
+        return std::numeric_limits<quint32>::max();
+    return static_cast<quint32>(number);
+}
+
 // Overwrites the target only when the store holds the value as a number.
-void ReadUnsigned(const QSettings &store, const QString &key, quint32 *target)
+void ReadUnsigned(const QSettings &store, const QString &key, quint32 *target, quint32 negative)
 {
     const QVariant value = store.value(key);
     if (!value.isValid())
         return;
-    bool ok = false;
-    const uint number = value.toUInt(&ok);
-    if (ok)
-        *target = number;
+    if (const std::optional<quint32> number = NearestUnsigned(value, negative))
+        *target = *number;
 }
 
 void ReadInt(const QSettings &store, const QString &key, int *target)
@@ -55,15 +77,18 @@ SettingsRecord LoadSettings()
     const QVariant fileName = store->value(SettingsKey::kFileName);
     if (fileName.isValid())
         record.fileName = fileName.toString().left(SettingsRecord::kMaximumPathLength);
-    ReadUnsigned(*store, SettingsKey::kPasswordLength, &record.generator.length);
-    ReadUnsigned(*store, SettingsKey::kUseUpperCase, &record.generator.useUpperCase);
-    ReadUnsigned(*store, SettingsKey::kUseLowerCase, &record.generator.useLowerCase);
-    ReadUnsigned(*store, SettingsKey::kUseDigits, &record.generator.useDigits);
+    // A negative length comes nearest to the shortest; a negative switch is not zero, so on.
+    ReadUnsigned(*store, SettingsKey::kPasswordLength, &record.generator.length, 0);
+    ReadUnsigned(*store, SettingsKey::kUseUpperCase, &record.generator.useUpperCase, 1);
+    ReadUnsigned(*store, SettingsKey::kUseLowerCase, &record.generator.useLowerCase, 1);
+    ReadUnsigned(*store, SettingsKey::kUseDigits, &record.generator.useDigits, 1);
     ReadInt(*store, SettingsKey::kCodePage, &record.codePage);
     // A switch like the generator's: stored as 0 or 1, and any other number counts as on.
     quint32 strong = 0;
-    ReadUnsigned(*store, SettingsKey::kStrongNewSafes, &strong);
+    ReadUnsigned(*store, SettingsKey::kStrongNewSafes, &strong, 1);
     record.strongNewSafes = strong != 0;
+    ReadUnsigned(*store, SettingsKey::kLockMinutes, &record.lockMinutes, 0);
+    record.lockMinutes = std::min(record.lockMinutes, SettingsRecord::kMostLockMinutes);
     return record;
 }
 
@@ -78,6 +103,7 @@ void SaveSettings(const SettingsRecord &record)
     store->setValue(SettingsKey::kUseDigits, record.generator.useDigits);
     store->setValue(SettingsKey::kCodePage, record.codePage);
     store->setValue(SettingsKey::kStrongNewSafes, record.strongNewSafes ? 1u : 0u);
+    store->setValue(SettingsKey::kLockMinutes, record.lockMinutes);
     store->sync();
 }
 

@@ -6,8 +6,8 @@
 #include <QString>
 
 // What the program remembers between runs: the last safe, the generator settings, the
-// code page of safe files and whether new safes get strong encryption. Kept in the per-user store
-// of organisation "Cfl"; nothing else is ever written there.
+// code page of safe files, whether new safes get strong encryption and when the window
+// locks. Kept in the per-user store of organisation "Cfl"; nothing else is ever written there.
 struct SettingsRecord
 {
     QString fileName;
@@ -15,6 +15,11 @@ struct SettingsRecord
     int codePage = static_cast<int>(kDefaultCodePage);
     // Off by default, so that new safes stay readable wherever safes were always read.
     bool strongNewSafes = false;
+    // Minutes without input after which the window locks the open safe; 0 for never.
+    quint32 lockMinutes = kDefaultLockMinutes;
+
+    static constexpr quint32 kDefaultLockMinutes = 5;
+    static constexpr quint32 kMostLockMinutes = 999;
 
     // The longest remembered path, in UTF-16 units.
     static constexpr int kMaximumPathLength = 259;
@@ -31,13 +36,14 @@ inline const QString kUseLowerCase = QStringLiteral("UseLowerCase");
 inline const QString kUseDigits = QStringLiteral("UseDigits");
 inline const QString kCodePage = QStringLiteral("CodePage");
 inline const QString kStrongNewSafes = QStringLiteral("StrongNewSafes");
+inline const QString kLockMinutes = QStringLiteral("LockAfterMinutes");
 inline const QString kOrganisation = QStringLiteral("Cfl");
 } // namespace SettingsKey
 
 // Reads the store over the defaults: a missing store or value keeps its default; a path
 // longer than 259 units is cut.
 SettingsRecord LoadSettings();
-// Writes all seven values.
+// Writes all the values.
 void SaveSettings(const SettingsRecord &record);
 
 // The folder of the program's own file, ending with the path separator.

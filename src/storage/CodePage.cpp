@@ -32,8 +32,11 @@ const ReverseMap &ReverseMapOf(CodePage codePage)
         auto map = std::make_unique<ReverseMap>();
         map->fill(0);
         const CodePageTable &table = kCodePageTables[index];
-        for (int offset = 0; offset < 128; ++offset)
-            (*map)[table.high[offset]] = static_cast<unsigned char>(0x80 + offset);
+        // A character of an undefined byte is written as a reference instead.
+        for (int offset = 0; offset < 128; ++offset) {
+            if (table.IsDefined(offset))
+                (*map)[table.high[offset]] = static_cast<unsigned char>(0x80 + offset);
+        }
         maps[index] = std::move(map);
     });
     return *maps[index];

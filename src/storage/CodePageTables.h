@@ -2,14 +2,21 @@
 
 #include "storage/CodePage.h"
 
+#include <QtGlobal>
+
 #include <array>
 
 // The characters of bytes 0x80 to 0xFF of one code page; bytes below 0x80 are ASCII in
-// every code page.
+// every code page. A byte the code page leaves undefined reads as the character of its
+// own number, but a strict reader refuses it, so it is never written: bit i of
+// undefined[i / 64] marks byte 0x80 + i.
 struct CodePageTable
 {
     CodePage page;
     char16_t high[128];
+    quint64 undefined[2];
+
+    bool IsDefined(int offset) const { return (undefined[offset / 64] >> (offset % 64) & 1) == 0; }
 };
 
 inline constexpr int kCodePageCount = 10;

@@ -1,8 +1,10 @@
 #include "storage/SafeCodec.h"
 
+#include "security/SecretMemory.h"
+#include "storage/FileReplacer.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <nettle/cbc.h>
@@ -14,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -27,33 +30,44 @@ constexpr qsizetype kPieceSize = 64 * 1024;
 constexpr quint64 kMostInflation = 1032;
 constexpr quint64 kInflationSlack = 1024;
 
-// The DES key schedule and the chaining value made from one safe password.
+// The DES key schedule and the chaining value made from one safe password, overwritten
+// when it goes: it is the key to every value of the safe.
 struct CipherState
 {
+    explicit CipherState(const QString &password);
+    ~CipherState()
+    {
+        WipeMemory(&key, sizeof key);
+        WipeMemory(chain, sizeof chain);
+    }
+    CipherState(const CipherState &) = delete;
+    CipherState &operator=(const CipherState &) = delete;
+
     des_ctx key;
     uint8_t chain[kBlockSize];
 };
 
-CipherState StateOfPassword(const QString &password)
+CipherState::CipherState(const QString &password)
 {
-    QByteArray units;
-    units.reserve(password.size() * 2);
+    WipedBytes units;
+    units.Bytes().reserve(password.size() * 2);
     for (const QChar character : password) {
-        units.append(char(character.unicode() & 0xFF));
-        units.append(char(character.unicode() >> 8));
+        units.Bytes().append(char(character.unicode() & 0xFF));
+        units.Bytes().append(char(character.unicode() >> 8));
     }
     sha1_ctx hash;
     sha1_init(&hash);
-    sha1_update(&hash, size_t(units.size()), reinterpret_cast<const uint8_t *>(units.constData()));
+    sha1_update(&hash, size_t(units.Bytes().size()),
+                reinterpret_cast<const uint8_t *>(units.Bytes().constData()));
     uint8_t digest[SHA1_DIGEST_SIZE];
     sha1_digest(&hash, sizeof digest, digest);
 
-    CipherState state;
     // The result only tells whether the digest happens to be a weak DES key; the schedule is
     // set either way and such a safe must open like any other. Parity bits are ignored.
-    static_cast<void>(des_set_key(&state.key, digest));
-    std::memcpy(state.chain, digest + kBlockSize, kBlockSize);
-    return state;
+    static_cast<void>(des_set_key(&key, digest));
+    std::memcpy(chain, digest + kBlockSize, kBlockSize);
+    WipeMemory(digest, sizeof digest);
+    WipeMemory(&hash, sizeof hash);
 }
 
 void EncryptBlocks(const void *key, size_t length, uint8_t *destination, const uint8_t *source)
@@ -71,7 +85,7 @@ using CipherSink = std::function<bool(const char *bytes, qsizetype count)>;
 // DES-CBC of the whole payload with PKCS #5 padding, handed to the sink in pieces.
 bool EncryptPieces(const QByteArray &plain, const QString &password, const CipherSink &sink)
 {
-    CipherState state = StateOfPassword(password);
+    CipherState state(password);
     const auto *source = reinterpret_cast<const uint8_t *>(plain.constData());
     const qsizetype whole = plain.size() - plain.size() % kBlockSize;
     QByteArray piece(std::min(kPieceSize, whole), Qt::Uninitialized);
@@ -99,7 +113,7 @@ bool DecryptInPlace(QByteArray &buffer, const QString &password)
 {
     if (buffer.isEmpty() || buffer.size() % kBlockSize != 0)
         return false;
-    CipherState state = StateOfPassword(password);
+    CipherState state(password);
     auto *data = reinterpret_cast<uint8_t *>(buffer.data());
     cbc_decrypt(&state.key, DecryptBlocks, kBlockSize, state.chain, size_t(buffer.size()), data,
                 data);
@@ -118,13 +132,20 @@ CodecResult Failure(CodecError error, const QString &systemText = {})
     return {error, 0, systemText};
 }
 
-// Opens a safe for reading; a folder is refused here, since reading one fails only later.
+// Opens a safe for reading. Only a regular file is one: a folder fails only later, and a
+// pipe or a device could block or never end. A file too large to hold a safe is refused
+// before any of it is read.
 CodecResult OpenForReading(QFile &file)
 {
-    if (QFileInfo(file.fileName()).isDir())
+    const QFileInfo info(file.fileName());
+    if (info.isDir())
         return Failure(CodecError::CannotOpen, qt_error_string(EISDIR));
+    if (info.exists() && !info.isFile())
+        return Failure(CodecError::CannotOpen, qt_error_string(EINVAL));
     if (!file.open(QIODevice::ReadOnly))
         return Failure(CodecError::CannotOpen, file.errorString());
+    if (file.size() > kMostSafeFileBytes)
+        return Failure(CodecError::TooLarge);
     return {CodecError::None, file.size(), {}};
 }
 
@@ -143,7 +164,7 @@ CodecResult DecodeFile(const QString &password, const QString &path, QByteArray 
     // A file that shrank since its size was taken decrypts as what is there.
     buffer.truncate(read);
     if (!DecryptInPlace(buffer, password)) {
-        buffer.clear();
+        WipeBytes(buffer);
         return Failure(CodecError::WrongPasswordOrDamaged);
     }
     return {CodecError::None, buffer.size(), {}};
@@ -152,32 +173,22 @@ CodecResult DecodeFile(const QString &password, const QString &path, QByteArray 
 CodecResult EncodeFile(const QString &password, const QString &path, const QByteArray &payload,
                        const ReplaceCheck &beforeReplace = {})
 {
-    const bool isNew = !QFileInfo::exists(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Failure(CodecError::WriteFailed, file.errorString());
-    // A new safe is for its owner's eyes only; QSaveFile gives an existing safe's permissions
-    // to its replacement by itself.
-    if (isNew && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return Failure(CodecError::WriteFailed, reason);
-    }
+    FileReplacer file(path);
+    if (const std::optional<QString> failed = file.Open())
+        return Failure(CodecError::WriteFailed, *failed);
+    std::optional<QString> failed;
     const bool written
-        = EncryptPieces(payload, password, [&file](const char *bytes, qsizetype count) {
-              return file.write(bytes, count) == count;
+        = EncryptPieces(payload, password, [&file, &failed](const char *bytes, qsizetype count) {
+              failed = file.Write(bytes, count);
+              return !failed;
           });
-    if (!written) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return Failure(CodecError::WriteFailed, reason);
-    }
-    if (beforeReplace && !beforeReplace()) {
-        file.cancelWriting();
+    if (!written)
+        return Failure(CodecError::WriteFailed, failed.value_or(QString()));
+    // The temporary goes with the replacer when the file changed meanwhile.
+    if (beforeReplace && !beforeReplace())
         return Failure(CodecError::FileChanged);
-    }
-    if (!file.commit())
-        return Failure(CodecError::WriteFailed, file.errorString());
+    if (const std::optional<QString> notCommitted = file.Commit())
+        return Failure(CodecError::WriteFailed, *notCommitted);
     return {CodecError::None, payload.size(), {}};
 }
 
@@ -185,6 +196,17 @@ CodecResult EncodeFile(const QString &password, const QString &path, const QByte
 
 CodecResult SafeCodec::Run(CodecDirection direction, const QString &password, const QString &path,
                            QByteArray &buffer) const
+{
+    try {
+        return RunStep(direction, password, path, buffer);
+    } catch (const std::bad_alloc &) {
+        WipeBytes(buffer);
+        return Failure(CodecError::OutOfMemory);
+    }
+}
+
+CodecResult SafeCodec::RunStep(CodecDirection direction, const QString &password,
+                               const QString &path, QByteArray &buffer)
 {
     switch (direction) {
     case CodecDirection::Encode:
@@ -207,27 +229,39 @@ CodecResult SafeCodec::Write(const QString &password, const QString &path,
 
 PackResult SafeCodec::PackText(const QString &text) const
 {
-    std::optional<QByteArray> bytes = EncodeXmlText(text, m_codePage);
-    if (!bytes)
-        return {CodecError::TextNotEncodable, {}};
-    QByteArray payload = PackBytes(*bytes);
-    if (payload.isEmpty())
-        return {CodecError::WriteFailed, {}};
-    return {CodecError::None, std::move(payload)};
+    try {
+        std::optional<QByteArray> bytes = EncodeXmlText(text, m_codePage);
+        if (!bytes)
+            return {CodecError::TextNotEncodable, {}};
+        QByteArray payload = PackBytes(*bytes);
+        WipeBytes(*bytes);
+        if (payload.isEmpty())
+            return {CodecError::WriteFailed, {}};
+        return {CodecError::None, std::move(payload)};
+    } catch (const std::bad_alloc &) {
+        return {CodecError::OutOfMemory, {}};
+    }
 }
 
 UnpackResult SafeCodec::UnpackText(const QByteArray &payload) const
 {
-    const std::optional<QByteArray> bytes = UnpackBytes(payload);
-    if (!bytes)
-        return {CodecError::NotSafePayload, {}};
-    return {CodecError::None, DecodeText(*bytes, m_codePage)};
+    UnpackBytesResult unpacked = UnpackPayload(payload);
+    if (!unpacked.Ok())
+        return {unpacked.error, {}};
+    try {
+        QString text = DecodeText(unpacked.bytes, m_codePage);
+        WipeBytes(unpacked.bytes);
+        return {CodecError::None, std::move(text)};
+    } catch (const std::bad_alloc &) {
+        WipeBytes(unpacked.bytes);
+        return {CodecError::OutOfMemory, {}};
+    }
 }
 
 QByteArray SafeCodec::PackBytes(const QByteArray &textBytes)
 {
-    // The length field has 32 bits; a longer text cannot be stored truthfully.
-    if (quint64(textBytes.size()) > 0xFFFFFFFFu)
+    // A longer text could not be opened again.
+    if (textBytes.size() > kMostSafeTextBytes)
         return {};
     uLongf room = compressBound(uLong(textBytes.size()));
     QByteArray payload(kLengthSize + qsizetype(room), Qt::Uninitialized);
@@ -237,32 +271,53 @@ QByteArray SafeCodec::PackBytes(const QByteArray &textBytes)
                                  uLong(textBytes.size()), Z_DEFAULT_COMPRESSION);
     if (result != Z_OK)
         return {};
-    payload.truncate(kLengthSize + qsizetype(room));
     // Give back the worst-case room: the payload of a large safe is a fraction of its text.
-    payload.squeeze();
-    return payload;
+    // The copy is made by hand so that the room the stream was made in is wiped first.
+    QByteArray exact(payload.constData(), kLengthSize + qsizetype(room));
+    WipeBytes(payload);
+    return exact;
 }
 
 std::optional<QByteArray> SafeCodec::UnpackBytes(const QByteArray &payload)
 {
-    if (payload.size() < kLengthSize)
+    UnpackBytesResult unpacked = UnpackPayload(payload);
+    if (!unpacked.Ok())
         return std::nullopt;
+    return std::move(unpacked.bytes);
+}
+
+UnpackBytesResult SafeCodec::UnpackPayload(const QByteArray &payload)
+{
+    if (payload.size() < kLengthSize)
+        return {CodecError::NotSafePayload, {}};
     const quint32 length = qFromLittleEndian<quint32>(payload.constData());
     const quint64 streamSize = quint64(payload.size() - kLengthSize);
     if (length > kMostInflation * streamSize + kInflationSlack)
-        return std::nullopt;
-    QByteArray text(qsizetype(length), Qt::Uninitialized);
-    uLongf produced = length;
-    const int result = uncompress(
-        reinterpret_cast<Bytef *>(text.data()), &produced,
-        reinterpret_cast<const Bytef *>(payload.constData() + kLengthSize), uLong(streamSize));
-    if (result != Z_OK)
-        return std::nullopt;
-    text.truncate(qsizetype(produced));
-    const qsizetype zero = text.indexOf('\0');
-    if (zero >= 0)
-        text.truncate(zero);
-    return text;
+        return {CodecError::NotSafePayload, {}};
+    if (length > quint64(kMostSafeTextBytes))
+        return {CodecError::TooLarge, {}};
+    try {
+        QByteArray text(qsizetype(length), Qt::Uninitialized);
+        // The inflater writes into the room the checked length gave and no further: a
+        // stream that would give more than its length field says is not a safe's.
+        uLongf produced = length;
+        const int result = uncompress(
+            reinterpret_cast<Bytef *>(text.data()), &produced,
+            reinterpret_cast<const Bytef *>(payload.constData() + kLengthSize), uLong(streamSize));
+        if (result == Z_MEM_ERROR)
+            throw std::bad_alloc();
+        if (result != Z_OK) {
+            WipeBytes(text);
+            return {CodecError::NotSafePayload, {}};
+        }
+        text.truncate(qsizetype(produced));
+        const qsizetype zero = text.indexOf('\0');
+        if (zero >= 0)
+            text.truncate(zero);
+        return {CodecError::None, std::move(text)};
+    } catch (const std::bad_alloc &) {
+        return {CodecError::OutOfMemory, {}};
+    }
 }
 
 QByteArray SafeCodec::Encrypt(const QByteArray &plain, const QString &password)
@@ -279,7 +334,9 @@ QByteArray SafeCodec::Encrypt(const QByteArray &plain, const QString &password)
 std::optional<QByteArray> SafeCodec::Decrypt(const QByteArray &cipher, const QString &password)
 {
     QByteArray plain = cipher;
-    if (!DecryptInPlace(plain, password))
+    if (!DecryptInPlace(plain, password)) {
+        WipeBytes(plain);
         return std::nullopt;
+    }
     return plain;
 }

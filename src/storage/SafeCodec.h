@@ -17,11 +17,21 @@ enum class CodecError {
     TextNotEncodable,       // the text holds a name the code page cannot write
     WriteFailed,            // the file could not be written; the previous one is kept
     FileChanged,            // the file changed since it was read; nothing was written
+    TooLarge,               // the file or its text is over the limit below; nothing was read
+    OutOfMemory,            // a buffer could not be had; nothing was changed
 };
 
 // Asked just before a written file replaces the old one: false keeps the old file and
 // gives up the write, for a writer that first checks the file is still what it read.
 using ReplaceCheck = std::function<bool()>;
+
+// No safe's text may be longer than this: far above any real safe (about half a million
+// cards), and low enough that opening a crafted file cannot take the machine's memory.
+// The length field of a payload is checked against it before any buffer is made.
+inline constexpr qint64 kMostSafeTextBytes = qint64(256) * 1024 * 1024;
+// The largest file that can hold such a text: the stored zlib stream of an incompressible
+// text, its length field and the cipher's padding.
+inline constexpr qint64 kMostSafeFileBytes = kMostSafeTextBytes + kMostSafeTextBytes / 1000 + 4096;
 
 enum class CodecDirection { Encode, Decode, SizeQuery };
 
@@ -37,6 +47,14 @@ struct [[nodiscard]] PackResult
 {
     CodecError error = CodecError::None;
     QByteArray payload;
+    bool Ok() const { return error == CodecError::None; }
+};
+
+// The bytes of a payload's text, or why there are none.
+struct [[nodiscard]] UnpackBytesResult
+{
+    CodecError error = CodecError::None;
+    QByteArray bytes;
     bool Ok() const { return error == CodecError::None; }
 };
 
@@ -64,6 +82,8 @@ public:
     // file renamed over the old one, so a failed write keeps the previous file whole.
     // Decode: reads and decrypts the whole file into `buffer`.
     // SizeQuery: only opens the file and gives its size.
+    // Only a regular file is read, and none larger than kMostSafeFileBytes (TooLarge). A
+    // failed allocation gives OutOfMemory; `buffer` is then wiped and empty.
     CodecResult Run(CodecDirection direction, const QString &password, const QString &path,
                     QByteArray &buffer) const;
 
@@ -77,15 +97,22 @@ public:
     // The text of a payload, cut at its first zero byte.
     UnpackResult UnpackText(const QByteArray &payload) const;
 
-    // The payload step on its own, for bytes already in the code page.
+    // The payload step on its own, for bytes already in the code page; empty for a text
+    // over kMostSafeTextBytes, which could not be opened again.
     static QByteArray PackBytes(const QByteArray &textBytes);
     // The bytes of a payload's text, or none when the payload is not a safe's.
     static std::optional<QByteArray> UnpackBytes(const QByteArray &payload);
+    // The same, telling a text over kMostSafeTextBytes (TooLarge) from a payload that is
+    // not a safe's (NotSafePayload), and an allocation that failed (OutOfMemory).
+    static UnpackBytesResult UnpackPayload(const QByteArray &payload);
 
     // The cipher on its own: whole-buffer DES-CBC with PKCS #5 padding.
     static QByteArray Encrypt(const QByteArray &plain, const QString &password);
     static std::optional<QByteArray> Decrypt(const QByteArray &cipher, const QString &password);
 
 private:
+    static CodecResult RunStep(CodecDirection direction, const QString &password,
+                               const QString &path, QByteArray &buffer);
+
     CodePage m_codePage;
 };

@@ -1,7 +1,11 @@
 #include "storage/SafeFile.h"
 
+#include "document/DocumentAccess.h"
+#include "document/DocumentLimits.h"
+#include "security/SecretMemory.h"
 #include "storage/StrongFile.h"
 
+#include <new>
 #include <utility>
 
 namespace {
@@ -14,51 +18,128 @@ OpenResult OpenFailure(OpenError error, const QString &systemText = {})
     return result;
 }
 
-OpenResult OpenPayload(QByteArray payload, const QString &password, CodePage codePage)
+OpenError OpenErrorOf(CodecError error)
+{
+    switch (error) {
+    case CodecError::None:
+        return OpenError::None;
+    case CodecError::CannotOpen:
+        return OpenError::CannotOpen;
+    case CodecError::TooLarge:
+        return OpenError::TooLarge;
+    case CodecError::OutOfMemory:
+        return OpenError::OutOfMemory;
+    case CodecError::NotSafePayload:
+        return OpenError::NotSafePayload;
+    case CodecError::WrongPasswordOrDamaged:
+    case CodecError::TextNotEncodable:
+    case CodecError::WriteFailed:
+    case CodecError::FileChanged:
+        break;
+    }
+    return OpenError::WrongPasswordOrDamaged;
+}
+
+// A document nested deeper than the program can show is refused in either format.
+OpenResult WithinDepth(OpenResult opened)
+{
+    if (opened.Ok() && ElementDepth(opened.document.RootNode()) > kDeepestNesting)
+        return OpenFailure(OpenError::TooDeep);
+    return opened;
+}
+
+OpenResult OpenDecrypted(WipedBytes &payload, const QString &password, CodePage codePage)
 {
     // Each stage's buffer goes as soon as the next one holds the text: a safe of ten
     // thousand cards is megabytes at every stage.
-    std::optional<QByteArray> textBytes = SafeCodec::UnpackBytes(std::exchange(payload, {}));
-    if (!textBytes)
-        return OpenFailure(OpenError::NotSafePayload);
-    QByteArray utf8 = DecodeTextUtf8(*textBytes, codePage);
-    textBytes.reset();
+    UnpackBytesResult textBytes = SafeCodec::UnpackPayload(payload.Bytes());
+    WipeBytes(payload.Bytes());
+    if (!textBytes.Ok())
+        return OpenFailure(OpenErrorOf(textBytes.error));
+    WipedBytes text(std::move(textBytes.bytes));
+    // The document keeps these bytes as its own and overwrites them when it goes.
+    QByteArray utf8 = DecodeTextUtf8(text.Bytes(), codePage);
+    WipeBytes(text.Bytes());
 
     OpenResult result;
-    if (SafeDocument::ParseUtf8(std::move(utf8), &result.document) != DomCode::Ok)
+    const DomCode parsed = SafeDocument::ParseUtf8(std::move(utf8), &result.document);
+    if (parsed == DomCode::Failed)
+        return OpenFailure(OpenError::OutOfMemory);
+    if (parsed != DomCode::Ok)
         return OpenFailure(OpenError::NotWellFormed);
     result.key = SafeKey::Legacy(password);
-    return result;
+    return WithinDepth(std::move(result));
+}
+
+OpenResult OpenFile(const QString &path, const QString &password, CodePage codePage)
+{
+    if (IsStrongSafeFile(path))
+        return WithinDepth(OpenStrongSafeFile(path, password));
+    const SafeCodec codec(codePage);
+    WipedBytes buffer;
+    const CodecResult size = codec.Run(CodecDirection::SizeQuery, password, path, buffer.Bytes());
+    if (!size.Ok())
+        return OpenFailure(OpenErrorOf(size.error), size.systemText);
+    const CodecResult decoded = codec.Run(CodecDirection::Decode, password, path, buffer.Bytes());
+    if (!decoded.Ok())
+        return OpenFailure(OpenErrorOf(decoded.error), decoded.systemText);
+    return OpenDecrypted(buffer, password, codePage);
+}
+
+OpenResult OpenBytes(QByteArray fileBytes, const QString &password, CodePage codePage)
+{
+    if (StrongCodec::HasMagic(fileBytes))
+        return WithinDepth(OpenStrongSafeBytes(std::move(fileBytes), password));
+    if (fileBytes.size() > kMostSafeFileBytes)
+        return OpenFailure(OpenError::TooLarge);
+    std::optional<QByteArray> decrypted = SafeCodec::Decrypt(fileBytes, password);
+    fileBytes = QByteArray();
+    if (!decrypted)
+        return OpenFailure(OpenError::WrongPasswordOrDamaged);
+    WipedBytes payload(std::move(*decrypted));
+    return OpenDecrypted(payload, password, codePage);
+}
+
+SaveResult SaveFile(const SafeDocument &document, const QString &path, const QString &password,
+                    CodePage codePage, const ReplaceCheck &beforeReplace)
+{
+    WipedBytes utf8(document.XmlUtf8());
+    std::optional<QByteArray> textBytes = EncodeXmlUtf8(utf8.Bytes(), codePage);
+    WipeBytes(utf8.Bytes());
+    if (!textBytes)
+        return {CodecError::TextNotEncodable, {}};
+    WipedBytes text(std::move(*textBytes));
+    // A text the program could not open again is not written.
+    if (text.Bytes().size() > kMostSafeTextBytes)
+        return {CodecError::TooLarge, {}};
+    WipedBytes payload(SafeCodec::PackBytes(text.Bytes()));
+    WipeBytes(text.Bytes());
+    if (payload.Bytes().isEmpty())
+        return {CodecError::WriteFailed, {}};
+
+    const SafeCodec codec(codePage);
+    const CodecResult written = codec.Write(password, path, payload.Bytes(), beforeReplace);
+    return {written.error, written.systemText};
 }
 
 } // namespace
 
 OpenResult OpenSafeFile(const QString &path, const QString &password, CodePage codePage)
 {
-    if (IsStrongSafeFile(path))
-        return OpenStrongSafeFile(path, password);
-    const SafeCodec codec(codePage);
-    QByteArray buffer;
-    const CodecResult size = codec.Run(CodecDirection::SizeQuery, password, path, buffer);
-    if (!size.Ok())
-        return OpenFailure(OpenError::CannotOpen, size.systemText);
-    const CodecResult decoded = codec.Run(CodecDirection::Decode, password, path, buffer);
-    if (decoded.error == CodecError::CannotOpen)
-        return OpenFailure(OpenError::CannotOpen, decoded.systemText);
-    if (!decoded.Ok())
-        return OpenFailure(OpenError::WrongPasswordOrDamaged, decoded.systemText);
-    return OpenPayload(std::move(buffer), password, codePage);
+    try {
+        return OpenFile(path, password, codePage);
+    } catch (const std::bad_alloc &) {
+        return OpenFailure(OpenError::OutOfMemory);
+    }
 }
 
 OpenResult OpenSafeBytes(QByteArray fileBytes, const QString &password, CodePage codePage)
 {
-    if (StrongCodec::HasMagic(fileBytes))
-        return OpenStrongSafeBytes(std::move(fileBytes), password);
-    std::optional<QByteArray> payload = SafeCodec::Decrypt(fileBytes, password);
-    fileBytes = QByteArray();
-    if (!payload)
-        return OpenFailure(OpenError::WrongPasswordOrDamaged);
-    return OpenPayload(std::move(*payload), password, codePage);
+    try {
+        return OpenBytes(std::move(fileBytes), password, codePage);
+    } catch (const std::bad_alloc &) {
+        return OpenFailure(OpenError::OutOfMemory);
+    }
 }
 
 SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const QString &password,
@@ -70,23 +151,22 @@ SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const
 SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const QString &password,
                         CodePage codePage, const ReplaceCheck &beforeReplace)
 {
-    std::optional<QByteArray> textBytes = EncodeXmlUtf8(document.XmlUtf8(), codePage);
-    if (!textBytes)
-        return {CodecError::TextNotEncodable, {}};
-    QByteArray payload = SafeCodec::PackBytes(*textBytes);
-    textBytes.reset();
-    if (payload.isEmpty())
-        return {CodecError::WriteFailed, {}};
-
-    const SafeCodec codec(codePage);
-    const CodecResult written = codec.Write(password, path, payload, beforeReplace);
-    return {written.error, written.systemText};
+    try {
+        return SaveFile(document, path, password, codePage, beforeReplace);
+    } catch (const std::bad_alloc &) {
+        return {CodecError::OutOfMemory, {}};
+    }
 }
 
 SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const SafeKey &key,
                         CodePage codePage, const ReplaceCheck &beforeReplace)
 {
-    if (const StrongKey *strong = key.Strong())
+    const StrongKey *strong = key.Strong();
+    if (!strong)
+        return SaveSafeFile(document, path, key.Password(), codePage, beforeReplace);
+    try {
         return SaveStrongSafeFile(document, path, *strong, beforeReplace);
-    return SaveSafeFile(document, path, key.Password(), codePage, beforeReplace);
+    } catch (const std::bad_alloc &) {
+        return {CodecError::OutOfMemory, {}};
+    }
 }

@@ -11,6 +11,9 @@ enum class OpenError {
     WrongPasswordOrDamaged, // step 2: decryption failed
     NotSafePayload,         // step 3: no text comes out of the payload
     NotWellFormed,          // the text is not a well-formed XML document
+    TooLarge,               // the file or its text is over kMostSafeTextBytes
+    TooDeep,                // categories nested deeper than kDeepestNesting
+    OutOfMemory,            // a buffer could not be had on the way
 };
 
 struct [[nodiscard]] OpenResult
@@ -34,6 +37,7 @@ struct [[nodiscard]] SaveResult
 
 // Reads a safe file with its password. A file that begins with the strong format's magic is
 // read as a strong safe; any other as the fixed format: size query, decode, unpack, parse.
+// Every buffer that held decrypted text is overwritten before it is freed.
 OpenResult OpenSafeFile(const QString &path, const QString &password,
                         CodePage codePage = kDefaultCodePage);
 // Reads a safe from the bytes of its file, as OpenSafeFile reads it from the file, in

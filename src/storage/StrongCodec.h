@@ -61,8 +61,8 @@ public:
     static constexpr qsizetype kNonceOffset = kSaltOffset + StrongParameters::kSaltSize;
     static constexpr qsizetype kHeaderSize = kNonceOffset + StrongCrypto::kNonceSize;
     static constexpr qsizetype kLengthSize = 8;
-    // The longest text a reader unpacks.
-    static constexpr quint64 kLargestText = quint64(1) << 30;
+    // The longest text a reader unpacks: the same bound as every safe's (256 MiB).
+    static constexpr quint64 kLargestText = quint64(1) << 28;
 
     static bool HasMagic(QByteArrayView bytes);
     // Reads and checks the header: magic, size, version, and the limits of its parameters.

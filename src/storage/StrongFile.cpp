@@ -1,8 +1,9 @@
 #include "storage/StrongFile.h"
 
+#include "storage/FileReplacer.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -135,27 +136,16 @@ SaveResult SaveStrongSafeFile(const SafeDocument &document, const QString &path,
     StrongCrypto::Wipe(text);
     if (file.isEmpty())
         return {CodecError::WriteFailed, {}};
-    const bool isNew = !QFileInfo::exists(path);
-    QSaveFile saved(path);
-    if (!saved.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return {CodecError::WriteFailed, saved.errorString()};
-    // A new safe is for its owner's eyes only; QSaveFile gives an existing safe's
-    // permissions to its replacement by itself.
-    if (isNew && !saved.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        const QString reason = saved.errorString();
-        saved.cancelWriting();
-        return {CodecError::WriteFailed, reason};
-    }
-    if (saved.write(file) != file.size()) {
-        const QString reason = saved.errorString();
-        saved.cancelWriting();
-        return {CodecError::WriteFailed, reason};
-    }
-    if (beforeReplace && !beforeReplace()) {
-        saved.cancelWriting();
+    // The same replacement as the fixed format's: a new safe for its owner's eyes only, a
+    // replaced one keeping its mode and owner, and the folder synced after the rename.
+    FileReplacer replacer(path);
+    if (const std::optional<QString> failed = replacer.Open())
+        return {CodecError::WriteFailed, *failed};
+    if (const std::optional<QString> failed = replacer.Write(file.constData(), file.size()))
+        return {CodecError::WriteFailed, *failed};
+    if (beforeReplace && !beforeReplace())
         return {CodecError::FileChanged, {}};
-    }
-    if (!saved.commit())
-        return {CodecError::WriteFailed, saved.errorString()};
+    if (const std::optional<QString> failed = replacer.Commit())
+        return {CodecError::WriteFailed, *failed};
     return {};
 }

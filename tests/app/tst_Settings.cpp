@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +49,8 @@ private slots:
     void overlongStoredPathIsCut();
     void allValuesRoundTrip();
     void outOfRangeValuesAreStoredAsTheyAre();
+    void numbersBeyondTheRangeComeNearest_data();
+    void numbersBeyondTheRangeComeNearest();
     void garbageNumbersKeepDefaults_data();
     void garbageNumbersKeepDefaults();
     void storeHoldsOnlyItsValues();
@@ -127,9 +130,11 @@ void SettingsTest::allValuesRoundTrip()
     record.generator.useDigits = 0;
     record.codePage = 1251;
     record.strongNewSafes = true;
+    record.lockMinutes = 0;
     SaveSettings(record);
     const SettingsRecord loaded = LoadSettings();
     QCOMPARE(loaded.strongNewSafes, true);
+    QCOMPARE(loaded.lockMinutes, 0u);
     QCOMPARE(loaded.fileName, record.fileName);
     QCOMPARE(loaded.generator, record.generator);
     QCOMPARE(loaded.codePage, 1251);
@@ -154,6 +159,46 @@ void SettingsTest::outOfRangeValuesAreStoredAsTheyAre()
     QCOMPARE(loaded.generator, record.generator);
     QCOMPARE(loaded.codePage, 437);
     QCOMPARE(loaded.EffectiveCodePage(), kDefaultCodePage);
+}
+
+void SettingsTest::numbersBeyondTheRangeComeNearest_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<GeneratorSettings>("expected"); // after Normalized()
+    const auto lengthOf = [](quint32 length) {
+        GeneratorSettings settings;
+        settings.length = length;
+        return settings;
+    };
+    QTest::newRow("2^32") << QStringLiteral("4294967296") << lengthOf(30);
+    QTest::newRow("2^32 + 2") << QStringLiteral("4294967298") << lengthOf(30);
+    QTest::newRow("2^64 + 1") << QStringLiteral("18446744073709551617") << lengthOf(30);
+    QTest::newRow("forty digits") << QStringLiteral("9").repeated(40) << lengthOf(30);
+    QTest::newRow("minus one") << QStringLiteral("-1") << lengthOf(2);
+    QTest::newRow("minus 2^32") << QStringLiteral("-4294967296") << lengthOf(2);
+    QTest::newRow("leading zeros") << QStringLiteral("00000000000000000000012") << lengthOf(12);
+    QTest::newRow("minus zero") << QStringLiteral("-0") << lengthOf(2);
+}
+
+// A hand-edited length, and the switches given the same number: a switch of any non-zero
+// number is on, whatever its size or sign.
+void SettingsTest::numbersBeyondTheRangeComeNearest()
+{
+    QFETCH(QString, text);
+    QFETCH(GeneratorSettings, expected);
+    {
+        QSettings store = Store();
+        store.setValue(SettingsKey::kPasswordLength, text);
+        store.setValue(SettingsKey::kUseUpperCase, text);
+        store.setValue(SettingsKey::kUseDigits, text);
+    }
+    GeneratorSettings normalized = LoadSettings().generator.Normalized();
+    const bool zero = QRegularExpression(QStringLiteral("^-?0+$")).match(text).hasMatch();
+    if (zero) {
+        expected.useUpperCase = 0;
+        expected.useDigits = 0;
+    }
+    QCOMPARE(normalized, expected);
 }
 
 void SettingsTest::garbageNumbersKeepDefaults_data()
@@ -188,9 +233,9 @@ void SettingsTest::storeHoldsOnlyItsValues()
     QStringList keys = Store().allKeys();
     keys.sort();
     QStringList expected
-        = {SettingsKey::kFileName,      SettingsKey::kPasswordLength, SettingsKey::kUseUpperCase,
-           SettingsKey::kUseLowerCase,  SettingsKey::kUseDigits,      SettingsKey::kCodePage,
-           SettingsKey::kStrongNewSafes};
+        = {SettingsKey::kFileName,       SettingsKey::kPasswordLength, SettingsKey::kUseUpperCase,
+           SettingsKey::kUseLowerCase,   SettingsKey::kUseDigits,      SettingsKey::kCodePage,
+           SettingsKey::kStrongNewSafes, SettingsKey::kLockMinutes};
     expected.sort();
     QCOMPARE(keys, expected);
     // Nothing but the store's own file appears in the folder.

@@ -1,3 +1,4 @@
+#include "document/DocumentLimits.h"
 #include "document/SafeDocument.h"
 #include "storage/SafeCodec.h"
 
@@ -144,8 +145,8 @@ void TestCli::initTestCase()
     QVERIFY(m_home.isValid());
     QVERIFY(m_files.isValid());
     QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("config")));
-    m_small
-        = MakeSafe(QStringLiteral("small"), ReadTestData(kVectors + QStringLiteral("/small-safe.xml")));
+    m_small = MakeSafe(QStringLiteral("small"),
+                       ReadTestData(kVectors + QStringLiteral("/small-safe.xml")));
     QVERIFY(QFile::exists(m_small));
     WriteAll(Path(QStringLiteral("empty.cfl")), QByteArray());
     WriteAll(Path(QStringLiteral("cut.cfl")), ReadAll(m_small).chopped(1));
@@ -409,8 +410,8 @@ void TestCli::listFollowsTheTreeRules()
 
 void TestCli::listSurvivesDeepNesting()
 {
-    // A hand-made safe may nest categories far deeper than a small stack holds frames.
-    constexpr int kDepth = 3000;
+    // The deepest safe there may be (Cards is the first level) lists on a small stack.
+    constexpr int kDepth = kDeepestNesting - 1;
     const QByteArray open = "<Category Name=\"c\" Descr=\"\">";
     const QByteArray xml = "<Wallet Version=\"1.0\"><Cards>" + open.repeated(kDepth)
                            + QByteArray("</Category>").repeated(kDepth) + "</Cards></Wallet>";

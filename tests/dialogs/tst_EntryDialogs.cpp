@@ -10,6 +10,8 @@
 #include "document/CardTemplates.h"
 #include "resources/Texts.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -235,6 +237,45 @@ private slots:
             shown.accept();
         });
         QCOMPARE(oneField.Text(), QString(256, QLatin1Char('c')));
+    }
+
+    void fieldsRefuseCharactersASafeCannotHold_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("card name") << "card adding"
+                                   << "cardName";
+        QTest::newRow("name") << "two fields"
+                              << "firstText";
+        QTest::newRow("description") << "two fields"
+                                     << "secondText";
+        QTest::newRow("value") << "one field"
+                               << "text";
+    }
+
+    // A control character pasted into a field would be saved as something else; the field
+    // refuses it, so what it shows is what the safe will hold.
+    void fieldsRefuseCharactersASafeCannotHold()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, field);
+        GeneratorSettings settings;
+        std::unique_ptr<ModalDialog> shownDialog = MakeDialog(dialog, settings);
+        QString text;
+        PlayDialog(*shownDialog, [&field, &text](ModalDialog &shown) {
+            auto *edit = shown.findChild<QLineEdit *>(field);
+            QVERIFY(edit);
+            QTest::keyClicks(edit, QStringLiteral("ab"));
+            edit->insert(QStringLiteral("\u0007"));
+            QGuiApplication::clipboard()->setText(QStringLiteral("c\u000Bd"));
+            edit->paste();
+            edit->insert(QString::fromUcs4(U"\U0001F511\t\u00E9"));
+            edit->insert(QStringLiteral("\uFFFF"));
+            edit->insert(QString(QChar(0xD800)));
+            text = edit->text();
+            shown.reject();
+        });
+        QCOMPARE(text, QStringLiteral("ab") + QString::fromUcs4(U"\U0001F511\t\u00E9"));
     }
 
     void oneFieldRefusesAnEmptyName()

@@ -76,7 +76,7 @@ private slots:
             << MenuBarKind::SafeOpen
             << QStringList{QStringLiteral(
                                "File|40015 New...|40014 Open...|40009 Save|40090 Merge Safe...|-|"
-                               "40021 Change Safe Password...|-|40003 Exit"),
+                               "40021 Change Safe Password...|40085 Lock Safe|-|40003 Exit"),
                            QStringLiteral("Edit|40110 Undo|40111 Redo|-|40112 Cut|40113 Copy|"
                                           "40114 Paste|-|40084 Find..."),
                            QStringLiteral("Tools|40018 Generate Password...|"

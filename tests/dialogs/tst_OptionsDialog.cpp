@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QTest>
 
 namespace {
@@ -93,6 +94,42 @@ private slots:
         QCOMPARE(settings.useUpperCase, 1u);
     }
 
+    // The main window's Options also set when the safe locks: OK stores the minutes,
+    // Cancel keeps them, and a hand-edited number shows as the nearest one allowed.
+    void lockMinutesAreEditedWithTheRest_data()
+    {
+        QTest::addColumn<quint32>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("typed");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<quint32>("kept");
+        QTest::newRow("OK") << 5u << 5 << 0 << true << 0u;
+        QTest::newRow("Cancel") << 5u << 5 << 30 << false << 5u;
+        QTest::newRow("over the most") << 5000u << 999 << 999 << true << 999u;
+    }
+
+    void lockMinutesAreEditedWithTheRest()
+    {
+        QFETCH(quint32, stored);
+        QFETCH(int, shown);
+        QFETCH(int, typed);
+        QFETCH(bool, ok);
+        QFETCH(quint32, kept);
+        GeneratorSettings settings;
+        quint32 minutes = stored;
+        bool strong = false;
+        OptionsDialog dialog(nullptr, settings, strong, minutes, 999);
+        int seen = -1;
+        PlayDialog(dialog, [&](OptionsDialog &played) {
+            auto *box = Child<QSpinBox>(played, "lockMinutes");
+            seen = box->value();
+            box->setValue(typed);
+            ok ? played.accept() : played.reject();
+        });
+        QCOMPARE(seen, shown);
+        QCOMPARE(minutes, kept);
+    }
+
     void cancelLeavesTheSettingsAlone()
     {
         GeneratorSettings settings;
@@ -157,7 +194,8 @@ private slots:
         QFETCH(bool, kept);
         GeneratorSettings settings;
         bool strong = stored;
-        OptionsDialog dialog(nullptr, settings, strong);
+        quint32 minutes = 5;
+        OptionsDialog dialog(nullptr, settings, strong, minutes, 999);
         bool shown = !stored;
         PlayDialog(dialog, [&](OptionsDialog &open) {
             auto *box = Child<QCheckBox>(open, "strongNewSafes");

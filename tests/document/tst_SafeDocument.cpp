@@ -55,6 +55,7 @@ private slots:
     void rejectsTextThatIsNoDocument();
     void ignoresDeclarationOfUtf8Bytes();
     void keepsAmpersandsThatAreText();
+    void keepsCommentsAndInstructionsOutOfSight();
     void keepsSingleSpaceValueAndDropsIndentation();
     void turnsCdataIntoText();
     void roundTripKeepsNamesAndValues_data();
@@ -122,6 +123,23 @@ void TestSafeDocument::rejectsTextThatIsNoDocument_data()
     QTest::newRow("reference beyond Unicode")
         << QStringLiteral("<Wallet><Value Name=\"a\">&#x110000;</Value></Wallet>");
     QTest::newRow("reference without digits") << QStringLiteral("<Wallet>&#;</Wallet>");
+    // Each of these was once read with part of the text silently left out.
+    QTest::newRow("text before the root") << QStringLiteral("x<Wallet/>");
+    QTest::newRow("text after the root") << QStringLiteral("<Wallet/>x");
+    QTest::newRow("text between comment and root") << QStringLiteral("<!--c-->x<Wallet/>");
+    QTest::newRow("text after a trailing comment") << QStringLiteral("<Wallet/><!--c-->x \n");
+    QTest::newRow("lone ampersand") << QStringLiteral("<Wallet>a & b</Wallet>");
+    QTest::newRow("ampersand without semicolon") << QStringLiteral("<Wallet>&amp b</Wallet>");
+    QTest::newRow("lone ampersand in an attribute")
+        << QStringLiteral("<Wallet><Card Name=\"a & b\"/></Wallet>");
+    QTest::newRow("end of CDATA in text") << QStringLiteral("<Wallet>a ]]> b</Wallet>");
+    QTest::newRow("raw control character")
+        << QStringLiteral("<Wallet><Value Name=\"a\">x\u0003y</Value></Wallet>");
+    QTest::newRow("raw control character in a name")
+        << QStringLiteral("<Wallet><Card Name=\"\u0001\"/></Wallet>");
+    QTest::newRow("raw non-character") << QStringLiteral("<Wallet>\uFFFE</Wallet>");
+    QTest::newRow("end of CDATA after a section")
+        << QStringLiteral("<Wallet><![CDATA[a]]>b]]></Wallet>");
 }
 
 void TestSafeDocument::rejectsTextThatIsNoDocument()
@@ -142,6 +160,25 @@ void TestSafeDocument::keepsAmpersandsThatAreText()
     const NodeHandle value = document.RootNode().FirstChild();
     QCOMPARE(AttributeOf(value, QStringLiteral("Name")), QStringLiteral("&a;"));
     QCOMPARE(value.Text(), QStringLiteral("&b;&c;&d;&#0;") + QString::fromUcs4(U"\U0010FFFF\t"));
+}
+
+// A comment someone wrote into a safe comes back at the next save, where it was; no view
+// sees it as a category or a value.
+void TestSafeDocument::keepsCommentsAndInstructionsOutOfSight()
+{
+    const QString text = QStringLiteral(
+        "<!-- made by hand --><?app keep?><Wallet><Cards><!-- before --><Category Name=\"A\" "
+        "Descr=\"\"><Card Name=\"c\"><?note x?><Value Name=\"v\">1</Value><!-- \u00E9 "
+        "--></Card></Category></Cards></Wallet><!-- after -->");
+    const SafeDocument document = ParseOrFail(text);
+    QCOMPARE(document.XmlText(), text);
+    const NodeList cards = document.RootNode().FirstChild().Children();
+    QCOMPARE(cards.Count(), 1);
+    QCOMPARE(AttributeOf(cards.Item(0), QStringLiteral("Name")), QStringLiteral("A"));
+    const NodeHandle card = cards.Item(0).FirstChild();
+    QCOMPARE(card.Children().Count(), 1);
+    QCOMPARE(card.FirstChild().Name(), QStringLiteral("Value"));
+    QCOMPARE(card.Text(), QStringLiteral("1"));
 }
 
 void TestSafeDocument::ignoresDeclarationOfUtf8Bytes()
@@ -180,6 +217,19 @@ void TestSafeDocument::turnsCdataIntoText()
     QCOMPARE(value.Text(), QStringLiteral("a<b&\u20ACc"));
     QCOMPARE(document.XmlText(),
              QStringLiteral("<Wallet><Value Name=\"n\">a&lt;b&amp;\u20ACc</Value></Wallet>"));
+
+    // Text beside the sections joins them in one text, as the saved safe reads back.
+    const SafeDocument mixed = ParseOrFail(
+        QStringLiteral("<Wallet><Value Name=\"n\">5<![CDATA[x]]>y<![CDATA[z]]></Value></Wallet>"));
+    const NodeHandle joined = mixed.RootNode().FirstChild();
+    QCOMPARE(joined.Children().Count(), 1);
+    QCOMPARE(joined.Text(), QStringLiteral("5xyz"));
+
+    // An empty section is no text at all: the value reads as the saved safe will.
+    const SafeDocument empty
+        = ParseOrFail(QStringLiteral("<Wallet><Value Name=\"n\"><![CDATA[]]></Value></Wallet>"));
+    QCOMPARE(empty.RootNode().FirstChild().Children().Count(), 0);
+    QCOMPARE(empty.XmlText(), QStringLiteral("<Wallet><Value Name=\"n\"/></Wallet>"));
 }
 
 void TestSafeDocument::roundTripKeepsNamesAndValues_data()

@@ -2,17 +2,21 @@
 
 #include "app/SafeLifecycle.h"
 #include "document/DocumentAccess.h"
+#include "document/DocumentLimits.h"
 #include "document/NodeList.h"
 #include "document/Schema.h"
 #include "resources/Texts.h"
 #include "session/Settings.h"
 #include "storage/SafeCodec.h"
 #include "views/CategoryTree.h"
+#include "views/FindCommand.h"
 #include "views/ValueList.h"
 
 #include <QAction>
 #include <QDir>
 #include <QToolBar>
+
+#include <cerrno>
 
 using namespace GuiTest;
 
@@ -26,6 +30,7 @@ const QString kSafeXml
                      "<Card Name=\"Bank\"><Value Name=\"PIN\">1234</Value></Card>"
                      "</Cards></Wallet>");
 const QString kPassword = QStringLiteral("Zebra-Pass-71");
+const QString kFolderGone = QStringLiteral("The safe cannot be saved: ") + qt_error_string(ENOENT);
 
 QStringList TopLevelNames(const AppState &state)
 {
@@ -136,7 +141,9 @@ private Q_SLOTS:
         QTest::newRow("nested too deep")
             << "<Wallet><Cards>" + QStringLiteral("<Category Name=\"c\">").repeated(50000)
                    + QStringLiteral("</Category>").repeated(50000) + "</Cards></Wallet>"
-            << kPassword << Texts::kFileCannotBeOpened;
+            << kPassword
+            << QStringLiteral(
+                   "File cannot be opened: its categories are nested deeper than 1000 levels.");
     }
 
     void openFailure()
@@ -157,6 +164,27 @@ private Q_SLOTS:
         QVERIFY(!State().session.IsOpen());
         QCOMPARE(State().views.tree->topLevelItemCount(), 0);
         QVERIFY(!HasSafeBar(State()));
+    }
+
+    // The deepest safe there may be opens in the window and Find reaches its last card.
+    void deepestSafeOpens()
+    {
+        const QString open = QStringLiteral("<Category Name=\"c\" Descr=\"\">");
+        const int levels = kDeepestNesting - 2; // below Cards, with a card at the bottom
+        const QString xml = "<Wallet Version=\"1.0\"><Cards>" + open.repeated(levels)
+                            + "<Card Name=\"bottom\"/>"
+                            + QStringLiteral("</Category>").repeated(levels) + "</Cards></Wallet>";
+        QVERIFY(WriteSafe(SafePath(), xml, kPassword));
+        m_program.Start();
+        OpenThroughMenu(SafePath(), kPassword);
+        QVERIFY(ShownTexts().isEmpty());
+        QVERIFY(State().session.IsOpen());
+        QVERIFY(FindAndSelect(State().views, QStringLiteral("bottom"), FindStart::FirstItem));
+        int depth = 0;
+        for (QTreeWidgetItem *item = State().views.tree->CurrentItem(); item->parent();
+             item = item->parent())
+            ++depth;
+        QCOMPARE(depth, levels + 1);
     }
 
     void savePrompt_data()
@@ -205,7 +233,8 @@ private Q_SLOTS:
         MessageBox::QueueAnswer(MessageBox::Answer::Yes);
         FileDialog::QueueFileName(QString()); // a command that goes on cancels its file dialog
         m_program.window->Dispatch(CommandId::Open);
-        QCOMPARE(ShownTexts(), QStringList({Texts::kSaveQuestion, Texts::kErrorInEncoding}));
+        // The system's reason: the folder is gone.
+        QCOMPARE(ShownTexts(), QStringList({Texts::kSaveQuestion, kFolderGone}));
         QVERIFY(State().session.IsOpen());
         QVERIFY(State().session.IsChanged());
         QCOMPARE(State().session.Path(), path);
@@ -214,7 +243,8 @@ private Q_SLOTS:
         MessageBox::QueueAnswer(MessageBox::Answer::Yes);
         QVERIFY(!m_program.window->close());
         QVERIFY(m_program.window->isVisible());
-        QCOMPARE(ShownTexts(), QStringList({Texts::kSaveQuestion, Texts::kErrorInEncoding}));
+        // The system's reason: the folder is gone.
+        QCOMPARE(ShownTexts(), QStringList({Texts::kSaveQuestion, kFolderGone}));
         QVERIFY(State().session.IsOpen());
     }
 
@@ -307,7 +337,7 @@ private Q_SLOTS:
 
         QueueNewPassword(QStringLiteral("new-one"));
         m_program.window->Dispatch(CommandId::ChangeSafePassword);
-        QCOMPARE(ShownTexts(), QStringList{Texts::kErrorInEncoding});
+        QCOMPARE(ShownTexts(), QStringList{kFolderGone});
         QCOMPARE(State().session.Password(), kPassword);
         QVERIFY(State().session.IsChanged());
 

@@ -241,7 +241,7 @@ private Q_SLOTS:
         QTest::newRow("nested too deep")
             << "<Wallet><Cards>" + QStringLiteral("<Category Name=\"c\">").repeated(1200)
                    + QStringLiteral("</Category>").repeated(1200) + "</Cards></Wallet>"
-            << kPassword << int(OpenError::None) << true;
+            << kPassword << int(OpenError::TooDeep) << false;
     }
 
     void failedOpenKeepsOnlyThePath()

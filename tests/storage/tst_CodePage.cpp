@@ -1,5 +1,7 @@
 #include "storage/CodePage.h"
 
+#include <QFile>
+#include <QHash>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -23,6 +25,29 @@ static QString AttributeText(const QString &xml, const QString &name)
     return reader.attributes().value(name).toString();
 }
 
+// What a strict reader makes of bytes 0x80 to 0xFF of a code page: the character of each
+// byte, or none where it refuses the byte (tools/generate-strict-codepage-data).
+static QList<std::optional<char16_t>> StrictHighHalf(CodePage codePage)
+{
+    QFile file(QStringLiteral(COFFREL_SOURCE_DIR "/tests/data/codepages-strict.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing test data: %s", qPrintable(file.fileName()));
+    const QByteArray number = QByteArray::number(static_cast<int>(codePage));
+    while (!file.atEnd()) {
+        const QList<QByteArray> fields = file.readLine().trimmed().split(' ');
+        if (fields.size() != 129 || fields.constFirst() != number)
+            continue;
+        QList<std::optional<char16_t>> half;
+        for (qsizetype index = 1; index < fields.size(); ++index) {
+            bool isNumber = false;
+            const uint point = fields.at(index).toUInt(&isNumber, 16);
+            half.append(isNumber ? std::optional<char16_t>(char16_t(point)) : std::nullopt);
+        }
+        return half;
+    }
+    qFatal("no strict decoding of code page %s", number.constData());
+}
+
 class TestCodePage : public QObject
 {
     Q_OBJECT
@@ -30,6 +55,8 @@ class TestCodePage : public QObject
 private slots:
     void EveryPageRoundTripsItsBytes_data();
     void EveryPageRoundTripsItsBytes();
+    void WritesOnlyWhatAStrictReaderReads_data();
+    void WritesOnlyWhatAStrictReaderReads();
     void KnownBytes_data();
     void KnownBytes();
     void UndefinedByteReadsAsSameNumber();
@@ -54,10 +81,12 @@ void TestCodePage::EveryPageRoundTripsItsBytes_data()
 void TestCodePage::EveryPageRoundTripsItsBytes()
 {
     QFETCH(CodePage, codePage);
+    const QList<std::optional<char16_t>> strict = StrictHighHalf(codePage);
     QByteArray all;
-    // A '<' opens markup, so it comes last, where nothing follows it.
+    // A '<' opens markup, so it comes last, where nothing follows it. An undefined byte
+    // reads, but is written as a reference (below).
     for (int byte = 0; byte < 256; ++byte) {
-        if (byte != '<')
+        if (byte != '<' && (byte < 0x80 || strict.at(byte - 0x80)))
             all.append(char(byte));
     }
     all.append('<');
@@ -67,6 +96,49 @@ void TestCodePage::EveryPageRoundTripsItsBytes()
     QCOMPARE(EncodeXmlText(text, codePage), std::optional<QByteArray>(all));
     QCOMPARE(DecodeTextUtf8(all, codePage), text.toUtf8());
     QCOMPARE(EncodeXmlUtf8(text.toUtf8(), codePage), std::optional<QByteArray>(all));
+}
+
+void TestCodePage::WritesOnlyWhatAStrictReaderReads_data()
+{
+    EveryPageRoundTripsItsBytes_data();
+}
+
+// Every character of the Basic Multilingual Plane in text: a byte it is written as must be
+// one a strict reader reads back as that very character, else it is a reference; and a
+// character the code page holds is written as its byte.
+void TestCodePage::WritesOnlyWhatAStrictReaderReads()
+{
+    QFETCH(CodePage, codePage);
+    const QList<std::optional<char16_t>> strict = StrictHighHalf(codePage);
+    QHash<char16_t, char> strictBytes;
+    for (int offset = 0; offset < 128; ++offset) {
+        if (strict.at(offset))
+            strictBytes.insert(*strict.at(offset), char(0x80 + offset));
+    }
+    QList<char16_t> characters;
+    QString text;
+    for (char32_t point = 0x80; point <= 0xFFFD; ++point) {
+        if (point >= 0xD800 && point <= 0xDFFF)
+            continue;
+        characters.append(char16_t(point));
+        text.append(QChar(char16_t(point))).append(u'|');
+    }
+    const std::optional<QByteArray> encoded = EncodeXmlText(text, codePage);
+    QVERIFY(encoded);
+    const QList<QByteArray> pieces = encoded->split('|');
+    QCOMPARE(pieces.size(), characters.size() + 1);
+    for (qsizetype index = 0; index < characters.size(); ++index) {
+        const char16_t point = characters.at(index);
+        const QByteArray expected
+            = strictBytes.contains(point)
+                  ? QByteArray(1, strictBytes.value(point))
+                  : QByteArray("&#x") + QByteArray::number(uint(point), 16).toUpper() + ';';
+        if (pieces.at(index) != expected) {
+            QFAIL(qPrintable(QStringLiteral("U+%1 written as %2")
+                                 .arg(uint(point), 4, 16, QLatin1Char('0'))
+                                 .arg(QString::fromLatin1(pieces.at(index).toHex()))));
+        }
+    }
 }
 
 void TestCodePage::KnownBytes_data()
@@ -99,8 +171,9 @@ void TestCodePage::UndefinedByteReadsAsSameNumber()
 {
     QCOMPARE(DecodeText("\x81\x8D\x8F\x90\x9D", CodePage::Western1252),
              QStringLiteral("\u0081\u008D\u008F\u0090\u009D"));
+    // Read back as a reference, which every reader understands, not as the undefined byte.
     QCOMPARE(EncodeXmlText(QStringLiteral("\u0081"), CodePage::Western1252),
-             std::optional<QByteArray>("\x81"));
+             std::optional<QByteArray>("&#x81;"));
 }
 
 void TestCodePage::MissingCharacterSurvivesAsReference_data()

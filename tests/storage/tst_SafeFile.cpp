@@ -36,6 +36,7 @@ private slots:
     void OpenFails_data();
     void OpenFails();
     void SafeWithoutCardsOpens();
+    void CommentsSurviveASave();
     void CharactersOutsideThePageSurvive_data();
     void CharactersOutsideThePageSurvive();
     void NameOutsideThePageIsRefused();
@@ -129,6 +130,22 @@ void TestSafeFile::SafeWithoutCardsOpens()
     OpenResult opened = OpenSafeFile(Path("bare.cfl"), "pw");
     QCOMPARE(opened.error, OpenError::None);
     QVERIFY(opened.document.RootNode().HasName("Wallet"));
+}
+
+// A comment or processing instruction someone put in a safe is still there after the
+// program saved it, in and beside the root element.
+void TestSafeFile::CommentsSurviveASave()
+{
+    const QByteArray text
+        = "<?app x?><!-- kept --><Wallet Version=\"1.0\"><Cards><!-- in Cards --><Category "
+          "Name=\"A\" Descr=\"\"/></Cards></Wallet><!-- after \xC3\xA9 -->";
+    WriteBytes(Path("comments.cfl"), SafeCodec::Encrypt(SafeCodec::PackBytes(text), "pw"));
+    OpenResult opened = OpenSafeFile(Path("comments.cfl"), "pw", CodePage::Western1252);
+    QCOMPARE(opened.error, OpenError::None);
+    QVERIFY(SaveSafeFile(opened.document, Path("comments.cfl"), "pw", CodePage::Western1252).Ok());
+    OpenResult reopened = OpenSafeFile(Path("comments.cfl"), "pw", CodePage::Western1252);
+    QCOMPARE(reopened.error, OpenError::None);
+    QCOMPARE(reopened.document.XmlUtf8(), QString::fromLatin1(text).toUtf8());
 }
 
 void TestSafeFile::CharactersOutsideThePageSurvive_data()

@@ -1,0 +1,237 @@
+#include "app/WindowLock.h"
+
+#include "app/AppState.h"
+#include "dialogs/MessageBox.h"
+#include "resources/Texts.h"
+#include "views/CategoryTree.h"
+#include "views/LockView.h"
+#include "views/ValueCommands.h"
+#include "views/ValueList.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDialog>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QToolBar>
+
+namespace {
+
+// The screen savers that say when the screen locks, and logind, which says when the system
+// is about to sleep.
+const QString kFreedesktopScreenSaver = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString kGnomeScreenSaver = QStringLiteral("org.gnome.ScreenSaver");
+const QString kActiveChanged = QStringLiteral("ActiveChanged");
+const QString kLogin = QStringLiteral("org.freedesktop.login1");
+const QString kLoginPath = QStringLiteral("/org/freedesktop/login1");
+const QString kLoginManager = QStringLiteral("org.freedesktop.login1.Manager");
+const QString kPrepareForSleep = QStringLiteral("PrepareForSleep");
+
+// Closing a dialog may make its command show another one; a few rounds are enough.
+constexpr int kMostRoundsBeforeLock = 16;
+
+bool IsInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+WindowLock::WindowLock(AppState &state, LockView *view, QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_view(view)
+{
+    m_idle.setSingleShot(true);
+    connect(&m_idle, &QTimer::timeout, this, &WindowLock::LockNow);
+    connect(m_view, &LockView::UnlockRequested, this, &WindowLock::Unlock);
+    connect(&m_state.session, &SafeSession::Opened, this, &WindowLock::RestartIdleTimer);
+    m_view->hide();
+    qApp->installEventFilter(this);
+    ListenToTheSystem();
+    ApplySettings();
+}
+
+void WindowLock::ListenToTheSystem()
+{
+    // Any sender and any path: the screen savers of the desktops differ in both.
+    QDBusConnection session = QDBusConnection::sessionBus();
+    if (session.isConnected()) {
+        for (const QString &interface : {kFreedesktopScreenSaver, kGnomeScreenSaver}) {
+            session.connect(QString(), QString(), interface, kActiveChanged, this,
+                            SLOT(ScreenSaverActiveChanged(bool)));
+        }
+    }
+    QDBusConnection system = QDBusConnection::systemBus();
+    if (system.isConnected()) {
+        system.connect(kLogin, kLoginPath, kLoginManager, kPrepareForSleep, this,
+                       SLOT(PrepareForSleep(bool)));
+    }
+}
+
+void WindowLock::ScreenSaverActiveChanged(bool active)
+{
+    if (active)
+        LockNow();
+}
+
+void WindowLock::PrepareForSleep(bool sleeping)
+{
+    if (sleeping)
+        LockNow();
+}
+
+void WindowLock::ApplySettings()
+{
+    SetIdleInterval(std::chrono::minutes(m_state.settings.lockMinutes));
+}
+
+void WindowLock::SetIdleInterval(std::chrono::milliseconds interval)
+{
+    m_idle.setInterval(interval);
+    RestartIdleTimer();
+}
+
+void WindowLock::RestartIdleTimer()
+{
+    if (m_idle.interval() > 0 && m_state.session.IsOpen() && !m_state.session.IsLocked())
+        m_idle.start();
+    else
+        m_idle.stop();
+}
+
+bool WindowLock::eventFilter(QObject *watched, QEvent *event)
+{
+    if (IsInput(event->type()) && m_idle.isActive())
+        m_idle.start();
+    return QObject::eventFilter(watched, event);
+}
+
+void WindowLock::LockNow()
+{
+    if (!m_state.session.IsOpen() || m_state.session.IsLocked() || m_lockPending)
+        return;
+    LockWhenNothingIsInFront(kMostRoundsBeforeLock);
+}
+
+// A dialog or a menu in front belongs to a command that still runs: it is closed, and the
+// lock waits until the command has returned to the event loop.
+void WindowLock::LockWhenNothingIsInFront(int triesLeft)
+{
+    m_lockPending = false;
+    if (!m_state.session.IsOpen() || m_state.session.IsLocked())
+        return;
+    if (triesLeft > 0 && CloseWhatIsInFront()) {
+        m_lockPending = true;
+        QTimer::singleShot(0, this, [this, triesLeft] { LockWhenNothingIsInFront(triesLeft - 1); });
+        return;
+    }
+    Lock();
+}
+
+bool WindowLock::CloseWhatIsInFront()
+{
+    bool closed = false;
+    while (QWidget *popup = QApplication::activePopupWidget()) {
+        popup->close();
+        closed = true;
+    }
+    if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+        dialog->reject();
+        closed = true;
+    }
+    return closed;
+}
+
+void WindowLock::Lock()
+{
+    RememberSelection();
+    if (!m_state.session.Lock()) {
+        MessageBox::Error(m_state.mainWindow, Texts::kNotEnoughMemory);
+        RestartIdleTimer();
+        return;
+    }
+    m_idle.stop();
+    ClearCopiedValueText();
+    // The items hold the document's nodes, the copy buffer copies of them.
+    m_state.views.tree->ClearTree();
+    m_state.views.list->ClearValueList();
+    m_state.views.copyBuffer.Clear();
+    ShowViews(false);
+    m_view->ShowLocked(m_state.session.Path());
+}
+
+void WindowLock::Unlock(const QString &password)
+{
+    const OpenError error = m_state.session.Unlock(password);
+    if (error == OpenError::OutOfMemory) {
+        m_view->ShowMessage(Texts::kNotEnoughMemory);
+        return;
+    }
+    if (error != OpenError::None) {
+        m_view->ShowWrongPassword();
+        return;
+    }
+    m_view->hide();
+    ShowViews(true);
+    Workspace &views = m_state.views;
+    views.tree->RebuildTree(m_state.session.Document(),
+                            views.notActualFilter ? Filter::NotActualOnly : Filter::All);
+    RestoreSelection();
+    views.tree->setFocus();
+    RestartIdleTimer();
+}
+
+void WindowLock::ShowViews(bool shown)
+{
+    m_state.views.tree->setVisible(shown);
+    m_state.views.list->setVisible(shown);
+    if (m_state.menuBar)
+        m_state.menuBar->setVisible(shown);
+}
+
+void WindowLock::RememberSelection()
+{
+    m_treePath.clear();
+    m_valueRow = -1;
+    const CategoryTree *tree = m_state.views.tree;
+    for (QTreeWidgetItem *item = tree->CurrentItem(); item; item = item->parent()) {
+        QTreeWidgetItem *parent = item->parent();
+        m_treePath.insert(m_treePath.begin(),
+                          parent ? parent->indexOfChild(item) : tree->indexOfTopLevelItem(item));
+    }
+    if (QTreeWidgetItem *row = m_state.views.list->currentItem())
+        m_valueRow = m_state.views.list->indexOfTopLevelItem(row);
+}
+
+void WindowLock::RestoreSelection()
+{
+    CategoryTree *tree = m_state.views.tree;
+    QTreeWidgetItem *item = nullptr;
+    for (const int index : m_treePath) {
+        QTreeWidgetItem *next = item ? item->child(index) : tree->topLevelItem(index);
+        if (!next)
+            break;
+        item = next;
+    }
+    if (item) {
+        for (QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
+            parent->setExpanded(true);
+        tree->setCurrentItem(item);
+        tree->scrollToItem(item);
+    }
+    ValueList *list = m_state.views.list;
+    if (QTreeWidgetItem *row = m_valueRow >= 0 ? list->topLevelItem(m_valueRow) : nullptr)
+        list->setCurrentItem(row);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStringView>
+
+// Whether XML 1.0 can carry the character at all, as text or as a reference. The others
+// (most control characters, U+FFFE, U+FFFF, lone surrogates) cannot be stored in a safe.
+constexpr bool IsXmlCharacter(char32_t code)
+{
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
+           || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+// Whether a safe can store the text exactly as it is.
+inline bool HoldsOnlyXmlCharacters(QStringView text)
+{
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        const char16_t unit = text[index].unicode();
+        if (QChar::isHighSurrogate(unit) && index + 1 < text.size()
+            && QChar::isLowSurrogate(text[index + 1].unicode())) {
+            ++index;
+            continue;
+        }
+        if (QChar::isSurrogate(unit) || !IsXmlCharacter(unit))
+            return false;
+    }
+    return true;
+}

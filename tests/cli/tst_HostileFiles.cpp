@@ -1,0 +1,247 @@
+// Crafted safes that once made the tool abort or take gigabytes: each is refused, by the
+// core in this process and by the tool under a bound on its address space, with its own
+// exit code and message.
+#include "cli/CliStatus.h"
+#include "document/DocumentLimits.h"
+#include "storage/SafeCodec.h"
+#include "storage/SafeFile.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <zlib.h>
+
+namespace {
+
+const QString kPassword = QStringLiteral("secret");
+
+// AddressSanitizer reserves terabytes of address space for its shadow memory, so a tool
+// built with it cannot start under a bound on its address space.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+// The tool's address space in every run: a refusal must come well within it.
+constexpr int kToolMemoryKiB = 300 * 1024;
+
+// A zlib stream of `count` copies of the byte, made piece by piece, so that even a stream
+// of gigabytes needs no buffer of its size.
+QByteArray DeflatedRun(qint64 count, char byte)
+{
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK)
+        qFatal("deflateInit failed");
+    const QByteArray piece(1 << 20, byte);
+    QByteArray out;
+    char room[1 << 16];
+    for (qint64 left = count; left >= 0;) {
+        const qint64 take = std::min<qint64>(left, piece.size());
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(piece.constData()));
+        stream.avail_in = uInt(take);
+        left -= take;
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(room);
+            stream.avail_out = sizeof room;
+            deflate(&stream, flush);
+            out.append(room, qsizetype(sizeof room - stream.avail_out));
+        } while (stream.avail_out == 0);
+        if (flush == Z_FINISH)
+            break;
+    }
+    deflateEnd(&stream);
+    return out;
+}
+
+QByteArray Payload(quint32 length, const QByteArray &stream)
+{
+    QByteArray payload(4, Qt::Uninitialized);
+    qToLittleEndian<quint32>(length, payload.data());
+    return payload + stream;
+}
+
+QByteArray SafeOfText(const QByteArray &text)
+{
+    return SafeCodec::Encrypt(SafeCodec::PackBytes(text), kPassword);
+}
+
+QByteArray Nested(int depth)
+{
+    const QByteArray open = "<Category Name=\"c\" Descr=\"\">";
+    return "<Wallet Version=\"1.0\"><Cards>" + open.repeated(depth)
+           + QByteArray("</Category>").repeated(depth) + "</Cards></Wallet>";
+}
+
+// The bytes of each hostile file, by the name of its test row.
+QByteArray HostileFile(const QByteArray &kind)
+{
+    if (kind == "bomb") // 1 GiB of zeros in 1 MiB, honestly announced
+        return SafeCodec::Encrypt(Payload(1u << 30, DeflatedRun(1ll << 30, '\0')), kPassword);
+    if (kind == "lying length over the limit") // a stream that could give that much
+        return SafeCodec::Encrypt(Payload(1u << 30, QByteArray(2 << 20, 'x')), kPassword);
+    if (kind == "lying length under the limit") // says 1 MiB, inflates to 200 MiB
+        return SafeCodec::Encrypt(Payload(1u << 20, DeflatedRun(200ll << 20, 'a')), kPassword);
+    if (kind == "100,000 levels")
+        return SafeOfText(Nested(100000));
+    if (kind == "one level too deep")
+        return SafeOfText(Nested(kDeepestNesting));
+    if (kind == "huge attribute")
+        return SafeOfText("<Wallet><Cards><Category Name=\"big\" Descr=\""
+                          + QByteArray(64 << 20, 'd') + "\"/></Cards></Wallet>");
+    return {};
+}
+
+} // namespace
+
+class TestHostileFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void refusedByTheCoreAndTheTool_data();
+    void refusedByTheCoreAndTheTool();
+    void fileOverTheLimitIsNotRead();
+    void runningOutOfMemoryEndsTheCommand();
+
+private:
+    struct Outcome
+    {
+        int code = -1;
+        QByteArray out;
+        QString error;
+    };
+    Outcome RunTool(const QStringList &arguments, int memoryKiB) const;
+    QString Write(const QString &name, const QByteArray &bytes) const;
+
+    QTemporaryDir m_files;
+};
+
+void TestHostileFiles::initTestCase()
+{
+    QVERIFY(m_files.isValid());
+}
+
+TestHostileFiles::Outcome TestHostileFiles::RunTool(const QStringList &arguments,
+                                                    int memoryKiB) const
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), m_files.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_files.filePath(QStringLiteral("c")));
+    process.setProcessEnvironment(environment);
+    const QString bound
+        = kAddressSanitizer ? QString() : QStringLiteral("ulimit -v %1 && ").arg(memoryKiB);
+    const QString script = bound + QStringLiteral("exec \"$0\" \"$@\"");
+    process.start(QStringLiteral("/bin/bash"),
+                  QStringList{QStringLiteral("-c"), script, QStringLiteral(COFFREL_CLI_PATH)}
+                      + arguments);
+    if (!process.waitForStarted())
+        return {};
+    process.write((kPassword + QLatin1Char('\n')).toUtf8());
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    if (process.exitStatus() != QProcess::NormalExit)
+        return {-2, {}, QStringLiteral("ended by a signal")};
+    return {process.exitCode(), process.readAllStandardOutput(),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString TestHostileFiles::Write(const QString &name, const QByteArray &bytes) const
+{
+    const QString path = m_files.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestHostileFiles::refusedByTheCoreAndTheTool_data()
+{
+    QTest::addColumn<OpenError>("error");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message"); // how the tool's sentence begins, after the path
+    const int notSafe = int(ExitCode::NotSafe);
+    QTest::newRow("bomb") << OpenError::TooLarge << notSafe
+                          << QStringLiteral(" is too large for a safe (a safe holds at most 256");
+    QTest::newRow("lying length over the limit")
+        << OpenError::TooLarge << notSafe << QStringLiteral(" is too large for a safe");
+    QTest::newRow("lying length under the limit")
+        << OpenError::NotSafePayload << notSafe << QStringLiteral("not a safe file");
+    QTest::newRow("100,000 levels") << OpenError::TooDeep << notSafe
+                                    << QStringLiteral(" nests categories deeper than 1000 levels");
+    QTest::newRow("one level too deep")
+        << OpenError::TooDeep << notSafe << QStringLiteral(" nests categories deeper");
+    QTest::newRow("huge attribute") << OpenError::None << 0 << QString();
+}
+
+void TestHostileFiles::refusedByTheCoreAndTheTool()
+{
+    QFETCH(OpenError, error);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const QString path = Write(QStringLiteral("hostile.cfl"), HostileFile(QTest::currentDataTag()));
+    QCOMPARE(OpenSafeFile(path, kPassword).error, error);
+
+    const Outcome listed = RunTool({QStringLiteral("ls"), path}, kToolMemoryKiB);
+    QCOMPARE(listed.code, exitCode);
+    if (exitCode == 0) {
+        QCOMPARE(listed.out, QByteArray("big/\n"));
+        return;
+    }
+    const QString sentence = listed.error.mid(listed.error.indexOf(QLatin1Char(':')) + 2);
+    QVERIFY2(sentence.startsWith(message) || sentence.startsWith(path + message),
+             qPrintable(listed.error));
+}
+
+// A file larger than any safe could be is refused from its size: this one is sparse, and
+// reading it would take a gigabyte.
+void TestHostileFiles::fileOverTheLimitIsNotRead()
+{
+    const QString path = m_files.filePath(QStringLiteral("sparse.cfl"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.resize(qint64(1) << 30));
+    file.close();
+    QCOMPARE(OpenSafeFile(path, kPassword).error, OpenError::TooLarge);
+    const Outcome listed = RunTool({QStringLiteral("ls"), path}, kToolMemoryKiB);
+    QCOMPARE(listed.code, int(ExitCode::NotSafe));
+    QVERIFY2(listed.error.contains(QStringLiteral("is too large for a safe")),
+             qPrintable(listed.error));
+}
+
+// A safe within the limit that needs more memory than the process may have: the command
+// ends with its own exit code and sentence, not an abort, and the file is untouched.
+void TestHostileFiles::runningOutOfMemoryEndsTheCommand()
+{
+    if (kAddressSanitizer)
+        QSKIP("the memory bound cannot be set for a tool built with AddressSanitizer");
+    const QByteArray safe = SafeOfText("<Wallet><Cards><Category Name=\"a\" Descr=\""
+                                       + QByteArray(200 << 20, 'd') + "\"/></Cards></Wallet>");
+    const QString path = Write(QStringLiteral("large.cfl"), safe);
+    for (const QString &command : {QStringLiteral("ls"), QStringLiteral("export")}) {
+        const Outcome outcome = RunTool({command, path}, kToolMemoryKiB);
+        QCOMPARE(outcome.code, int(ExitCode::OutOfMemory));
+        QCOMPARE(outcome.error, QStringLiteral("coffrel-cli: not enough memory\n"));
+    }
+    const Outcome added
+        = RunTool({QStringLiteral("add-category"), path, QStringLiteral("/"), QStringLiteral("b")},
+                  kToolMemoryKiB);
+    QCOMPARE(added.code, int(ExitCode::OutOfMemory));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), safe);
+}
+
+QTEST_GUILESS_MAIN(TestHostileFiles)
+#include "tst_HostileFiles.moc"

@@ -1,0 +1,283 @@
+// The lock of the open safe: on the screen saver's signal (sent on a private session bus),
+// after a stretch without input, and on Lock Safe; what stays in memory while locked, and
+// what unlocking brings back.
+#include "GuiTestSupport.h"
+
+#include "app/WindowLock.h"
+#include "document/DocumentAccess.h"
+#include "document/DocumentData.h"
+#include "document/Schema.h"
+#include "resources/Texts.h"
+#include "views/CategoryTree.h"
+#include "views/ValueCommands.h"
+#include "views/ValueList.h"
+
+#include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QToolBar>
+
+#include <memory>
+
+using namespace GuiTest;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Lock-Me-42");
+const QString kSafeXml = QStringLiteral(
+    "<Wallet Version=\"1.0\"><Cards><Category Name=\"Internet\" Descr=\"\"><Card Name=\"Mail\">"
+    "<Value Name=\"Password\">pw-123</Value></Card></Category>"
+    "<Category Name=\"Bank\" Descr=\"\"/></Cards></Wallet>");
+
+QStringList TopLevelNames(const AppState &state)
+{
+    QStringList names;
+    const QTreeWidgetItem *root = state.views.tree->RootItem();
+    for (int index = 0; root && index < root->childCount(); ++index)
+        names.append(root->child(index)->text(0));
+    return names;
+}
+
+} // namespace
+
+class TestWindowLock : public QObject
+{
+    Q_OBJECT
+
+    AppState &State() { return *m_program.state; }
+    QString SafePath() const { return m_dir.filePath(QStringLiteral("safe.cfl")); }
+    template <typename Widget> Widget *Find(const char *name)
+    {
+        return m_program.window->findChild<Widget *>(QString::fromLatin1(name));
+    }
+
+    void StartWithSafe()
+    {
+        QVERIFY(WriteSafe(SafePath(), kSafeXml, kPassword));
+        m_program.Start();
+        m_program.window->show();
+        FileDialog::QueueFileName(SafePath());
+        QueueOpenPassword(kPassword);
+        m_program.window->Dispatch(CommandId::Open);
+        QVERIFY(State().session.IsOpen());
+    }
+
+    // A change not yet saved, and the selection on the second category.
+    void ChangeAndSelect()
+    {
+        NodeHandle first = CardsElement(State().session.Document()).Children().Item(0);
+        QCOMPARE(SetAttributeText(first, Schema::kNameAttribute, QStringLiteral("Renamed")),
+                 DomCode::Ok);
+        State().session.MarkChanged();
+        CategoryTree *tree = State().views.tree;
+        tree->ClearTree();
+        tree->RebuildTree(State().session.Document(), Filter::All);
+        tree->setCurrentItem(tree->RootItem()->child(1));
+    }
+
+    void Unlock(const QString &password)
+    {
+        auto *field = Find<QLineEdit>("unlockPassword");
+        QVERIFY(field && field->isVisible());
+        field->setText(password);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    void VerifyLocked()
+    {
+        QVERIFY(State().session.IsLocked());
+        QVERIFY(State().session.Document().IsNull());
+        QVERIFY(State().session.Password().isEmpty());
+        QVERIFY(Find<QWidget>("lockView")->isVisible());
+        QCOMPARE(Find<QLabel>("lockedSafeName")->text(), QStringLiteral("safe.cfl"));
+        QVERIFY(!State().views.tree->isVisible());
+        QVERIFY(!State().views.list->isVisible());
+        QVERIFY(!State().menuBar->isVisible());
+        QCOMPARE(State().views.tree->topLevelItemCount(), 0);
+        QCOMPARE(State().views.list->RowCount(), 0);
+    }
+
+    void VerifyUnlockedWithTheChange()
+    {
+        QVERIFY(!State().session.IsLocked());
+        QVERIFY(!Find<QWidget>("lockView")->isVisible());
+        QVERIFY(State().views.tree->isVisible());
+        QVERIFY(State().session.IsChanged());
+        QCOMPARE(State().session.Password(), kPassword);
+        QCOMPARE(TopLevelNames(State()), QStringList({"Renamed", "Bank"}));
+        QCOMPARE(State().views.tree->CurrentItem()->text(0), QStringLiteral("Bank"));
+    }
+
+private slots:
+    void init()
+    {
+        ResetSeams();
+        m_program = Program();
+        QVERIFY(m_dir.isValid());
+    }
+
+    void cleanup()
+    {
+        m_program.Stop();
+        QVERIFY(ShownTexts().isEmpty());
+    }
+
+    void screenLockSealsTheSafe_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("interface");
+        QTest::newRow("freedesktop") << "/org/freedesktop/ScreenSaver"
+                                     << "org.freedesktop.ScreenSaver";
+        QTest::newRow("GNOME") << "/org/gnome/ScreenSaver"
+                               << "org.gnome.ScreenSaver";
+    }
+
+    // The screen saver says the screen locked: the window shows the lock view, the document
+    // is freed, a wrong password is refused, and the right one brings back the unsaved
+    // change and the selection.
+    void screenLockSealsTheSafe()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, interface);
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected())
+            QSKIP("no session bus (the test runs under dbus-run-session)");
+        StartWithSafe();
+        ChangeAndSelect();
+        const std::weak_ptr<DocumentData> document
+            = CardsElement(State().session.Document()).Document();
+        QVERIFY(!document.expired());
+
+        QDBusMessage signal
+            = QDBusMessage::createSignal(path, interface, QStringLiteral("ActiveChanged"));
+        signal << true;
+        QVERIFY(bus.send(signal));
+        QTRY_VERIFY(State().session.IsLocked());
+        VerifyLocked();
+        QVERIFY(document.expired());
+
+        Unlock(QStringLiteral("not the password"));
+        QVERIFY(State().session.IsLocked());
+        QCOMPARE(Find<QLabel>("unlockMessage")->text(), Texts::kPasswordIncorrect);
+
+        Unlock(kPassword);
+        VerifyUnlockedWithTheChange();
+    }
+
+    // The screen saver going off locks nothing.
+    void screenUnlockLeavesTheSafe()
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected())
+            QSKIP("no session bus (the test runs under dbus-run-session)");
+        StartWithSafe();
+        QDBusMessage signal = QDBusMessage::createSignal(
+            QStringLiteral("/org/freedesktop/ScreenSaver"),
+            QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("ActiveChanged"));
+        signal << false;
+        QVERIFY(bus.send(signal));
+        QTest::qWait(200);
+        QVERIFY(!State().session.IsLocked());
+    }
+
+    // logind's PrepareForSleep(true) comes on the system bus, which a test cannot send on;
+    // the slot it is connected to is called as the bus would.
+    void sleepLocksAndWakingDoesNot()
+    {
+        StartWithSafe();
+        WindowLock *lock = m_program.window->Lock();
+        QVERIFY(QMetaObject::invokeMethod(lock, "PrepareForSleep", Q_ARG(bool, false)));
+        QVERIFY(!State().session.IsLocked());
+        QVERIFY(QMetaObject::invokeMethod(lock, "PrepareForSleep", Q_ARG(bool, true)));
+        VerifyLocked();
+    }
+
+    // Input keeps the safe open; a stretch without it locks the safe.
+    void idleTimerLocks()
+    {
+        StartWithSafe();
+        ChangeAndSelect();
+        m_program.window->Lock()->SetIdleInterval(std::chrono::milliseconds(600));
+        for (int press = 0; press < 8; ++press) {
+            QTest::qWait(150);
+            QTest::keyClick(State().views.tree, Qt::Key_Shift);
+        }
+        QVERIFY(!State().session.IsLocked());
+        QTRY_VERIFY_WITH_TIMEOUT(State().session.IsLocked(), 5000);
+        VerifyLocked();
+        Unlock(kPassword);
+        VerifyUnlockedWithTheChange();
+    }
+
+    // Lock Safe clears a value copied to the clipboard, and only that.
+    void lockSafeClearsACopiedValue_data()
+    {
+        QTest::addColumn<bool>("copiedValue");
+        QTest::newRow("copied value") << true;
+        QTest::newRow("other text") << false;
+    }
+
+    void lockSafeClearsACopiedValue()
+    {
+        QFETCH(bool, copiedValue);
+        StartWithSafe();
+        Workspace &views = State().views;
+        QTreeWidgetItem *category = views.tree->RootItem()->child(0);
+        views.tree->setCurrentItem(category->child(0));
+        QCOMPARE(views.list->RowCount(), 1);
+        views.list->setCurrentItem(views.list->topLevelItem(0));
+        views.list->topLevelItem(0)->setSelected(true);
+        views.showValues = true;
+        if (copiedValue)
+            CopyValueText(views);
+        else
+            QGuiApplication::clipboard()->setText(QStringLiteral("my own text"));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 copiedValue ? QStringLiteral("pw-123") : QStringLiteral("my own text"));
+        m_program.window->Dispatch(CommandId::LockSafe);
+        VerifyLocked();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 copiedValue ? QString() : QStringLiteral("my own text"));
+        // Locked, the window runs no command on the safe.
+        m_program.window->Dispatch(CommandId::Save);
+        QVERIFY(State().session.IsLocked());
+        Unlock(kPassword);
+        QCOMPARE(views.tree->CurrentItem()->text(0), QStringLiteral("Mail"));
+        QCOMPARE(views.list->currentItem(), views.list->topLevelItem(0));
+    }
+
+    // A dialog in front when the lock comes is closed, and the lock follows.
+    void dialogInFrontClosesFirst()
+    {
+        StartWithSafe();
+        QTimer::singleShot(100, m_program.window.get(),
+                           [this] { m_program.window->Lock()->LockNow(); });
+        m_program.window->Dispatch(CommandId::About); // a real modal dialog, no script
+        QTRY_VERIFY(State().session.IsLocked());
+        VerifyLocked();
+    }
+
+    // Quitting while locked with changes asks first; No keeps the window and the changes.
+    void quitWhileLockedAsks()
+    {
+        StartWithSafe();
+        ChangeAndSelect();
+        m_program.window->Dispatch(CommandId::LockSafe);
+        VerifyLocked();
+        MessageBox::QueueAnswer(MessageBox::Answer::No);
+        QVERIFY(!m_program.window->close());
+        QCOMPARE(ShownTexts(), QStringList{Texts::kQuitLockedQuestion});
+        Unlock(kPassword);
+        VerifyUnlockedWithTheChange();
+        State().session.SetChanged(false);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    Program m_program;
+};
+
+COFFREL_GUI_TEST_MAIN(TestWindowLock)
+#include "tst_WindowLock.moc"
