@@ -36,6 +36,7 @@ private slots:
     void saveUnderAnotherKeyChangesTheFormat();
     void failedSaveKeepsKeyAndFormat();
     void newStrongSafeIsWrittenStrong();
+    void lockWipesTheKeyAndUnlockDerivesItAgain();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -129,6 +130,33 @@ void TestSessionFormat::newStrongSafeIsWrittenStrong()
     const OpenResult opened = OpenSafeFile(path, kPassword);
     QCOMPARE(opened.error, OpenError::None);
     QCOMPARE(opened.Format(), SafeFormat::Strong);
+}
+
+void TestSessionFormat::lockWipesTheKeyAndUnlockDerivesItAgain()
+{
+    SafeSession session;
+    QVERIFY(session.Open(m_path, kPassword, kDefaultCodePage).Ok());
+    const QByteArray salt = SaltOf(m_path);
+    NodeHandle cards = session.Document().RootNode().FirstChild();
+    QVERIFY(!cards.AppendChild(session.Document().NewElement(QStringLiteral("Card"))).IsNull());
+    session.MarkChanged();
+
+    QVERIFY(session.Lock());
+    QVERIFY(session.Key().Strong() == nullptr);
+    QVERIFY(session.Document().IsNull());
+    QCOMPARE(session.Unlock(QStringLiteral("wrong")), OpenError::WrongPasswordOrDamaged);
+    QCOMPARE(session.Unlock(kPassword), OpenError::None);
+
+    // The change is still to be saved, and goes out strong under the same salt.
+    QVERIFY(session.IsChanged());
+    QCOMPARE(session.Format(), SafeFormat::Strong);
+    QVERIFY(session.Key().Strong() != nullptr);
+    QVERIFY(session.Save().Ok());
+    QCOMPARE(SaltOf(m_path), salt);
+    const OpenResult reopened = OpenSafeFile(m_path, kPassword);
+    QVERIFY(reopened.Ok());
+    QCOMPARE(reopened.Format(), SafeFormat::Strong);
+    QCOMPARE(reopened.document.XmlText(), session.Document().XmlText());
 }
 
 QTEST_GUILESS_MAIN(TestSessionFormat)
