@@ -32,6 +32,9 @@ inline const QString kTooLarge
     = QStringLiteral("%1 is too large for a safe (a safe holds at most %2 MiB of text)");
 inline const QString kTooDeep
     = QStringLiteral("%1 nests categories deeper than %2 levels, more than a safe may hold");
+inline const QString kWouldBeTooDeep = QStringLiteral(
+    "%1 would nest categories deeper than %2 levels, more than a safe may hold; nothing was "
+    "written");
 inline const QString kOutOfMemory = QStringLiteral("not enough memory");
 inline const QString kNotRegularFile
     = QStringLiteral("%1 is not a regular file; only a regular file is replaced");

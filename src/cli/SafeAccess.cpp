@@ -130,6 +130,9 @@ CliStatus CodecFailure(CodecError error, const QString &path, const QString &sys
         return CliStatus::Failure(ExitCode::FileChanged, CliTexts::kKeepsChanging.arg(path));
     case CodecError::TooLarge:
         return CliStatus::Failure(ExitCode::NotSafe, TooLargeText(path));
+    case CodecError::TooDeep:
+        return CliStatus::Failure(ExitCode::NotSafe,
+                                  CliTexts::kWouldBeTooDeep.arg(path).arg(kDeepestNesting));
     case CodecError::OutOfMemory:
         return OutOfMemory();
     case CodecError::WriteFailed:

@@ -18,6 +18,7 @@ enum class CodecError {
     WriteFailed,            // the file could not be written; the previous one is kept
     FileChanged,            // the file changed since it was read; nothing was written
     TooLarge,               // the file or its text is over the limit below; nothing was read
+    TooDeep,                // a document nested deeper than a safe may be; nothing was written
     OutOfMemory,            // a buffer could not be had; nothing was changed
 };
 

@@ -27,6 +27,8 @@ OpenError OpenErrorOf(CodecError error)
         return OpenError::CannotOpen;
     case CodecError::TooLarge:
         return OpenError::TooLarge;
+    case CodecError::TooDeep:
+        return OpenError::TooDeep;
     case CodecError::OutOfMemory:
         return OpenError::OutOfMemory;
     case CodecError::NotSafePayload:
@@ -40,10 +42,17 @@ OpenError OpenErrorOf(CodecError error)
     return OpenError::WrongPasswordOrDamaged;
 }
 
-// A document nested deeper than the program can show is refused in either format.
+bool TooDeepToOpen(const SafeDocument &document)
+{
+    return ElementDepth(document.RootNode()) > kDeepestNesting;
+}
+
+// A document nested deeper than the program can show is refused in either format; such a
+// document is not written either, so that a change in memory, which can still be taken
+// back, never becomes a file the program cannot open.
 OpenResult WithinDepth(OpenResult opened)
 {
-    if (opened.Ok() && ElementDepth(opened.document.RootNode()) > kDeepestNesting)
+    if (opened.Ok() && TooDeepToOpen(opened.document))
         return OpenFailure(OpenError::TooDeep);
     return opened;
 }
@@ -152,6 +161,8 @@ SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const
                         CodePage codePage, const ReplaceCheck &beforeReplace)
 {
     try {
+        if (TooDeepToOpen(document))
+            return {CodecError::TooDeep, {}};
         return SaveFile(document, path, password, codePage, beforeReplace);
     } catch (const std::bad_alloc &) {
         return {CodecError::OutOfMemory, {}};
@@ -165,6 +176,8 @@ SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const
     if (!strong)
         return SaveSafeFile(document, path, key.Password(), codePage, beforeReplace);
     try {
+        if (TooDeepToOpen(document))
+            return {CodecError::TooDeep, {}};
         return SaveStrongSafeFile(document, path, *strong, beforeReplace);
     } catch (const std::bad_alloc &) {
         return {CodecError::OutOfMemory, {}};

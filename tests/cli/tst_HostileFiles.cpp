@@ -5,6 +5,7 @@
 #include "document/DocumentLimits.h"
 #include "storage/SafeCodec.h"
 #include "storage/SafeFile.h"
+#include "storage/StrongParameters.h"
 
 #include <QFile>
 #include <QProcess>
@@ -82,6 +83,24 @@ QByteArray Nested(int depth)
            + QByteArray("</Category>").repeated(depth) + "</Cards></Wallet>";
 }
 
+// The deepest category path a safe may hold ("c/c/.../c") and, beside it, the category "Top".
+const int kDeepestCategories = kDeepestNesting - 1; // below Cards
+QByteArray DeepestSafeText()
+{
+    const QByteArray open = "<Category Name=\"c\" Descr=\"\">";
+    return "<Wallet Version=\"1.0\"><Cards>" + open.repeated(kDeepestCategories)
+           + QByteArray("</Category>").repeated(kDeepestCategories)
+           + "<Category Name=\"Top\" Descr=\"\"/></Cards></Wallet>";
+}
+
+QString DeepestPath()
+{
+    QStringList names;
+    for (int level = 0; level < kDeepestCategories; ++level)
+        names.append(QStringLiteral("c"));
+    return names.join(QLatin1Char('/'));
+}
+
 // The bytes of each hostile file, by the name of its test row.
 QByteArray HostileFile(const QByteArray &kind)
 {
@@ -113,6 +132,8 @@ private slots:
     void refusedByTheCoreAndTheTool();
     void fileOverTheLimitIsNotRead();
     void runningOutOfMemoryEndsTheCommand();
+    void changeNestingTooDeepWritesNothing_data();
+    void changeNestingTooDeepWritesNothing();
 
 private:
     struct Outcome
@@ -241,6 +262,65 @@ void TestHostileFiles::runningOutOfMemoryEndsTheCommand()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), safe);
+}
+
+// A change that would nest the safe deeper than it may be is refused, in either format and
+// by every command that can nest: the file stays as it was and opens.
+void TestHostileFiles::changeNestingTooDeepWritesNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "@" the safe, "@deepest" its deepest path
+    QTest::addColumn<bool>("strong");
+    const QStringList addCategory{"add-category", "@", "@deepest", "d"};
+    const QStringList move{"mv", "@", "c", "Top"};
+    QTest::newRow("add-category at the bottom") << addCategory << false;
+    QTest::newRow("add-card at the bottom")
+        << QStringList{"add-card", "@", "@deepest", "d", "--template", "Login"} << false;
+    QTest::newRow("mv the chain under a category") << move << false;
+    QTest::newRow("strong safe: add-category at the bottom") << addCategory << true;
+    QTest::newRow("strong safe: mv the chain under a category") << move << true;
+    QTest::newRow("import --csv of a deeper group")
+        << QStringList{"import", "--csv", "@csv", "@"} << false;
+}
+
+void TestHostileFiles::changeNestingTooDeepWritesNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, strong);
+    const QString path = m_files.filePath(QStringLiteral("deepest.cfl"));
+    QFile::remove(path);
+    if (arguments.first() == QLatin1String("import")) {
+        const QString group = QStringLiteral("Root/") + DeepestPath() + QStringLiteral("/c");
+        const QByteArray csv = "\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\","
+                               "\"TOTP\",\"Icon\",\"Last Modified\",\"Created\"\n\""
+                               + group.toUtf8()
+                               + "\",\"t\",\"\",\"\",\"\",\"\",\"\",\"0\",\"\",\"\"\n";
+        arguments.replace(arguments.indexOf(QStringLiteral("@csv")),
+                          Write(QStringLiteral("deep.csv"), csv));
+    } else {
+        SafeDocument document;
+        QCOMPARE(SafeDocument::ParseUtf8(DeepestSafeText(), &document), DomCode::Ok);
+        const SafeKey key
+            = strong ? SafeKey::ForNewPassword(kPassword, StrongParameters::Fresh(8, 1)).value()
+                     : SafeKey::Legacy(kPassword);
+        QVERIFY(SaveSafeFile(document, path, key).Ok());
+    }
+    QFile before(path);
+    const QByteArray bytes = before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
+    before.close();
+    arguments.replace(arguments.indexOf(QStringLiteral("@")), path);
+    if (const qsizetype deepest = arguments.indexOf(QStringLiteral("@deepest")); deepest >= 0)
+        arguments.replace(deepest, DeepestPath());
+
+    const Outcome changed = RunTool(arguments, kToolMemoryKiB);
+    QCOMPARE(changed.code, int(ExitCode::NotSafe));
+    QVERIFY2(changed.error.contains(QStringLiteral(" would nest categories deeper than 1000 "
+                                                   "levels, more than a safe may hold; nothing "
+                                                   "was written")),
+             qPrintable(changed.error));
+    QFile after(path);
+    QCOMPARE(after.open(QIODevice::ReadOnly) ? after.readAll() : QByteArray(), bytes);
+    if (!bytes.isEmpty())
+        QCOMPARE(OpenSafeFile(path, kPassword).error, OpenError::None);
 }
 
 QTEST_GUILESS_MAIN(TestHostileFiles)

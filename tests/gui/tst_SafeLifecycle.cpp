@@ -8,6 +8,7 @@
 #include "resources/Texts.h"
 #include "session/Settings.h"
 #include "storage/SafeCodec.h"
+#include "storage/StrongParameters.h"
 #include "views/CategoryTree.h"
 #include "views/FindCommand.h"
 #include "views/ValueList.h"
@@ -185,6 +186,46 @@ private Q_SLOTS:
              item = item->parent())
             ++depth;
         QCOMPARE(depth, levels + 1);
+    }
+
+    // A safe that a paste or a drop nested deeper than any safe may be is not written: the
+    // window says why, the file still opens as it was, and the changes stay to be undone.
+    void tooDeepSafeIsNotSaved_data()
+    {
+        QTest::addColumn<bool>("strong");
+        QTest::newRow("fixed format") << false;
+        QTest::newRow("strong") << true;
+    }
+
+    void tooDeepSafeIsNotSaved()
+    {
+        QFETCH(bool, strong);
+        const QString open = QStringLiteral("<Category Name=\"c\" Descr=\"\">");
+        const int levels = kDeepestNesting - 1; // below Cards: the deepest a safe may be
+        const QString xml = "<Wallet Version=\"1.0\"><Cards>" + open.repeated(levels)
+                            + QStringLiteral("</Category>").repeated(levels) + "</Cards></Wallet>";
+        SafeDocument document;
+        QCOMPARE(SafeDocument::Parse(xml, &document), DomCode::Ok);
+        const SafeKey key
+            = strong ? SafeKey::ForNewPassword(kPassword, StrongParameters::Fresh(8, 1)).value()
+                     : SafeKey::Legacy(kPassword);
+        QVERIFY(SaveSafeFile(document, SafePath(), key).Ok());
+        const QByteArray before = FileBytes(SafePath());
+        m_program.Start();
+        OpenThroughMenu(SafePath(), kPassword);
+        QVERIFY(State().session.IsOpen());
+
+        NodeHandle deepest = CardsElement(State().session.Document());
+        while (deepest.Children().Count() > 0)
+            deepest = deepest.Children().Item(0);
+        const SafeDocument &safe = State().session.Document();
+        QVERIFY(!deepest.AppendChild(NewCategory(safe, QStringLiteral("d"), QString())).IsNull());
+        State().session.MarkChanged();
+        m_program.window->Dispatch(CommandId::Save);
+        QCOMPARE(ShownTexts(), QStringList{Texts::kSaveTooDeep.arg(kDeepestNesting)});
+        QCOMPARE(FileBytes(SafePath()), before);
+        QVERIFY(State().session.IsChanged());
+        QCOMPARE(OpenSafeFile(SafePath(), kPassword).error, OpenError::None);
     }
 
     void savePrompt_data()

@@ -250,8 +250,12 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(int, error);
         QFETCH(bool, tooDeep);
-        if (!content.isEmpty())
-            QVERIFY(WriteSafe(SafePath(), content));
+        // Written by the codec alone: no save writes a safe nested too deep.
+        if (!content.isEmpty()) {
+            QFile file(SafePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(SafeCodec::Encrypt(SafeCodec::PackBytes(content.toUtf8()), kPassword));
+        }
         SafeSession session;
         QSignalSpy opened(&session, &SafeSession::Opened);
         const SessionOpenResult result = session.Open(SafePath(), password, kDefaultCodePage);
