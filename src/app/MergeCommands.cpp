@@ -114,8 +114,9 @@ void FollowFileChange(AppState &state)
 {
     if (!state.mainWindow || !state.session.FileReplacedOnDisk())
         return;
-    // A dialog may be editing a node of the open document: the change waits for it.
-    if (QApplication::activeModalWidget()) {
+    // A dialog may be editing a node of the open document: the change waits for it. A
+    // locked safe has no password to read the file with: the change waits for the unlock.
+    if (QApplication::activeModalWidget() || state.session.IsLocked()) {
         QTimer::singleShot(kRetryMilliseconds, state.mainWindow,
                            [&state] { FollowFileChange(state); });
         return;

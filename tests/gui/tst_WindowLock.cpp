@@ -259,6 +259,28 @@ private slots:
         VerifyLocked();
     }
 
+    // The file changes while a dialog is open, so the window waits to read it; the lock
+    // comes first. The locked window reads nothing and says nothing (it has no password);
+    // unlocked, it reads the new version.
+    void fileChangedBehindADialogIsReadAfterUnlock()
+    {
+        StartWithSafe();
+        const QString other
+            = QString(kSafeXml).replace(QStringLiteral("\"Bank\""), QStringLiteral("\"Savings\""));
+        QTimer::singleShot(50, m_program.window.get(),
+                           [this, other] { QVERIFY(WriteSafe(SafePath(), other, kPassword)); });
+        QTimer::singleShot(800, m_program.window.get(),
+                           [this] { m_program.window->Lock()->LockNow(); });
+        m_program.window->Dispatch(CommandId::About); // a real modal dialog, no script
+        QTRY_VERIFY(State().session.IsLocked());
+        QTest::qWait(1500); // the window's next look at the changed file
+        QCOMPARE(ShownTexts(), QStringList());
+        VerifyLocked();
+        Unlock(kPassword);
+        QTRY_COMPARE(TopLevelNames(State()), QStringList({"Internet", "Savings"}));
+        QVERIFY(!State().session.IsChanged());
+    }
+
     // Quitting while locked with changes asks first; No keeps the window and the changes.
     void quitWhileLockedAsks()
     {
