@@ -186,6 +186,8 @@ void WindowLock::Unlock(const QString &password)
     m_view->hide();
     ShowViews(true);
     Workspace &views = m_state.views;
+    // Unlocking may already have shown a version of the file written meanwhile.
+    views.tree->ClearTree();
     views.tree->RebuildTree(m_state.session.Document(),
                             views.notActualFilter ? Filter::NotActualOnly : Filter::All);
     RestoreSelection();

@@ -8,6 +8,7 @@
 #include "document/DocumentData.h"
 #include "document/Schema.h"
 #include "resources/Texts.h"
+#include "session/SafeFileWatcher.h"
 #include "views/CategoryTree.h"
 #include "views/ValueCommands.h"
 #include "views/ValueList.h"
@@ -279,6 +280,42 @@ private slots:
         Unlock(kPassword);
         QTRY_COMPARE(TopLevelNames(State()), QStringList({"Internet", "Savings"}));
         QVERIFY(!State().session.IsChanged());
+    }
+
+    // Another program writes the file while the safe is locked: unlocked, the window shows
+    // the file's version once (a safe without changes) or keeps its own and says so.
+    void fileChangedWhileLocked_data()
+    {
+        QTest::addColumn<bool>("changedInWindow");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("unchanged safe reads the file")
+            << false << QStringList({"Internet", "Savings"}) << QStringList();
+        QTest::newRow("changed safe keeps its changes")
+            << true << QStringList({"Renamed", "Bank"}) << QStringList{Texts::kChangedOnDiskKept};
+    }
+
+    void fileChangedWhileLocked()
+    {
+        QFETCH(bool, changedInWindow);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, messages);
+        StartWithSafe();
+        if (changedInWindow)
+            ChangeAndSelect();
+        m_program.window->Dispatch(CommandId::LockSafe);
+        VerifyLocked();
+        const QString other
+            = QString(kSafeXml).replace(QStringLiteral("\"Bank\""), QStringLiteral("\"Savings\""));
+        QVERIFY(WriteSafe(SafePath(), other, kPassword));
+        QTest::qWait(3 * SafeFileWatcher::kSettleMilliseconds);
+        QVERIFY(ShownTexts().isEmpty());
+        Unlock(kPassword);
+        QCOMPARE(ShownTexts(), messages);
+        QCOMPARE(State().views.tree->topLevelItemCount(), 1);
+        QCOMPARE(TopLevelNames(State()), names);
+        QCOMPARE(State().session.IsChanged(), changedInWindow);
+        State().session.SetChanged(false);
     }
 
     // Quitting while locked with changes asks first; No keeps the window and the changes.
