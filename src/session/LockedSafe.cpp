@@ -2,6 +2,7 @@
 
 #include "security/SecretMemory.h"
 #include "storage/SafeCodec.h"
+#include "storage/StrongCodec.h"
 
 #include <new>
 #include <optional>
@@ -24,32 +25,59 @@ LockedSafe &LockedSafe::operator=(LockedSafe &&other) noexcept
     return *this;
 }
 
-LockedSafe LockedSafe::Seal(const SafeDocument &document, const QString &password)
+LockedSafe LockedSafe::Seal(const SafeDocument &document, const SafeKey &key)
 {
     LockedSafe locked;
     try {
         WipedBytes text(document.XmlUtf8());
+        if (const StrongKey *strong = key.Strong()) {
+            locked.m_sealed = StrongCodec::Seal(text.Bytes(), *strong);
+            return locked;
+        }
         WipedBytes payload(SafeCodec::PackBytes(text.Bytes()));
         WipeBytes(text.Bytes());
         if (payload.Bytes().isEmpty())
             return locked;
-        locked.m_sealed = SafeCodec::Encrypt(payload.Bytes(), password);
+        locked.m_sealed = SafeCodec::Encrypt(payload.Bytes(), key.Password());
     } catch (const std::bad_alloc &) {
         locked.m_sealed.clear();
     }
     return locked;
 }
 
-LockedSafe::Unsealed LockedSafe::Unseal(const QString &password) const
+namespace {
+
+// The sealed text of a strong safe under its key; a wrong key fails authentication.
+UnpackBytesResult UnsealStrong(const QByteArray &sealed, const StrongKey &key)
+{
+    StrongTextResult opened = StrongCodec::OpenWithKey(sealed, key);
+    if (!opened.Ok())
+        return {CodecError::WrongPasswordOrDamaged, {}};
+    return {CodecError::None, std::move(opened.utf8)};
+}
+
+// The sealed text of a safe in the fixed format under its password.
+UnpackBytesResult UnsealLegacy(const QByteArray &sealed, const QString &password)
+{
+    std::optional<QByteArray> payload = SafeCodec::Decrypt(sealed, password);
+    if (!payload)
+        return {CodecError::WrongPasswordOrDamaged, {}};
+    WipedBytes decrypted(std::move(*payload));
+    UnpackBytesResult text = SafeCodec::UnpackPayload(decrypted.Bytes());
+    WipeBytes(decrypted.Bytes());
+    // A wrong key that happens to leave a valid padding gives no zlib stream.
+    if (!text.Ok() && text.error != CodecError::OutOfMemory)
+        return {CodecError::WrongPasswordOrDamaged, {}};
+    return text;
+}
+
+} // namespace
+
+LockedSafe::Unsealed LockedSafe::Unseal(const SafeKey &key) const
 {
     try {
-        std::optional<QByteArray> payload = SafeCodec::Decrypt(m_sealed, password);
-        if (!payload)
-            return {OpenError::WrongPasswordOrDamaged, {}};
-        WipedBytes decrypted(std::move(*payload));
-        UnpackBytesResult text = SafeCodec::UnpackPayload(decrypted.Bytes());
-        WipeBytes(decrypted.Bytes());
-        // A wrong key that happens to leave a valid padding gives no zlib stream.
+        UnpackBytesResult text = key.Strong() ? UnsealStrong(m_sealed, *key.Strong())
+                                              : UnsealLegacy(m_sealed, key.Password());
         if (!text.Ok())
             return {text.error == CodecError::OutOfMemory ? OpenError::OutOfMemory
                                                           : OpenError::WrongPasswordOrDamaged,

@@ -170,7 +170,8 @@ bool SafeSession::Lock()
 {
     if (!m_open || IsLocked())
         return IsLocked();
-    LockedSafe sealed = LockedSafe::Seal(m_document, m_password);
+    LockedSafe sealed
+        = LockedSafe::Seal(m_document, m_key.IsStrong() ? m_key : SafeKey::Legacy(m_password));
     if (sealed.IsNull())
         return false;
     m_locked = std::move(sealed);
@@ -195,9 +196,8 @@ OpenError SafeSession::Unlock(const QString &password)
 {
     if (!IsLocked())
         return OpenError::None;
-    LockedSafe::Unsealed unsealed = m_locked.Unseal(password);
-    if (!unsealed.Ok())
-        return unsealed.error;
+    // A strong safe was sealed under its key: the password typed gives it again, or a key
+    // that does not open the sealed copy.
     std::optional<SafeKey> key = SafeKey::Legacy(password);
     if (m_lockedParameters) {
         std::optional<StrongKey> strong = StrongKey::Derive(password, *m_lockedParameters);
@@ -205,6 +205,9 @@ OpenError SafeSession::Unlock(const QString &password)
             return OpenError::OutOfMemory;
         key = SafeKey::Strong(std::move(*strong));
     }
+    LockedSafe::Unsealed unsealed = m_locked.Unseal(*key);
+    if (!unsealed.Ok())
+        return unsealed.error;
     m_document = std::move(unsealed.document);
     m_password = password;
     m_key = std::move(*key);

@@ -37,6 +37,8 @@ private slots:
     void failedSaveKeepsKeyAndFormat();
     void newStrongSafeIsWrittenStrong();
     void lockWipesTheKeyAndUnlockDerivesItAgain();
+    void lockedSafeIsSealedUnderItsFileKey_data();
+    void lockedSafeIsSealedUnderItsFileKey();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -157,6 +159,51 @@ void TestSessionFormat::lockWipesTheKeyAndUnlockDerivesItAgain()
     QVERIFY(reopened.Ok());
     QCOMPARE(reopened.Format(), SafeFormat::Strong);
     QCOMPARE(reopened.document.XmlText(), session.Document().XmlText());
+}
+
+// A locked safe is sealed as its file is: a strong one under its derived key, so that the
+// password alone, which takes one SHA-1 and one DES block a guess, opens nothing of it.
+void TestSessionFormat::lockedSafeIsSealedUnderItsFileKey_data()
+{
+    QTest::addColumn<QString>("sealedUnder");
+    QTest::addColumn<QString>("unsealedUnder");
+    QTest::addColumn<OpenError>("error");
+    QTest::newRow("strong, its key") << "strong"
+                                     << "strong" << OpenError::None;
+    QTest::newRow("strong, the password in the fixed format")
+        << "strong"
+        << "legacy" << OpenError::WrongPasswordOrDamaged;
+    QTest::newRow("strong, the password under another salt")
+        << "strong"
+        << "other salt" << OpenError::WrongPasswordOrDamaged;
+    QTest::newRow("fixed format, its password") << "legacy"
+                                                << "legacy" << OpenError::None;
+    QTest::newRow("fixed format, another password") << "legacy"
+                                                    << "wrong" << OpenError::WrongPasswordOrDamaged;
+}
+
+void TestSessionFormat::lockedSafeIsSealedUnderItsFileKey()
+{
+    QFETCH(QString, sealedUnder);
+    QFETCH(QString, unsealedUnder);
+    QFETCH(OpenError, error);
+    const SafeKey strong = SmallStrongKey();
+    const auto keyNamed = [&strong](const QString &name) {
+        if (name == QLatin1String("strong"))
+            return strong;
+        if (name == QLatin1String("other salt"))
+            return SmallStrongKey();
+        return SafeKey::Legacy(name == QLatin1String("wrong") ? QStringLiteral("wrong")
+                                                              : kPassword);
+    };
+    SafeDocument document;
+    QCOMPARE(SafeDocument::ParseUtf8(kXml, &document), DomCode::Ok);
+    const LockedSafe sealed = LockedSafe::Seal(document, keyNamed(sealedUnder));
+    QVERIFY(!sealed.IsNull());
+    const LockedSafe::Unsealed unsealed = sealed.Unseal(keyNamed(unsealedUnder));
+    QCOMPARE(unsealed.error, error);
+    if (error == OpenError::None)
+        QCOMPARE(unsealed.document.XmlUtf8(), document.XmlUtf8());
 }
 
 QTEST_GUILESS_MAIN(TestSessionFormat)
