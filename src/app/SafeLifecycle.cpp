@@ -68,8 +68,9 @@ std::optional<SafeKey> KeyOfDialog(AppState &state, const PasswordDialog &dialog
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<SafeKey> key = SafeKey::ForNewPassword(dialog.Format(), dialog.Password());
     QGuiApplication::restoreOverrideCursor();
+    // Only the memory of the key derivation can be lacking here.
     if (!key)
-        MessageBox::Error(state.mainWindow, Texts::kErrorInEncoding);
+        MessageBox::Error(state.mainWindow, Texts::kNotEnoughMemory);
     return key;
 }
 

@@ -169,7 +169,7 @@ CliStatus RunImportCsv(const CommandContext &context, SafeFormat format)
     const PasswordReading password = ReadNewPassword(CliTexts::kPasswordPrompt);
     if (!password.status.Ok())
         return password.status;
-    const NewSafeKey key = KeyForNewPassword(format, password.password, context.arguments.at(1));
+    const NewSafeKey key = KeyForNewPassword(format, password.password);
     if (!key.status.Ok())
         return key.status;
     return StoreSafe(document, context.arguments.at(1), key.key, context.codePage);

@@ -6,11 +6,11 @@
 #include "cli/CommandSupport.h"
 #include "cli/PasswordPrompt.h"
 
-#include "session/Settings.h"
 #include "document/DocumentAccess.h"
 #include "document/FragmentBuffer.h"
 #include "document/Schema.h"
 #include "generator/PasswordGenerator.h"
+#include "session/Settings.h"
 
 #include <optional>
 

@@ -12,7 +12,6 @@
 #include <QByteArray>
 #include <QFile>
 
-#include <cerrno>
 #include <cstdio>
 #include <utility>
 
@@ -231,13 +230,12 @@ CliStatus StoreSafe(const SafeDocument &document, const QString &path, const Saf
     return WriteSafeChecked(document, path, key, codePage);
 }
 
-NewSafeKey KeyForNewPassword(SafeFormat format, const QString &password, const QString &path)
+NewSafeKey KeyForNewPassword(SafeFormat format, const QString &password)
 {
     std::optional<SafeKey> key = SafeKey::ForNewPassword(format, password);
+    // Only the memory of the key derivation can be lacking here.
     if (!key)
-        return {CliStatus::Failure(ExitCode::CannotWrite,
-                                   CliTexts::kCannotWrite.arg(path, qt_error_string(ENOMEM))),
-                {}};
+        return {OutOfMemory(), {}};
     return {CliStatus::Success(), std::move(*key)};
 }
 

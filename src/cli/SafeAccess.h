@@ -63,13 +63,14 @@ SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage);
 CliStatus StoreSafe(const SafeDocument &document, const QString &path, const SafeKey &key,
                     CodePage codePage);
 // The key of a new password in the chosen format; for a strong safe its parameters are
-// measured on this machine and the key derived, once.
+// measured on this machine and the key derived, once ("not enough memory" when the
+// derivation cannot have its memory).
 struct [[nodiscard]] NewSafeKey
 {
     CliStatus status;
     SafeKey key;
 };
-NewSafeKey KeyForNewPassword(SafeFormat format, const QString &password, const QString &path);
+NewSafeKey KeyForNewPassword(SafeFormat format, const QString &password);
 
 // The sentences for a file over the size limit and for one nested too deep.
 QString TooLargeText(const QString &path);

@@ -130,7 +130,7 @@ CliStatus RunImport(const CommandContext &context)
     const PasswordReading password = ReadNewPassword(CliTexts::kPasswordPrompt);
     if (!password.status.Ok())
         return password.status;
-    const NewSafeKey key = KeyForNewPassword(format.format, password.password, safePath);
+    const NewSafeKey key = KeyForNewPassword(format.format, password.password);
     if (!key.status.Ok())
         return key.status;
     return StoreSafe(document, safePath, key.key, context.codePage);
@@ -150,7 +150,7 @@ CliStatus RunPasswd(const CommandContext &context)
     const PasswordReading password = ReadNewPassword(CliTexts::kNewPasswordPrompt);
     if (!password.status.Ok())
         return password.status;
-    const NewSafeKey key = KeyForNewPassword(format.format, password.password, path);
+    const NewSafeKey key = KeyForNewPassword(format.format, password.password);
     if (!key.status.Ok())
         return key.status;
     return StoreSafe(safe.document, path, key.key, context.codePage);

@@ -9,7 +9,6 @@
 
 #include <QFile>
 
-#include <cerrno>
 #include <optional>
 #include <utility>
 
@@ -102,7 +101,7 @@ SaveResult SafeSession::SaveAs(const QString &path, const QString &password, Sav
     const std::optional<SafeKey> key = SafeKey::ForNewPassword(m_format, password);
     if (!key) {
         SetChanged(true);
-        return {CodecError::WriteFailed, qt_error_string(ENOMEM)};
+        return {CodecError::OutOfMemory, {}};
     }
     return SaveAs(path, password, *key, check);
 }

@@ -47,7 +47,8 @@ OpenError OpenErrorOf(StrongError error)
     case StrongError::TooLarge:
         return OpenError::NotSafePayload;
     case StrongError::NoKey:
-        return OpenError::CannotOpen;
+        // The header's parameters are within the limits: the derivation lacked memory.
+        return OpenError::OutOfMemory;
     default:
         // Authentication cannot tell a wrong password from a changed byte, and a damaged
         // header is a damaged file like any other.

@@ -5,6 +5,7 @@
 #include "document/DocumentLimits.h"
 #include "storage/SafeCodec.h"
 #include "storage/SafeFile.h"
+#include "storage/StrongCodec.h"
 #include "storage/StrongParameters.h"
 
 #include <QFile>
@@ -132,6 +133,8 @@ private slots:
     void refusedByTheCoreAndTheTool();
     void fileOverTheLimitIsNotRead();
     void runningOutOfMemoryEndsTheCommand();
+    void strongKeyWithoutMemoryEndsTheCommand_data();
+    void strongKeyWithoutMemoryEndsTheCommand();
     void changeNestingTooDeepWritesNothing_data();
     void changeNestingTooDeepWritesNothing();
 
@@ -262,6 +265,47 @@ void TestHostileFiles::runningOutOfMemoryEndsTheCommand()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), safe);
+}
+
+// A strong safe whose key derivation needs more memory than the process may have (its
+// header asks for 900 MiB, within the reader's limits): every command that opens it ends
+// with the exit code and sentence of running out of memory, and nothing is written.
+void TestHostileFiles::strongKeyWithoutMemoryEndsTheCommand_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "@" the safe
+    QTest::newRow("ls") << QStringList{"ls", "@"};
+    QTest::newRow("export") << QStringList{"export", "@"};
+    QTest::newRow("add-category") << QStringList{"add-category", "@", "/", "n"};
+    QTest::newRow("passwd") << QStringList{"passwd", "@"};
+    QTest::newRow("diff") << QStringList{"diff", "@", "@"};
+}
+
+void TestHostileFiles::strongKeyWithoutMemoryEndsTheCommand()
+{
+    if (kAddressSanitizer)
+        QSKIP("the memory bound cannot be set for a tool built with AddressSanitizer");
+    QFETCH(QStringList, arguments);
+    SafeDocument document;
+    QCOMPARE(SafeDocument::ParseUtf8("<Wallet><Cards/></Wallet>", &document), DomCode::Ok);
+    const QString written = m_files.filePath(QStringLiteral("small.cfl"));
+    QVERIFY(SaveSafeFile(document, written,
+                         SafeKey::ForNewPassword(kPassword, StrongParameters::Fresh(8, 1)).value())
+                .Ok());
+    QFile file(written);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray safe = file.readAll();
+    qToLittleEndian<quint32>(900 * 1024, safe.data() + StrongCodec::kMemoryOffset);
+    const QString path = Write(QStringLiteral("greedy.cfl"), safe);
+    for (QString &argument : arguments) {
+        if (argument == QLatin1String("@"))
+            argument = path;
+    }
+    const Outcome outcome = RunTool(arguments, kToolMemoryKiB);
+    QCOMPARE(outcome.error, QStringLiteral("coffrel-cli: not enough memory\n"));
+    QCOMPARE(outcome.code, int(ExitCode::OutOfMemory));
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), safe);
 }
 
 // A change that would nest the safe deeper than it may be is refused, in either format and
