@@ -43,6 +43,8 @@ QString SaveErrorText(const SaveResult &result)
 {
     if (result.error == CodecError::OutOfMemory)
         return Texts::kNotEnoughMemory;
+    if (result.error == CodecError::TooLarge)
+        return Texts::kSaveTooLarge.arg(kMostSafeTextBytes / (1024 * 1024));
     if (result.error == CodecError::TooDeep)
         return Texts::kSaveTooDeep.arg(kDeepestNesting);
     if (result.error == CodecError::WriteFailed && !result.systemText.isEmpty())

@@ -24,6 +24,8 @@ inline const QString kSafeTooDeep
 inline const QString kNotEnoughMemory
     = QStringLiteral("Not enough memory. The open safe is unchanged.");
 inline const QString kSaveFailedBecause = QStringLiteral("The safe cannot be saved: %1");
+inline const QString kSaveTooLarge = QStringLiteral(
+    "The safe cannot be saved: its text would be larger than a safe can be (at most %1 MiB).");
 inline const QString kSaveTooDeep = QStringLiteral(
     "The safe cannot be saved: its categories are nested deeper than %1 levels, and it could "
     "not be opened again. Undo the last move or paste, or move the deepest items up.");

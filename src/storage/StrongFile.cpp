@@ -133,6 +133,11 @@ SaveResult SaveStrongSafeFile(const SafeDocument &document, const QString &path,
                               const StrongKey &key, const ReplaceCheck &beforeReplace)
 {
     QByteArray text = document.XmlUtf8();
+    // A text the program could not open again is not written, as in the fixed format.
+    if (text.size() > kMostSafeTextBytes) {
+        StrongCrypto::Wipe(text);
+        return {CodecError::TooLarge, {}};
+    }
     const QByteArray file = StrongCodec::Seal(text, key);
     StrongCrypto::Wipe(text);
     if (file.isEmpty())

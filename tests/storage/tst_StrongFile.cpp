@@ -90,6 +90,7 @@ private slots:
     void independentReaderOpensOurSafe();
     void ourReaderOpensAnIndependentSafe();
     void failedSaveKeepsThePreviousFile();
+    void textOverTheLimitIsNotWritten();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -371,6 +372,22 @@ void TestStrongFile::failedSaveKeepsThePreviousFile()
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
                                             | QFileDevice::ReadOther | QFileDevice::WriteOther;
     QCOMPARE(QFile::permissions(path) & others, QFileDevice::Permissions());
+}
+
+// A document whose text is longer than any safe may hold is refused as too large, as in the
+// fixed format, before anything is written, so both programs can say why.
+void TestStrongFile::textOverTheLimitIsNotWritten()
+{
+    const QString path = SavedSafe(kWideText, SafeFormat::Strong);
+    const QByteArray before = ReadBytes(path);
+    // Made in one buffer that the document takes over: the test holds the text twice at most.
+    QByteArray text = "<Wallet><Cards><Category Name=\"a\" Descr=\"";
+    text.reserve(kMostSafeTextBytes + 64);
+    text.append(kMostSafeTextBytes, 'd').append("\"/></Cards></Wallet>");
+    SafeDocument large;
+    QCOMPARE(SafeDocument::ParseUtf8(std::move(text), &large), DomCode::Ok);
+    QCOMPARE(SaveSafeFile(large, path, SmallStrongKey()).error, CodecError::TooLarge);
+    QCOMPARE(ReadBytes(path), before);
 }
 
 QTEST_GUILESS_MAIN(TestStrongFile)
