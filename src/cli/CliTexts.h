@@ -169,7 +169,8 @@ inline const QString kToolHelpTail = QStringLiteral(
     "     too deep, or not CSV of the expected layout\n"
     "  5  the safe, the output or the clipboard cannot be written (clip without\n"
     "     a display)\n"
-    "  6  another coffrel-cli command kept the safe locked for 10 seconds\n"
+    "  6  another coffrel-cli command kept the safe locked for 10 seconds, or the\n"
+    "     lock file cannot be made\n"
     "  7  the safe changed meanwhile and the changes conflict; nothing was written\n"
     "  8  not enough memory\n"
     "diff exits 1 when the safes differ, merge when it kept conflicts.\n");
