@@ -4,6 +4,7 @@
 #include "cli/CommandTable.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/SafeAccess.h"
+#include "cli/SafeWriter.h"
 #include "resources/Texts.h"
 #include "session/Settings.h"
 
@@ -87,6 +88,7 @@ CodePageChoice ChosenCodePage(const QCommandLineParser &parser)
 CliStatus ApplyPasswordOptions(const QCommandLineParser &parser)
 {
     SetPromptsShown(!parser.isSet(CliOption::kQuiet));
+    SetMergeNotesShown(!parser.isSet(CliOption::kQuiet));
     if (!parser.isSet(CliOption::kPasswordDescriptor))
         return CliStatus::Success();
     const QString text = parser.value(CliOption::kPasswordDescriptor);

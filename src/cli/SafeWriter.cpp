@@ -49,8 +49,12 @@ std::optional<QByteArray> CurrentBytes(const QString &path)
     return bytes;
 }
 
+bool g_notesShown = true;
+
 void PrintNote(const QString &text)
 {
+    if (!g_notesShown)
+        return;
     std::fputs((CliTexts::kErrorPrefix + text + QLatin1Char('\n')).toUtf8().constData(), stderr);
 }
 
@@ -93,6 +97,11 @@ CliStatus Finished(const SaveResult &saved, const QString &path, CodePage codePa
 }
 
 } // namespace
+
+void SetMergeNotesShown(bool shown)
+{
+    g_notesShown = shown;
+}
 
 void RememberRead(const QString &path, const QByteArray &bytes, const QString &password)
 {

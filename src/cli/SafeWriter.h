@@ -14,6 +14,10 @@
 // another program wrote the file meanwhile, its changes are merged in (base: what was
 // read) and the result is written; when both changed the same places, nothing is written.
 
+// Whether a write that merged another program's changes says so on standard error; -q
+// leaves the note out (failures are still printed).
+void SetMergeNotesShown(bool shown);
+
 // Remembers the bytes a command read from a safe, and the password that opened them.
 void RememberRead(const QString &path, const QByteArray &bytes, const QString &password);
 

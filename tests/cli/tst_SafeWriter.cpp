@@ -6,7 +6,12 @@
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +68,23 @@ QString TextOf(const QString &path)
     return opened.Ok() ? opened.document.XmlText() : QStringLiteral("(does not open)");
 }
 
+// What `run` printed on standard error.
+QByteArray StandardErrorOf(const std::function<void()> &run)
+{
+    QTemporaryFile capture;
+    if (!capture.open())
+        return "(no capture)";
+    std::fflush(stderr);
+    const int saved = ::dup(::fileno(stderr));
+    ::dup2(capture.handle(), ::fileno(stderr));
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, ::fileno(stderr));
+    ::close(saved);
+    capture.seek(0);
+    return capture.readAll();
+}
+
 } // namespace
 
 // The write path every command of the tool shares: what it does when another program
@@ -75,6 +97,8 @@ private slots:
     void initTestCase();
     void changedFileIsMergedOrLeftAlone_data();
     void changedFileIsMergedOrLeftAlone();
+    void mergeNoteFollowsQuiet_data();
+    void mergeNoteFollowsQuiet();
     void lockFileLivesInTheRuntimeFolder();
 };
 
@@ -134,6 +158,34 @@ void TestSafeWriter::changedFileIsMergedOrLeftAlone()
     QCOMPARE(TextOf(path), Expected(result));
     if (code != 0)
         QCOMPARE(ReadAll(path), before);
+}
+
+void TestSafeWriter::mergeNoteFollowsQuiet_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("told") << true;
+    QTest::newRow("quiet") << false;
+}
+
+void TestSafeWriter::mergeNoteFollowsQuiet()
+{
+    QFETCH(bool, shown);
+    const QString path
+        = Folder().filePath(QStringLiteral("note-%1.cfl").arg(QTest::currentDataTag()));
+    QVERIFY(Write(path, Safe(Card("Mail", "m0"))));
+    RememberRead(path, ReadAll(path), kPassword);
+    QVERIFY(Write(path, Safe(Card("Mail", "m0") + Card("Shop", "s"))));
+
+    SetMergeNotesShown(shown);
+    CliStatus status = CliStatus::Success();
+    const QByteArray printed = StandardErrorOf([&status, &path] {
+        status = WriteSafeChecked(Parsed(Safe(Card("Mail", "m1"))), path,
+                                  SafeKey::Legacy(kPassword), kDefaultCodePage);
+    });
+    SetMergeNotesShown(true);
+    QVERIFY(status.Ok());
+    QCOMPARE(printed.contains("its changes were merged in"), shown);
+    QCOMPARE(TextOf(path), Expected(Safe(Card("Mail", "m1") + Card("Shop", "s"))));
 }
 
 void TestSafeWriter::lockFileLivesInTheRuntimeFolder()
