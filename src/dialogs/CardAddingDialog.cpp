@@ -19,6 +19,7 @@ CardAddingDialog::CardAddingDialog(QWidget *owner, GeneratorSettings &settings)
     nameLabel->setObjectName(QStringLiteral("cardNameLabel"));
     m_nameEdit->setObjectName(QStringLiteral("cardName"));
     m_nameEdit->setMaxLength(kNameLimit);
+    NameField(nameLabel, m_nameEdit);
     WatchInputPanel(m_nameEdit);
     auto *templateLabel = new QLabel(Texts::kCardTemplateLabel, this);
     templateLabel->setObjectName(QStringLiteral("cardTemplateLabel"));
@@ -31,15 +32,18 @@ CardAddingDialog::CardAddingDialog(QWidget *owner, GeneratorSettings &settings)
     m_templateList->setRootIsDecorated(false);
     m_templateList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_templateList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    NameField(templateLabel, m_templateList);
+    // A double click chooses the template and adds the card, as OK does.
+    connect(m_templateList, &QTreeWidget::itemDoubleClicked, this, &ModalDialog::accept);
 
     Body()->addWidget(nameLabel);
     Body()->addWidget(m_nameEdit);
     Body()->addWidget(templateLabel);
     Body()->addWidget(m_templateList, 1);
     AddOkCancelButtons();
-    // The template list takes the room the full-window dialog has to spare.
+    // The template list takes the room the dialog has to spare when it is made larger.
     Frame()->setStretchFactor(Body(), 1);
-    Frame()->setStretch(1, 0);
+    Frame()->setStretch(Frame()->indexOf(Body()) + 1, 0);
 }
 
 void CardAddingDialog::SetTemplates(const CardTemplate *table)
@@ -81,7 +85,7 @@ bool CardAddingDialog::AcceptFields()
     return true;
 }
 
-QLineEdit *CardAddingDialog::EditTarget() const
+QWidget *CardAddingDialog::EditTarget() const
 {
     return m_nameEdit;
 }

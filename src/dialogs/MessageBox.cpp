@@ -77,26 +77,54 @@ MessageBox::Answer AnswerOf(int button, MessageBox::Buttons buttons)
     }
 }
 
+QMessageBox::StandardButton ButtonOf(MessageBox::Answer answer)
+{
+    switch (answer) {
+    case MessageBox::Answer::Ok:
+        return QMessageBox::Ok;
+    case MessageBox::Answer::Yes:
+        return QMessageBox::Yes;
+    case MessageBox::Answer::No:
+        return QMessageBox::No;
+    case MessageBox::Answer::Cancel:
+        return QMessageBox::Cancel;
+    }
+    return QMessageBox::NoButton;
+}
+
+// Unless the question says otherwise, the first button is the default one (Yes saves).
+MessageBox::Answer DefaultAnswer(MessageBox::Buttons buttons, const MessageBox::Details &details)
+{
+    if (details.defaultAnswer)
+        return *details.defaultAnswer;
+    return buttons == MessageBox::Buttons::Ok ? MessageBox::Answer::Ok : MessageBox::Answer::Yes;
+}
+
 MessageBox::Answer RunBox(QWidget *owner, const QString &text, MessageBox::Icon icon,
-                          MessageBox::Buttons buttons)
+                          MessageBox::Buttons buttons, const MessageBox::Details &details)
 {
     QMessageBox box(BoxIcon(icon), Texts::kProgramName, text, BoxButtons(buttons), owner);
-    // The first button is the default one, as the questions expect (Yes saves).
-    box.setDefaultButton(buttons == MessageBox::Buttons::Ok ? QMessageBox::Ok : QMessageBox::Yes);
+    box.setObjectName(QStringLiteral("messageBox"));
+    box.setTextFormat(Qt::PlainText);
+    if (!details.informative.isEmpty())
+        box.setInformativeText(details.informative);
+    box.setDefaultButton(ButtonOf(DefaultAnswer(buttons, details)));
     return AnswerOf(box.exec(), buttons);
 }
 
 } // namespace
 
-MessageBox::Answer MessageBox::Show(QWidget *owner, const QString &text, Icon icon, Buttons buttons)
+MessageBox::Answer MessageBox::Show(QWidget *owner, const QString &text, Icon icon, Buttons buttons,
+                                    const Details &details)
 {
     TestSeam &seam = Seam();
     if (seam.answers.isEmpty() && !seam.testMode)
-        return RunBox(owner, text, icon, buttons);
+        return RunBox(owner, text, icon, buttons, details);
 
     const Answer answer
         = seam.answers.isEmpty() ? DismissAnswer(buttons) : seam.answers.takeFirst();
-    seam.shown.append({text, icon, buttons, answer});
+    seam.shown.append(
+        {text, icon, buttons, answer, details.informative, DefaultAnswer(buttons, details)});
     return answer;
 }
 

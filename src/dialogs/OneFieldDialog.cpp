@@ -17,6 +17,7 @@ OneFieldDialog::OneFieldDialog(QWidget *owner, GeneratorSettings &settings)
     m_label->setTextFormat(Qt::PlainText);
     m_edit->setObjectName(QStringLiteral("text"));
     m_edit->setMaxLength(kFieldLimit);
+    NameField(m_label, m_edit);
     WatchInputPanel(m_edit);
     Body()->addWidget(m_label);
     Body()->addWidget(m_edit);
@@ -26,6 +27,7 @@ OneFieldDialog::OneFieldDialog(QWidget *owner, GeneratorSettings &settings)
 void OneFieldDialog::SetLabel(const QString &label)
 {
     m_label->setText(label);
+    NameField(m_label, m_edit);
 }
 
 void OneFieldDialog::SetText(const QString &text)
@@ -49,7 +51,7 @@ bool OneFieldDialog::AcceptFields()
     return true;
 }
 
-QLineEdit *OneFieldDialog::EditTarget() const
+QWidget *OneFieldDialog::EditTarget() const
 {
     return m_edit;
 }

@@ -34,6 +34,7 @@ OptionsDialog::OptionsDialog(QWidget *owner, GeneratorSettings &settings)
     lengthLabel->setObjectName(QStringLiteral("passwordLengthLabel"));
     m_lengthBox = new QComboBox(group);
     m_lengthBox->setObjectName(QStringLiteral("passwordLength"));
+    NameField(lengthLabel, m_lengthBox);
     for (quint32 length = GeneratorSettings::kMinimumLength;
          length <= GeneratorSettings::kMaximumLength; ++length)
         m_lengthBox->addItem(QString::number(length));

@@ -1,6 +1,7 @@
 #include "dialogs/PasswordDialog.h"
 
 #include "dialogs/MessageBox.h"
+#include "dialogs/RevealAction.h"
 #include "resources/Texts.h"
 
 #include <QLabel>
@@ -15,6 +16,7 @@ QLineEdit *MakePasswordField(QWidget *parent, const QString &name, int limit)
     edit->setObjectName(name);
     edit->setEchoMode(QLineEdit::Password);
     edit->setMaxLength(limit);
+    new RevealAction(edit);
     return edit;
 }
 
@@ -34,6 +36,8 @@ PasswordDialog::PasswordDialog(QWidget *owner)
     warning->setObjectName(QStringLiteral("forgottenPassword"));
     warning->setAlignment(Qt::AlignCenter);
     warning->setTextFormat(Qt::PlainText);
+    NameField(firstLabel, m_firstEdit);
+    NameField(secondLabel, m_secondEdit);
     WatchInputPanel(m_firstEdit);
     WatchInputPanel(m_secondEdit);
 
