@@ -17,19 +17,19 @@ inline const QString kSaveQuestion = QStringLiteral("The data is changed. Do you
 inline const QString kPasswordIncorrect = QStringLiteral("Password is incorrect.");
 inline const QString kFileCannotBeOpened = QStringLiteral("File cannot be opened");
 inline const QString kErrorInEncoding = QStringLiteral("Error in encoding.");
-inline const QString kReplaceQuestion
-    = QStringLiteral("%1 already exists.\nDo you want to replace it?"); // %1: the file name
+inline const QString kReplaceQuestion =
+    QStringLiteral("%1 already exists.\nDo you want to replace it?"); // %1: the file name
 
 // Password refresh.
-inline const QString kChangeAllQuestion
-    = QStringLiteral("Are you sure you want to change all passwords?");
-inline const QString kRefreshReport
-    = QStringLiteral("Passwords found: %1\nChanged passwords: %2\nProtected passwords: %3.\n\n"
-                     "Changed passwords marked as Not Actual.");
+inline const QString kChangeAllQuestion =
+    QStringLiteral("Are you sure you want to change all passwords?");
+inline const QString kRefreshReport =
+    QStringLiteral("Passwords found: %1\nChanged passwords: %2\nProtected passwords: %3.\n\n"
+                   "Changed passwords marked as Not Actual.");
 inline const QString kChangeCardQuestion = QStringLiteral("Do change the password in this card?");
-inline const QString kCardPasswordChanged
-    = QStringLiteral("Password is changed and marked as Not Actual. After you change it in your "
-                     "system you can mark the password as Actual.");
+inline const QString kCardPasswordChanged =
+    QStringLiteral("Password is changed and marked as Not Actual. After you change it in your "
+                   "system you can mark the password as Actual.");
 inline const QString kPasswordNotFound = QStringLiteral("Password is not found");
 
 // Views and Find.
@@ -40,8 +40,8 @@ inline const QString kNotFound = QStringLiteral("Not found");
 inline const QString kEnterCardName = QStringLiteral("Please enter the card name.");
 inline const QString kEnterTheLabel = QStringLiteral("Please enter the "); // + the field's label
 inline const QString kEnterSearchText = QStringLiteral("Please enter the text to search");
-inline const QString kPasswordsNotIdentical
-    = QStringLiteral("Entered passwords are not identical. You can try again.");
+inline const QString kPasswordsNotIdentical =
+    QStringLiteral("Entered passwords are not identical. You can try again.");
 inline const QString kForgottenPassword = QStringLiteral("FORGOTTEN PASSWORD IS \nLOST DATA");
 
 // Dialog captions.
