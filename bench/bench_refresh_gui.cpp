@@ -21,20 +21,20 @@ constexpr double kTargetMilliseconds = 1000.0;
 void OpenInWindow(BenchGui &gui)
 {
     AppState &state = gui.State();
-    state.changed = false;
+    state.session.SetChanged(false);
     gui.QueueOpen();
     gui.Window().Dispatch(CommandId::Open);
-    if (!state.safeOpen || state.tree->RootItem()->childCount() == 0)
+    if (!state.session.IsOpen() || state.views.tree->RootItem()->childCount() == 0)
         qFatal("the safe did not open in the window");
 }
 
 // A card deep in the safe is current and its values are shown, so the refresh has work.
 void ShowLastCard(MainWindow &window, AppState &state)
 {
-    QTreeWidgetItem *item = state.tree->RootItem();
+    QTreeWidgetItem *item = state.views.tree->RootItem();
     while (item->childCount() > 0)
         item = item->child(item->childCount() - 1);
-    state.tree->setCurrentItem(item);
+    state.views.tree->setCurrentItem(item);
     window.Dispatch(CommandId::ShowValues);
 }
 
@@ -53,17 +53,17 @@ Run ChangeAll(BenchGui &gui)
     ShowLastCard(window, state);
     Run run;
     const QMetaObject::Connection counting = QObject::connect(
-        state.list->model(), &QAbstractItemModel::modelReset, [&run] { ++run.refreshes; });
+        state.views.list->model(), &QAbstractItemModel::modelReset, [&run] { ++run.refreshes; });
     MessageBox::QueueAnswer(MessageBox::Answer::Yes);
     QElapsedTimer timer;
     timer.start();
     window.Dispatch(CommandId::ChangeAllPasswords);
-    state.list->viewport()->repaint();
+    state.views.list->viewport()->repaint();
     QCoreApplication::processEvents();
     run.milliseconds = timer.nsecsElapsed() / 1e6;
     QObject::disconnect(counting);
     const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
-    if (!state.changed || shown.size() != 2)
+    if (!state.session.IsChanged() || shown.size() != 2)
         qFatal("Change All Passwords did not run");
     return run;
 }
@@ -81,7 +81,7 @@ int main(int argc, char **argv)
         best.milliseconds = std::min(best.milliseconds, run.milliseconds);
     }
     // The answer to the save question when the window goes: the changes are not kept.
-    gui.State().changed = false;
+    gui.State().session.SetChanged(false);
     gui.CloseWindow();
 
     BenchReport report({kCardCount});

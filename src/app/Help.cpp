@@ -1,7 +1,7 @@
 #include "app/Help.h"
 
-#include "app/Settings.h"
 #include "resources/Texts.h"
+#include "session/Settings.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -8,6 +8,7 @@
 #include "dialogs/PasswordGeneratingDialog.h"
 #include "resources/Icons.h"
 #include "resources/Texts.h"
+#include "session/SafeSession.h"
 #include "views/CategoryTree.h"
 #include "views/ContextMenus.h"
 #include "views/ValueList.h"
@@ -51,14 +52,16 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     setWindowIcon(ProgramIcon());
     resize(kStartWidth, kStartHeight);
     m_state.mainWindow = this;
+    m_state.views.window = this;
     // The context menus exist before the window's own parts, as they live as long as it.
-    BuildContextMenus(m_state, this);
+    BuildContextMenus(m_state.views, this);
     SwitchMenuBar(MenuBarKind::NoSafe);
     CreateViews();
     LayoutViews(InputPanelChange::No);
     ConnectViews();
+    ConnectSession();
     // The menu bar was made first and would otherwise take the first keys a person types.
-    m_state.tree->setFocus();
+    m_state.views.tree->setFocus();
     ReopenSafe();
 }
 
@@ -82,11 +85,11 @@ void MainWindow::Dispatch(CommandId command)
         SaveCommand(m_state);
         break;
     case CommandId::EnableEditing:
-        m_state.editingEnabled = !m_state.editingEnabled;
+        m_state.views.editingEnabled = !m_state.views.editingEnabled;
         break;
     case CommandId::ShowValues:
-        m_state.showValues = !m_state.showValues;
-        RefreshValueList(m_state);
+        m_state.views.showValues = !m_state.views.showValues;
+        RefreshValueList(m_state.views);
         break;
     case CommandId::Open:
         OpenSafeCommand(m_state);
@@ -106,7 +109,7 @@ void MainWindow::Dispatch(CommandId command)
     }
     case CommandId::ChangeAllPasswords:
     case CommandId::Find:
-        RunContextCommand(m_state, command);
+        RunContextCommand(m_state.views, command);
         break;
     case CommandId::Contents:
         ShowHelp(this);
@@ -139,9 +142,9 @@ void MainWindow::SwitchMenuBar(MenuBarKind kind)
     m_state.menuBar = bar;
     if (kind != MenuBarKind::SafeOpen)
         return;
-    m_state.editingEnabled = false;
-    m_state.showValues = false;
-    m_state.notActualFilter = false;
+    m_state.views.editingEnabled = false;
+    m_state.views.showValues = false;
+    m_state.views.notActualFilter = false;
 }
 
 void MainWindow::LayoutViews(InputPanelChange change)
@@ -184,11 +187,11 @@ void MainWindow::CreateViews()
     m_layout = new QVBoxLayout(central);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    m_state.tree = new CategoryTree(central);
-    m_state.list = new ValueList(central);
+    m_state.views.tree = new CategoryTree(central);
+    m_state.views.list = new ValueList(central);
     // The views take their share of the height, whatever their own size hints say.
     for (QWidget *view :
-         {static_cast<QWidget *>(m_state.tree), static_cast<QWidget *>(m_state.list)}) {
+         {static_cast<QWidget *>(m_state.views.tree), static_cast<QWidget *>(m_state.views.list)}) {
         view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
         m_layout->addWidget(view);
     }
@@ -198,17 +201,18 @@ void MainWindow::CreateViews()
 
 void MainWindow::ConnectViews()
 {
-    CategoryTree *tree = m_state.tree;
-    ValueList *list = m_state.list;
-    connect(tree, &CategoryTree::CurrentChanged, this, [this] { RefreshValueList(m_state); });
-    connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](const QPoint &at) {
-        ShowTreeMenu(m_state, tree->viewport()->mapToGlobal(at));
+    Workspace &views = m_state.views;
+    CategoryTree *tree = views.tree;
+    ValueList *list = views.list;
+    connect(tree, &CategoryTree::CurrentChanged, this, [&views] { RefreshValueList(views); });
+    connect(tree, &QWidget::customContextMenuRequested, this, [&views, tree](const QPoint &at) {
+        ShowTreeMenu(views, tree->viewport()->mapToGlobal(at));
     });
     connect(list, &ValueList::ContextMenuRequested, this,
-            [this](const QPoint &at) { ShowValueMenu(m_state, at); });
-    connect(list, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (m_state.editingEnabled)
-            RunContextCommand(m_state, CommandId::EditValue);
+            [&views](const QPoint &at) { ShowValueMenu(views, at); });
+    connect(list, &QTreeWidget::itemDoubleClicked, this, [&views] {
+        if (views.editingEnabled)
+            RunContextCommand(views, CommandId::EditValue);
     });
     if (QInputMethod *panel = QGuiApplication::inputMethod()) {
         connect(panel, &QInputMethod::visibleChanged, this,
@@ -216,50 +220,65 @@ void MainWindow::ConnectViews()
     }
 }
 
+// The window follows the session: an opened safe fills the tree and brings the safe's
+// menu bar, a closed one empties the views and brings the bar of no safe.
+void MainWindow::ConnectSession()
+{
+    SafeSession &session = m_state.session;
+    connect(&session, &SafeSession::Opened, this, [this] {
+        ShowDocument();
+        SwitchMenuBar(MenuBarKind::SafeOpen);
+    });
+    connect(&session, &SafeSession::Closed, this, [this] {
+        SwitchMenuBar(MenuBarKind::NoSafe);
+        m_state.views.tree->ClearTree();
+        m_state.views.list->ClearValueList();
+    });
+}
+
+void MainWindow::ShowDocument()
+{
+    m_state.views.tree->ClearTree();
+    m_state.views.tree->RebuildTree(m_state.session.Document(), Filter::All);
+}
+
 void MainWindow::ReopenSafe()
 {
-    if (!CanBeRead(m_state.safePath))
-        return;
-    if (OpenSafeWithPassword(m_state) == 0)
-        SwitchMenuBar(MenuBarKind::SafeOpen);
+    if (CanBeRead(m_state.session.Path()))
+        static_cast<void>(OpenSafeWithPassword(m_state));
 }
 
 void MainWindow::ToggleNotActualFilter()
 {
-    m_state.notActualFilter = !m_state.notActualFilter;
-    m_state.tree->ClearTree();
-    m_state.tree->RebuildTree(m_state.document,
-                              m_state.notActualFilter ? Filter::NotActualOnly : Filter::All);
+    Workspace &views = m_state.views;
+    views.notActualFilter = !views.notActualFilter;
+    views.tree->ClearTree();
+    views.tree->RebuildTree(m_state.session.Document(),
+                            views.notActualFilter ? Filter::NotActualOnly : Filter::All);
 }
 
 void MainWindow::Destroy()
 {
-    m_state.settings.fileName = m_state.safePath;
+    m_state.settings.fileName = m_state.session.Path();
     SaveSettings(m_state.settings);
-    for (QMenu **menu :
-         {&m_state.rootMenu, &m_state.categoryMenu, &m_state.cardMenu, &m_state.valueMenu}) {
+    Workspace &views = m_state.views;
+    for (QMenu **menu : {&views.rootMenu, &views.categoryMenu, &views.cardMenu, &views.valueMenu}) {
         delete *menu;
         *menu = nullptr;
     }
     // The views go before the safe, so nothing refreshes from a released document.
-    disconnect(m_state.tree, nullptr, this, nullptr);
-    disconnect(m_state.list, nullptr, this, nullptr);
-    delete m_state.tree;
-    m_state.tree = nullptr;
-    delete m_state.list;
-    m_state.list = nullptr;
-    m_state.document = SafeDocument();
-    m_state.safeOpen = false;
-    m_state.changed = false;
+    disconnect(&m_state.session, nullptr, this, nullptr);
+    disconnect(views.tree, nullptr, this, nullptr);
+    disconnect(views.list, nullptr, this, nullptr);
+    delete views.tree;
+    views.tree = nullptr;
+    delete views.list;
+    views.list = nullptr;
+    m_state.session.Close();
     delete m_state.menuBar;
     m_state.menuBar = nullptr;
+    views.window = nullptr;
     m_state.mainWindow = nullptr;
     if (QInputMethod *panel = QGuiApplication::inputMethod())
         panel->hide();
-}
-
-void SwitchMenuBar(AppState &state, MenuBarKind kind)
-{
-    if (auto *window = qobject_cast<MainWindow *>(state.mainWindow))
-        window->SwitchMenuBar(kind);
 }

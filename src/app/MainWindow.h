@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CommandIds.h"
 #include "app/MenuBar.h"
+#include "resources/CommandIds.h"
 
 #include <QMainWindow>
 
@@ -41,6 +41,8 @@ protected:
 private:
     void CreateViews();
     void ConnectViews();
+    void ConnectSession();
+    void ShowDocument();
     void ReopenSafe();
     void ToggleNotActualFilter();
     void Destroy();
@@ -48,6 +50,3 @@ private:
     AppState &m_state;
     QVBoxLayout *m_layout = nullptr;
 };
-
-// The same for the window of `state` (the safe's commands switch bars through it).
-void SwitchMenuBar(AppState &state, MenuBarKind kind);

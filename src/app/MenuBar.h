@@ -1,11 +1,6 @@
 #pragma once
 
-#include "app/CommandIds.h"
-
-#include <functional>
-
-class QToolBar;
-class QWidget;
+#include "dialogs/MenuBarBuilder.h"
 
 enum class MenuBarKind { SafeOpen = 0, NoSafe = 1, DialogEditWithPassword = 2, DialogEdit = 3 };
 
@@ -14,5 +9,4 @@ enum class MenuBarKind { SafeOpen = 0, NoSafe = 1, DialogEditWithPassword = 2, D
 // in dialogs) followed by the toolbar buttons, check buttons unchecked. Every action
 // carries its command number (QAction::data) and a chosen one is handed to `dispatch`.
 // The caller deletes the previous bar before it keeps the new one.
-QToolBar *CreateMenuBar(QWidget *owner, MenuBarKind kind,
-                        const std::function<void(CommandId)> &dispatch);
+QToolBar *CreateMenuBar(QWidget *owner, MenuBarKind kind, const CommandDispatch &dispatch);

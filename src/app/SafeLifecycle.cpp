@@ -1,26 +1,22 @@
 #include "app/SafeLifecycle.h"
 
 #include "app/AppState.h"
-#include "app/MainWindow.h"
 #include "dialogs/FileDialog.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/OpenSafeDialog.h"
 #include "dialogs/PasswordDialog.h"
-#include "document/DocumentAccess.h"
-#include "document/Schema.h"
 #include "resources/Texts.h"
-#include "storage/SafeFile.h"
-#include "views/CategoryTree.h"
-#include "views/ValueList.h"
 
 #include <QFileInfo>
 #include <QMainWindow>
 
 namespace {
 
-QString OpenErrorText(OpenError error)
+QString OpenErrorText(const SessionOpenResult &result)
 {
-    switch (error) {
+    if (result.tooDeep)
+        return Texts::kFileCannotBeOpened;
+    switch (result.error) {
     case OpenError::CannotOpen:
     case OpenError::WrongPasswordOrDamaged:
         return Texts::kPasswordIncorrect;
@@ -40,33 +36,11 @@ bool MayReplace(AppState &state, const QString &path)
     return answer == MessageBox::Answer::Yes;
 }
 
-void ShowDocument(AppState &state)
-{
-    if (!state.tree)
-        return;
-    state.tree->ClearTree();
-    state.tree->RebuildTree(state.document, Filter::All);
-}
-
-// The tree shows one item per category level; a hand-made safe nested deeper than any
-// person would file cards must not exhaust the views' stack.
-constexpr int kDeepestTree = 1000;
-
-bool IsTooDeepToShow(const SafeDocument &document)
-{
-    return ElementDepth(document.RootNode()) > kDeepestTree;
-}
-
 } // namespace
-
-void MarkChanged(AppState &state)
-{
-    state.changed = true;
-}
 
 bool SavePrompt(AppState &state)
 {
-    if (!state.changed)
+    if (!state.session.IsChanged())
         return false;
     const MessageBox::Answer answer
         = MessageBox::Show(state.mainWindow, Texts::kSaveQuestion, MessageBox::Icon::Question,
@@ -77,108 +51,81 @@ bool SavePrompt(AppState &state)
         return false;
     SaveCommand(state);
     // A failed save keeps the safe changed: leaving it now would lose the changes.
-    return state.changed;
+    return state.session.IsChanged();
 }
 
 bool SaveSafe(AppState &state, const QString &password)
 {
-    if (state.document.IsNull())
+    if (!state.session.IsOpen())
         return false;
-    const SaveResult result
-        = SaveSafeFile(state.document, state.safePath, password, state.SafeCodePage());
+    const SaveResult result = state.session.SaveAs(state.session.Path(), password);
     if (!result.Ok()) {
-        state.changed = true;
         MessageBox::Error(state.mainWindow, Texts::kErrorInEncoding);
         return false;
     }
-    state.changed = false;
     return true;
 }
 
 int OpenSafeWithPassword(AppState &state)
 {
     OpenSafeDialog dialog(state.mainWindow);
-    dialog.SetSafePath(state.safePath);
+    dialog.SetSafePath(state.session.Path());
     if (dialog.Show() != ModalDialog::kOk)
         return -1;
-    // Taken before the file is tried, so a failed attempt leaves the last entered one.
-    state.safePassword = dialog.Password();
-    OpenResult result = OpenSafeFile(state.safePath, state.safePassword, state.SafeCodePage());
+    const SessionOpenResult result
+        = state.session.Open(state.session.Path(), dialog.Password(), state.SafeCodePage());
     if (!result.Ok()) {
-        MessageBox::Error(state.mainWindow, OpenErrorText(result.error));
+        MessageBox::Error(state.mainWindow, OpenErrorText(result));
         return -1;
     }
-    if (IsTooDeepToShow(result.document)) {
-        MessageBox::Error(state.mainWindow, Texts::kFileCannotBeOpened);
-        return -1;
-    }
-    state.document = std::move(result.document);
-    state.changed = false;
-    ShowDocument(state);
-    state.safeOpen = true;
     return 0;
 }
 
 void CloseSafe(AppState &state)
 {
-    SwitchMenuBar(state, MenuBarKind::NoSafe);
-    if (state.tree)
-        state.tree->ClearTree();
-    if (state.list)
-        state.list->ClearValueList();
-    state.safePath.clear();
-    state.document = SafeDocument();
-    state.changed = false;
-    state.safeOpen = false;
+    state.session.Close();
 }
 
 void NewSafeCommand(AppState &state)
 {
     if (SavePrompt(state))
         return;
-    const QString previousPath = state.safePath;
+    const QString previousPath = state.session.Path();
     CloseSafe(state);
     const QString path = FileDialog::NewSafeFileName(state.mainWindow, previousPath);
     if (path.isEmpty() || !MayReplace(state, path))
         return;
-    state.safePath = path;
+    state.session.SetPath(path);
     PasswordDialog dialog(state.mainWindow);
     if (dialog.Show() != ModalDialog::kOk)
         return;
-    SafeDocument document;
-    if (SafeDocument::Parse(Schema::kEmptySafeText, &document) != DomCode::Ok)
+    if (!state.session.NewSafe(path, dialog.Password(), state.SafeCodePage()))
         return;
-    state.document = std::move(document);
-    ShowDocument(state);
-    state.safeOpen = true;
-    state.safePassword = dialog.Password();
-    SaveSafe(state, state.safePassword);
-    SwitchMenuBar(state, MenuBarKind::SafeOpen);
+    SaveSafe(state, state.session.Password());
 }
 
 void OpenSafeCommand(AppState &state)
 {
     if (SavePrompt(state))
         return;
-    const QString previousPath = state.safePath;
+    const QString previousPath = state.session.Path();
     CloseSafe(state);
     const QString path = FileDialog::OpenSafeFileName(state.mainWindow, previousPath);
     if (path.isEmpty())
         return;
-    state.safePath = path;
-    if (OpenSafeWithPassword(state) == 0)
-        SwitchMenuBar(state, MenuBarKind::SafeOpen);
+    state.session.SetPath(path);
+    static_cast<void>(OpenSafeWithPassword(state));
 }
 
 void SaveCommand(AppState &state)
 {
-    if (state.changed)
-        SaveSafe(state, state.safePassword);
+    if (state.session.IsChanged())
+        SaveSafe(state, state.session.Password());
 }
 
 void ChangeSafePasswordCommand(AppState &state)
 {
-    if (state.changed) {
+    if (state.session.IsChanged()) {
         const MessageBox::Answer answer
             = MessageBox::Show(state.mainWindow, Texts::kSaveQuestion, MessageBox::Icon::Question,
                                MessageBox::Buttons::YesNo);
@@ -188,8 +135,7 @@ void ChangeSafePasswordCommand(AppState &state)
     PasswordDialog dialog(state.mainWindow);
     if (dialog.Show() != ModalDialog::kOk)
         return;
-    // The file keeps the old key until a save under the new one succeeds, so the password
-    // held must not change before that: later saves would re-key the file unasked.
-    if (SaveSafe(state, dialog.Password()))
-        state.safePassword = dialog.Password();
+    // The file keeps the old key until a save under the new one succeeds, and so does the
+    // session: later saves must not re-key the file unasked.
+    SaveSafe(state, dialog.Password());
 }

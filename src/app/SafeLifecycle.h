@@ -4,14 +4,14 @@
 
 struct AppState;
 
-// The life of the open safe: new, open, save, re-key, and the save question.
-void MarkChanged(AppState &state);
+// The commands of the open safe's life: new, open, save, re-key, and the save question.
+// The session does the work; these ask the user and report failures.
 // Asks the save question when the safe is changed. Gives true when the caller must not go
 // on: the user cancelled, or chose Yes and the save failed.
 bool SavePrompt(AppState &state);
 // Writes the open safe under the password; reports a failure itself. Gives success.
 bool SaveSafe(AppState &state, const QString &password);
-// Asks for the password of the file at the safe path and loads it: 0 opened, -1 not.
+// Asks for the password of the file at the session's path and opens it: 0 opened, -1 not.
 int OpenSafeWithPassword(AppState &state);
 void CloseSafe(AppState &state);
 void NewSafeCommand(AppState &state);

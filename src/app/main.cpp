@@ -84,7 +84,8 @@ int Run(int &argc, char **argv, const StartRequest &request)
                      [&state] { SingleInstance::RaiseWindow(state->mainWindow); });
     static_cast<void>(instance.Listen());
     state->settings = LoadSettings();
-    state->safePath = request.safePath.isEmpty() ? state->settings.fileName : request.safePath;
+    state->session.SetPath(request.safePath.isEmpty() ? state->settings.fileName
+                                                      : request.safePath);
 
     int exitCode = 0;
     {

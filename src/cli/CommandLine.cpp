@@ -1,10 +1,10 @@
 #include "cli/CommandLine.h"
 
-#include "app/Settings.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandTable.h"
 #include "cli/SafeAccess.h"
 #include "resources/Texts.h"
+#include "session/Settings.h"
 
 #include <QCommandLineParser>
 

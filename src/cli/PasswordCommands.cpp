@@ -4,11 +4,11 @@
 #include "cli/SafeAccess.h"
 #include "cli/TreePath.h"
 
-#include "app/Settings.h"
 #include "document/DocumentAccess.h"
 #include "document/PasswordRefresh.h"
 #include "generator/PasswordGenerator.h"
 #include "resources/Texts.h"
+#include "session/Settings.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include "cli/SafeAccess.h"
 #include "cli/TreePath.h"
 
-#include "app/Settings.h"
 #include "document/CardTemplates.h"
 #include "document/DocumentAccess.h"
 #include "document/Schema.h"
 #include "resources/Texts.h"
+#include "session/Settings.h"
 
 namespace {
 

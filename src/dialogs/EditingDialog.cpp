@@ -1,6 +1,6 @@
 #include "dialogs/EditingDialog.h"
 
-#include "app/MenuBar.h"
+#include "dialogs/DialogMenuBar.h"
 #include "dialogs/EditFieldCommands.h"
 #include "dialogs/OptionsDialog.h"
 
@@ -9,10 +9,10 @@
 
 namespace {
 
-MenuBarKind KindOf(EditingDialog::Bar bar)
+DialogBarKind KindOf(EditingDialog::Bar bar)
 {
-    return bar == EditingDialog::Bar::EditWithPassword ? MenuBarKind::DialogEditWithPassword
-                                                       : MenuBarKind::DialogEdit;
+    return bar == EditingDialog::Bar::EditWithPassword ? DialogBarKind::EditWithPassword
+                                                       : DialogBarKind::Edit;
 }
 
 } // namespace
@@ -20,8 +20,8 @@ MenuBarKind KindOf(EditingDialog::Bar bar)
 EditingDialog::EditingDialog(QWidget *owner, GeneratorSettings &settings, Bar bar)
     : ModalDialog(owner)
     , m_settings(settings)
-    , m_menuBar(
-          CreateMenuBar(this, KindOf(bar), [this](CommandId command) { RunCommand(command); }))
+    , m_menuBar(CreateDialogMenuBar(this, KindOf(bar),
+                                    [this](CommandId command) { RunCommand(command); }))
 {
     // At the top, where a desktop window has its menu; Tab reaches it after the buttons.
     Frame()->setMenuBar(m_menuBar);

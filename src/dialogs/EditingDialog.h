@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/CommandIds.h"
 #include "dialogs/ModalDialog.h"
 #include "generator/GeneratorSettings.h"
+#include "resources/CommandIds.h"
 
 class QToolBar;
 

@@ -1,14 +1,16 @@
 #include "views/ContextMenus.h"
 
-#include "app/AppState.h"
-#include "app/FindCommand.h"
-#include "app/PasswordCommands.h"
 #include "document/DocumentAccess.h"
 #include "resources/Texts.h"
+#include "session/SafeSession.h"
+#include "session/Settings.h"
 #include "views/CategoryTree.h"
+#include "views/FindCommand.h"
+#include "views/PasswordCommands.h"
 #include "views/TreeCommands.h"
 #include "views/ValueCommands.h"
 #include "views/ValueList.h"
+#include "views/Workspace.h"
 
 #include <QMenu>
 
@@ -80,13 +82,13 @@ CommandId CommandOf(const QAction *action)
     return static_cast<CommandId>(action->data().toInt());
 }
 
-bool CurrentIsCard(const AppState &state)
+bool CurrentIsCard(const Workspace &state)
 {
     return state.tree && IsCard(CategoryTree::NodeOf(state.tree->CurrentItem()));
 }
 
 // Every tree command needs editing; the pastes also need a fragment that fits the item.
-bool TreeRowEnabled(const AppState &state, const QMenu *menu, CommandId command)
+bool TreeRowEnabled(const Workspace &state, const QMenu *menu, CommandId command)
 {
     if (!state.editingEnabled)
         return false;
@@ -103,7 +105,7 @@ bool TreeRowEnabled(const AppState &state, const QMenu *menu, CommandId command)
 }
 
 // "Copy Text" alone works without editing, since it changes nothing in the safe.
-bool ValueRowEnabled(const AppState &state, CommandId command, bool card, int selected)
+bool ValueRowEnabled(const Workspace &state, CommandId command, bool card, int selected)
 {
     const bool editing = state.editingEnabled;
     switch (command) {
@@ -123,7 +125,7 @@ bool ValueRowEnabled(const AppState &state, CommandId command, bool card, int se
     }
 }
 
-void RunChosen(AppState &state, const QAction *chosen)
+void RunChosen(Workspace &state, const QAction *chosen)
 {
     if (!chosen)
         return;
@@ -134,7 +136,7 @@ void RunChosen(AppState &state, const QAction *chosen)
 
 } // namespace
 
-void BuildContextMenus(AppState &state, QWidget *owner)
+void BuildContextMenus(Workspace &state, QWidget *owner)
 {
     state.rootMenu = BuildMenu(owner, QStringLiteral("rootMenu"), kRootRows);
     state.categoryMenu = BuildMenu(owner, QStringLiteral("categoryMenu"), kCategoryRows);
@@ -142,7 +144,7 @@ void BuildContextMenus(AppState &state, QWidget *owner)
     state.valueMenu = BuildMenu(owner, QStringLiteral("valueMenu"), kValueRows);
 }
 
-void UpdateTreeMenu(AppState &state, QMenu *menu)
+void UpdateTreeMenu(Workspace &state, QMenu *menu)
 {
     if (!menu)
         return;
@@ -152,7 +154,7 @@ void UpdateTreeMenu(AppState &state, QMenu *menu)
     }
 }
 
-void UpdateValueMenu(AppState &state)
+void UpdateValueMenu(Workspace &state)
 {
     if (!state.valueMenu || !state.list)
         return;
@@ -164,9 +166,9 @@ void UpdateValueMenu(AppState &state)
     }
 }
 
-QMenu *TreeMenuFor(AppState &state)
+QMenu *TreeMenuFor(Workspace &state)
 {
-    if (!state.safeOpen || !state.tree)
+    if (!state.session.IsOpen() || !state.tree)
         return nullptr;
     // The menu follows the current item, never the item under the pointer.
     const NodeHandle node = CategoryTree::NodeOf(state.tree->CurrentItem());
@@ -175,7 +177,7 @@ QMenu *TreeMenuFor(AppState &state)
     return IsCard(node) ? state.cardMenu : state.categoryMenu;
 }
 
-void ShowTreeMenu(AppState &state, const QPoint &globalPosition)
+void ShowTreeMenu(Workspace &state, const QPoint &globalPosition)
 {
     QMenu *menu = TreeMenuFor(state);
     if (!menu)
@@ -184,15 +186,15 @@ void ShowTreeMenu(AppState &state, const QPoint &globalPosition)
     RunChosen(state, menu->exec(globalPosition));
 }
 
-void ShowValueMenu(AppState &state, const QPoint &globalPosition)
+void ShowValueMenu(Workspace &state, const QPoint &globalPosition)
 {
-    if (!state.safeOpen || !state.valueMenu)
+    if (!state.session.IsOpen() || !state.valueMenu)
         return;
     UpdateValueMenu(state);
     RunChosen(state, state.valueMenu->exec(globalPosition));
 }
 
-void RunContextCommand(AppState &state, CommandId command)
+void RunContextCommand(Workspace &state, CommandId command)
 {
     switch (command) {
     case CommandId::AddCategory:

@@ -1,7 +1,5 @@
 #include "views/TreeCommands.h"
 
-#include "app/AppState.h"
-#include "app/SafeLifecycle.h"
 #include "dialogs/CardAddingDialog.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/ModalDialog.h"
@@ -12,34 +10,35 @@
 #include "document/Schema.h"
 #include "generator/PasswordGenerator.h"
 #include "resources/Texts.h"
+#include "session/SafeSession.h"
+#include "session/Settings.h"
 #include "views/CategoryTree.h"
 #include "views/ValueList.h"
-
-#include <QMainWindow>
+#include "views/Workspace.h"
 
 namespace {
 
-QTreeWidgetItem *CurrentItem(const AppState &state)
+QTreeWidgetItem *CurrentItem(const Workspace &state)
 {
     return state.tree ? state.tree->CurrentItem() : nullptr;
 }
 
-NodeHandle CurrentNode(const AppState &state)
+NodeHandle CurrentNode(const Workspace &state)
 {
     return CategoryTree::NodeOf(CurrentItem(state));
 }
 
 // Where new categories go: the current category, or Cards while the root is current.
-NodeHandle CategoryTarget(const AppState &state)
+NodeHandle CategoryTarget(const Workspace &state)
 {
     QTreeWidgetItem *item = CurrentItem(state);
     if (!item)
         return NodeHandle();
     const NodeHandle node = CategoryTree::NodeOf(item);
-    return node.IsNull() ? CardsElement(state.document) : node;
+    return node.IsNull() ? CardsElement(state.session.Document()) : node;
 }
 
-PasteTarget PasteTargetOf(const AppState &state)
+PasteTarget PasteTargetOf(const Workspace &state)
 {
     const NodeHandle node = CurrentNode(state);
     if (node.IsNull())
@@ -69,7 +68,7 @@ void WriteIfChanged(NodeHandle node, const QString &attribute, const QString &te
 
 // Makes a new item current and shows it, opening its category; the selection change
 // refreshes the value list.
-void MakeCurrent(AppState &state, QTreeWidgetItem *item)
+void MakeCurrent(Workspace &state, QTreeWidgetItem *item)
 {
     for (QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
         parent->setExpanded(true);
@@ -82,17 +81,17 @@ void MakeCurrent(AppState &state, QTreeWidgetItem *item)
 
 } // namespace
 
-void AddCategory(AppState &state)
+void AddCategory(Workspace &state)
 {
     QTreeWidgetItem *item = CurrentItem(state);
     const NodeHandle parent = CategoryTarget(state);
     if (!item || parent.IsNull() || IsCard(parent))
         return;
-    TwoFieldDialog dialog(state.mainWindow, state.settings.generator);
+    TwoFieldDialog dialog(state.window, state.settings.generator);
     if (dialog.Show() != ModalDialog::kOk)
         return;
     const NodeHandle category
-        = NewCategory(state.document, dialog.FirstText(), dialog.SecondText());
+        = NewCategory(state.session.Document(), dialog.FirstText(), dialog.SecondText());
     if (category.IsNull())
         return;
     const NodeHandle added = NodeHandle(parent).AppendChild(category);
@@ -100,18 +99,18 @@ void AddCategory(AppState &state)
         return;
     QTreeWidgetItem *newItem
         = state.tree->InsertTreeItem(item, dialog.FirstText(), TreeItemKind::Category, added);
-    MarkChanged(state);
+    state.session.MarkChanged();
     MakeCurrent(state, newItem);
 }
 
-void AddCard(AppState &state)
+void AddCard(Workspace &state)
 {
     QTreeWidgetItem *item = CurrentItem(state);
     const NodeHandle parent = CurrentNode(state);
     // Cards live in categories only: the root and cards offer no Add Card.
     if (parent.IsNull() || IsCard(parent))
         return;
-    CardAddingDialog dialog(state.mainWindow, state.settings.generator);
+    CardAddingDialog dialog(state.window, state.settings.generator);
     dialog.SetTemplates(CardTemplates);
     if (dialog.Show() != ModalDialog::kOk)
         return;
@@ -122,11 +121,11 @@ void AddCard(AppState &state)
         return;
     QTreeWidgetItem *newItem
         = state.tree->InsertTreeItem(item, dialog.CardName(), TreeItemKind::Card, made.card);
-    MarkChanged(state);
+    state.session.MarkChanged();
     MakeCurrent(state, newItem);
 }
 
-void EditCategory(AppState &state)
+void EditCategory(Workspace &state)
 {
     QTreeWidgetItem *item = CurrentItem(state);
     const NodeHandle node = CurrentNode(state);
@@ -134,7 +133,7 @@ void EditCategory(AppState &state)
         return;
     const QString name = TextOrEmpty(node, Schema::kNameAttribute);
     const QString description = TextOrEmpty(node, Schema::kDescriptionAttribute);
-    TwoFieldDialog dialog(state.mainWindow, state.settings.generator);
+    TwoFieldDialog dialog(state.window, state.settings.generator);
     dialog.SetFirstLabel(Texts::kNameLabel);
     dialog.SetSecondLabel(Texts::kDescriptionLabel);
     dialog.SetFirstText(name);
@@ -145,36 +144,36 @@ void EditCategory(AppState &state)
         return;
     WriteIfChanged(node, Schema::kNameAttribute, dialog.FirstText());
     WriteIfChanged(node, Schema::kDescriptionAttribute, dialog.SecondText());
-    MarkChanged(state);
+    state.session.MarkChanged();
     item->setText(0, dialog.FirstText());
     RefreshValueList(state);
 }
 
-void EditCard(AppState &state)
+void EditCard(Workspace &state)
 {
     QTreeWidgetItem *item = CurrentItem(state);
     const NodeHandle node = CurrentNode(state);
     if (node.IsNull())
         return;
     const QString name = TextOrEmpty(node, Schema::kNameAttribute);
-    OneFieldDialog dialog(state.mainWindow, state.settings.generator);
+    OneFieldDialog dialog(state.window, state.settings.generator);
     dialog.SetLabel(Texts::kNameLabel);
     dialog.SetText(name);
     if (dialog.Show() != ModalDialog::kOk || dialog.Text() == name)
         return;
     WriteIfChanged(node, Schema::kNameAttribute, dialog.Text());
-    MarkChanged(state);
+    state.session.MarkChanged();
     item->setText(0, dialog.Text());
 }
 
-void DeleteTreeItem(AppState &state)
+void DeleteTreeItem(Workspace &state)
 {
     QTreeWidgetItem *item = CurrentItem(state);
     const NodeHandle node = CurrentNode(state);
     if (node.IsNull())
         return;
     const MessageBox::Answer answer
-        = MessageBox::Show(state.mainWindow, Texts::kDeleteQuestion, MessageBox::Icon::Question,
+        = MessageBox::Show(state.window, Texts::kDeleteQuestion, MessageBox::Icon::Question,
                            MessageBox::Buttons::YesNo);
     if (answer != MessageBox::Answer::Yes)
         return;
@@ -187,12 +186,12 @@ void DeleteTreeItem(AppState &state)
         state.tree->setCurrentItem(parentItem);
     if (parentItem)
         state.tree->scrollToItem(parentItem, QAbstractItemView::PositionAtTop);
-    MarkChanged(state);
+    state.session.MarkChanged();
     // The tree picks the next current item itself; the list follows whichever it chose.
     RefreshValueList(state);
 }
 
-void CopyTreeItem(AppState &state, FragmentKind kind)
+void CopyTreeItem(Workspace &state, FragmentKind kind)
 {
     const NodeHandle node = CurrentNode(state);
     if (node.IsNull())
@@ -200,7 +199,7 @@ void CopyTreeItem(AppState &state, FragmentKind kind)
     (void)state.copyBuffer.CopyNodes(node, kind);
 }
 
-void PasteIntoCategory(AppState &state)
+void PasteIntoCategory(Workspace &state)
 {
     QTreeWidgetItem *item = CurrentItem(state);
     const NodeHandle target = CategoryTarget(state);
@@ -222,11 +221,11 @@ void PasteIntoCategory(AppState &state)
     // A pasted category shows all its cards, whatever the not-actual filter hides.
     if (kind == TreeItemKind::Category)
         state.tree->FillTreeLevel(newItem, element, Filter::All);
-    MarkChanged(state);
+    state.session.MarkChanged();
     MakeCurrent(state, newItem);
 }
 
-void PasteIntoCard(AppState &state)
+void PasteIntoCard(Workspace &state)
 {
     const NodeHandle card = CurrentNode(state);
     if (card.IsNull() || !IsCard(card))
@@ -235,25 +234,26 @@ void PasteIntoCard(AppState &state)
         return;
     if (state.copyBuffer.PasteInto(card).isEmpty())
         return;
-    MarkChanged(state);
+    state.session.MarkChanged();
     RefreshValueList(state);
 }
 
-void AddValue(AppState &state)
+void AddValue(Workspace &state)
 {
     const NodeHandle card = CurrentNode(state);
     // A value under a category would show as a category item; only cards hold values.
     if (card.IsNull() || !IsCard(card))
         return;
-    TwoFieldDialog dialog(state.mainWindow, state.settings.generator);
+    TwoFieldDialog dialog(state.window, state.settings.generator);
     dialog.SetSecondLabel(Texts::kValueLabel);
     if (dialog.Show() != ModalDialog::kOk)
         return;
-    const NodeHandle value = NewValue(state.document, dialog.FirstText(), dialog.SecondText());
+    const NodeHandle value
+        = NewValue(state.session.Document(), dialog.FirstText(), dialog.SecondText());
     if (value.IsNull())
         return;
     if (NodeHandle(card).AppendChild(value).IsNull())
         return;
-    MarkChanged(state);
+    state.session.MarkChanged();
     RefreshValueList(state);
 }

@@ -2,17 +2,17 @@
 
 #include "document/FragmentBuffer.h"
 
-struct AppState;
+struct Workspace;
 
 // The commands of the tree's context menus. Each works on the tree's current item,
 // changes the document first, then updates the tree in place, marks the safe changed and
 // refreshes the value list where what it shows changed.
-void AddCategory(AppState &state);
-void AddCard(AppState &state);
-void EditCategory(AppState &state);
-void EditCard(AppState &state);
-void DeleteTreeItem(AppState &state);
-void CopyTreeItem(AppState &state, FragmentKind kind);
-void PasteIntoCategory(AppState &state);
-void PasteIntoCard(AppState &state);
-void AddValue(AppState &state);
+void AddCategory(Workspace &state);
+void AddCard(Workspace &state);
+void EditCategory(Workspace &state);
+void EditCard(Workspace &state);
+void DeleteTreeItem(Workspace &state);
+void CopyTreeItem(Workspace &state, FragmentKind kind);
+void PasteIntoCategory(Workspace &state);
+void PasteIntoCard(Workspace &state);
+void AddValue(Workspace &state);

@@ -1,20 +1,20 @@
 #include "views/ValueCommands.h"
 
-#include "app/AppState.h"
-#include "app/SafeLifecycle.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/ModalDialog.h"
 #include "dialogs/TwoFieldDialog.h"
 #include "document/DocumentAccess.h"
 #include "document/Schema.h"
 #include "resources/Texts.h"
+#include "session/SafeSession.h"
+#include "session/Settings.h"
 #include "views/CategoryTree.h"
 #include "views/TreeCommands.h"
 #include "views/ValueList.h"
+#include "views/Workspace.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMainWindow>
 #include <QMimeData>
 #include <QPointer>
 #include <QTimer>
@@ -56,18 +56,18 @@ QTimer *ClearTimer()
     return copied.timer;
 }
 
-ValueDisplay DisplayOf(const AppState &state)
+ValueDisplay DisplayOf(const Workspace &state)
 {
     return state.showValues ? ValueDisplay::Shown : ValueDisplay::Hidden;
 }
 
-NodeHandle CurrentNode(const AppState &state)
+NodeHandle CurrentNode(const Workspace &state)
 {
     return state.tree ? CategoryTree::NodeOf(state.tree->CurrentItem()) : NodeHandle();
 }
 
 // The whole text a row stands for, read from the safe rather than from the cell.
-QString RowValueText(const AppState &state, int row)
+QString RowValueText(const Workspace &state, int row)
 {
     const NodeHandle value = state.list->NodeOfRow(row);
     if (!value.IsNull())
@@ -79,7 +79,7 @@ QString RowValueText(const AppState &state, int row)
 
 } // namespace
 
-void CopyValues(AppState &state)
+void CopyValues(Workspace &state)
 {
     if (!state.list)
         return;
@@ -94,7 +94,7 @@ void CopyValues(AppState &state)
     (void)state.copyBuffer.CopyNodes(values);
 }
 
-void CopyValueText(AppState &state)
+void CopyValueText(Workspace &state)
 {
     // The command copies what the list shows, and the list hides values behind "*".
     if (!state.list || !state.showValues)
@@ -135,7 +135,7 @@ void SetCopiedValueTextLifetime(std::chrono::milliseconds lifetime)
     Copied().lifetime = lifetime;
 }
 
-void EditValue(AppState &state)
+void EditValue(Workspace &state)
 {
     if (!state.list)
         return;
@@ -151,7 +151,7 @@ void EditValue(AppState &state)
     if (value.IsNull() || name.code != DomCode::Ok)
         return;
     const QString text = value.Text();
-    TwoFieldDialog dialog(state.mainWindow, state.settings.generator);
+    TwoFieldDialog dialog(state.window, state.settings.generator);
     dialog.SetFirstLabel(Texts::kNameLabel);
     dialog.SetSecondLabel(Texts::kValueLabel);
     dialog.SetFirstText(name.text);
@@ -164,19 +164,19 @@ void EditValue(AppState &state)
     if (dialog.FirstText() != name.text
         && SetAttributeText(value, Schema::kNameAttribute, dialog.FirstText()) != DomCode::Ok)
         return;
-    MarkChanged(state);
+    state.session.MarkChanged();
     if (dialog.SecondText() != text)
         (void)value.SetText(dialog.SecondText());
     // The row shows what the safe now holds, also when the text could not be written.
     state.list->SetRowTexts(row, dialog.FirstText(), value.Text(), DisplayOf(state));
 }
 
-void DeleteValues(AppState &state)
+void DeleteValues(Workspace &state)
 {
     if (!state.list)
         return;
     const MessageBox::Answer answer
-        = MessageBox::Show(state.mainWindow, Texts::kDeleteQuestion, MessageBox::Icon::Question,
+        = MessageBox::Show(state.window, Texts::kDeleteQuestion, MessageBox::Icon::Question,
                            MessageBox::Buttons::YesNo);
     if (answer != MessageBox::Answer::Yes)
         return;
@@ -190,6 +190,6 @@ void DeleteValues(AppState &state)
         if (value.IsNull() || parent.IsNull() || parent.RemoveChild(value) != DomCode::Ok)
             continue;
         state.list->DeleteRow(row);
-        MarkChanged(state);
+        state.session.MarkChanged();
     }
 }

@@ -1,11 +1,13 @@
 #include "views/ValueList.h"
 
-#include "app/AppState.h"
 #include "document/DocumentAccess.h"
 #include "document/NodeList.h"
 #include "document/Schema.h"
 #include "resources/Texts.h"
+#include "session/SafeSession.h"
+#include "session/Settings.h"
 #include "views/CategoryTree.h"
+#include "views/Workspace.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -154,7 +156,7 @@ void ValueList::keyPressEvent(QKeyEvent *event)
     QTreeWidget::keyPressEvent(event);
 }
 
-void RefreshValueList(AppState &state)
+void RefreshValueList(Workspace &state)
 {
     if (!state.list || !state.tree)
         return;

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QTreeWidget>
 
-struct AppState;
+struct Workspace;
 
 enum class ValueDisplay { Hidden, Shown };
 
@@ -40,4 +40,4 @@ protected:
 };
 
 // Refills the list for the tree's current item under the "Show Values" switch.
-void RefreshValueList(AppState &state);
+void RefreshValueList(Workspace &state);

@@ -2,10 +2,10 @@
 
 #include "GuiTestSupport.h"
 
-#include "app/CommandIds.h"
 #include "document/DocumentAccess.h"
 #include "document/NodeList.h"
 #include "document/Schema.h"
+#include "resources/CommandIds.h"
 #include "resources/Texts.h"
 #include "views/CategoryTree.h"
 #include "views/ValueList.h"
@@ -56,31 +56,31 @@ public:
         FileDialog::QueueFileName(path);
         GuiTest::QueueOpenPassword(kPassword);
         program.window->Dispatch(CommandId::Open);
-        if (!State().safeOpen)
+        if (!State().session.IsOpen())
             return false;
         program.window->Dispatch(CommandId::EnableEditing);
-        return State().editingEnabled;
+        return State().views.editingEnabled;
     }
 
     QTreeWidgetItem *Item(const QString &name) const
     {
         const QList<QTreeWidgetItem *> items
-            = program.state->tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+            = program.state->views.tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
         return items.isEmpty() ? nullptr : items.first();
     }
 
-    void Select(const QString &name) { State().tree->setCurrentItem(Item(name)); }
+    void Select(const QString &name) { State().views.tree->setCurrentItem(Item(name)); }
 
     QString CurrentText() const
     {
-        const QTreeWidgetItem *current = program.state->tree->CurrentItem();
+        const QTreeWidgetItem *current = program.state->views.tree->CurrentItem();
         return current ? current->text(0) : QString();
     }
 
     QStringList Tree() const
     {
         QStringList lines;
-        const CategoryTree *tree = program.state->tree;
+        const CategoryTree *tree = program.state->views.tree;
         for (int index = 0; index < tree->topLevelItemCount(); ++index)
             Describe(tree->topLevelItem(index), tree->CurrentItem(), 0, lines);
         return lines;
@@ -90,7 +90,7 @@ public:
     QStringList Rows() const
     {
         QStringList rows;
-        const ValueList *list = program.state->list;
+        const ValueList *list = program.state->views.list;
         for (int row = 0; row < list->RowCount(); ++row) {
             const QTreeWidgetItem *item = list->topLevelItem(row);
             const QString text = item->text(0) + "=" + item->text(1);
@@ -101,14 +101,14 @@ public:
 
     void SelectRows(const QList<int> &rows)
     {
-        ValueList *list = State().list;
+        ValueList *list = State().views.list;
         list->clearSelection();
         for (int row : rows)
             list->topLevelItem(row)->setSelected(true);
     }
 
     // The XML of everything inside Cards, as the safe file would hold it.
-    QString CardsXml() const { return InnerCards(program.state->document.XmlText()); }
+    QString CardsXml() const { return InnerCards(program.state->session.Document().XmlText()); }
 
     // A content of Cards as the program prints it, to compare with CardsXml.
     static QString Printed(const QString &cardsXml)
@@ -131,7 +131,7 @@ public:
 
     NodeHandle CurrentNode() const
     {
-        return CategoryTree::NodeOf(program.state->tree->CurrentItem());
+        return CategoryTree::NodeOf(program.state->views.tree->CurrentItem());
     }
 };
 

@@ -1,6 +1,6 @@
 #include "EditingFixture.h"
 
-#include "app/FindCommand.h"
+#include "views/FindCommand.h"
 
 #include <QRadioButton>
 
@@ -62,7 +62,7 @@ class FindTest : public QObject, private FixtureOwner
     Q_OBJECT
 
 private:
-    QString CurrentPath() { return PathOf(State().tree->CurrentItem()); }
+    QString CurrentPath() { return PathOf(State().views.tree->CurrentItem()); }
 
 private Q_SLOTS:
     void init() { QVERIFY(OpenFresh(kSafe)); }
@@ -113,7 +113,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, fromFirst);
         QFETCH(QString, found);
-        State().tree->setCurrentItem(ItemAt(State().tree, current));
+        State().views.tree->setCurrentItem(ItemAt(State().views.tree, current));
         QCOMPARE(CurrentPath(), current);
         QueueSearch(text, fromFirst);
         F().program.window->Dispatch(CommandId::Find);
@@ -124,28 +124,28 @@ private Q_SLOTS:
         }
         QCOMPARE(ShownTexts(), QStringList());
         QCOMPARE(CurrentPath(), found);
-        QVERIFY(State().tree->CurrentItem()->isSelected());
+        QVERIFY(State().views.tree->CurrentItem()->isSelected());
         // The found item's categories open to show it, and the list shows it.
-        for (QTreeWidgetItem *item = State().tree->CurrentItem()->parent(); item;
+        for (QTreeWidgetItem *item = State().views.tree->CurrentItem()->parent(); item;
              item = item->parent())
             QVERIFY(item->isExpanded());
-        QCOMPARE(F().CurrentNode(), CategoryTree::NodeOf(State().tree->CurrentItem()));
+        QCOMPARE(F().CurrentNode(), CategoryTree::NodeOf(State().views.tree->CurrentItem()));
         if (IsCard(F().CurrentNode()))
-            QCOMPARE(State().list->RowCount(), F().CurrentNode().Children().Count());
+            QCOMPARE(State().views.list->RowCount(), F().CurrentNode().Children().Count());
     }
 
     void findAgainFromFirstStaysOnTheFirst()
     {
-        QVERIFY(FindAndSelect(State(), "Mail", FindStart::FirstItem));
-        QVERIFY(FindAndSelect(State(), "Mail", FindStart::FirstItem));
+        QVERIFY(FindAndSelect(State().views, "Mail", FindStart::FirstItem));
+        QVERIFY(FindAndSelect(State().views, "Mail", FindStart::FirstItem));
         QCOMPARE(CurrentPath(), QString("Home/Mail"));
     }
 
     void filterHidesCardsFromFind()
     {
         F().program.window->Dispatch(CommandId::ShowNotActual);
-        QVERIFY(!FindAndSelect(State(), "Bank", FindStart::FirstItem));
-        QVERIFY(FindAndSelect(State(), "Mail", FindStart::FirstItem));
+        QVERIFY(!FindAndSelect(State().views, "Bank", FindStart::FirstItem));
+        QVERIFY(FindAndSelect(State().views, "Mail", FindStart::FirstItem));
         QCOMPARE(CurrentPath(), QString("Home/Mail"));
     }
 
@@ -160,7 +160,7 @@ private Q_SLOTS:
     void findWorksWithoutEditing()
     {
         F().program.window->Dispatch(CommandId::EnableEditing);
-        QVERIFY(!State().editingEnabled);
+        QVERIFY(!State().views.editingEnabled);
         QueueSearch("Shop", true);
         F().program.window->Dispatch(CommandId::Find);
         QCOMPARE(CurrentPath(), QString("Work/Shop"));

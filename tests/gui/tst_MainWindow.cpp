@@ -1,8 +1,8 @@
 #include "GuiTestSupport.h"
 
 #include "app/Help.h"
-#include "app/Settings.h"
 #include "resources/Texts.h"
+#include "session/Settings.h"
 #include "views/CategoryTree.h"
 #include "views/ValueList.h"
 
@@ -33,7 +33,7 @@ QString SafeXml()
 
 QTreeWidgetItem *ItemByPath(const AppState &state, const QStringList &path)
 {
-    QTreeWidgetItem *item = state.tree->RootItem();
+    QTreeWidgetItem *item = state.views.tree->RootItem();
     for (const QString &name : path) {
         QTreeWidgetItem *next = nullptr;
         for (int index = 0; item && index < item->childCount(); ++index) {
@@ -84,7 +84,7 @@ private:
         FileDialog::QueueFileName(SafePath());
         QueueOpenPassword(kPassword);
         m_program.window->Dispatch(CommandId::Open);
-        QVERIFY(State().safeOpen);
+        QVERIFY(State().session.IsOpen());
     }
 
     // A later start of the program, reading what the last one left in the settings.
@@ -93,7 +93,7 @@ private:
         m_program.Stop();
         m_program = Program();
         State().settings = LoadSettings();
-        State().safePath = State().settings.fileName;
+        State().session.SetPath(State().settings.fileName);
         m_program.Start();
     }
 
@@ -117,17 +117,17 @@ private Q_SLOTS:
     void cardValuesHiddenThenShown()
     {
         StartWithSafe();
-        State().tree->setCurrentItem(ItemByPath(State(), {"Internet", "Mail"}));
+        State().views.tree->setCurrentItem(ItemByPath(State(), {"Internet", "Mail"}));
         const QList<QStringList> hidden = {{"Login", "*"}, {"Password", "*"}, {"Note", "*"}};
         const QList<QStringList> shown
             = {{"Login", "me"}, {"Password", kSecretValue}, {"Note", ""}};
-        QCOMPARE(Rows(*State().list), hidden);
-        QCOMPARE(State().list->SelectedRows(), QList<int>{0});
+        QCOMPARE(Rows(*State().views.list), hidden);
+        QCOMPARE(State().views.list->SelectedRows(), QList<int>{0});
         m_program.window->Dispatch(CommandId::ShowValues);
-        QCOMPARE(Rows(*State().list), shown);
-        QCOMPARE(State().list->SelectedRows(), QList<int>{0});
+        QCOMPARE(Rows(*State().views.list), shown);
+        QCOMPARE(State().views.list->SelectedRows(), QList<int>{0});
         m_program.window->Dispatch(CommandId::ShowValues);
-        QCOMPARE(Rows(*State().list), hidden);
+        QCOMPARE(Rows(*State().views.list), hidden);
     }
 
     void categoryShowsItsDescription_data()
@@ -143,24 +143,24 @@ private Q_SLOTS:
         QFETCH(QStringList, path);
         QFETCH(QString, description);
         StartWithSafe();
-        State().tree->setCurrentItem(ItemByPath(State(), path));
-        QCOMPARE(Rows(*State().list), QList<QStringList>({{"Description", "*"}}));
-        QVERIFY(State().list->NodeOfRow(0).IsNull());
+        State().views.tree->setCurrentItem(ItemByPath(State(), path));
+        QCOMPARE(Rows(*State().views.list), QList<QStringList>({{"Description", "*"}}));
+        QVERIFY(State().views.list->NodeOfRow(0).IsNull());
         m_program.window->Dispatch(CommandId::ShowValues);
-        QCOMPARE(Rows(*State().list), QList<QStringList>({{"Description", description}}));
-        State().tree->setCurrentItem(State().tree->RootItem());
-        QCOMPARE(State().list->RowCount(), 0);
+        QCOMPARE(Rows(*State().views.list), QList<QStringList>({{"Description", description}}));
+        State().views.tree->setCurrentItem(State().views.tree->RootItem());
+        QCOMPARE(State().views.list->RowCount(), 0);
     }
 
     void enableEditingChangesNothingShown()
     {
         StartWithSafe();
-        State().tree->setCurrentItem(ItemByPath(State(), {"Internet", "Mail"}));
-        const QList<QStringList> before = Rows(*State().list);
+        State().views.tree->setCurrentItem(ItemByPath(State(), {"Internet", "Mail"}));
+        const QList<QStringList> before = Rows(*State().views.list);
         m_program.window->Dispatch(CommandId::EnableEditing);
-        QVERIFY(State().editingEnabled);
-        QCOMPARE(Rows(*State().list), before);
-        QVERIFY(!State().changed);
+        QVERIFY(State().views.editingEnabled);
+        QCOMPARE(Rows(*State().views.list), before);
+        QVERIFY(!State().session.IsChanged());
     }
 
     void viewsShareTheHeight_data()
@@ -177,11 +177,11 @@ private Q_SLOTS:
         m_program.window->resize(320, height);
         m_program.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_program.window.get()));
-        const int tree = State().tree->height();
-        const int list = State().list->height();
+        const int tree = State().views.tree->height();
+        const int list = State().views.list->height();
         QVERIFY2(qAbs(tree * 121 - list * 147) <= 2 * 268,
                  qPrintable(QStringLiteral("tree %1, list %2").arg(tree).arg(list)));
-        QCOMPARE(State().tree->width(), m_program.window->centralWidget()->width());
+        QCOMPARE(State().views.tree->width(), m_program.window->centralWidget()->width());
         QCOMPARE(m_program.window->ViewProportions(), QList<int>({147, 121, 0}));
     }
 
@@ -203,7 +203,7 @@ private Q_SLOTS:
             m_program.Start();
         m_program.window->show();
         QVERIFY(QTest::qWaitForWindowActive(m_program.window.get()));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(State().tree));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(State().views.tree));
     }
 
     void settingsWrittenAtExitAndReadAtStart()
@@ -219,8 +219,8 @@ private Q_SLOTS:
 
         QueueOpenPassword(kPassword);
         Restart();
-        QVERIFY(State().safeOpen);
-        QCOMPARE(State().safePath, SafePath());
+        QVERIFY(State().session.IsOpen());
+        QCOMPARE(State().session.Path(), SafePath());
         QCOMPARE(State().settings.generator.length, 12u);
         QVERIFY(ShownTexts().isEmpty());
     }
@@ -249,7 +249,7 @@ private Q_SLOTS:
         m_program.Stop();
         QFile::remove(SafePath());
         Restart();
-        QVERIFY(!State().safeOpen);
+        QVERIFY(!State().session.IsOpen());
         QVERIFY(ShownTexts().isEmpty());
     }
 
@@ -258,8 +258,8 @@ private Q_SLOTS:
         StartWithSafe();
         QueueCancel();
         Restart();
-        QVERIFY(!State().safeOpen);
-        QCOMPARE(State().tree->topLevelItemCount(), 0);
+        QVERIFY(!State().session.IsOpen());
+        QCOMPARE(State().views.tree->topLevelItemCount(), 0);
         QVERIFY(ShownTexts().isEmpty());
     }
 
@@ -268,7 +268,7 @@ private Q_SLOTS:
         StartWithSafe();
         FileDialog::QueueFileName(QString());
         m_program.window->Dispatch(CommandId::Open);
-        QVERIFY(!State().safeOpen);
+        QVERIFY(!State().session.IsOpen());
         m_program.Stop();
         QVERIFY(LoadSettings().fileName.isEmpty());
     }
@@ -281,11 +281,11 @@ private Q_SLOTS:
         QVERIFY(WriteSafe(other, SafeXml(), QStringLiteral("other")));
         m_program = Program();
         State().settings = LoadSettings();
-        State().safePath = other;
+        State().session.SetPath(other);
         QueueOpenPassword(QStringLiteral("other"));
         m_program.Start();
-        QVERIFY(State().safeOpen);
-        QCOMPARE(State().safePath, other);
+        QVERIFY(State().session.IsOpen());
+        QCOMPARE(State().session.Path(), other);
     }
 
     void contentsOpensTheHelpPage()

@@ -1,7 +1,7 @@
 #include "EditingFixture.h"
 
-#include "app/PasswordCommands.h"
 #include "views/ContextMenus.h"
+#include "views/PasswordCommands.h"
 
 using namespace EditingTest;
 using namespace GuiTest;
@@ -63,7 +63,7 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(OpenFresh(kSafe));
-        State().showValues = true;
+        State().views.showValues = true;
     }
 
     void cleanup()
@@ -88,7 +88,7 @@ private Q_SLOTS:
                                         "Protected passwords: 2.\n\n"
                                         "Changed passwords marked as Not Actual."));
         QCOMPARE(shown[1].icon, MessageBox::Icon::Information);
-        QVERIFY(State().changed);
+        QVERIFY(State().session.IsChanged());
 
         for (const QString name : {"A", "B"}) {
             const QString password = ValueText(CardNode(name), Schema::kPasswordValue);
@@ -103,32 +103,32 @@ private Q_SLOTS:
         for (const QString name : {"C", "D"})
             QCOMPARE(ValueText(CardNode(name), Schema::kPasswordValue), name.toLower() + "1");
         // The list of the current card shows its new password and its history.
-        QCOMPARE(State().list->RowCount(), 4);
-        QCOMPARE(State().list->topLevelItem(0)->text(1),
+        QCOMPARE(State().views.list->RowCount(), 4);
+        QCOMPARE(State().views.list->topLevelItem(0)->text(1),
                  ValueText(CardNode("A"), Schema::kPasswordValue));
-        QCOMPARE(State().list->topLevelItem(2)->text(1), Schema::kNo);
+        QCOMPARE(State().views.list->topLevelItem(2)->text(1), Schema::kNo);
     }
 
     void changeAllAnsweredNoChangesNothing()
     {
         const QString before = F().CardsXml();
         MessageBox::QueueAnswer(MessageBox::Answer::No);
-        ChangeAllPasswordsCommand(State());
+        ChangeAllPasswordsCommand(State().views);
         QCOMPARE(ShownTexts(), QStringList{Texts::kChangeAllQuestion});
         QCOMPARE(F().CardsXml(), before);
-        QVERIFY(!State().changed);
+        QVERIFY(!State().session.IsChanged());
     }
 
     void changeAllWithoutCardsReportsZeros()
     {
         QVERIFY(F().Open("<Category Name=\"Empty\"/>", "empty.cfl"));
         MessageBox::QueueAnswer(MessageBox::Answer::Yes);
-        ChangeAllPasswordsCommand(State());
+        ChangeAllPasswordsCommand(State().views);
         QCOMPARE(ShownTexts(), (QStringList{Texts::kChangeAllQuestion,
                                             "Passwords found: 0\nChanged passwords: 0\n"
                                             "Protected passwords: 0.\n\n"
                                             "Changed passwords marked as Not Actual."}));
-        QVERIFY(!State().changed);
+        QVERIFY(!State().session.IsChanged());
     }
 
     void changeCardPassword_data()
@@ -149,12 +149,12 @@ private Q_SLOTS:
         QFETCH(int, answer);
         QFETCH(QString, report);
         QVERIFY(F().Open(kSingleSafe, "single.cfl"));
-        State().showValues = true;
+        State().views.showValues = true;
         F().Select(card);
         const QString before = F().CardsXml();
-        const int rows = State().list->RowCount();
+        const int rows = State().views.list->RowCount();
         MessageBox::QueueAnswer(MessageBox::Answer(answer));
-        RunContextCommand(State(), CommandId::ChangeCardPassword);
+        RunContextCommand(State().views, CommandId::ChangeCardPassword);
         const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
         QCOMPARE(shown[0].text, Texts::kChangeCardQuestion);
         QCOMPARE(shown[0].icon, MessageBox::Icon::Information);
@@ -165,7 +165,7 @@ private Q_SLOTS:
             QCOMPARE(shown[1].icon, MessageBox::Icon::Information);
         }
         const bool changed = report == Texts::kCardPasswordChanged;
-        QCOMPARE(State().changed, changed);
+        QCOMPARE(State().session.IsChanged(), changed);
         if (!changed) {
             QCOMPARE(F().CardsXml(), before);
             return;
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QVERIFY(history[0].startsWith(Schema::kOldPasswordPrefix));
         QVERIFY(history[0].endsWith("=e1"));
         // The list shows the new history row at once.
-        QCOMPARE(State().list->RowCount(), rows + 1);
+        QCOMPARE(State().views.list->RowCount(), rows + 1);
     }
 };
 

@@ -1,11 +1,11 @@
 #include "GuiTestSupport.h"
 
 #include "app/SafeLifecycle.h"
-#include "app/Settings.h"
 #include "document/DocumentAccess.h"
 #include "document/NodeList.h"
 #include "document/Schema.h"
 #include "resources/Texts.h"
+#include "session/Settings.h"
 #include "storage/SafeCodec.h"
 #include "views/CategoryTree.h"
 #include "views/ValueList.h"
@@ -30,7 +30,7 @@ const QString kPassword = QStringLiteral("Zebra-Pass-71");
 QStringList TopLevelNames(const AppState &state)
 {
     QStringList names;
-    const QTreeWidgetItem *root = state.tree->RootItem();
+    const QTreeWidgetItem *root = state.views.tree->RootItem();
     for (int index = 0; root && index < root->childCount(); ++index)
         names.append(root->child(index)->text(0));
     return names;
@@ -39,9 +39,9 @@ QStringList TopLevelNames(const AppState &state)
 // Renames the first category, as an edit command would.
 void ChangeSafe(AppState &state, const QString &name)
 {
-    NodeHandle first = CardsElement(state.document).Children().Item(0);
+    NodeHandle first = CardsElement(state.session.Document()).Children().Item(0);
     QCOMPARE(SetAttributeText(first, Schema::kNameAttribute, name), DomCode::Ok);
-    MarkChanged(state);
+    state.session.MarkChanged();
 }
 
 QStringList NamesInFile(const QString &path, const QString &password)
@@ -91,7 +91,7 @@ private:
         QVERIFY(WriteSafe(SafePath(), kSafeXml, kPassword));
         m_program.Start();
         OpenThroughMenu(SafePath(), kPassword);
-        QVERIFY(State().safeOpen);
+        QVERIFY(State().session.IsOpen());
     }
 
 private Q_SLOTS:
@@ -114,11 +114,11 @@ private Q_SLOTS:
     void openWithRightPassword()
     {
         StartWithSafe();
-        QCOMPARE(State().tree->RootItem()->text(0), Texts::kRootItem);
+        QCOMPARE(State().views.tree->RootItem()->text(0), Texts::kRootItem);
         QCOMPARE(TopLevelNames(State()), QStringList({"Internet", "Bank"}));
-        QCOMPARE(State().tree->CurrentItem(), State().tree->RootItem());
-        QVERIFY(State().tree->RootItem()->isExpanded());
-        QCOMPARE(State().list->RowCount(), 0);
+        QCOMPARE(State().views.tree->CurrentItem(), State().views.tree->RootItem());
+        QVERIFY(State().views.tree->RootItem()->isExpanded());
+        QCOMPARE(State().views.list->RowCount(), 0);
         QVERIFY(HasSafeBar(State()));
         QVERIFY(ShownTexts().isEmpty());
     }
@@ -154,8 +154,8 @@ private Q_SLOTS:
         m_program.Start();
         OpenThroughMenu(SafePath(), password);
         QCOMPARE(ShownTexts(), QStringList{message});
-        QVERIFY(!State().safeOpen);
-        QCOMPARE(State().tree->topLevelItemCount(), 0);
+        QVERIFY(!State().session.IsOpen());
+        QCOMPARE(State().views.tree->topLevelItemCount(), 0);
         QVERIFY(!HasSafeBar(State()));
     }
 
@@ -187,8 +187,8 @@ private Q_SLOTS:
         QCOMPARE(shown.first().text, Texts::kSaveQuestion);
         QCOMPARE(shown.first().buttons, MessageBox::Buttons::YesNoCancel);
         QCOMPARE(NamesInFile(SafePath(), kPassword), namesInFile);
-        QCOMPARE(State().safeOpen, stillOpen);
-        QCOMPARE(State().changed, stillOpen);
+        QCOMPARE(State().session.IsOpen(), stillOpen);
+        QCOMPARE(State().session.IsChanged(), stillOpen);
     }
 
     void failedSaveKeepsTheSafeOpen()
@@ -206,16 +206,16 @@ private Q_SLOTS:
         FileDialog::QueueFileName(QString()); // a command that goes on cancels its file dialog
         m_program.window->Dispatch(CommandId::Open);
         QCOMPARE(ShownTexts(), QStringList({Texts::kSaveQuestion, Texts::kErrorInEncoding}));
-        QVERIFY(State().safeOpen);
-        QVERIFY(State().changed);
-        QCOMPARE(State().safePath, path);
+        QVERIFY(State().session.IsOpen());
+        QVERIFY(State().session.IsChanged());
+        QCOMPARE(State().session.Path(), path);
 
         // Closing the program after a failed save neither ends it nor drops the changes.
         MessageBox::QueueAnswer(MessageBox::Answer::Yes);
         QVERIFY(!m_program.window->close());
         QVERIFY(m_program.window->isVisible());
         QCOMPARE(ShownTexts(), QStringList({Texts::kSaveQuestion, Texts::kErrorInEncoding}));
-        QVERIFY(State().safeOpen);
+        QVERIFY(State().session.IsOpen());
     }
 
     void exitAsksAndCancelKeepsRunning()
@@ -258,15 +258,15 @@ private Q_SLOTS:
         QCOMPARE(shown.first().buttons, MessageBox::Buttons::YesNo);
         if (answer == MessageBox::Answer::No) {
             QCOMPARE(FileBytes(SafePath()), before);
-            QVERIFY(!State().safeOpen);
-            QVERIFY(State().safePath.isEmpty());
+            QVERIFY(!State().session.IsOpen());
+            QVERIFY(State().session.Path().isEmpty());
             return;
         }
-        QVERIFY(State().safeOpen);
+        QVERIFY(State().session.IsOpen());
         QVERIFY(HasSafeBar(State()));
         QVERIFY(NamesInFile(SafePath(), QStringLiteral("fresh")).isEmpty());
         QVERIFY(OpenSafeFile(SafePath(), QStringLiteral("fresh")).Ok());
-        QCOMPARE(State().tree->RootItem()->childCount(), 0);
+        QCOMPARE(State().views.tree->RootItem()->childCount(), 0);
     }
 
     void newThenCancelledPasswordWritesNothing()
@@ -276,8 +276,8 @@ private Q_SLOTS:
         QueueCancel();
         m_program.window->Dispatch(CommandId::New);
         QVERIFY(!QFile::exists(SafePath()));
-        QVERIFY(!State().safeOpen);
-        QCOMPARE(State().safePath, SafePath());
+        QVERIFY(!State().session.IsOpen());
+        QCOMPARE(State().session.Path(), SafePath());
         QVERIFY(ShownTexts().isEmpty());
     }
 
@@ -290,9 +290,9 @@ private Q_SLOTS:
 
         OpenThroughMenu(SafePath(), kPassword);
         QCOMPARE(ShownTexts(), QStringList{Texts::kPasswordIncorrect});
-        QVERIFY(!State().safeOpen);
+        QVERIFY(!State().session.IsOpen());
         OpenThroughMenu(SafePath(), QStringLiteral("new-one"));
-        QVERIFY(State().safeOpen);
+        QVERIFY(State().session.IsOpen());
         QCOMPARE(TopLevelNames(State()), QStringList({"Internet", "Bank"}));
     }
 
@@ -308,8 +308,8 @@ private Q_SLOTS:
         QueueNewPassword(QStringLiteral("new-one"));
         m_program.window->Dispatch(CommandId::ChangeSafePassword);
         QCOMPARE(ShownTexts(), QStringList{Texts::kErrorInEncoding});
-        QCOMPARE(State().safePassword, kPassword);
-        QVERIFY(State().changed);
+        QCOMPARE(State().session.Password(), kPassword);
+        QVERIFY(State().session.IsChanged());
 
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("gone")));
         m_program.window->Dispatch(CommandId::Save);
@@ -328,8 +328,8 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().buttons, MessageBox::Buttons::YesNo);
         QCOMPARE(FileBytes(SafePath()), before);
-        QCOMPARE(State().safePassword, kPassword);
-        QVERIFY(State().changed);
+        QCOMPARE(State().session.Password(), kPassword);
+        QVERIFY(State().session.IsChanged());
     }
 
     void saveWithoutChangesWritesNothing()
@@ -341,7 +341,7 @@ private Q_SLOTS:
         ChangeSafe(State(), QStringLiteral("Renamed"));
         m_program.window->Dispatch(CommandId::Save);
         QCOMPARE(NamesInFile(SafePath(), kPassword), QStringList({"Renamed", "Bank"}));
-        QVERIFY(!State().changed);
+        QVERIFY(!State().session.IsChanged());
     }
 
     void switchesResetOnEveryOpenedSafe()
@@ -356,10 +356,12 @@ private Q_SLOTS:
             action->trigger();
             QVERIFY(action->isChecked());
         }
-        QVERIFY(State().editingEnabled && State().showValues && State().notActualFilter);
+        QVERIFY(State().views.editingEnabled && State().views.showValues
+                && State().views.notActualFilter);
 
         OpenThroughMenu(SafePath(), kPassword);
-        QVERIFY(!State().editingEnabled && !State().showValues && !State().notActualFilter);
+        QVERIFY(!State().views.editingEnabled && !State().views.showValues
+                && !State().views.notActualFilter);
         for (CommandId command : switches) {
             const QString name = QStringLiteral("action%1").arg(static_cast<int>(command));
             auto *action = State().menuBar->findChild<QAction *>(name);

@@ -83,9 +83,9 @@ private Q_SLOTS:
         QFETCH(QStringList, tree);
         QFETCH(QString, xml);
         F().Select(at);
-        State().showValues = true;
+        State().views.showValues = true;
         QueueTwoFields("New", description);
-        AddCategory(State());
+        AddCategory(State().views);
         QCOMPARE(F().Tree(), tree);
         const QString printed = Fixture::Printed(xml);
         QVERIFY2(F().CardsXml().contains(printed), qPrintable(F().CardsXml()));
@@ -93,7 +93,7 @@ private Q_SLOTS:
         if (at == "Safe")
             QVERIFY(F().CardsXml().endsWith(printed));
         QCOMPARE(F().Rows(), QStringList{"[Description=" + description + "]"});
-        QVERIFY(State().changed);
+        QVERIFY(State().session.IsChanged());
     }
 
     void cancelledDialogsChangeNothing_data()
@@ -115,10 +115,10 @@ private Q_SLOTS:
         F().Select(at);
         const QStringList tree = F().Tree();
         QueueCancel();
-        RunContextCommand(State(), CommandId(command));
+        RunContextCommand(State().views, CommandId(command));
         QCOMPARE(F().CardsXml(), before);
         QCOMPARE(F().Tree(), tree);
-        QVERIFY(!State().changed);
+        QVERIFY(!State().session.IsChanged());
     }
 
     void cardFromEveryTemplate_data()
@@ -132,21 +132,21 @@ private Q_SLOTS:
     {
         QFETCH(int, row);
         F().Select("Shops");
-        State().showValues = true;
+        State().views.showValues = true;
         QueueCard("My card", row);
-        AddCard(State());
+        AddCard(State().views);
         QCOMPARE(F().Tree(), (QStringList{"+Safe", "  +Web", "    Mail", "    +Shops",
                                           "      Books", "      *My card", "  Bank"}));
-        QVERIFY(State().changed);
+        QVERIFY(State().session.IsChanged());
         const NodeHandle card = F().CurrentNode();
         QVERIFY(IsCard(card));
         QCOMPARE(GetAttributeText(card, Schema::kNameAttribute).text, QString("My card"));
         QCOMPARE(card.Parent(), CategoryTree::NodeOf(F().Item("Shops")));
         // The list shows the new card's values, a fresh password among them.
         const QStringList names = TemplateValueNames(row);
-        QCOMPARE(State().list->RowCount(), names.size());
+        QCOMPARE(State().views.list->RowCount(), names.size());
         for (int index = 0; index < names.size(); ++index) {
-            const QTreeWidgetItem *item = State().list->topLevelItem(index);
+            const QTreeWidgetItem *item = State().views.list->topLevelItem(index);
             QCOMPARE(item->text(0), names[index]);
             if (names[index] == Schema::kPasswordValue)
                 QCOMPARE(item->text(1).size(), qsizetype(State().settings.generator.length));
@@ -158,14 +158,14 @@ private Q_SLOTS:
     void editCategoryRenamesInPlace()
     {
         F().Select("Web");
-        State().showValues = true;
+        State().views.showValues = true;
         QTreeWidgetItem *item = F().Item("Web");
         QueueTwoFields("Internet", "All sites");
-        EditCategory(State());
+        EditCategory(State().views);
         QCOMPARE(F().Item("Internet"), item);
         QCOMPARE(F().Rows(), QStringList{"[Description=All sites]"});
         QVERIFY(F().CardsXml().startsWith("<Category Name=\"Internet\" Descr=\"All sites\">"));
-        QVERIFY(State().changed);
+        QVERIFY(State().session.IsChanged());
     }
 
     void editConfirmedUnchangedKeepsTheSafe()
@@ -176,23 +176,23 @@ private Q_SLOTS:
         F().Select(longName);
         const QString before = F().CardsXml();
         QueueOk();
-        EditCategory(State());
+        EditCategory(State().views);
         QCOMPARE(F().CardsXml(), before);
-        QVERIFY(!State().changed);
+        QVERIFY(!State().session.IsChanged());
     }
 
     void editCardKeepsTheList()
     {
         F().Select("Bank");
-        State().showValues = true;
-        RefreshValueList(State());
+        State().views.showValues = true;
+        RefreshValueList(State().views);
         F().SelectRows({1});
         QueueFields({{"text", "Savings"}});
-        EditCard(State());
+        EditCard(State().views);
         QCOMPARE(F().CurrentText(), QString("Savings"));
         QCOMPARE(F().Rows(), (QStringList{"PIN=1234", "[ActualPassword=Yes]"}));
         QVERIFY(F().CardsXml().contains("<Card Name=\"Savings\"><Value Name=\"PIN\">"));
-        QVERIFY(State().changed);
+        QVERIFY(State().session.IsChanged());
     }
 
     void deleteTakesTheSubtree_data()
@@ -217,7 +217,7 @@ private Q_SLOTS:
         const QString before = F().CardsXml();
         F().Select("Web");
         MessageBox::QueueAnswer(MessageBox::Answer(answer));
-        DeleteTreeItem(State());
+        DeleteTreeItem(State().views);
         const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, Texts::kDeleteQuestion);
@@ -230,9 +230,9 @@ private Q_SLOTS:
             line.remove(QLatin1Char('*'));
         QCOMPARE(lines, tree);
         QCOMPARE(F().CardsXml(), xml.isEmpty() ? before : Fixture::Printed(xml));
-        QCOMPARE(State().changed, xml.size() > 0);
+        QCOMPARE(State().session.IsChanged(), xml.size() > 0);
         // The list shows whatever item is current now.
-        QCOMPARE(State().list->RowCount() > 0, !F().CurrentNode().IsNull());
+        QCOMPARE(State().views.list->RowCount() > 0, !F().CurrentNode().IsNull());
     }
 
     void pasteFollowsTheRules_data()
@@ -260,29 +260,30 @@ private Q_SLOTS:
         QFETCH(QString, target);
         QFETCH(bool, pasted);
         F().Select(copied);
-        CopyTreeItem(State(),
+        CopyTreeItem(State().views,
                      IsCard(F().CurrentNode()) ? FragmentKind::Card : FragmentKind::Category);
-        QVERIFY(!State().changed);
+        QVERIFY(!State().session.IsChanged());
         const QString copiedXml = F().CurrentNode().XmlText();
         const QString before = F().CardsXml();
         F().Select(target);
         QTreeWidgetItem *targetItem = F().Item(target);
         const int children = targetItem->childCount();
         if (IsCard(F().CurrentNode()))
-            PasteIntoCard(State());
+            PasteIntoCard(State().views);
         else
-            PasteIntoCategory(State());
-        QCOMPARE(State().changed, pasted);
+            PasteIntoCategory(State().views);
+        QCOMPARE(State().session.IsChanged(), pasted);
         if (!pasted) {
             QCOMPARE(F().CardsXml(), before);
             return;
         }
         QCOMPARE(targetItem->childCount(), children + 1);
-        QCOMPARE(State().tree->CurrentItem(), targetItem->child(children));
+        QCOMPARE(State().views.tree->CurrentItem(), targetItem->child(children));
         QCOMPARE(F().CurrentText(), copied);
         QCOMPARE(F().CurrentNode().XmlText(), copiedXml);
-        QCOMPARE(F().CurrentNode().Parent(), target == "Safe" ? CardsElement(State().document)
-                                                              : CategoryTree::NodeOf(targetItem));
+        QCOMPARE(F().CurrentNode().Parent(), target == "Safe"
+                                                 ? CardsElement(State().session.Document())
+                                                 : CategoryTree::NodeOf(targetItem));
         // The copied item stays where it was, beside its copy.
         QCOMPARE(F().CardsXml().count(copiedXml), 2);
     }
@@ -290,10 +291,10 @@ private Q_SLOTS:
     void categoryPastedIntoItselfIsTheCopiedSnapshot()
     {
         F().Select("Web");
-        CopyTreeItem(State(), FragmentKind::Category);
-        PasteIntoCategory(State());
+        CopyTreeItem(State().views, FragmentKind::Category);
+        PasteIntoCategory(State().views);
         F().Select("Web");
-        PasteIntoCategory(State());
+        PasteIntoCategory(State().views);
         QCOMPARE(F().Tree(),
                  (QStringList{"+Safe", "  +Web", "    Mail", "    Shops", "      Books", "    Web",
                               "      Mail", "      Shops", "        Books", "    *Web",
@@ -312,39 +313,39 @@ private Q_SLOTS:
                          "<Value Name=\"ActualPassword\">Yes</Value></Card></Category>",
                          "filter.cfl"));
         F().Select("K");
-        CopyTreeItem(State(), FragmentKind::Category);
+        CopyTreeItem(State().views, FragmentKind::Category);
         F().program.window->Dispatch(CommandId::ShowNotActual);
         QVERIFY(!F().Item("Actual"));
         F().Select("Safe");
-        PasteIntoCategory(State());
+        PasteIntoCategory(State().views);
         QCOMPARE(F().Tree(), (QStringList{"+Safe", "  K", "  *K", "    Actual"}));
-        QVERIFY(State().changed);
+        QVERIFY(State().session.IsChanged());
     }
 
     void pasteIntoASafeOpenedLater()
     {
         F().Select("Bank");
-        CopyTreeItem(State(), FragmentKind::Card);
+        CopyTreeItem(State().views, FragmentKind::Card);
         QVERIFY(F().Open("<Category Name=\"Other\"/>", "other.cfl"));
         F().Select("Other");
-        PasteIntoCategory(State());
+        PasteIntoCategory(State().views);
         QCOMPARE(F().Tree(), (QStringList{"+Safe", "  +Other", "    *Bank"}));
         QCOMPARE(F().CardsXml(),
                  QString("<Category Name=\"Other\"><Card Name=\"Bank\"><Value Name=\"PIN\">1234"
                          "</Value><Value Name=\"ActualPassword\">Yes</Value></Card></Category>"));
-        QVERIFY(State().changed);
+        QVERIFY(State().session.IsChanged());
     }
 
     void addValueFromTheCardMenu()
     {
         F().Select("Mail");
-        State().showValues = true;
+        State().views.showValues = true;
         QueueTwoFields("Password", "");
-        RunContextCommand(State(), CommandId::AddValueToCard);
+        RunContextCommand(State().views, CommandId::AddValueToCard);
         QCOMPARE(F().Rows(), (QStringList{"[Login=me]", "Password="}));
         QVERIFY(F().CardsXml().contains(
             "<Card Name=\"Mail\"><Value Name=\"Login\">me</Value><Value Name=\"Password\""));
-        QVERIFY(State().changed);
+        QVERIFY(State().session.IsChanged());
     }
 
     void menuCommandsReachTheirItems_data()
@@ -365,9 +366,9 @@ private Q_SLOTS:
         QFETCH(QString, current);
         F().Select(at);
         QueueFields({{"firstText", "N"}, {"text", "N"}, {"cardName", "N"}});
-        RunContextCommand(State(), CommandId(command));
+        RunContextCommand(State().views, CommandId(command));
         QCOMPARE(F().CurrentText(), current);
-        QVERIFY(State().changed);
+        QVERIFY(State().session.IsChanged());
     }
 };
 

@@ -35,8 +35,8 @@ private Q_SLOTS:
         SetCopiedValueTextLifetime(kCopiedValueTextLifetime);
         QVERIFY(OpenFresh(kSafe));
         F().Select("Mail");
-        State().showValues = true;
-        RefreshValueList(State());
+        State().views.showValues = true;
+        RefreshValueList(State().views);
     }
 
     void cleanup()
@@ -50,11 +50,11 @@ private Q_SLOTS:
     void addValueIsTheLastRow()
     {
         QueueTwoFields("Phone", "555");
-        RunContextCommand(State(), CommandId::AddValue);
+        RunContextCommand(State().views, CommandId::AddValue);
         QCOMPARE(F().Rows().last(), QString("Phone=555"));
         QVERIFY(F().CardsXml().contains(
             "<Value Name=\"PIN\">77</Value><Value Name=\"Phone\">555</Value></Card>"));
-        QVERIFY(State().changed);
+        QVERIFY(State().session.IsChanged());
     }
 
     void editValueUpdatesItsRow_data()
@@ -69,15 +69,15 @@ private Q_SLOTS:
     {
         QFETCH(bool, shown);
         QFETCH(QString, row);
-        State().showValues = shown;
-        RefreshValueList(State());
+        State().views.showValues = shown;
+        RefreshValueList(State().views);
         F().SelectRows({1});
         QueueTwoFields("Code", "pw2");
-        EditValue(State());
+        EditValue(State().views);
         QCOMPARE(F().Rows().at(1), row);
         QCOMPARE(F().Rows().size(), 4);
         QVERIFY(F().CardsXml().contains("<Value Name=\"Code\">pw2</Value>"));
-        QVERIFY(State().changed);
+        QVERIFY(State().session.IsChanged());
     }
 
     void editConfirmedUnchangedKeepsTheText_data()
@@ -91,37 +91,37 @@ private Q_SLOTS:
     void editConfirmedUnchangedKeepsTheText()
     {
         QFETCH(QString, text);
-        NodeHandle value = State().list->NodeOfRow(2);
+        NodeHandle value = State().views.list->NodeOfRow(2);
         QCOMPARE(value.SetText(text), DomCode::Ok);
-        RefreshValueList(State());
+        RefreshValueList(State().views);
         F().SelectRows({2});
         const QString before = F().CardsXml();
         QueueOk();
-        EditValue(State());
+        EditValue(State().views);
         QCOMPARE(value.Text(), text);
         QCOMPARE(F().CardsXml(), before);
-        QVERIFY(!State().changed);
+        QVERIFY(!State().session.IsChanged());
     }
 
     void editedNameKeepsAnUntouchedMultiLineText()
     {
-        NodeHandle value = State().list->NodeOfRow(2);
+        NodeHandle value = State().views.list->NodeOfRow(2);
         const QString text = QStringLiteral("line one\nline two");
         QCOMPARE(value.SetText(text), DomCode::Ok);
-        RefreshValueList(State());
+        RefreshValueList(State().views);
         F().SelectRows({2});
         QueueFields({{"firstText", "Memo"}});
-        EditValue(State());
+        EditValue(State().views);
         QCOMPARE(GetAttributeText(value, Schema::kNameAttribute).text, QString("Memo"));
         QCOMPARE(value.Text(), text);
-        QVERIFY(State().changed);
+        QVERIFY(State().session.IsChanged());
     }
 
     void doubleTapEditsTheFirstSelectedRow()
     {
         F().SelectRows({1, 3});
         QueueTwoFields("Secret", "x");
-        emit State().list->itemDoubleClicked(State().list->topLevelItem(3), 0);
+        emit State().views.list->itemDoubleClicked(State().views.list->topLevelItem(3), 0);
         QCOMPARE(F().Rows(), (QStringList{"Login=me", "[Secret=x]", "Note=n", "[PIN=77]"}));
     }
 
@@ -129,7 +129,7 @@ private Q_SLOTS:
     {
         F().Select("Web");
         QueueTwoFields("Internet", "All");
-        emit State().list->itemDoubleClicked(State().list->topLevelItem(0), 0);
+        emit State().views.list->itemDoubleClicked(State().views.list->topLevelItem(0), 0);
         QCOMPARE(F().CurrentText(), QString("Internet"));
         QCOMPARE(F().Rows(), QStringList{"[Description=All]"});
     }
@@ -138,11 +138,11 @@ private Q_SLOTS:
     {
         F().program.window->Dispatch(CommandId::EnableEditing);
         QueueTwoFields("Changed", "x");
-        emit State().list->itemDoubleClicked(State().list->topLevelItem(0), 0);
+        emit State().views.list->itemDoubleClicked(State().views.list->topLevelItem(0), 0);
         QCOMPARE(ModalDialog::QueuedScripts(), 1);
         ModalDialog::ClearScripts();
         QCOMPARE(F().Rows().first(), QString("[Login=me]"));
-        QVERIFY(!State().changed);
+        QVERIFY(!State().session.IsChanged());
     }
 
     void deleteValuesInOneConfirmation_data()
@@ -161,7 +161,7 @@ private Q_SLOTS:
         const QString before = F().CardsXml();
         F().SelectRows({0, 1, 3});
         MessageBox::QueueAnswer(MessageBox::Answer(answer));
-        RunContextCommand(State(), CommandId::DeleteValues);
+        RunContextCommand(State().views, CommandId::DeleteValues);
         QCOMPARE(ShownTexts(), QStringList{Texts::kDeleteQuestion});
         QCOMPARE(F().Rows(), rows);
         const bool deleted = answer == int(MessageBox::Answer::Yes);
@@ -170,7 +170,7 @@ private Q_SLOTS:
                                      "<Value Name=\"Note\">n</Value></Card><Card Name=\"Empty\"/>"
                                      "</Category>")
                                          : before);
-        QCOMPARE(State().changed, deleted);
+        QCOMPARE(State().session.IsChanged(), deleted);
     }
 
     void deleteSkipsARowWithoutValue()
@@ -179,32 +179,32 @@ private Q_SLOTS:
         F().Select("Web");
         F().SelectRows({0});
         MessageBox::QueueAnswer(MessageBox::Answer::Yes);
-        DeleteValues(State());
+        DeleteValues(State().views);
         QCOMPARE(F().Rows(), QStringList{"[Description=Sites]"});
-        QVERIFY(!State().changed);
+        QVERIFY(!State().session.IsChanged());
     }
 
     void copiedValuesPasteAtTheEndOfAnotherCard()
     {
         F().SelectRows({3, 1});
-        RunContextCommand(State(), CommandId::CopyValues);
-        QVERIFY(!State().changed);
+        RunContextCommand(State().views, CommandId::CopyValues);
+        QVERIFY(!State().session.IsChanged());
         F().Select("Empty");
-        RunContextCommand(State(), CommandId::PasteValues);
+        RunContextCommand(State().views, CommandId::PasteValues);
         QCOMPARE(F().Rows(), (QStringList{"[Password=pw1]", "PIN=77"}));
-        RunContextCommand(State(), CommandId::PasteIntoCard);
+        RunContextCommand(State().views, CommandId::PasteIntoCard);
         QCOMPARE(F().Rows(), (QStringList{"[Password=pw1]", "PIN=77", "Password=pw1", "PIN=77"}));
-        QVERIFY(State().changed);
+        QVERIFY(State().session.IsChanged());
     }
 
     void copyTextCopiesTheWholeValueAsASecret()
     {
         const QString value(300, QLatin1Char('v'));
-        QCOMPARE(State().list->NodeOfRow(1).SetText(value + "\nend"), DomCode::Ok);
-        RefreshValueList(State());
-        State().editingEnabled = false;
+        QCOMPARE(State().views.list->NodeOfRow(1).SetText(value + "\nend"), DomCode::Ok);
+        RefreshValueList(State().views);
+        State().views.editingEnabled = false;
         F().SelectRows({1, 2});
-        RunContextCommand(State(), CommandId::CopyValueText);
+        RunContextCommand(State().views, CommandId::CopyValueText);
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
         QVERIFY(data);
         QCOMPARE(data->text(), value + "\nend");
@@ -214,15 +214,15 @@ private Q_SLOTS:
     void copyTextOfACategoryIsItsDescription()
     {
         F().Select("Web");
-        CopyValueText(State());
+        CopyValueText(State().views);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("Sites"));
     }
 
     void copyTextNeedsShownValues()
     {
         QGuiApplication::clipboard()->setText("mine");
-        State().showValues = false;
-        CopyValueText(State());
+        State().views.showValues = false;
+        CopyValueText(State().views);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("mine"));
     }
 
@@ -238,7 +238,7 @@ private Q_SLOTS:
         QFETCH(bool, replaced);
         SetCopiedValueTextLifetime(20ms);
         F().SelectRows({1});
-        CopyValueText(State());
+        CopyValueText(State().views);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("pw1"));
         if (replaced)
             QGuiApplication::clipboard()->setText("mine");
@@ -250,7 +250,7 @@ private Q_SLOTS:
     void copiedTextIsClearedAtExit()
     {
         F().SelectRows({1});
-        CopyValueText(State());
+        CopyValueText(State().views);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("pw1"));
         ClearCopiedValueText();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());

@@ -95,13 +95,13 @@ private:
         FileDialog::QueueFileName(path);
         QueueOpenPassword(kPassword);
         m_program.window->Dispatch(CommandId::Open);
-        QVERIFY(State().safeOpen);
+        QVERIFY(State().session.IsOpen());
     }
 
     QTreeWidgetItem *Item(const QString &name)
     {
         const QList<QTreeWidgetItem *> items
-            = State().tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+            = State().views.tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
         return items.isEmpty() ? nullptr : items.first();
     }
 
@@ -186,29 +186,29 @@ private Q_SLOTS:
         OpenSafe(QStringLiteral("<Category Name=\"K\"><Category Name=\"Inner\">%1</Category>"
                                 "</Category>%2")
                      .arg(CardWithActual("deep", actual), CardWithActual("top", actual)));
-        const QStringList full = Describe(*State().tree);
+        const QStringList full = Describe(*State().views.tree);
         m_program.window->Dispatch(CommandId::ShowNotActual);
         const QStringList expected
             = shown ? QStringList{"+Safe", "  +K", "    +Inner", "      deep", "  top"}
                     : QStringList{"+Safe", "  +K", "    +Inner"};
-        QCOMPARE(Describe(*State().tree), expected);
-        QCOMPARE(State().tree->CurrentItem(), State().tree->RootItem());
+        QCOMPARE(Describe(*State().views.tree), expected);
+        QCOMPARE(State().views.tree->CurrentItem(), State().views.tree->RootItem());
         m_program.window->Dispatch(CommandId::ShowNotActual);
-        QCOMPARE(Describe(*State().tree), full);
-        QCOMPARE(State().tree->CurrentItem(), State().tree->RootItem());
+        QCOMPARE(Describe(*State().views.tree), full);
+        QCOMPARE(State().views.tree->CurrentItem(), State().views.tree->RootItem());
     }
 
     void menusHoldTheirRows()
     {
         m_program.Start();
-        QCOMPARE(Layout(State().rootMenu), QStringList({"Add Category 1000", "Paste 1004"}));
-        QCOMPARE(Layout(State().categoryMenu),
+        QCOMPARE(Layout(State().views.rootMenu), QStringList({"Add Category 1000", "Paste 1004"}));
+        QCOMPARE(Layout(State().views.categoryMenu),
                  QStringList({"Copy 1003", "Paste 1004", "-", "Add Category 1000", "Add Card 1001",
                               "Edit 1015", "Delete 1002"}));
-        QCOMPARE(Layout(State().cardMenu),
+        QCOMPARE(Layout(State().views.cardMenu),
                  QStringList({"Copy 1007", "Paste 1008", "-", "Add Value 1005", "Edit 1016",
                               "Delete 1006", "-", "Change Password 1017"}));
-        QCOMPARE(Layout(State().valueMenu),
+        QCOMPARE(Layout(State().views.valueMenu),
                  QStringList({"Copy 1011", "Copy Text 1012", "Paste 1013", "-", "Add Value 1009",
                               "Edit 1014", "Delete 1010"}));
     }
@@ -250,20 +250,20 @@ private Q_SLOTS:
         const NodeHandle category = CategoryTree::NodeOf(Item("K"));
         const NodeHandle card = CategoryTree::NodeOf(Item("c"));
         if (copied == 1)
-            QVERIFY(State().copyBuffer.CopyNodes(category, FragmentKind::Category));
+            QVERIFY(State().views.copyBuffer.CopyNodes(category, FragmentKind::Category));
         if (copied == 2)
-            QVERIFY(State().copyBuffer.CopyNodes(card, FragmentKind::Card));
+            QVERIFY(State().views.copyBuffer.CopyNodes(card, FragmentKind::Card));
         if (copied == 3)
-            QVERIFY(State().copyBuffer.CopyNodes(QList<NodeHandle>{card.FirstChild()}));
-        State().editingEnabled = editing;
-        State().tree->setCurrentItem(Item(item));
-        QMenu *menu = TreeMenuFor(State());
+            QVERIFY(State().views.copyBuffer.CopyNodes(QList<NodeHandle>{card.FirstChild()}));
+        State().views.editingEnabled = editing;
+        State().views.tree->setCurrentItem(Item(item));
+        QMenu *menu = TreeMenuFor(State().views);
         QVERIFY(menu);
-        const QMenu *expected = item == "Safe" ? State().rootMenu
-                                : item == "K"  ? State().categoryMenu
-                                               : State().cardMenu;
+        const QMenu *expected = item == "Safe" ? State().views.rootMenu
+                                : item == "K"  ? State().views.categoryMenu
+                                               : State().views.cardMenu;
         QCOMPARE(menu, expected);
-        UpdateTreeMenu(State(), menu);
+        UpdateTreeMenu(State().views, menu);
         QCOMPARE(EnabledTexts(menu), enabled);
     }
 
@@ -303,15 +303,15 @@ private Q_SLOTS:
                  "<Value Name=\"b\">2</Value></Card></Category>");
         const NodeHandle card = CategoryTree::NodeOf(Item("c"));
         if (valuesCopied)
-            QVERIFY(State().copyBuffer.CopyNodes(QList<NodeHandle>{card.FirstChild()}));
-        State().editingEnabled = editing;
-        State().showValues = shown;
-        State().tree->setCurrentItem(Item(item));
-        State().list->clearSelection();
+            QVERIFY(State().views.copyBuffer.CopyNodes(QList<NodeHandle>{card.FirstChild()}));
+        State().views.editingEnabled = editing;
+        State().views.showValues = shown;
+        State().views.tree->setCurrentItem(Item(item));
+        State().views.list->clearSelection();
         for (int row = 0; row < selected; ++row)
-            State().list->topLevelItem(row)->setSelected(true);
-        UpdateValueMenu(State());
-        QCOMPARE(EnabledTexts(State().valueMenu), enabled);
+            State().views.list->topLevelItem(row)->setSelected(true);
+        UpdateValueMenu(State().views);
+        QCOMPARE(EnabledTexts(State().views.valueMenu), enabled);
     }
 
     void menuFollowsTheCurrentItemAtTheRequestedPlace()
@@ -319,7 +319,7 @@ private Q_SLOTS:
         OpenSafe("<Category Name=\"K\"><Card Name=\"c\"/></Category>");
         m_program.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_program.window.get()));
-        State().tree->setCurrentItem(Item("c"));
+        State().views.tree->setCurrentItem(Item("c"));
         QWidget *popup = nullptr;
         QTimer::singleShot(0, this, [&popup] {
             popup = QApplication::activePopupWidget();
@@ -327,8 +327,8 @@ private Q_SLOTS:
                 popup->close();
         });
         // The request comes from the top of the tree, over the root, yet the card's menu opens.
-        emit State().tree->customContextMenuRequested(QPoint(2, 2));
-        QCOMPARE(popup, State().cardMenu);
+        emit State().views.tree->customContextMenuRequested(QPoint(2, 2));
+        QCOMPARE(popup, State().views.cardMenu);
     }
 
     void shiftF10OpensTheViewMenus_data()
@@ -347,9 +347,9 @@ private Q_SLOTS:
                  "</Category>");
         m_program.window->show();
         QVERIFY(QTest::qWaitForWindowActive(m_program.window.get()));
-        State().tree->setCurrentItem(Item("c"));
-        QWidget *target = view == "tree" ? static_cast<QWidget *>(State().tree)
-                                         : static_cast<QWidget *>(State().list);
+        State().views.tree->setCurrentItem(Item("c"));
+        QWidget *target = view == "tree" ? static_cast<QWidget *>(State().views.tree)
+                                         : static_cast<QWidget *>(State().views.list);
         target->setFocus();
         QWidget *popup = nullptr;
         QTimer::singleShot(0, this, [&popup] {
@@ -358,13 +358,13 @@ private Q_SLOTS:
                 popup->close();
         });
         QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier);
-        QCOMPARE(popup, view == "tree" ? State().cardMenu : State().valueMenu);
+        QCOMPARE(popup, view == "tree" ? State().views.cardMenu : State().views.valueMenu);
     }
 
     void noMenuWithoutASafe()
     {
         m_program.Start();
-        QVERIFY(!TreeMenuFor(State()));
+        QVERIFY(!TreeMenuFor(State().views));
         bool popupSeen = false;
         QTimer::singleShot(0, this, [&popupSeen] {
             if (QWidget *popup = QApplication::activePopupWidget()) {
@@ -372,8 +372,8 @@ private Q_SLOTS:
                 popup->close();
             }
         });
-        ShowValueMenu(State(), QPoint(10, 10));
-        ShowTreeMenu(State(), QPoint(10, 10));
+        ShowValueMenu(State().views, QPoint(10, 10));
+        ShowTreeMenu(State().views, QPoint(10, 10));
         QTest::qWait(10);
         QVERIFY(!popupSeen);
     }

@@ -1,15 +1,15 @@
-#include "app/FindCommand.h"
+#include "views/FindCommand.h"
 
-#include "app/AppState.h"
 #include "dialogs/FindDialog.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/ModalDialog.h"
 #include "document/DocumentAccess.h"
 #include "document/Schema.h"
 #include "resources/Texts.h"
+#include "session/SafeSession.h"
+#include "session/Settings.h"
 #include "views/CategoryTree.h"
-
-#include <QMainWindow>
+#include "views/Workspace.h"
 
 #include <vector>
 
@@ -77,20 +77,20 @@ void SelectAndShow(CategoryTree *tree, QTreeWidgetItem *item)
 
 } // namespace
 
-void FindCommand(AppState &state)
+void FindCommand(Workspace &state)
 {
-    if (!state.safeOpen || !state.tree)
+    if (!state.session.IsOpen() || !state.tree)
         return;
-    FindDialog dialog(state.mainWindow, state.settings.generator);
+    FindDialog dialog(state.window, state.settings.generator);
     if (dialog.Show() != ModalDialog::kOk)
         return;
     const FindStart start
         = dialog.StartFromFirst() ? FindStart::FirstItem : FindStart::AfterCurrent;
     if (!FindAndSelect(state, dialog.Text(), start))
-        MessageBox::Information(state.mainWindow, Texts::kNotFound);
+        MessageBox::Information(state.window, Texts::kNotFound);
 }
 
-bool FindAndSelect(AppState &state, const QString &text, FindStart start)
+bool FindAndSelect(Workspace &state, const QString &text, FindStart start)
 {
     if (!state.tree)
         return false;

@@ -2,14 +2,14 @@
 
 #include <QString>
 
-struct AppState;
+struct Workspace;
 class QTreeWidgetItem;
 
 enum class FindStart { FirstItem, AfterCurrent };
 
 // Asks for a text and selects the first category or card whose name is that text.
-void FindCommand(AppState &state);
+void FindCommand(Workspace &state);
 // Selects the first matching item in display order (from the top, or after the current
 // item wrapping to the top), opening collapsed categories to show it. Gives found.
-bool FindAndSelect(AppState &state, const QString &text, FindStart start);
+bool FindAndSelect(Workspace &state, const QString &text, FindStart start);
 QTreeWidgetItem *FindItemBelow(QTreeWidgetItem *item, const QString &text);

@@ -1,9 +1,9 @@
 #pragma once
 
-struct AppState;
+struct Workspace;
 
 // Replaces every password that may be changed automatically, after a question, and
 // reports the counts.
-void ChangeAllPasswordsCommand(AppState &state);
+void ChangeAllPasswordsCommand(Workspace &state);
 // Replaces the password of the card that is the tree's current item, after a question.
-void ChangeCardPasswordCommand(AppState &state);
+void ChangeCardPasswordCommand(Workspace &state);

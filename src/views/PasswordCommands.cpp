@@ -1,44 +1,43 @@
-#include "app/PasswordCommands.h"
+#include "views/PasswordCommands.h"
 
-#include "app/AppState.h"
-#include "app/SafeLifecycle.h"
 #include "dialogs/MessageBox.h"
 #include "document/NodeList.h"
 #include "document/PasswordRefresh.h"
 #include "generator/PasswordGenerator.h"
 #include "resources/Texts.h"
+#include "session/SafeSession.h"
+#include "session/Settings.h"
 #include "views/CategoryTree.h"
 #include "views/ValueList.h"
+#include "views/Workspace.h"
 
-#include <QMainWindow>
-
-void ChangeAllPasswordsCommand(AppState &state)
+void ChangeAllPasswordsCommand(Workspace &state)
 {
-    if (state.document.IsNull())
+    if (state.session.Document().IsNull())
         return;
     const MessageBox::Answer answer
-        = MessageBox::Show(state.mainWindow, Texts::kChangeAllQuestion, MessageBox::Icon::Question,
+        = MessageBox::Show(state.window, Texts::kChangeAllQuestion, MessageBox::Icon::Question,
                            MessageBox::Buttons::YesNo);
     if (answer != MessageBox::Answer::Yes)
         return;
     const PasswordSource passwords = GeneratorSource(state.settings.generator);
     RefreshCounts counts;
-    const NodeList children = state.document.RootChildren();
+    const NodeList children = state.session.Document().RootChildren();
     for (int index = 0; index < children.Count(); ++index)
         counts += RefreshPasswordsBelow(children.Item(index), passwords);
     // The tree shows names only, so it stays; the list may show a changed password.
     if (counts.changed > 0) {
-        MarkChanged(state);
+        state.session.MarkChanged();
         RefreshValueList(state);
     }
-    MessageBox::Information(state.mainWindow, RefreshReportText(counts));
+    MessageBox::Information(state.window, RefreshReportText(counts));
 }
 
-void ChangeCardPasswordCommand(AppState &state)
+void ChangeCardPasswordCommand(Workspace &state)
 {
     const MessageBox::Answer answer
-        = MessageBox::Show(state.mainWindow, Texts::kChangeCardQuestion,
-                           MessageBox::Icon::Information, MessageBox::Buttons::YesNo);
+        = MessageBox::Show(state.window, Texts::kChangeCardQuestion, MessageBox::Icon::Information,
+                           MessageBox::Buttons::YesNo);
     if (answer != MessageBox::Answer::Yes)
         return;
     const NodeHandle card
@@ -48,10 +47,10 @@ void ChangeCardPasswordCommand(AppState &state)
         result = RefreshCardPassword(card, RefreshRule::AnyCard,
                                      GeneratorSource(state.settings.generator));
     if (!result.changed) {
-        MessageBox::Information(state.mainWindow, Texts::kPasswordNotFound);
+        MessageBox::Information(state.window, Texts::kPasswordNotFound);
         return;
     }
-    MarkChanged(state);
+    state.session.MarkChanged();
     RefreshValueList(state);
-    MessageBox::Information(state.mainWindow, Texts::kCardPasswordChanged);
+    MessageBox::Information(state.window, Texts::kCardPasswordChanged);
 }
