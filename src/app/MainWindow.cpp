@@ -3,9 +3,11 @@
 #include "app/AppState.h"
 #include "app/Help.h"
 #include "app/SafeLifecycle.h"
+#include "app/WindowMenus.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PasswordGeneratingDialog.h"
+#include "dialogs/SecretClipboard.h"
 #include "resources/Icons.h"
 #include "resources/Texts.h"
 #include "session/SafeSession.h"
@@ -15,10 +17,15 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QMenu>
-#include <QToolBar>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,8 +37,10 @@ constexpr int kPanelTreeHeight = 94;
 constexpr int kPanelListHeight = 94;
 constexpr int kPanelHeight = kTreeHeight + kListHeight - kPanelTreeHeight - kPanelListHeight;
 
-constexpr int kStartWidth = 360;
+// A desktop window's first size, before the user chose one.
+constexpr int kStartWidth = 760;
 constexpr int kStartHeight = 560;
+constexpr int kStatusMilliseconds = 8000;
 
 bool CanBeRead(const QString &path)
 {
@@ -48,19 +57,33 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     , m_state(state)
 {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(Texts::kProgramName);
     setWindowIcon(ProgramIcon());
-    resize(kStartWidth, kStartHeight);
     m_state.mainWindow = this;
+    m_state.menuBar = menuBar();
     m_state.views.window = this;
     // The context menus exist before the window's own parts, as they live as long as it.
     BuildContextMenus(m_state.views, this);
-    SwitchMenuBar(MenuBarKind::NoSafe);
     CreateViews();
+    m_menus = new WindowMenus(this, m_state.views,
+                              {[this](CommandId command) { Dispatch(command); },
+                               {},
+                               [this](QMenu *menu) {
+                                   FillRecentMenu(menu);
+                               }});
+    connect(m_menus, &WindowMenus::SwitchToggled, this, &MainWindow::ApplySwitch);
+    SwitchMenuBar(MenuBarKind::NoSafe);
+    CreateStatusBar();
     LayoutViews(InputPanelChange::No);
     ConnectViews();
     ConnectSession();
-    // The menu bar was made first and would otherwise take the first keys a person types.
+    RestoreWindow();
+    UpdateTitle();
+    // F10 opens the first menu, as on other desktops; Alt alone and Alt+letter also work.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        if (QAction *first = menuBar()->actions().value(0))
+            menuBar()->setActiveAction(first);
+    });
     m_state.views.tree->setFocus();
     ReopenSafe();
 }
@@ -85,11 +108,10 @@ void MainWindow::Dispatch(CommandId command)
         SaveCommand(m_state);
         break;
     case CommandId::EnableEditing:
-        m_state.views.editingEnabled = !m_state.views.editingEnabled;
-        break;
     case CommandId::ShowValues:
-        m_state.views.showValues = !m_state.views.showValues;
-        RefreshValueList(m_state.views);
+    case CommandId::ShowNotActual:
+        if (QAction *action = m_menus->Switch(command); action && action->isEnabled())
+            action->toggle();
         break;
     case CommandId::Open:
         OpenSafeCommand(m_state);
@@ -117,9 +139,6 @@ void MainWindow::Dispatch(CommandId command)
     case CommandId::ChangeSafePassword:
         ChangeSafePasswordCommand(m_state);
         break;
-    case CommandId::ShowNotActual:
-        ToggleNotActualFilter();
-        break;
     default:
         break;
     }
@@ -127,24 +146,35 @@ void MainWindow::Dispatch(CommandId command)
 
 void MainWindow::SwitchMenuBar(MenuBarKind kind)
 {
-    if (QToolBar *old = m_state.menuBar) {
-        // The old bar may be the one whose menu is still returning from this very
-        // command, so it goes once control is back in the event loop.
-        removeToolBar(old);
-        for (QAction *action : old->findChildren<QAction *>())
-            removeAction(action);
-        old->deleteLater();
-        m_state.menuBar = nullptr;
-    }
-    QToolBar *bar = CreateMenuBar(this, kind, [this](CommandId command) { Dispatch(command); });
-    if (!bar)
-        return;
-    m_state.menuBar = bar;
+    m_menus->Show(kind);
     if (kind != MenuBarKind::SafeOpen)
         return;
     m_state.views.editingEnabled = false;
     m_state.views.showValues = false;
     m_state.views.notActualFilter = false;
+}
+
+void MainWindow::ApplySwitch(CommandId command, bool on)
+{
+    Workspace &views = m_state.views;
+    switch (command) {
+    case CommandId::EnableEditing:
+        views.editingEnabled = on;
+        break;
+    case CommandId::ShowValues:
+        views.showValues = on;
+        RefreshValueList(views);
+        break;
+    case CommandId::ShowNotActual:
+        views.notActualFilter = on;
+        views.tree->ClearTree();
+        views.tree->RebuildTree(m_state.session.Document(),
+                                on ? Filter::NotActualOnly : Filter::All);
+        break;
+    default:
+        return;
+    }
+    m_menus->RefreshEditMenu();
 }
 
 void MainWindow::LayoutViews(InputPanelChange change)
@@ -153,16 +183,29 @@ void MainWindow::LayoutViews(InputPanelChange change)
                          && QGuiApplication::inputMethod()->isVisible();
     if (!m_layout)
         return;
-    m_layout->setStretch(0, panelUp ? kPanelTreeHeight : kTreeHeight);
-    m_layout->setStretch(1, panelUp ? kPanelListHeight : kListHeight);
-    m_layout->setStretch(2, panelUp ? kPanelHeight : 0);
+    const int tree = panelUp ? kPanelTreeHeight : kTreeHeight;
+    const int list = panelUp ? kPanelListHeight : kListHeight;
+    m_splitter->setStretchFactor(0, tree);
+    m_splitter->setStretchFactor(1, list);
+    m_layout->setStretch(0, tree + list);
+    m_layout->setStretch(1, panelUp ? kPanelHeight : 0);
+    // The user's own split stays when the window only gains the focus.
+    if (change == InputPanelChange::Yes)
+        m_splitter->setSizes({tree, list});
 }
 
 QList<int> MainWindow::ViewProportions() const
 {
     if (!m_layout)
         return {};
-    return {m_layout->stretch(0), m_layout->stretch(1), m_layout->stretch(2)};
+    const bool panelRoom = m_layout->stretch(1) > 0;
+    return {panelRoom ? kPanelTreeHeight : kTreeHeight, panelRoom ? kPanelListHeight : kListHeight,
+            m_layout->stretch(1)};
+}
+
+void MainWindow::OpenSafeAt(const QString &path)
+{
+    OpenSafeFile(m_state, path);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -187,16 +230,30 @@ void MainWindow::CreateViews()
     m_layout = new QVBoxLayout(central);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    m_state.views.tree = new CategoryTree(central);
-    m_state.views.list = new ValueList(central);
-    // The views take their share of the height, whatever their own size hints say.
-    for (QWidget *view :
-         {static_cast<QWidget *>(m_state.views.tree), static_cast<QWidget *>(m_state.views.list)}) {
-        view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-        m_layout->addWidget(view);
-    }
+    m_splitter = new QSplitter(Qt::Vertical, central);
+    m_splitter->setObjectName(QStringLiteral("viewSplitter"));
+    m_splitter->setChildrenCollapsible(false);
+    m_state.views.tree = new CategoryTree(m_splitter);
+    m_state.views.list = new ValueList(m_splitter);
+    m_splitter->addWidget(m_state.views.tree);
+    m_splitter->addWidget(m_state.views.list);
+    m_splitter->setSizes({kTreeHeight, kListHeight});
+    m_layout->addWidget(m_splitter);
     m_layout->addStretch();
     setCentralWidget(central);
+    setTabOrder(m_state.views.tree, m_state.views.list);
+}
+
+void MainWindow::CreateStatusBar()
+{
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    SecretClipboard &clipboard = SecretClipboard::Instance();
+    connect(&clipboard, &SecretClipboard::Copied, this, [this](int seconds) {
+        statusBar()->showMessage(Texts::kCopiedStatus.arg(seconds), kStatusMilliseconds);
+    });
+    connect(&clipboard, &SecretClipboard::Cleared, this, [this] {
+        statusBar()->showMessage(Texts::kClipboardClearedStatus, kStatusMilliseconds);
+    });
 }
 
 void MainWindow::ConnectViews()
@@ -204,7 +261,11 @@ void MainWindow::ConnectViews()
     Workspace &views = m_state.views;
     CategoryTree *tree = views.tree;
     ValueList *list = views.list;
-    connect(tree, &CategoryTree::CurrentChanged, this, [&views] { RefreshValueList(views); });
+    connect(tree, &CategoryTree::CurrentChanged, this, [this, &views] {
+        RefreshValueList(views);
+        m_menus->RefreshEditMenu();
+    });
+    connect(list, &QTreeWidget::itemSelectionChanged, m_menus, &WindowMenus::RefreshEditMenu);
     connect(tree, &QWidget::customContextMenuRequested, this, [&views, tree](const QPoint &at) {
         ShowTreeMenu(views, tree->viewport()->mapToGlobal(at));
     });
@@ -221,19 +282,72 @@ void MainWindow::ConnectViews()
 }
 
 // The window follows the session: an opened safe fills the tree and brings the safe's
-// menu bar, a closed one empties the views and brings the bar of no safe.
+// menus, a closed one empties the views and brings the menus of no safe.
 void MainWindow::ConnectSession()
 {
     SafeSession &session = m_state.session;
     connect(&session, &SafeSession::Opened, this, [this] {
-        ShowDocument();
         SwitchMenuBar(MenuBarKind::SafeOpen);
+        ShowDocument();
+        m_state.window.AddRecentSafe(m_state.session.Path());
+        UpdateTitle();
     });
     connect(&session, &SafeSession::Closed, this, [this] {
+        // A value of the safe must not stay behind on the clipboard.
+        SecretClipboard::Instance().Clear();
         SwitchMenuBar(MenuBarKind::NoSafe);
         m_state.views.tree->ClearTree();
         m_state.views.list->ClearValueList();
+        UpdateTitle();
     });
+    connect(&session, &SafeSession::ChangedStateChanged, this, &MainWindow::UpdateTitle);
+    connect(&session, &SafeSession::DocumentChanged, m_menus, &WindowMenus::RefreshEditMenu);
+    connect(&session, &SafeSession::Saved, this, [this] {
+        UpdateTitle();
+        statusBar()->showMessage(
+            Texts::kSavedStatus.arg(QFileInfo(m_state.session.Path()).fileName()),
+            kStatusMilliseconds);
+    });
+}
+
+void MainWindow::RestoreWindow()
+{
+    const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect room = shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
+    resize(std::min(kStartWidth, room.width() * 9 / 10),
+           std::min(kStartHeight, room.height() * 9 / 10));
+    if (!m_state.window.geometry.isEmpty())
+        restoreGeometry(m_state.window.geometry);
+    else
+        move(room.center() - rect().center());
+    if (!m_state.window.splitter.isEmpty())
+        m_splitter->restoreState(m_state.window.splitter);
+}
+
+void MainWindow::UpdateTitle()
+{
+    const SafeSession &session = m_state.session;
+    if (!session.IsOpen()) {
+        setWindowTitle(Texts::kProgramName);
+        setWindowModified(false);
+        return;
+    }
+    setWindowTitle(Texts::kWindowTitle.arg(QFileInfo(session.Path()).fileName()));
+    setWindowModified(session.IsChanged());
+}
+
+void MainWindow::FillRecentMenu(QMenu *menu)
+{
+    menu->clear();
+    for (const QString &path : m_state.window.recentSafes) {
+        const QString text = QStringLiteral("&%1 %2").arg(menu->actions().size() + 1).arg(path);
+        QAction *action = menu->addAction(text);
+        action->setToolTip(path);
+        connect(action, &QAction::triggered, this, [this, path] { OpenSafeAt(path); });
+    }
+    menu->setEnabled(!m_state.window.recentSafes.isEmpty());
+    if (QAction *entry = menu->menuAction())
+        entry->setEnabled(!m_state.window.recentSafes.isEmpty());
 }
 
 void MainWindow::ShowDocument()
@@ -248,36 +362,34 @@ void MainWindow::ReopenSafe()
         static_cast<void>(OpenSafeWithPassword(m_state));
 }
 
-void MainWindow::ToggleNotActualFilter()
-{
-    Workspace &views = m_state.views;
-    views.notActualFilter = !views.notActualFilter;
-    views.tree->ClearTree();
-    views.tree->RebuildTree(m_state.session.Document(),
-                            views.notActualFilter ? Filter::NotActualOnly : Filter::All);
-}
-
 void MainWindow::Destroy()
 {
+    SecretClipboard::Instance().Clear();
     m_state.settings.fileName = m_state.session.Path();
     SaveSettings(m_state.settings);
+    m_state.window.geometry = saveGeometry();
+    m_state.window.splitter = m_splitter->saveState();
+    SaveWindowSettings(m_state.window);
     Workspace &views = m_state.views;
+    // The views go before the safe, so nothing refreshes from a released document.
+    disconnect(&m_state.session, nullptr, this, nullptr);
+    disconnect(&m_state.session, nullptr, m_menus, nullptr);
+    disconnect(views.tree, nullptr, this, nullptr);
+    disconnect(views.list, nullptr, this, nullptr);
+    disconnect(views.list, nullptr, m_menus, nullptr);
+    delete m_menus;
+    m_menus = nullptr;
     for (QMenu **menu : {&views.rootMenu, &views.categoryMenu, &views.cardMenu, &views.valueMenu}) {
         delete *menu;
         *menu = nullptr;
     }
-    // The views go before the safe, so nothing refreshes from a released document.
-    disconnect(&m_state.session, nullptr, this, nullptr);
-    disconnect(views.tree, nullptr, this, nullptr);
-    disconnect(views.list, nullptr, this, nullptr);
     delete views.tree;
     views.tree = nullptr;
     delete views.list;
     views.list = nullptr;
     m_state.session.Close();
-    delete m_state.menuBar;
-    m_state.menuBar = nullptr;
     views.window = nullptr;
+    m_state.menuBar = nullptr;
     m_state.mainWindow = nullptr;
     if (QInputMethod *panel = QGuiApplication::inputMethod())
         panel->hide();

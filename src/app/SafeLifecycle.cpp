@@ -25,15 +25,33 @@ QString OpenErrorText(const SessionOpenResult &result)
     }
 }
 
-// A new safe replaces an existing file only when the user agrees to it.
+// What the system said, for the line under a failure's message.
+QString ReasonOf(const QString &systemText, const QString &path)
+{
+    if (systemText.isEmpty())
+        return path;
+    return QStringLiteral("%1\n%2").arg(path, systemText);
+}
+
+// A new safe replaces an existing file only when the user agrees to it; Enter keeps it.
 bool MayReplace(AppState &state, const QString &path)
 {
     if (!QFileInfo::exists(path))
         return true;
-    const MessageBox::Answer answer
-        = MessageBox::Show(state.mainWindow, Texts::kReplaceQuestion.arg(path),
-                           MessageBox::Icon::Question, MessageBox::Buttons::YesNo);
+    const MessageBox::Answer answer = MessageBox::Show(
+        state.mainWindow, Texts::kReplaceQuestion.arg(path), MessageBox::Icon::Question,
+        MessageBox::Buttons::YesNo, {{}, MessageBox::Answer::No});
     return answer == MessageBox::Answer::Yes;
+}
+
+// The file dialog for a new safe until the user picks a name that may be written, or
+// cancels (an empty name).
+QString ChooseNewSafeName(AppState &state, const QString &previousPath)
+{
+    QString path = FileDialog::NewSafeFileName(state.mainWindow, previousPath);
+    while (!path.isEmpty() && !MayReplace(state, path))
+        path = FileDialog::NewSafeFileName(state.mainWindow, path);
+    return path;
 }
 
 } // namespace
@@ -60,7 +78,8 @@ bool SaveSafe(AppState &state, const QString &password)
         return false;
     const SaveResult result = state.session.SaveAs(state.session.Path(), password);
     if (!result.Ok()) {
-        MessageBox::Error(state.mainWindow, Texts::kErrorInEncoding);
+        MessageBox::Error(state.mainWindow, Texts::kErrorInEncoding,
+                          ReasonOf(result.systemText, state.session.Path()));
         return false;
     }
     return true;
@@ -75,7 +94,8 @@ int OpenSafeWithPassword(AppState &state)
     const SessionOpenResult result
         = state.session.Open(state.session.Path(), dialog.Password(), state.SafeCodePage());
     if (!result.Ok()) {
-        MessageBox::Error(state.mainWindow, OpenErrorText(result));
+        MessageBox::Error(state.mainWindow, OpenErrorText(result),
+                          ReasonOf(result.systemText, state.session.Path()));
         return -1;
     }
     return 0;
@@ -92,8 +112,8 @@ void NewSafeCommand(AppState &state)
         return;
     const QString previousPath = state.session.Path();
     CloseSafe(state);
-    const QString path = FileDialog::NewSafeFileName(state.mainWindow, previousPath);
-    if (path.isEmpty() || !MayReplace(state, path))
+    const QString path = ChooseNewSafeName(state, previousPath);
+    if (path.isEmpty())
         return;
     state.session.SetPath(path);
     PasswordDialog dialog(state.mainWindow);
@@ -114,6 +134,20 @@ void OpenSafeCommand(AppState &state)
     if (path.isEmpty())
         return;
     state.session.SetPath(path);
+    static_cast<void>(OpenSafeWithPassword(state));
+}
+
+void OpenSafeFile(AppState &state, const QString &path)
+{
+    if (SavePrompt(state))
+        return;
+    CloseSafe(state);
+    state.session.SetPath(path);
+    if (!QFileInfo::exists(path)) {
+        MessageBox::Error(state.mainWindow, Texts::kFileCannotBeOpened,
+                          Texts::kNoSuchSafe.arg(path));
+        return;
+    }
     static_cast<void>(OpenSafeWithPassword(state));
 }
 

@@ -1,6 +1,7 @@
 #include "app/AppState.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
+#include "dialogs/MessageBox.h"
 #include "resources/Icons.h"
 #include "resources/Texts.h"
 
@@ -60,7 +61,7 @@ std::optional<int> HandOver(int &argc, char **argv, StartRequest &request)
     request = ReadCommandLine(QCoreApplication::arguments());
     if (request.exitNow)
         return request.exitCode;
-    if (SingleInstance().ActivateRunning())
+    if (SingleInstance().ActivateRunning(request.safePath))
         return 0;
     return std::nullopt;
 }
@@ -84,13 +85,28 @@ int Run(int &argc, char **argv, const StartRequest &request)
                      [&state] { SingleInstance::RaiseWindow(state->mainWindow); });
     static_cast<void>(instance.Listen());
     state->settings = LoadSettings();
+    state->window = LoadWindowSettings();
     state->session.SetPath(request.safePath.isEmpty() ? state->settings.fileName
                                                       : request.safePath);
+    // A safe named on the command line that is not there is said, not silently passed over.
+    const bool namedSafeMissing
+        = !request.safePath.isEmpty() && !QFileInfo::exists(request.safePath);
 
     int exitCode = 0;
     {
         MainWindow window(*state);
         window.show();
+        if (namedSafeMissing) {
+            MessageBox::Error(&window, Texts::kFileCannotBeOpened,
+                              Texts::kNoSuchSafe.arg(request.safePath));
+        }
+        // Asked while a dialog of this window is up, the request only brings it forward.
+        QObject::connect(&instance, &SingleInstance::OpenRequested, &window,
+                         [&window](const QString &path) {
+                             if (QApplication::activeModalWidget())
+                                 return;
+                             window.OpenSafeAt(path);
+                         });
         exitCode = QApplication::exec();
     }
     return exitCode;

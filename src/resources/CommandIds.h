@@ -21,6 +21,8 @@ enum class CommandId : int {
     ChangeSafePassword = 40021,
     ShowNotActual = 40040,
     Find = 40084,
+    // The File menu's submenu of the last safes opened; its items open a safe each.
+    OpenRecent = 40100,
 
     // Dialog menu bars.
     DialogCopy = 40024,

@@ -3,7 +3,9 @@
 #include "generator/GeneratorSettings.h"
 #include "storage/CodePage.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // What the program remembers between runs: the last safe, the generator settings and the
 // code page of safe files. Kept in the per-user store of organisation "Cfl"; nothing else
@@ -29,7 +31,26 @@ inline const QString kUseLowerCase = QStringLiteral("UseLowerCase");
 inline const QString kUseDigits = QStringLiteral("UseDigits");
 inline const QString kCodePage = QStringLiteral("CodePage");
 inline const QString kOrganisation = QStringLiteral("Cfl");
+inline const QString kWindowGeometry = QStringLiteral("Window/Geometry");
+inline const QString kSplitterState = QStringLiteral("Window/Splitter");
+inline const QString kRecentSafes = QStringLiteral("Window/RecentSafes");
 } // namespace SettingsKey
+
+// How the main window looked when it closed, and the safes opened last (paths only).
+// Kept in the same store, apart from the six values above.
+struct WindowRecord
+{
+    QByteArray geometry;
+    QByteArray splitter;
+    QStringList recentSafes;
+
+    static constexpr int kRecentSafeCount = 6;
+    // Puts `path` first, once, and keeps the newest kRecentSafeCount.
+    void AddRecentSafe(const QString &path);
+};
+
+WindowRecord LoadWindowSettings();
+void SaveWindowSettings(const WindowRecord &record);
 
 // Reads the store over the defaults: a missing store or value keeps its default; a path
 // longer than 259 units is cut.
