@@ -115,6 +115,7 @@ inline const QString kOpenedStatus = QStringLiteral("Opened %1"); // %1: the fil
 inline const QString kNoSuchSafe = QStringLiteral("There is no file %1."); // %1: the path
 inline const QString kDeleteDetails
     = QStringLiteral("\"%1\" goes with everything in it: %2 cards and %3 values.");
+inline const QString kDeleteCardDetails = QStringLiteral("\"%1\" goes with its %2 values.");
 inline const QString kDeleteValuesDetails = QStringLiteral("%1 values go: %2."); // %2: names
 
 // Context menu items.

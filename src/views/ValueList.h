@@ -31,6 +31,9 @@ public:
     // Shows a row's texts; the value as "*" while hidden.
     void SetRowTexts(int row, const QString &name, const QString &value, ValueDisplay display);
     void DeleteRow(int row);
+    // Widens the Name column to its longest name, within 90 pixels and a share of the
+    // list's width; the user can still drag it.
+    void FitNameColumn();
 
 Q_SIGNALS:
     void ContextMenuRequested(const QPoint &globalPosition);
