@@ -287,9 +287,9 @@ void MainWindow::ConnectSession()
 {
     SafeSession &session = m_state.session;
     connect(&session, &SafeSession::Opened, this, [this] {
+        m_state.window.AddRecentSafe(m_state.session.Path());
         SwitchMenuBar(MenuBarKind::SafeOpen);
         ShowDocument();
-        m_state.window.AddRecentSafe(m_state.session.Path());
         UpdateTitle();
     });
     connect(&session, &SafeSession::Closed, this, [this] {
