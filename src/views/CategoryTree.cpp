@@ -94,6 +94,20 @@ QTreeWidgetItem *CategoryTree::InsertTreeItem(QTreeWidgetItem *parent, const QSt
     return item;
 }
 
+QTreeWidgetItem *CategoryTree::InsertSubtree(QTreeWidgetItem *parent, const QString &text,
+                                             TreeItemKind kind, const NodeHandle &node,
+                                             Filter filter)
+{
+    auto *item = new NodeItem(kind, text, node);
+    if (kind == TreeItemKind::Category)
+        item->addChildren(BuildLevel(node, filter));
+    if (parent)
+        parent->addChild(item);
+    else
+        addTopLevelItem(item);
+    return item;
+}
+
 void CategoryTree::ClearTree()
 {
     const bool hadItems = topLevelItemCount() > 0;

@@ -255,11 +255,9 @@ void PasteIntoCategory(Workspace &state)
     const TreeItemKind kind = state.copyBuffer.Kind() == FragmentKind::Card
                                   ? TreeItemKind::Card
                                   : TreeItemKind::Category;
-    QTreeWidgetItem *newItem = state.tree->InsertTreeItem(
-        item, TextOrEmpty(element, Schema::kNameAttribute), kind, element);
     // A pasted category shows all its cards, whatever the not-actual filter hides.
-    if (kind == TreeItemKind::Category)
-        state.tree->FillTreeLevel(newItem, element, Filter::All);
+    QTreeWidgetItem *newItem = state.tree->InsertSubtree(
+        item, TextOrEmpty(element, Schema::kNameAttribute), kind, element, Filter::All);
     state.session.MarkChanged();
     MakeCurrent(state, newItem);
 }
