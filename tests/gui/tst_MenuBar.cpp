@@ -386,6 +386,38 @@ private Q_SLOTS:
         QCOMPARE(QApplication::clipboard()->text(), QString());
     }
 
+    // A safe named by a later start, or chosen in Open Recent: the save question comes
+    // first, and a file that is not there is said.
+    void openingANamedSafeAsksToSaveFirst()
+    {
+        QVERIFY(m_fixture.Open(kCards));
+        const QString first = State().session.Path();
+        QVERIFY(m_fixture.Open(kCards, QStringLiteral("second.cfl")));
+        State().session.MarkChanged();
+        MessageBox::QueueAnswer(MessageBox::Answer::Cancel);
+        Window().OpenSafeAt(first);
+        QCOMPARE(GuiTest::ShownTexts(), QStringList{Texts::kSaveQuestion});
+        QVERIFY(State().session.Path().endsWith(QStringLiteral("second.cfl")));
+
+        State().session.SetChanged(false);
+        QMenu *recent = Bar()->findChild<QMenu *>(QStringLiteral("recentMenu"));
+        emit recent->aboutToShow();
+        QCOMPARE(recent->actions().size(), 2);
+        QVERIFY(recent->actions().at(1)->text().endsWith(first));
+        GuiTest::QueueOpenPassword(kPassword);
+        recent->actions().at(1)->trigger();
+        QCOMPARE(State().session.Path(), first);
+        QVERIFY(State().session.IsOpen());
+
+        const QString missing = m_fixture.dir.filePath(QStringLiteral("gone.cfl"));
+        Window().OpenSafeAt(missing);
+        const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, Texts::kFileCannotBeOpened);
+        QCOMPARE(shown.first().informative, Texts::kNoSuchSafe.arg(missing));
+        QVERIFY(!State().session.IsOpen());
+    }
+
     void splitterStartsAtTheViewsProportions()
     {
         m_fixture.program.Start();

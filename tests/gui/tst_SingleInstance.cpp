@@ -28,6 +28,22 @@ private Q_SLOTS:
         QCOMPARE(activated.count(), 1);
     }
 
+    // A later "coffrel other.cfl" hands its safe to the running one, whatever the path holds.
+    void laterStartHandsOverItsSafe()
+    {
+        const QString name = UniqueName();
+        SingleInstance running(name);
+        QVERIFY(running.Listen());
+        QSignalSpy activated(&running, &SingleInstance::ActivationRequested);
+        QSignalSpy opened(&running, &SingleInstance::OpenRequested);
+        const QString path = QStringLiteral("/home/user/Sichere Dateien/Zähler open.cfl");
+        QVERIFY(SingleInstance(name).ActivateRunning(path));
+        QVERIFY(opened.wait(5000));
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.constFirst().constFirst().toString(), path);
+        QCOMPARE(activated.count(), 1);
+    }
+
     void firstStartFindsNobody() { QVERIFY(!SingleInstance(UniqueName()).ActivateRunning()); }
 
     void nameBelongsToTheUser()
