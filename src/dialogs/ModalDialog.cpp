@@ -99,8 +99,14 @@ int ModalDialog::Show()
         Initialize();
     }
     setResult(0);
-    if (Scripts().isEmpty())
-        return exec() == QDialog::Accepted ? kOk : kCancel;
+    if (Scripts().isEmpty()) {
+        const int result = exec() == QDialog::Accepted ? kOk : kCancel;
+        // Without a window manager nobody hands the focus back, and the owner's keys
+        // (its shortcuts) would stay dead until a click.
+        if (QWidget *owner = parentWidget(); owner && owner->window()->isVisible())
+            owner->window()->activateWindow();
+        return result;
+    }
 
     // Taken off the queue first, so a dialog that the script opens gets the next script.
     const Script script = Scripts().takeFirst();
