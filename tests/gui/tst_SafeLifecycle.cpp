@@ -207,7 +207,15 @@ private Q_SLOTS:
         MessageBox::QueueAnswer(MessageBox::Answer::Yes);
         FileDialog::QueueFileName(QString()); // a command that goes on cancels its file dialog
         m_program.window->Dispatch(CommandId::Open);
-        QCOMPARE(ShownTexts(), QStringList({Texts::kSaveQuestion, Texts::kErrorInEncoding}));
+        const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(0).text, Texts::kSaveQuestion);
+        QCOMPARE(shown.at(1).text, Texts::kErrorInEncoding);
+        // The box goes on to say which file and what the system answered.
+        const QStringList reason = shown.at(1).informative.split(QLatin1Char('\n'));
+        QCOMPARE(reason.size(), 2);
+        QCOMPARE(reason.at(0), path);
+        QVERIFY(!reason.at(1).isEmpty());
         QVERIFY(State().session.IsOpen());
         QVERIFY(State().session.IsChanged());
         QCOMPARE(State().session.Path(), path);
