@@ -1,5 +1,6 @@
 #include "app/AppState.h"
 #include "app/MainWindow.h"
+#include "app/MenuKeyStyle.h"
 #include "app/SingleInstance.h"
 #include "dialogs/MessageBox.h"
 #include "resources/Icons.h"
@@ -73,6 +74,7 @@ int Run(int &argc, char **argv, const StartRequest &request)
     QApplication::setApplicationVersion(QStringLiteral(COFFREL_VERSION_TEXT));
     QApplication::setDesktopFileName(QStringLiteral("coffrel"));
     QApplication::setWindowIcon(ProgramIcon());
+    QApplication::setStyle(new MenuKeyStyle);
 
     // The record outlives the window: the window's destruction writes the settings and
     // releases the safe through it.
