@@ -4,6 +4,7 @@
 #include "app/Help.h"
 #include "app/SafeLifecycle.h"
 #include "app/WindowMenus.h"
+#include "app/WindowPlacement.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PasswordGeneratingDialog.h"
@@ -22,7 +23,6 @@
 #include <QInputMethod>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
@@ -37,9 +37,6 @@ constexpr int kPanelTreeHeight = 94;
 constexpr int kPanelListHeight = 94;
 constexpr int kPanelHeight = kTreeHeight + kListHeight - kPanelTreeHeight - kPanelListHeight;
 
-// A desktop window's first size, before the user chose one.
-constexpr int kStartWidth = 760;
-constexpr int kStartHeight = 560;
 constexpr int kStatusMilliseconds = 8000;
 
 bool CanBeRead(const QString &path)
@@ -64,19 +61,21 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     // The context menus exist before the window's own parts, as they live as long as it.
     BuildContextMenus(m_state.views, this);
     CreateViews();
+    const auto openRecent = [this](const QString &path) {
+        OpenSafeAt(path);
+    };
+    const auto fillRecent = [this, openRecent](QMenu *menu) {
+        FillRecentSafesMenu(menu, m_state.window.recentSafes, openRecent);
+    };
     m_menus = new WindowMenus(this, m_state.views,
-                              {[this](CommandId command) { Dispatch(command); },
-                               {},
-                               [this](QMenu *menu) {
-                                   FillRecentMenu(menu);
-                               }});
+                              {[this](CommandId command) { Dispatch(command); }, {}, fillRecent});
     connect(m_menus, &WindowMenus::SwitchToggled, this, &MainWindow::ApplySwitch);
     SwitchMenuBar(MenuBarKind::NoSafe);
     CreateStatusBar();
     LayoutViews(InputPanelChange::No);
     ConnectViews();
     ConnectSession();
-    RestoreWindow();
+    PlaceWindow(this, m_splitter, m_state.window);
     UpdateTitle();
     // F10 opens the first menu, as on other desktops; Alt alone and Alt+letter also work.
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -203,6 +202,11 @@ QList<int> MainWindow::ViewProportions() const
             m_layout->stretch(1)};
 }
 
+void MainWindow::ShowStatus(const QString &text)
+{
+    statusBar()->showMessage(text, kStatusMilliseconds);
+}
+
 void MainWindow::OpenSafeAt(const QString &path)
 {
     OpenSafeFile(m_state, path);
@@ -248,12 +252,10 @@ void MainWindow::CreateStatusBar()
 {
     statusBar()->setObjectName(QStringLiteral("statusBar"));
     SecretClipboard &clipboard = SecretClipboard::Instance();
-    connect(&clipboard, &SecretClipboard::Copied, this, [this](int seconds) {
-        statusBar()->showMessage(Texts::kCopiedStatus.arg(seconds), kStatusMilliseconds);
-    });
-    connect(&clipboard, &SecretClipboard::Cleared, this, [this] {
-        statusBar()->showMessage(Texts::kClipboardClearedStatus, kStatusMilliseconds);
-    });
+    connect(&clipboard, &SecretClipboard::Copied, this,
+            [this](int seconds) { ShowStatus(Texts::kCopiedStatus.arg(seconds)); });
+    connect(&clipboard, &SecretClipboard::Cleared, this,
+            [this] { ShowStatus(Texts::kClipboardClearedStatus); });
 }
 
 void MainWindow::ConnectViews()
@@ -291,6 +293,7 @@ void MainWindow::ConnectSession()
         SwitchMenuBar(MenuBarKind::SafeOpen);
         ShowDocument();
         UpdateTitle();
+        ShowStatus(Texts::kOpenedStatus.arg(QFileInfo(m_state.session.Path()).fileName()));
     });
     connect(&session, &SafeSession::Closed, this, [this] {
         // A value of the safe must not stay behind on the clipboard.
@@ -304,24 +307,8 @@ void MainWindow::ConnectSession()
     connect(&session, &SafeSession::DocumentChanged, m_menus, &WindowMenus::RefreshEditMenu);
     connect(&session, &SafeSession::Saved, this, [this] {
         UpdateTitle();
-        statusBar()->showMessage(
-            Texts::kSavedStatus.arg(QFileInfo(m_state.session.Path()).fileName()),
-            kStatusMilliseconds);
+        ShowStatus(Texts::kSavedStatus.arg(QFileInfo(m_state.session.Path()).fileName()));
     });
-}
-
-void MainWindow::RestoreWindow()
-{
-    const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect room = shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
-    resize(std::min(kStartWidth, room.width() * 9 / 10),
-           std::min(kStartHeight, room.height() * 9 / 10));
-    if (!m_state.window.geometry.isEmpty())
-        restoreGeometry(m_state.window.geometry);
-    else
-        move(room.center() - rect().center());
-    if (!m_state.window.splitter.isEmpty())
-        m_splitter->restoreState(m_state.window.splitter);
 }
 
 void MainWindow::UpdateTitle()
@@ -334,20 +321,6 @@ void MainWindow::UpdateTitle()
     }
     setWindowTitle(Texts::kWindowTitle.arg(QFileInfo(session.Path()).fileName()));
     setWindowModified(session.IsChanged());
-}
-
-void MainWindow::FillRecentMenu(QMenu *menu)
-{
-    menu->clear();
-    for (const QString &path : m_state.window.recentSafes) {
-        const QString text = QStringLiteral("&%1 %2").arg(menu->actions().size() + 1).arg(path);
-        QAction *action = menu->addAction(text);
-        action->setToolTip(path);
-        connect(action, &QAction::triggered, this, [this, path] { OpenSafeAt(path); });
-    }
-    menu->setEnabled(!m_state.window.recentSafes.isEmpty());
-    if (QAction *entry = menu->menuAction())
-        entry->setEnabled(!m_state.window.recentSafes.isEmpty());
 }
 
 void MainWindow::ShowDocument()
@@ -367,8 +340,7 @@ void MainWindow::Destroy()
     SecretClipboard::Instance().Clear();
     m_state.settings.fileName = m_state.session.Path();
     SaveSettings(m_state.settings);
-    m_state.window.geometry = saveGeometry();
-    m_state.window.splitter = m_splitter->saveState();
+    KeepPlacement(this, m_splitter, m_state.window);
     SaveWindowSettings(m_state.window);
     Workspace &views = m_state.views;
     // The views go before the safe, so nothing refreshes from a released document.

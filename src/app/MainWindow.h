@@ -37,6 +37,9 @@ public:
     // first, then the password.
     void OpenSafeAt(const QString &path);
 
+    // Says in the status bar what a command did (saved, copied, merged...), for a while.
+    void ShowStatus(const QString &text);
+
     // The stretch of tree, list and the room under them that the input panel covers.
     QList<int> ViewProportions() const;
     WindowMenus &Menus() const { return *m_menus; }
@@ -51,12 +54,10 @@ private:
     void CreateStatusBar();
     void ConnectViews();
     void ConnectSession();
-    void RestoreWindow();
     void ShowDocument();
     void ReopenSafe();
     void ApplySwitch(CommandId command, bool on);
     void UpdateTitle();
-    void FillRecentMenu(QMenu *menu);
     void Destroy();
 
     AppState &m_state;
