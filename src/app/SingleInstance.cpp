@@ -98,8 +98,12 @@ void SingleInstance::TakeConnection()
 
 void SingleInstance::ReadRequest(QLocalSocket *socket)
 {
-    while (socket->canReadLine()) {
-        const QByteArray line = socket->readLine();
+    QList<QByteArray> lines;
+    while (socket->canReadLine())
+        lines.append(socket->readLine());
+    // The socket may be gone once a receiver has run a dialog of its own, so it is read
+    // to the end first.
+    for (const QByteArray &line : lines) {
         if (line == kActivateRequest)
             emit ActivationRequested();
         else if (line.startsWith(kOpenRequest) && line.endsWith('\n'))

@@ -103,12 +103,15 @@ int Run(int &argc, char **argv, const StartRequest &request)
                               Texts::kNoSuchSafe.arg(request.safePath));
         }
         // Asked while a dialog of this window is up, the request only brings it forward.
-        QObject::connect(&instance, &SingleInstance::OpenRequested, &window,
-                         [&window](const QString &path) {
-                             if (QApplication::activeModalWidget())
-                                 return;
-                             window.OpenSafeAt(path);
-                         });
+        QObject::connect(
+            &instance, &SingleInstance::OpenRequested, &window,
+            [&window](const QString &path) {
+                if (QApplication::activeModalWidget())
+                    return;
+                window.OpenSafeAt(path);
+            },
+            // Its dialogs run after the request has been read, not inside it.
+            Qt::QueuedConnection);
         exitCode = QApplication::exec();
     }
     return exitCode;
