@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -60,11 +61,28 @@ void CardAddingDialog::Initialize()
             item->setText(1, row->summary ? QString::fromUtf16(row->summary) : QString());
         }
     }
+    FitTemplateList();
     if (QTreeWidgetItem *first = m_templateList->topLevelItem(0)) {
         first->setSelected(true);
         m_templateList->setCurrentItem(first);
     }
     ShowInputPanel();
+}
+
+void CardAddingDialog::FitTemplateList()
+{
+    // Every template and its whole summary in view, without scrolling.
+    QTreeWidget *list = m_templateList;
+    int width = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < list->columnCount(); ++column) {
+        list->resizeColumnToContents(column);
+        width += list->columnWidth(column);
+    }
+    const QTreeWidgetItem *first = list->topLevelItem(0);
+    const int row = first ? list->visualItemRect(first).height() : 0;
+    const int rowHeight = std::max(row, list->fontMetrics().height());
+    list->setMinimumSize(width, list->header()->sizeHint().height() + 2 * list->frameWidth()
+                                    + rowHeight * list->topLevelItemCount());
 }
 
 bool CardAddingDialog::AcceptFields()

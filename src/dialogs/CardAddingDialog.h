@@ -25,6 +25,8 @@ protected:
     QWidget *EditTarget() const override;
 
 private:
+    void FitTemplateList();
+
     QLineEdit *m_nameEdit;       // objectName "cardName"
     QTreeWidget *m_templateList; // objectName "templates"
     const CardTemplate *m_templates = nullptr;

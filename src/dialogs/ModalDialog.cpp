@@ -21,6 +21,7 @@ namespace {
 
 // The narrowest a dialog comes up, in average characters, so a field is never a sliver.
 constexpr int kNarrowestCharacters = 40;
+constexpr int kCaptionButtonsWidth = 160;
 
 // A masked field never gives its text away, as a line edit's own copy refuses to.
 bool IsMasked(const QWidget *field)
@@ -154,7 +155,11 @@ void ModalDialog::Arrange()
         stops.constFirst()->setFocus();
 
     adjustSize();
-    resize(std::max(width(), fontMetrics().averageCharWidth() * kNarrowestCharacters), height());
+    // Wide enough for its caption too, beside the buttons a window manager puts there.
+    const int captionRoom = fontMetrics().horizontalAdvance(windowTitle()) + kCaptionButtonsWidth;
+    resize(
+        std::max({width(), fontMetrics().averageCharWidth() * kNarrowestCharacters, captionRoom}),
+        height());
     // Placed before it is first shown, so it never appears anywhere else first.
     const QRect area = OwnerArea();
     QRect placed(QPoint(), size());
