@@ -54,8 +54,7 @@ void WindowMenus::CreateSwitches()
         action->setCheckable(tool.checkable);
         action->setShortcuts(ShortcutsOf(command));
         action->setShortcutContext(Qt::WindowShortcut);
-        action->setToolTip(QStringLiteral("%1 (%2)").arg(
-            *tool.tip, action->shortcut().toString(QKeySequence::NativeText)));
+        action->setToolTip(*tool.tip);
         connect(action, &QAction::toggled, this,
                 [this, command](bool on) { emit SwitchToggled(command, on); });
         m_window->addAction(action);

@@ -169,6 +169,12 @@ void CategoryTree::keyPressEvent(QKeyEvent *event)
         emit customContextMenuRequested(visualItemRect(currentItem()).center());
         return;
     }
+    // Ctrl+C is the window's Copy of a category or card while that is allowed; the view's
+    // own copy of the item's name would bypass the program's clipboard path.
+    if (event->matches(QKeySequence::Copy)) {
+        event->accept();
+        return;
+    }
     QTreeWidget::keyPressEvent(event);
 }
 

@@ -151,6 +151,15 @@ private Q_SLOTS:
         QCOMPARE(titles.count(QLatin1Char('&')), menus.size());
         auto *switches = Window().findChild<QToolBar *>(QStringLiteral("switchBar"));
         QCOMPARE(switches->isVisibleTo(&Window()), safeOpen);
+        // The toolbar: a picture, the tool tip and an unchecked check button per switch.
+        QStringList buttons;
+        for (const QAction *action : switches->actions()) {
+            QVERIFY(!action->icon().isNull());
+            QVERIFY(action->isCheckable() && !action->isChecked());
+            buttons << QStringLiteral("%1 %2").arg(action->data().toInt()).arg(action->toolTip());
+        }
+        QCOMPARE(buttons, (QStringList{"40010 Enable Editing", "40013 Show Values",
+                                       "40040 Show Not Actual Passwords"}));
     }
 
     // The Edit menu shows the very rows of the current view's context menu, grayed alike.
