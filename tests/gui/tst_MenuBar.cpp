@@ -288,6 +288,25 @@ private Q_SLOTS:
         }
     }
 
+    // Tab goes from the tree to the list and on to the switches, where Space toggles one.
+    void tabReachesTheSwitches()
+    {
+        QVERIFY(m_fixture.Open(kCards));
+        ShowWindow();
+        State().views.tree->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(State().views.tree));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(State().views.list));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QAction *editing = Window().Menus().Switch(CommandId::EnableEditing);
+        QWidget *button = Window().Menus().SwitchBar()->widgetForAction(editing);
+        QCOMPARE(QApplication::focusWidget(), button);
+        const bool before = editing->isChecked();
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(editing->isChecked(), !before);
+        QCOMPARE(State().views.editingEnabled, !before);
+    }
+
     void titleNamesTheSafeAndItsChanges()
     {
         m_fixture.program.Start();
