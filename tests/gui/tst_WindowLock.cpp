@@ -17,6 +17,7 @@
 #include <QDBusMessage>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QToolBar>
 
 #include <memory>
