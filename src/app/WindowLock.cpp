@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QToolBar>
 
 namespace {
@@ -201,6 +202,9 @@ void WindowLock::ShowViews(bool shown)
 {
     m_state.views.tree->setVisible(shown);
     m_state.views.list->setVisible(shown);
+    // The splitter holding them goes too, so the lock view gets the window's room.
+    if (QWidget *split = m_state.views.tree->parentWidget(); qobject_cast<QSplitter *>(split))
+        split->setVisible(shown);
     if (m_state.menuBar)
         m_state.menuBar->setVisible(shown);
     // The switches are the window's own actions: hidden with their toolbar, their keys
