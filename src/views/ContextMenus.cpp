@@ -256,6 +256,9 @@ void ShowValueMenu(Workspace &state, const QPoint &globalPosition)
 
 void RunContextCommand(Workspace &state, CommandId command)
 {
+    // The keys of the view's commands in the Edit menu reach no locked safe.
+    if (state.session.IsLocked())
+        return;
     switch (command) {
     case CommandId::AddCategory:
         AddCategory(state);
