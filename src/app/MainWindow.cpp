@@ -4,11 +4,11 @@
 #include "app/EditActions.h"
 #include "app/Help.h"
 #include "app/MergeCommands.h"
-#include "app/SafeFormatLabel.h"
 #include "app/SafeLifecycle.h"
 #include "app/WindowLock.h"
 #include "app/WindowMenus.h"
 #include "app/WindowPlacement.h"
+#include "app/WindowStatus.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/OptionsDialog.h"
@@ -27,14 +27,12 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QSplitter>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <new>
@@ -47,8 +45,6 @@ constexpr int kListHeight = 121;
 constexpr int kPanelTreeHeight = 94;
 constexpr int kPanelListHeight = 94;
 constexpr int kPanelHeight = kTreeHeight + kListHeight - kPanelTreeHeight - kPanelListHeight;
-
-constexpr int kStatusMilliseconds = 8000;
 
 bool CanBeRead(const QString &path)
 {
@@ -82,12 +78,11 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
                               {[this](CommandId command) { Dispatch(command); }, {}, fillRecent});
     connect(m_menus, &WindowMenus::SwitchToggled, this, &MainWindow::ApplySwitch);
     SwitchMenuBar(MenuBarKind::NoSafe);
-    CreateStatusBar();
+    m_status = new WindowStatus(this, m_state.session);
     LayoutViews(InputPanelChange::No);
     ConnectViews();
     ConnectSession();
     PlaceWindow(this, m_splitter, m_state.window);
-    UpdateTitle();
     // F10 opens the first menu, as on other desktops; Alt alone and Alt+letter also work.
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this, [this] {
@@ -258,7 +253,7 @@ QList<int> MainWindow::ViewProportions() const
 
 void MainWindow::ShowStatus(const QString &text)
 {
-    statusBar()->showMessage(text, kStatusMilliseconds);
+    m_status->Show(text);
 }
 
 void MainWindow::OpenSafeAt(const QString &path)
@@ -316,19 +311,6 @@ void MainWindow::CreateViews()
     setTabOrder(m_state.views.tree, m_state.views.list);
 }
 
-void MainWindow::CreateStatusBar()
-{
-    statusBar()->setObjectName(QStringLiteral("statusBar"));
-    // The open safe's format, and for the older format that its encryption is weak; kept
-    // at the right, where the notes of what a command did never cover it.
-    statusBar()->addPermanentWidget(new SafeFormatLabel(m_state.session, statusBar()));
-    SecretClipboard &clipboard = SecretClipboard::Instance();
-    connect(&clipboard, &SecretClipboard::Copied, this,
-            [this](int seconds) { ShowStatus(Texts::kCopiedStatus.arg(seconds)); });
-    connect(&clipboard, &SecretClipboard::Cleared, this,
-            [this] { ShowStatus(Texts::kClipboardClearedStatus); });
-}
-
 void MainWindow::ConnectViews()
 {
     Workspace &views = m_state.views;
@@ -375,8 +357,6 @@ void MainWindow::ConnectSession()
         m_state.window.AddRecentSafe(m_state.session.Path());
         SwitchMenuBar(MenuBarKind::SafeOpen);
         ShowDocument();
-        UpdateTitle();
-        ShowStatus(Texts::kOpenedStatus.arg(QFileInfo(m_state.session.Path()).fileName()));
     });
     // A safe read again or merged keeps the tree's current item where it still exists.
     connect(&session, &SafeSession::DocumentReplaced, this, [this] {
@@ -392,27 +372,9 @@ void MainWindow::ConnectSession()
         SwitchMenuBar(MenuBarKind::NoSafe);
         m_state.views.tree->ClearTree();
         m_state.views.list->ClearValueList();
-        UpdateTitle();
     });
     connect(&session, &SafeSession::HistoryChanged, this, &MainWindow::UpdateEditActions);
-    connect(&session, &SafeSession::ChangedStateChanged, this, &MainWindow::UpdateTitle);
     connect(&session, &SafeSession::DocumentChanged, m_menus, &WindowMenus::RefreshEditMenu);
-    connect(&session, &SafeSession::Saved, this, [this] {
-        UpdateTitle();
-        ShowStatus(Texts::kSavedStatus.arg(QFileInfo(m_state.session.Path()).fileName()));
-    });
-}
-
-void MainWindow::UpdateTitle()
-{
-    const SafeSession &session = m_state.session;
-    if (!session.IsOpen()) {
-        setWindowTitle(Texts::kProgramName);
-        setWindowModified(false);
-        return;
-    }
-    setWindowTitle(Texts::kWindowTitle.arg(QFileInfo(session.Path()).fileName()));
-    setWindowModified(session.IsChanged());
 }
 
 void MainWindow::ShowDocument()
@@ -440,6 +402,7 @@ void MainWindow::Destroy()
     // The views go before the safe, so nothing refreshes from a released document.
     disconnect(&m_state.session, nullptr, this, nullptr);
     disconnect(&m_state.session, nullptr, m_menus, nullptr);
+    disconnect(&m_state.session, nullptr, m_status, nullptr);
     disconnect(views.tree, nullptr, this, nullptr);
     disconnect(views.list, nullptr, this, nullptr);
     disconnect(views.list, nullptr, m_menus, nullptr);

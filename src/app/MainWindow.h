@@ -11,6 +11,7 @@ class QSplitter;
 class QVBoxLayout;
 class WindowLock;
 class WindowMenus;
+class WindowStatus;
 
 // Whether LayoutViews was asked because the input panel came up or went down.
 enum class InputPanelChange { No, Yes };
@@ -55,13 +56,11 @@ protected:
 
 private:
     void CreateViews();
-    void CreateStatusBar();
     void ConnectViews();
     void ConnectSession();
     void ShowDocument();
     void ReopenSafe();
     void ApplySwitch(CommandId command, bool on);
-    void UpdateTitle();
     // Undo and Redo name their steps and, like Cut, Copy, Paste and dragging items, work
     // only while editing is on.
     void UpdateEditActions();
@@ -74,4 +73,5 @@ private:
     QSplitter *m_splitter = nullptr;
     QVBoxLayout *m_layout = nullptr;
     WindowLock *m_lock = nullptr;
+    WindowStatus *m_status = nullptr;
 };
