@@ -2,7 +2,8 @@
 # One whole task from the keyboard alone, as a user without a mouse does it: the program
 # starts on a copy of the demo safe, the password goes into Open Safe, Ctrl+H shows the
 # values, Ctrl+F finds the card "Forum", Tab and the arrows reach its Password row, Ctrl+C
-# copies it, and Ctrl+Q leaves. The clipboard must hold the password, marked as a secret.
+# copies it, Ctrl+L locks the safe, its password unlocks it, and Ctrl+Q leaves. The
+# clipboard must hold the password, marked as a secret, until the lock takes it off.
 # Usage: e2e_keyboard.sh COFFREL CLIPBOARD_PROBE DEMO_SAFE OUTPUT_DIR [openbox]
 # With "openbox" a window manager runs, as on a desktop. Leaves OUTPUT_DIR/*.png behind.
 set -euo pipefail
@@ -70,5 +71,21 @@ import -window root "$out/copied.png"
 [ "$(sed -n 2p "$out/clipboard.txt")" = "secret" ] \
     || fail "the copied password is not marked as a secret for clipboard managers"
 
+# File > Lock Safe: the copied password leaves the clipboard; the safe's password, typed
+# into the lock view, brings the window back.
+keys ctrl+l
+sleep 0.5
+import -window root "$out/locked.png"
+"$probe" >"$out/locked-clipboard.txt" 2>>"$out/clipboard.log" \
+    || fail "could not read the clipboard after the lock (see clipboard.log)"
+[ "$(sed -n 1p "$out/locked-clipboard.txt")" != "$password" ] \
+    || fail "the lock left the copied password on the clipboard"
+xdotool type --delay 50 "demo"
+keys Return
+sleep 0.5
+import -window root "$out/unlocked.png"
+/usr/bin/python3 "$here/e2e_atspi.py" "table cell" "Internet" >/dev/null 2>>"$out/atspi.log" \
+    || fail "the safe's password did not unlock the window"
+
 quit_program "Ctrl+Q did not end the program"
-echo "PASS: opened, showed the values, found a card and copied its password from the keyboard"
+echo "PASS: opened, showed the values, found a card, copied its password, locked and unlocked from the keyboard"
