@@ -1,5 +1,6 @@
 #include "app/EditActions.h"
 
+#include "app/MenuBar.h"
 #include "document/EditHistory.h"
 #include "resources/CommandIds.h"
 #include "resources/Texts.h"
@@ -9,10 +10,12 @@
 
 namespace {
 
-// "Undo" alone, or "Undo Delete" naming the step it would take.
+// "Undo" alone, or "Undo Delete" naming the step it would take; its Alt key stays the
+// first letter, as the menu bar gave it.
 QString StepItemText(const QString &plain, const QString &named, const QString &step)
 {
-    return step.isEmpty() ? plain : named.arg(step);
+    QString used;
+    return WithMnemonic(step.isEmpty() ? plain : named.arg(step), used);
 }
 
 } // namespace

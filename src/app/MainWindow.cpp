@@ -4,13 +4,16 @@
 #include "app/EditActions.h"
 #include "app/Help.h"
 #include "app/MergeCommands.h"
-#include "app/SafeFormatLabel.h"
 #include "app/SafeLifecycle.h"
 #include "app/WindowLock.h"
+#include "app/WindowMenus.h"
+#include "app/WindowPlacement.h"
+#include "app/WindowStatus.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PasswordGeneratingDialog.h"
+#include "dialogs/SecretClipboard.h"
 #include "resources/Icons.h"
 #include "resources/Texts.h"
 #include "session/SafeSession.h"
@@ -27,8 +30,9 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QMenu>
-#include <QStatusBar>
-#include <QToolBar>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include <new>
@@ -41,9 +45,6 @@ constexpr int kListHeight = 121;
 constexpr int kPanelTreeHeight = 94;
 constexpr int kPanelListHeight = 94;
 constexpr int kPanelHeight = kTreeHeight + kListHeight - kPanelTreeHeight - kPanelListHeight;
-
-constexpr int kStartWidth = 360;
-constexpr int kStartHeight = 560;
 
 bool CanBeRead(const QString &path)
 {
@@ -60,21 +61,34 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     , m_state(state)
 {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(Texts::kProgramName);
     setWindowIcon(ProgramIcon());
-    resize(kStartWidth, kStartHeight);
     m_state.mainWindow = this;
+    m_state.menuBar = menuBar();
     m_state.views.window = this;
     // The context menus exist before the window's own parts, as they live as long as it.
     BuildContextMenus(m_state.views, this);
-    SwitchMenuBar(MenuBarKind::NoSafe);
     CreateViews();
+    const auto openRecent = [this](const QString &path) {
+        OpenSafeAt(path);
+    };
+    const auto fillRecent = [this, openRecent](QMenu *menu) {
+        FillRecentSafesMenu(menu, m_state.window.recentSafes, openRecent);
+    };
+    m_menus = new WindowMenus(this, m_state.views,
+                              {[this](CommandId command) { Dispatch(command); }, {}, fillRecent});
+    connect(m_menus, &WindowMenus::SwitchToggled, this, &MainWindow::ApplySwitch);
+    SwitchMenuBar(MenuBarKind::NoSafe);
+    m_status = new WindowStatus(this, m_state.session);
     LayoutViews(InputPanelChange::No);
     ConnectViews();
     ConnectSession();
-    // The open safe's format, and for the older format that its encryption is weak.
-    statusBar()->addWidget(new SafeFormatLabel(m_state.session, statusBar()), 1);
-    // The menu bar was made first and would otherwise take the first keys a person types.
+    PlaceWindow(this, m_splitter, m_state.window);
+    // F10 opens the first menu, as on other desktops; Alt alone and Alt+letter also work.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        if (QAction *first = menuBar()->actions().value(0))
+            menuBar()->setActiveAction(first);
+    });
     m_state.views.tree->setFocus();
     ReopenSafe();
 }
@@ -113,12 +127,10 @@ void MainWindow::RunCommand(CommandId command)
         MergeSafeCommand(m_state);
         break;
     case CommandId::EnableEditing:
-        m_state.views.editingEnabled = !m_state.views.editingEnabled;
-        UpdateEditActions();
-        break;
     case CommandId::ShowValues:
-        m_state.views.showValues = !m_state.views.showValues;
-        RefreshValueList(m_state.views);
+    case CommandId::ShowNotActual:
+        if (QAction *action = m_menus->Switch(command); action && action->isEnabled())
+            action->toggle();
         break;
     case CommandId::Open:
         OpenSafeCommand(m_state);
@@ -152,9 +164,6 @@ void MainWindow::RunCommand(CommandId command)
     case CommandId::ChangeSafePassword:
         ChangeSafePasswordCommand(m_state);
         break;
-    case CommandId::ShowNotActual:
-        ToggleNotActualFilter();
-        break;
     default:
         break;
     }
@@ -170,19 +179,7 @@ void MainWindow::ShowOptions()
 
 void MainWindow::SwitchMenuBar(MenuBarKind kind)
 {
-    if (QToolBar *old = m_state.menuBar) {
-        // The old bar may be the one whose menu is still returning from this very
-        // command, so it goes once control is back in the event loop.
-        removeToolBar(old);
-        for (QAction *action : old->findChildren<QAction *>())
-            removeAction(action);
-        old->deleteLater();
-        m_state.menuBar = nullptr;
-    }
-    QToolBar *bar = CreateMenuBar(this, kind, [this](CommandId command) { Dispatch(command); });
-    if (!bar)
-        return;
-    m_state.menuBar = bar;
+    m_menus->Show(kind);
     if (kind != MenuBarKind::SafeOpen)
         return;
     m_state.views.editingEnabled = false;
@@ -203,22 +200,65 @@ void MainWindow::UpdateEditActions()
     }
 }
 
+void MainWindow::ApplySwitch(CommandId command, bool on)
+{
+    Workspace &views = m_state.views;
+    switch (command) {
+    case CommandId::EnableEditing:
+        views.editingEnabled = on;
+        UpdateEditActions();
+        break;
+    case CommandId::ShowValues:
+        views.showValues = on;
+        RefreshValueList(views);
+        break;
+    case CommandId::ShowNotActual:
+        views.notActualFilter = on;
+        views.tree->ClearTree();
+        views.tree->RebuildTree(m_state.session.Document(),
+                                on ? Filter::NotActualOnly : Filter::All);
+        ShowCut(views);
+        break;
+    default:
+        return;
+    }
+    m_menus->RefreshEditMenu();
+}
+
 void MainWindow::LayoutViews(InputPanelChange change)
 {
     const bool panelUp = change == InputPanelChange::Yes && QGuiApplication::inputMethod()
                          && QGuiApplication::inputMethod()->isVisible();
     if (!m_layout)
         return;
-    m_layout->setStretch(0, panelUp ? kPanelTreeHeight : kTreeHeight);
-    m_layout->setStretch(1, panelUp ? kPanelListHeight : kListHeight);
-    m_layout->setStretch(2, panelUp ? kPanelHeight : 0);
+    const int tree = panelUp ? kPanelTreeHeight : kTreeHeight;
+    const int list = panelUp ? kPanelListHeight : kListHeight;
+    m_splitter->setStretchFactor(0, tree);
+    m_splitter->setStretchFactor(1, list);
+    m_layout->setStretch(0, tree + list);
+    m_layout->setStretch(1, panelUp ? kPanelHeight : 0);
+    // The user's own split stays when the window only gains the focus.
+    if (change == InputPanelChange::Yes)
+        m_splitter->setSizes({tree, list});
 }
 
 QList<int> MainWindow::ViewProportions() const
 {
     if (!m_layout)
         return {};
-    return {m_layout->stretch(0), m_layout->stretch(1), m_layout->stretch(2)};
+    const bool panelRoom = m_layout->stretch(1) > 0;
+    return {panelRoom ? kPanelTreeHeight : kTreeHeight, panelRoom ? kPanelListHeight : kListHeight,
+            m_layout->stretch(1)};
+}
+
+void MainWindow::ShowStatus(const QString &text)
+{
+    m_status->Show(text);
+}
+
+void MainWindow::OpenSafeAt(const QString &path)
+{
+    OpenSafeFile(m_state, path);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -254,19 +294,21 @@ void MainWindow::CreateViews()
     m_layout = new QVBoxLayout(central);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    m_state.views.tree = new CategoryTree(central);
-    m_state.views.list = new ValueList(central);
-    // The views take their share of the height, whatever their own size hints say.
-    for (QWidget *view :
-         {static_cast<QWidget *>(m_state.views.tree), static_cast<QWidget *>(m_state.views.list)}) {
-        view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-        m_layout->addWidget(view);
-    }
+    m_splitter = new QSplitter(Qt::Vertical, central);
+    m_splitter->setObjectName(QStringLiteral("viewSplitter"));
+    m_splitter->setChildrenCollapsible(false);
+    m_state.views.tree = new CategoryTree(m_splitter);
+    m_state.views.list = new ValueList(m_splitter);
+    m_splitter->addWidget(m_state.views.tree);
+    m_splitter->addWidget(m_state.views.list);
+    m_splitter->setSizes({kTreeHeight, kListHeight});
+    m_layout->addWidget(m_splitter);
     m_layout->addStretch();
     auto *lockView = new LockView(central);
     m_layout->addWidget(lockView, 1);
     setCentralWidget(central);
     m_lock = new WindowLock(m_state, lockView, this);
+    setTabOrder(m_state.views.tree, m_state.views.list);
 }
 
 void MainWindow::ConnectViews()
@@ -274,7 +316,11 @@ void MainWindow::ConnectViews()
     Workspace &views = m_state.views;
     CategoryTree *tree = views.tree;
     ValueList *list = views.list;
-    connect(tree, &CategoryTree::CurrentChanged, this, [&views] { RefreshValueList(views); });
+    connect(tree, &CategoryTree::CurrentChanged, this, [this, &views] {
+        RefreshValueList(views);
+        m_menus->RefreshEditMenu();
+    });
+    connect(list, &QTreeWidget::itemSelectionChanged, m_menus, &WindowMenus::RefreshEditMenu);
     connect(tree, &QWidget::customContextMenuRequested, this, [&views, tree](const QPoint &at) {
         ShowTreeMenu(views, tree->viewport()->mapToGlobal(at));
     });
@@ -301,15 +347,16 @@ void MainWindow::ConnectViews()
 }
 
 // The window follows the session: an opened safe fills the tree and brings the safe's
-// menu bar, a closed one empties the views and brings the bar of no safe. A cut ends with
+// menus, a closed one empties the views and brings the menus of no safe. A cut ends with
 // the safe it was made in; Undo and Redo name the steps they would take.
 void MainWindow::ConnectSession()
 {
     SafeSession &session = m_state.session;
     connect(&session, &SafeSession::Opened, this, [this] {
         m_state.views.copyBuffer.CancelCut();
-        ShowDocument();
+        m_state.window.AddRecentSafe(m_state.session.Path());
         SwitchMenuBar(MenuBarKind::SafeOpen);
+        ShowDocument();
     });
     // A safe read again or merged keeps the tree's current item where it still exists.
     connect(&session, &SafeSession::DocumentReplaced, this, [this] {
@@ -320,11 +367,14 @@ void MainWindow::ConnectSession()
     connect(&session, &SafeSession::FileChangedOnDisk, this, [this] { FollowFileChange(m_state); });
     connect(&session, &SafeSession::Closed, this, [this] {
         m_state.views.copyBuffer.CancelCut();
+        // A value of the safe must not stay behind on the clipboard.
+        SecretClipboard::Instance().Clear();
         SwitchMenuBar(MenuBarKind::NoSafe);
         m_state.views.tree->ClearTree();
         m_state.views.list->ClearValueList();
     });
     connect(&session, &SafeSession::HistoryChanged, this, &MainWindow::UpdateEditActions);
+    connect(&session, &SafeSession::DocumentChanged, m_menus, &WindowMenus::RefreshEditMenu);
 }
 
 void MainWindow::ShowDocument()
@@ -341,37 +391,34 @@ void MainWindow::ReopenSafe()
         static_cast<void>(OpenSafeWithPassword(m_state));
 }
 
-void MainWindow::ToggleNotActualFilter()
-{
-    Workspace &views = m_state.views;
-    views.notActualFilter = !views.notActualFilter;
-    views.tree->ClearTree();
-    views.tree->RebuildTree(m_state.session.Document(),
-                            views.notActualFilter ? Filter::NotActualOnly : Filter::All);
-    ShowCut(views);
-}
-
 void MainWindow::Destroy()
 {
+    SecretClipboard::Instance().Clear();
     m_state.settings.fileName = m_state.session.Path();
     SaveSettings(m_state.settings);
+    KeepPlacement(this, m_splitter, m_state.window);
+    SaveWindowSettings(m_state.window);
     Workspace &views = m_state.views;
+    // The views go before the safe, so nothing refreshes from a released document.
+    disconnect(&m_state.session, nullptr, this, nullptr);
+    disconnect(&m_state.session, nullptr, m_menus, nullptr);
+    disconnect(&m_state.session, nullptr, m_status, nullptr);
+    disconnect(views.tree, nullptr, this, nullptr);
+    disconnect(views.list, nullptr, this, nullptr);
+    disconnect(views.list, nullptr, m_menus, nullptr);
+    delete m_menus;
+    m_menus = nullptr;
     for (QMenu **menu : {&views.rootMenu, &views.categoryMenu, &views.cardMenu, &views.valueMenu}) {
         delete *menu;
         *menu = nullptr;
     }
-    // The views go before the safe, so nothing refreshes from a released document.
-    disconnect(&m_state.session, nullptr, this, nullptr);
-    disconnect(views.tree, nullptr, this, nullptr);
-    disconnect(views.list, nullptr, this, nullptr);
     delete views.tree;
     views.tree = nullptr;
     delete views.list;
     views.list = nullptr;
     m_state.session.Close();
-    delete m_state.menuBar;
-    m_state.menuBar = nullptr;
     views.window = nullptr;
+    m_state.menuBar = nullptr;
     m_state.mainWindow = nullptr;
     if (QInputMethod *panel = QGuiApplication::inputMethod())
         panel->hide();

@@ -6,16 +6,20 @@
 #include <QMainWindow>
 
 struct AppState;
+class QMenu;
+class QSplitter;
 class QVBoxLayout;
 class WindowLock;
+class WindowMenus;
+class WindowStatus;
 
 // Whether LayoutViews was asked because the input panel came up or went down.
 enum class InputPanelChange { No, Yes };
 
-// The program's window: the category tree above the value list, the bottom menu bar of
-// the open safe or of no safe, and the one dispatch of every menu and toolbar command.
-// Creating it builds the views and reopens the remembered safe; destroying it writes the
-// settings and releases the safe.
+// The program's window: the menu bar and the switches' toolbar at the top, the category
+// tree above the value list in a splitter, a status bar, and the one dispatch of every
+// menu and toolbar command. Creating it builds the views and reopens the remembered safe;
+// destroying it writes the settings and releases the safe.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -23,20 +27,28 @@ public:
     explicit MainWindow(AppState &state, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Runs a command of the menu bars and the toolbar. A command that runs out of memory
-    // ends with a message, the open safe as it was; a locked safe runs none but Exit.
+    // Runs a command of the menu bar and the toolbar. A switch command toggles the
+    // switch's action, so its menu item and button follow. A command that runs out of
+    // memory ends with a message, the open safe as it was; a locked safe runs none but Exit.
     void Dispatch(CommandId command);
     // The lock of the open safe.
     WindowLock *Lock() const { return m_lock; }
-    // Replaces the menu bar with a new one of the kind; the safe bar's check buttons start
-    // unchecked, so the three switches go off with it.
+    // Fills the menu bar for the kind; a safe's bar starts with the three switches off.
     void SwitchMenuBar(MenuBarKind kind);
     // Shares the height between tree and list: 147 to 121, or 94 to 94 while the input
     // panel is up (looked at only when it changed).
     void LayoutViews(InputPanelChange change);
+    // Opens the safe at `path` as Open... does after its file dialog: the save question
+    // first, then the password.
+    void OpenSafeAt(const QString &path);
+
+    // Says in the status bar what a command did (saved, copied, merged...), for a while.
+    void ShowStatus(const QString &text);
 
     // The stretch of tree, list and the room under them that the input panel covers.
     QList<int> ViewProportions() const;
+    WindowMenus &Menus() const { return *m_menus; }
+    QSplitter *Splitter() const { return m_splitter; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -48,7 +60,7 @@ private:
     void ConnectSession();
     void ShowDocument();
     void ReopenSafe();
-    void ToggleNotActualFilter();
+    void ApplySwitch(CommandId command, bool on);
     // Undo and Redo name their steps and, like Cut, Copy, Paste and dragging items, work
     // only while editing is on.
     void UpdateEditActions();
@@ -57,6 +69,9 @@ private:
     void ShowOptions();
 
     AppState &m_state;
+    WindowMenus *m_menus = nullptr;
+    QSplitter *m_splitter = nullptr;
     QVBoxLayout *m_layout = nullptr;
     WindowLock *m_lock = nullptr;
+    WindowStatus *m_status = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "app/MergeCommands.h"
 
 #include "app/AppState.h"
+#include "app/MainWindow.h"
 #include "dialogs/FileDialog.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/OpenSafeDialog.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -62,6 +64,8 @@ QByteArray ReadFile(const QString &path)
 
 void ShowReport(AppState &state, const QString &path, const MergeReport &report)
 {
+    if (auto *window = qobject_cast<MainWindow *>(state.mainWindow))
+        window->ShowStatus(Texts::kMergedStatus.arg(QFileInfo(path).fileName()));
     MessageBox::Information(state.mainWindow, Texts::kMergedReport.arg(path, report.Text()));
 }
 

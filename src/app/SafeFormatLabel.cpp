@@ -9,8 +9,9 @@ SafeFormatLabel::SafeFormatLabel(const SafeSession &session, QWidget *parent)
 {
     setObjectName(QStringLiteral("safeFormat"));
     setTextFormat(Qt::PlainText);
-    // A narrow window cuts the text rather than growing for it.
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // At the right of the status bar, as wide as its text; the notes of what a command did
+    // take the room to its left.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     connect(&session, &SafeSession::Opened, this, &SafeFormatLabel::Follow);
     connect(&session, &SafeSession::Closed, this, &SafeFormatLabel::Follow);
     connect(&session, &SafeSession::FormatChanged, this, &SafeFormatLabel::Follow);

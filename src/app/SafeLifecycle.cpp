@@ -52,14 +52,30 @@ QString SaveErrorText(const SaveResult &result)
     return Texts::kErrorInEncoding;
 }
 
-// A new safe replaces an existing file only when the user agrees to it.
+// What goes under a failure's message: the file, and what the system said unless the
+// message says it already.
+QString ReasonOf(const QString &systemText, const QString &path)
+{
+    if (systemText.isEmpty())
+        return path;
+    return QStringLiteral("%1\n%2").arg(path, systemText);
+}
+
+QString SaveReasonOf(const SaveResult &result, const QString &path)
+{
+    if (SaveErrorText(result) == Texts::kErrorInEncoding)
+        return ReasonOf(result.systemText, path);
+    return path;
+}
+
+// A new safe replaces an existing file only when the user agrees to it; Enter keeps it.
 bool MayReplace(AppState &state, const QString &path)
 {
     if (!QFileInfo::exists(path))
         return true;
-    const MessageBox::Answer answer
-        = MessageBox::Show(state.mainWindow, Texts::kReplaceQuestion.arg(path),
-                           MessageBox::Icon::Question, MessageBox::Buttons::YesNo);
+    const MessageBox::Answer answer = MessageBox::Show(
+        state.mainWindow, Texts::kReplaceQuestion.arg(path), MessageBox::Icon::Question,
+        MessageBox::Buttons::YesNo, {{}, MessageBox::Answer::No});
     return answer == MessageBox::Answer::Yes;
 }
 
@@ -79,7 +95,8 @@ std::optional<SafeKey> KeyOfDialog(AppState &state, const PasswordDialog &dialog
 bool Reported(AppState &state, const SaveResult &result)
 {
     if (!result.Ok())
-        MessageBox::Error(state.mainWindow, SaveErrorText(result));
+        MessageBox::Error(state.mainWindow, SaveErrorText(result),
+                          SaveReasonOf(result, state.session.Path()));
     return result.Ok();
 }
 
@@ -97,6 +114,16 @@ bool SaveChecked(AppState &state, const std::function<SaveResult()> &write)
         if (result.error != CodecError::FileChanged)
             return Reported(state, result);
     }
+}
+
+// The file dialog for a new safe until the user picks a name that may be written, or
+// cancels (an empty name).
+QString ChooseNewSafeName(AppState &state, const QString &previousPath)
+{
+    QString path = FileDialog::NewSafeFileName(state.mainWindow, previousPath);
+    while (!path.isEmpty() && !MayReplace(state, path))
+        path = FileDialog::NewSafeFileName(state.mainWindow, path);
+    return path;
 }
 
 } // namespace
@@ -143,7 +170,8 @@ int OpenSafeWithPassword(AppState &state)
         = state.session.Open(state.session.Path(), dialog.Password(), state.SafeCodePage());
     QGuiApplication::restoreOverrideCursor();
     if (!result.Ok()) {
-        MessageBox::Error(state.mainWindow, OpenErrorText(result));
+        MessageBox::Error(state.mainWindow, OpenErrorText(result),
+                          ReasonOf(result.systemText, state.session.Path()));
         return -1;
     }
     return 0;
@@ -160,8 +188,8 @@ void NewSafeCommand(AppState &state)
         return;
     const QString previousPath = state.session.Path();
     CloseSafe(state);
-    const QString path = FileDialog::NewSafeFileName(state.mainWindow, previousPath);
-    if (path.isEmpty() || !MayReplace(state, path))
+    const QString path = ChooseNewSafeName(state, previousPath);
+    if (path.isEmpty())
         return;
     state.session.SetPath(path);
     PasswordDialog dialog(state.mainWindow);
@@ -184,6 +212,20 @@ void OpenSafeCommand(AppState &state)
     if (path.isEmpty())
         return;
     state.session.SetPath(path);
+    static_cast<void>(OpenSafeWithPassword(state));
+}
+
+void OpenSafeFile(AppState &state, const QString &path)
+{
+    if (SavePrompt(state))
+        return;
+    CloseSafe(state);
+    state.session.SetPath(path);
+    if (!QFileInfo::exists(path)) {
+        MessageBox::Error(state.mainWindow, Texts::kFileCannotBeOpened,
+                          Texts::kNoSuchSafe.arg(path));
+        return;
+    }
     static_cast<void>(OpenSafeWithPassword(state));
 }
 

@@ -21,5 +21,8 @@ int OpenSafeWithPassword(AppState &state);
 void CloseSafe(AppState &state);
 void NewSafeCommand(AppState &state);
 void OpenSafeCommand(AppState &state);
+// Opens the safe at `path` (a recent safe, or one another start of the program named):
+// the save question, then the password; a file that is not there is reported.
+void OpenSafeFile(AppState &state, const QString &path);
 void SaveCommand(AppState &state);
 void ChangeSafePasswordCommand(AppState &state);

@@ -13,6 +13,8 @@
 namespace {
 
 const QByteArray kActivateRequest = QByteArrayLiteral("activate\n");
+// Followed by the safe's path in UTF-8 and a line feed.
+const QByteArray kOpenRequest = QByteArrayLiteral("open ");
 constexpr int kRequestTimeoutMilliseconds = 2000;
 
 QString UserId()
@@ -43,13 +45,15 @@ QString SingleInstance::DefaultName()
     return name;
 }
 
-bool SingleInstance::ActivateRunning() const
+bool SingleInstance::ActivateRunning(const QString &safePath) const
 {
     QLocalSocket socket;
     socket.connectToServer(m_name);
     if (!socket.waitForConnected(kRequestTimeoutMilliseconds))
         return false;
     socket.write(kActivateRequest);
+    if (!safePath.isEmpty())
+        socket.write(kOpenRequest + safePath.toUtf8() + '\n');
     if (!socket.waitForBytesWritten(kRequestTimeoutMilliseconds))
         return false;
     socket.disconnectFromServer();
@@ -94,6 +98,15 @@ void SingleInstance::TakeConnection()
 
 void SingleInstance::ReadRequest(QLocalSocket *socket)
 {
-    if (socket->readAll().contains(kActivateRequest.trimmed()))
-        emit ActivationRequested();
+    QList<QByteArray> lines;
+    while (socket->canReadLine())
+        lines.append(socket->readLine());
+    // The socket may be gone once a receiver has run a dialog of its own, so it is read
+    // to the end first.
+    for (const QByteArray &line : lines) {
+        if (line == kActivateRequest)
+            emit ActivationRequested();
+        else if (line.startsWith(kOpenRequest) && line.endsWith('\n'))
+            emit OpenRequested(QString::fromUtf8(line.mid(kOpenRequest.size()).chopped(1)));
+    }
 }

@@ -18,8 +18,9 @@ public:
     // The per-user name the running program listens under.
     static QString DefaultName();
 
-    // Tells a running program to come to the front; gives whether one took the request.
-    bool ActivateRunning() const;
+    // Tells a running program to come to the front and, with a path, to open that safe;
+    // gives whether one took the request.
+    bool ActivateRunning(const QString &safePath = QString()) const;
     // Starts taking requests of later starts; gives whether it listens.
     bool Listen();
 
@@ -28,6 +29,8 @@ public:
 
 Q_SIGNALS:
     void ActivationRequested();
+    // A later start named a safe: the running program opens it (after its save question).
+    void OpenRequested(const QString &safePath);
 
 private:
     void TakeConnection();

@@ -2,18 +2,22 @@
 
 #include "app/AppState.h"
 #include "dialogs/MessageBox.h"
+#include "dialogs/SecretClipboard.h"
 #include "resources/Texts.h"
 #include "views/CategoryTree.h"
 #include "views/LockView.h"
 #include "views/ValueCommands.h"
 #include "views/ValueList.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDialog>
 #include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
 #include <QToolBar>
 
 namespace {
@@ -163,7 +167,8 @@ void WindowLock::Lock()
         return;
     }
     m_idle.stop();
-    ClearCopiedValueText();
+    // A value of the safe must not stay behind on the clipboard while it is locked.
+    SecretClipboard::Instance().Clear();
     // The items hold the document's nodes, the copy buffer copies of them.
     m_state.views.tree->ClearTree();
     m_state.views.list->ClearValueList();
@@ -199,8 +204,20 @@ void WindowLock::ShowViews(bool shown)
 {
     m_state.views.tree->setVisible(shown);
     m_state.views.list->setVisible(shown);
+    // The splitter holding them goes too, so the lock view gets the window's room.
+    if (QWidget *split = m_state.views.tree->parentWidget(); qobject_cast<QSplitter *>(split))
+        split->setVisible(shown);
     if (m_state.menuBar)
         m_state.menuBar->setVisible(shown);
+    // The switches are the window's own actions: hidden with their toolbar, their keys
+    // would still work.
+    if (auto *switches = m_state.mainWindow ? m_state.mainWindow->findChild<QToolBar *>(
+                             QStringLiteral("switchBar"))
+                                            : nullptr) {
+        switches->setVisible(shown);
+        for (QAction *action : switches->actions())
+            action->setEnabled(shown);
+    }
 }
 
 void WindowLock::RememberSelection()

@@ -1,7 +1,9 @@
 #include "app/AppState.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
+#include "app/MenuKeyStyle.h"
 #include "app/SingleInstance.h"
+#include "dialogs/MessageBox.h"
 #include "resources/Icons.h"
 #include "resources/Texts.h"
 #include "security/SecretMemory.h"
@@ -62,7 +64,7 @@ std::optional<int> HandOver(int &argc, char **argv, StartRequest &request)
     request = ReadCommandLine(QCoreApplication::arguments());
     if (request.exitNow)
         return request.exitCode;
-    if (SingleInstance().ActivateRunning())
+    if (SingleInstance().ActivateRunning(request.safePath))
         return 0;
     return std::nullopt;
 }
@@ -74,6 +76,7 @@ int Run(int &argc, char **argv, const StartRequest &request)
     QApplication::setApplicationVersion(QStringLiteral(COFFREL_VERSION_TEXT));
     QApplication::setDesktopFileName(QStringLiteral("coffrel"));
     QApplication::setWindowIcon(ProgramIcon());
+    QApplication::setStyle(new MenuKeyStyle);
 
     // The record outlives the window: the window's destruction writes the settings and
     // releases the safe through it.
@@ -86,13 +89,31 @@ int Run(int &argc, char **argv, const StartRequest &request)
                      [&state] { SingleInstance::RaiseWindow(state->mainWindow); });
     static_cast<void>(instance.Listen());
     state->settings = LoadSettings();
+    state->window = LoadWindowSettings();
     state->session.SetPath(request.safePath.isEmpty() ? state->settings.fileName
                                                       : request.safePath);
+    // A safe named on the command line that is not there is said, not silently passed over.
+    const bool namedSafeMissing
+        = !request.safePath.isEmpty() && !QFileInfo::exists(request.safePath);
 
     int exitCode = 0;
     {
         MainWindow window(*state);
         window.show();
+        if (namedSafeMissing) {
+            MessageBox::Error(&window, Texts::kFileCannotBeOpened,
+                              Texts::kNoSuchSafe.arg(request.safePath));
+        }
+        // Asked while a dialog of this window is up, the request only brings it forward.
+        QObject::connect(
+            &instance, &SingleInstance::OpenRequested, &window,
+            [&window](const QString &path) {
+                if (QApplication::activeModalWidget())
+                    return;
+                window.OpenSafeAt(path);
+            },
+            // Its dialogs run after the request has been read, not inside it.
+            Qt::QueuedConnection);
         exitCode = QApplication::exec();
     }
     return exitCode;

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@ CardAddingDialog::CardAddingDialog(QWidget *owner, GeneratorSettings &settings)
     m_nameEdit->setObjectName(QStringLiteral("cardName"));
     m_nameEdit->setMaxLength(kNameLimit);
     m_nameEdit->setValidator(new XmlTextValidator(m_nameEdit));
+    NameField(nameLabel, m_nameEdit);
     WatchInputPanel(m_nameEdit);
     auto *templateLabel = new QLabel(Texts::kCardTemplateLabel, this);
     templateLabel->setObjectName(QStringLiteral("cardTemplateLabel"));
@@ -33,15 +35,18 @@ CardAddingDialog::CardAddingDialog(QWidget *owner, GeneratorSettings &settings)
     m_templateList->setRootIsDecorated(false);
     m_templateList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_templateList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    NameField(templateLabel, m_templateList);
+    // A double click chooses the template and adds the card, as OK does.
+    connect(m_templateList, &QTreeWidget::itemDoubleClicked, this, &ModalDialog::accept);
 
     Body()->addWidget(nameLabel);
     Body()->addWidget(m_nameEdit);
     Body()->addWidget(templateLabel);
     Body()->addWidget(m_templateList, 1);
     AddOkCancelButtons();
-    // The template list takes the room the full-window dialog has to spare.
+    // The template list takes the room the dialog has to spare when it is made larger.
     Frame()->setStretchFactor(Body(), 1);
-    Frame()->setStretch(1, 0);
+    Frame()->setStretch(Frame()->indexOf(Body()) + 1, 0);
 }
 
 void CardAddingDialog::SetTemplates(const CardTemplate *table)
@@ -58,11 +63,28 @@ void CardAddingDialog::Initialize()
             item->setText(1, row->summary ? QString::fromUtf16(row->summary) : QString());
         }
     }
+    FitTemplateList();
     if (QTreeWidgetItem *first = m_templateList->topLevelItem(0)) {
         first->setSelected(true);
         m_templateList->setCurrentItem(first);
     }
     ShowInputPanel();
+}
+
+void CardAddingDialog::FitTemplateList()
+{
+    // Every template and its whole summary in view, without scrolling.
+    QTreeWidget *list = m_templateList;
+    int width = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < list->columnCount(); ++column) {
+        list->resizeColumnToContents(column);
+        width += list->columnWidth(column);
+    }
+    const QTreeWidgetItem *first = list->topLevelItem(0);
+    const int row = first ? list->visualItemRect(first).height() : 0;
+    const int rowHeight = std::max(row, list->fontMetrics().height());
+    list->setMinimumSize(width, list->header()->sizeHint().height() + 2 * list->frameWidth()
+                                    + rowHeight * list->topLevelItemCount());
 }
 
 bool CardAddingDialog::AcceptFields()
@@ -83,7 +105,7 @@ bool CardAddingDialog::AcceptFields()
     return true;
 }
 
-QLineEdit *CardAddingDialog::EditTarget() const
+QWidget *CardAddingDialog::EditTarget() const
 {
     return m_nameEdit;
 }

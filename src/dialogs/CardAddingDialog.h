@@ -1,6 +1,8 @@
 #pragma once
 
 #include "dialogs/EditingDialog.h"
+
+class QLineEdit;
 #include "document/CardTemplates.h"
 
 class QTreeWidget;
@@ -20,9 +22,11 @@ public:
 protected:
     bool AcceptFields() override;
     void Initialize() override;
-    QLineEdit *EditTarget() const override;
+    QWidget *EditTarget() const override;
 
 private:
+    void FitTemplateList();
+
     QLineEdit *m_nameEdit;       // objectName "cardName"
     QTreeWidget *m_templateList; // objectName "templates"
     const CardTemplate *m_templates = nullptr;

@@ -1,30 +1,70 @@
 #include "dialogs/EditFieldCommands.h"
 
+#include "dialogs/SecretClipboard.h"
 #include "generator/PasswordGenerator.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
-void CopySelectionToClipboard(QLineEdit *edit)
+namespace {
+
+QString SelectedText(QWidget *field)
 {
-    if (!edit || !edit->hasSelectedText())
-        return;
-    QGuiApplication::clipboard()->setText(edit->selectedText());
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        return line->selectedText();
+    if (auto *lines = qobject_cast<QPlainTextEdit *>(field)) {
+        // The document marks line breaks in a selection as paragraph separators.
+        return lines->textCursor().selectedText().replace(QChar::ParagraphSeparator,
+                                                          QLatin1Char('\n'));
+    }
+    return {};
 }
 
-void PasteFromClipboard(QLineEdit *edit)
+void Insert(QWidget *field, const QString &text)
 {
-    if (!edit)
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        line->insert(text);
+    else if (auto *lines = qobject_cast<QPlainTextEdit *>(field))
+        lines->insertPlainText(text);
+}
+
+} // namespace
+
+bool IsTextField(const QWidget *widget)
+{
+    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget);
+}
+
+void CopySelectionToClipboard(QWidget *field)
+{
+    const QString text = SelectedText(field);
+    if (text.isEmpty())
+        return;
+    SecretClipboard::Instance().Copy(text);
+}
+
+void PasteFromClipboard(QWidget *field)
+{
+    if (!IsTextField(field))
         return;
     const QString text = QGuiApplication::clipboard()->text();
     if (!text.isEmpty())
-        edit->insert(text);
+        Insert(field, text);
 }
 
-void PasteGeneratedPassword(QLineEdit *edit, const GeneratorSettings &settings)
+void PasteGeneratedPassword(QWidget *field, const GeneratorSettings &settings)
 {
-    if (!edit)
-        return;
-    edit->insert(GeneratePassword(settings));
+    if (IsTextField(field))
+        Insert(field, GeneratePassword(settings));
+}
+
+void DeleteSelection(QWidget *field)
+{
+    auto *line = qobject_cast<QLineEdit *>(field);
+    if (line && line->hasSelectedText())
+        line->del();
+    else if (auto *lines = qobject_cast<QPlainTextEdit *>(field))
+        lines->textCursor().removeSelectedText();
 }

@@ -2,14 +2,19 @@
 
 #include "generator/GeneratorSettings.h"
 
-class QLineEdit;
+class QWidget;
 
-// The Edit menu commands of the dialogs, on one text field.
-// Copies the selected characters to the system clipboard; with no selection the
-// clipboard keeps its content.
-void CopySelectionToClipboard(QLineEdit *edit);
+// The Edit menu commands of the dialogs, on one text field: a one-line field (QLineEdit)
+// or a multi-line one (QPlainTextEdit); any other widget is left alone.
+// Copies the selected characters to the clipboard through the secret clipboard path; with
+// no selection the clipboard keeps its content.
+void CopySelectionToClipboard(QWidget *field);
 // Replaces the selection (or inserts at the caret) with the clipboard's text.
-void PasteFromClipboard(QLineEdit *edit);
+void PasteFromClipboard(QWidget *field);
 // Replaces the selection (or inserts at the caret) with a new password; the clipboard is
 // not touched.
-void PasteGeneratedPassword(QLineEdit *edit, const GeneratorSettings &settings);
+void PasteGeneratedPassword(QWidget *field, const GeneratorSettings &settings);
+// Removes the selected characters.
+void DeleteSelection(QWidget *field);
+// True for the widgets the commands work on.
+bool IsTextField(const QWidget *widget);

@@ -4,7 +4,6 @@
 #include "dialogs/EditFieldCommands.h"
 #include "dialogs/OptionsDialog.h"
 
-#include <QLineEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -24,28 +23,14 @@ EditingDialog::EditingDialog(QWidget *owner, GeneratorSettings &settings, Bar ba
     , m_menuBar(CreateDialogMenuBar(this, KindOf(bar),
                                     [this](CommandId command) { RunCommand(command); }))
 {
-    Frame()->addWidget(m_menuBar);
+    // At the top, where a desktop window has its menu; Tab reaches it after the buttons.
+    Frame()->setMenuBar(m_menuBar);
 }
 
-QLineEdit *EditingDialog::EditTarget() const
+QWidget *EditingDialog::EditTarget() const
 {
-    return qobject_cast<QLineEdit *>(focusWidget());
-}
-
-void EditingDialog::setVisible(bool visible)
-{
-    // The bar is made before the dialog's fields, so its Edit button comes first in the
-    // Tab order and would take the focus that the first field should have when the dialog
-    // comes up. The field gets it; Tab still reaches the button after the dialog's buttons.
-    if (visible && !focusWidget()) {
-        QWidget *first = nextInFocusChain();
-        while (first != this
-               && (m_menuBar->isAncestorOf(first) || !(first->focusPolicy() & Qt::TabFocus)))
-            first = first->nextInFocusChain();
-        if (first != this)
-            first->setFocus();
-    }
-    ModalDialog::setVisible(visible);
+    QWidget *focused = focusWidget();
+    return IsTextField(focused) ? focused : nullptr;
 }
 
 void EditingDialog::RunCommand(CommandId command)

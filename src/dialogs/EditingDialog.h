@@ -4,7 +4,6 @@
 #include "generator/GeneratorSettings.h"
 #include "resources/CommandIds.h"
 
-class QLineEdit;
 class QToolBar;
 
 // A dialog with the Edit menu bar: Copy, Paste and, for the text-entry dialogs, Paste
@@ -16,11 +15,9 @@ public:
     enum class Bar { EditWithPassword, Edit };
     EditingDialog(QWidget *owner, GeneratorSettings &settings, Bar bar);
 
-    void setVisible(bool visible) override;
-
 protected:
-    // The field the Edit commands work on; the default is the focused line edit.
-    virtual QLineEdit *EditTarget() const;
+    // The field the Edit commands work on; the default is the focused text field.
+    virtual QWidget *EditTarget() const;
     GeneratorSettings &Settings() const { return m_settings; }
     QToolBar *MenuBar() const { return m_menuBar; }
 

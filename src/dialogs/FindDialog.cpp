@@ -18,11 +18,9 @@ FindDialog::FindDialog(QWidget *owner, GeneratorSettings &settings)
     auto *label = new QLabel(Texts::kTextLabel, this);
     label->setObjectName(QStringLiteral("label"));
     m_edit->setObjectName(QStringLiteral("searchText"));
+    NameField(label, m_edit);
     m_fromCurrent->setObjectName(QStringLiteral("startFromCurrent"));
     m_fromFirst->setObjectName(QStringLiteral("startFromFirst"));
-    // The radio buttons are reached with the mouse; Tab goes between the field and buttons.
-    m_fromCurrent->setFocusPolicy(Qt::ClickFocus);
-    m_fromFirst->setFocusPolicy(Qt::ClickFocus);
     m_fromCurrent->setChecked(true);
 
     Body()->addWidget(label);
@@ -49,7 +47,7 @@ bool FindDialog::AcceptFields()
     return true;
 }
 
-QLineEdit *FindDialog::EditTarget() const
+QWidget *FindDialog::EditTarget() const
 {
     return m_edit;
 }

@@ -2,6 +2,8 @@
 
 #include "dialogs/EditingDialog.h"
 
+class QLineEdit;
+
 class QRadioButton;
 
 // Asks for a search text and where to start.
@@ -16,7 +18,7 @@ public:
 protected:
     bool AcceptFields() override;
     void Initialize() override;
-    QLineEdit *EditTarget() const override;
+    QWidget *EditTarget() const override;
 
 private:
     QLineEdit *m_edit;           // objectName "searchText"

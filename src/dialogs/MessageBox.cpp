@@ -81,14 +81,53 @@ MessageBox::Answer AnswerOf(int button, MessageBox::Buttons buttons)
     }
 }
 
-// Merge, the default, keeps both programs' changes; Overwrite keeps only this one's.
-MessageBox::Answer RunMergeBox(QMessageBox &box)
+QMessageBox::StandardButton ButtonOf(MessageBox::Answer answer)
+{
+    switch (answer) {
+    case MessageBox::Answer::Ok:
+        return QMessageBox::Ok;
+    case MessageBox::Answer::Yes:
+        return QMessageBox::Yes;
+    case MessageBox::Answer::No:
+        return QMessageBox::No;
+    case MessageBox::Answer::Cancel:
+        return QMessageBox::Cancel;
+    case MessageBox::Answer::Merge:
+    case MessageBox::Answer::Overwrite:
+        break; // buttons of their own, not standard ones
+    }
+    return QMessageBox::NoButton;
+}
+
+// Unless the question says otherwise, the first button is the default one (Yes saves,
+// Merge keeps both programs' changes).
+MessageBox::Answer DefaultAnswer(MessageBox::Buttons buttons, const MessageBox::Details &details)
+{
+    if (details.defaultAnswer)
+        return *details.defaultAnswer;
+    switch (buttons) {
+    case MessageBox::Buttons::Ok:
+        return MessageBox::Answer::Ok;
+    case MessageBox::Buttons::MergeOverwriteCancel:
+        return MessageBox::Answer::Merge;
+    default:
+        return MessageBox::Answer::Yes;
+    }
+}
+
+// Merge keeps both programs' changes; Overwrite keeps only this one's.
+MessageBox::Answer RunMergeBox(QMessageBox &box, MessageBox::Answer defaultAnswer)
 {
     QPushButton *merge = box.addButton(Texts::kMergeButton, QMessageBox::AcceptRole);
     QPushButton *overwrite = box.addButton(Texts::kOverwriteButton, QMessageBox::DestructiveRole);
     merge->setObjectName(QStringLiteral("merge"));
     overwrite->setObjectName(QStringLiteral("overwrite"));
-    box.setDefaultButton(merge);
+    if (defaultAnswer == MessageBox::Answer::Merge)
+        box.setDefaultButton(merge);
+    else if (defaultAnswer == MessageBox::Answer::Overwrite)
+        box.setDefaultButton(overwrite);
+    else
+        box.setDefaultButton(QMessageBox::Cancel);
     box.exec();
     if (box.clickedButton() == merge)
         return MessageBox::Answer::Merge;
@@ -98,27 +137,32 @@ MessageBox::Answer RunMergeBox(QMessageBox &box)
 }
 
 MessageBox::Answer RunBox(QWidget *owner, const QString &text, MessageBox::Icon icon,
-                          MessageBox::Buttons buttons)
+                          MessageBox::Buttons buttons, const MessageBox::Details &details)
 {
     QMessageBox box(BoxIcon(icon), Texts::kProgramName, text, BoxButtons(buttons), owner);
+    box.setObjectName(QStringLiteral("messageBox"));
+    box.setTextFormat(Qt::PlainText);
+    if (!details.informative.isEmpty())
+        box.setInformativeText(details.informative);
     if (buttons == MessageBox::Buttons::MergeOverwriteCancel)
-        return RunMergeBox(box);
-    // The first button is the default one, as the questions expect (Yes saves).
-    box.setDefaultButton(buttons == MessageBox::Buttons::Ok ? QMessageBox::Ok : QMessageBox::Yes);
+        return RunMergeBox(box, DefaultAnswer(buttons, details));
+    box.setDefaultButton(ButtonOf(DefaultAnswer(buttons, details)));
     return AnswerOf(box.exec(), buttons);
 }
 
 } // namespace
 
-MessageBox::Answer MessageBox::Show(QWidget *owner, const QString &text, Icon icon, Buttons buttons)
+MessageBox::Answer MessageBox::Show(QWidget *owner, const QString &text, Icon icon, Buttons buttons,
+                                    const Details &details)
 {
     TestSeam &seam = Seam();
     if (seam.answers.isEmpty() && !seam.testMode)
-        return RunBox(owner, text, icon, buttons);
+        return RunBox(owner, text, icon, buttons, details);
 
     const Answer answer
         = seam.answers.isEmpty() ? DismissAnswer(buttons) : seam.answers.takeFirst();
-    seam.shown.append({text, icon, buttons, answer});
+    seam.shown.append(
+        {text, icon, buttons, answer, details.informative, DefaultAnswer(buttons, details)});
     return answer;
 }
 

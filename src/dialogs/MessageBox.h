@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 // The one way the program shows a message box (caption "Coffrel"). Tests queue answers
@@ -14,20 +16,33 @@ public:
     enum class Buttons { Ok, YesNo, YesNoCancel, MergeOverwriteCancel };
     enum class Answer { Ok, Yes, No, Cancel, Merge, Overwrite };
 
+    // What a box says besides its text: the reason or the details, shown below it, and
+    // the button that Enter presses (the first one when none is given).
+    struct Details
+    {
+        QString informative;
+        std::optional<Answer> defaultAnswer;
+    };
+
     struct Shown
     {
         QString text;
         Icon icon;
         Buttons buttons;
         Answer answer;
+        QString informative;
+        Answer defaultAnswer;
     };
 
     static Answer Show(QWidget *owner, const QString &text, Icon icon,
-                       Buttons buttons = Buttons::Ok);
-    static void Error(QWidget *owner, const QString &text) { Show(owner, text, Icon::Error); }
-    static void Information(QWidget *owner, const QString &text)
+                       Buttons buttons = Buttons::Ok, const Details &details = {});
+    static void Error(QWidget *owner, const QString &text, const QString &reason = {})
     {
-        Show(owner, text, Icon::Information);
+        Show(owner, text, Icon::Error, Buttons::Ok, {reason, {}});
+    }
+    static void Information(QWidget *owner, const QString &text, const QString &details = {})
+    {
+        Show(owner, text, Icon::Information, Buttons::Ok, {details, {}});
     }
 
     // Test seam: answers given in order to the next questions instead of showing a box.

@@ -4,19 +4,82 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputMethod>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QList>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "dialogs/EditFieldCommands.h"
 #include "resources/Texts.h"
 
 namespace {
+
+// The narrowest a dialog comes up, in average characters, so a field is never a sliver.
+constexpr int kNarrowestCharacters = 40;
+constexpr int kCaptionButtonsWidth = 160;
+
+// A masked field never gives its text away, as a line edit's own copy refuses to.
+bool IsMasked(const QWidget *field)
+{
+    const auto *line = qobject_cast<const QLineEdit *>(field);
+    return line && line->echoMode() != QLineEdit::Normal;
+}
+
+// Ctrl+C and Ctrl+X in a field put the text on the clipboard the program's way, so it is
+// marked as a secret and cleared again, like the Edit menu's Copy.
+bool CopyKeyPress(QWidget *field, QEvent &event)
+{
+    auto &key = static_cast<QKeyEvent &>(event);
+    const bool copy = key.matches(QKeySequence::Copy);
+    const bool cut = key.matches(QKeySequence::Cut);
+    if (!copy && !cut)
+        return false;
+    if (IsMasked(field))
+        return true;
+    CopySelectionToClipboard(field);
+    if (cut)
+        DeleteSelection(field);
+    return true;
+}
 
 QList<ModalDialog::Script> &Scripts()
 {
     static QList<ModalDialog::Script> scripts;
     return scripts;
+}
+
+bool TakesTab(const QWidget *widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) && !widget->isHidden();
+}
+
+// The widgets that Tab visits, in the order the layouts show them.
+void CollectTabStops(const QLayout *layout, QList<QWidget *> &stops)
+{
+    for (int index = 0; index < layout->count(); ++index) {
+        QLayoutItem *item = layout->itemAt(index);
+        if (QWidget *widget = item->widget()) {
+            if (TakesTab(widget))
+                stops.append(widget);
+            else if (widget->layout())
+                CollectTabStops(widget->layout(), stops);
+        } else if (QLayout *inner = item->layout()) {
+            CollectTabStops(inner, stops);
+        }
+    }
+}
+
+void CollectBarStops(const QWidget *bar, QList<QWidget *> &stops)
+{
+    for (QWidget *child : bar->findChildren<QWidget *>()) {
+        if (TakesTab(child))
+            stops.append(child);
+    }
 }
 
 } // namespace
@@ -37,8 +100,14 @@ int ModalDialog::Show()
         Initialize();
     }
     setResult(0);
-    if (Scripts().isEmpty())
-        return exec() == QDialog::Accepted ? kOk : kCancel;
+    if (Scripts().isEmpty()) {
+        const int result = exec() == QDialog::Accepted ? kOk : kCancel;
+        // Without a window manager nobody hands the focus back, and the owner's keys
+        // (its shortcuts) would stay dead until a click.
+        if (QWidget *owner = parentWidget(); owner && owner->window()->isVisible())
+            owner->window()->activateWindow();
+        return result;
+    }
 
     // Taken off the queue first, so a dialog that the script opens gets the next script.
     const Script script = Scripts().takeFirst();
@@ -67,16 +136,56 @@ void ModalDialog::accept()
         QDialog::accept();
 }
 
-void ModalDialog::showEvent(QShowEvent *event)
+void ModalDialog::setVisible(bool visible)
 {
-    if (QWidget *owner = parentWidget())
-        setGeometry(owner->window()->geometry());
-    QDialog::showEvent(event);
+    if (visible && !isVisible())
+        Arrange();
+    QDialog::setVisible(visible);
+}
+
+void ModalDialog::Arrange()
+{
+    QList<QWidget *> stops;
+    CollectTabStops(m_frame, stops);
+    if (QWidget *bar = m_frame->menuBar())
+        CollectBarStops(bar, stops);
+    for (qsizetype index = 1; index < stops.size(); ++index)
+        setTabOrder(stops[index - 1], stops[index]);
+    if (!focusWidget() && !stops.isEmpty())
+        stops.constFirst()->setFocus();
+
+    adjustSize();
+    // Wide enough for its caption too, beside the buttons a window manager puts there.
+    const int captionRoom = fontMetrics().horizontalAdvance(windowTitle()) + kCaptionButtonsWidth;
+    resize(
+        std::max({width(), fontMetrics().averageCharWidth() * kNarrowestCharacters, captionRoom}),
+        height());
+    // Placed before it is first shown, so it never appears anywhere else first.
+    const QRect area = OwnerArea();
+    QRect placed(QPoint(), size());
+    placed.moveCenter(area.center());
+    if (const QScreen *shown = screen()) {
+        const QRect room = shown->availableGeometry();
+        placed.moveLeft(std::clamp(placed.left(), room.left(), room.right() - placed.width()));
+        placed.moveTop(std::clamp(placed.top(), room.top(), room.bottom() - placed.height()));
+    }
+    move(placed.topLeft());
+}
+
+QRect ModalDialog::OwnerArea() const
+{
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (owner && owner->isVisible())
+        return owner->frameGeometry();
+    const QScreen *shown = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    return shown ? shown->availableGeometry() : QRect();
 }
 
 bool ModalDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    auto *field = qobject_cast<QLineEdit *>(watched);
+    auto *field = qobject_cast<QWidget *>(watched);
+    if (field && event->type() == QEvent::KeyPress && CopyKeyPress(field, *event))
+        return true;
     if (field && event->type() == QEvent::FocusIn) {
         m_lastFocused = field;
         ShowInputPanel();
@@ -105,9 +214,15 @@ QPushButton *ModalDialog::AddButton(const QString &text, const QString &name, QL
     return button;
 }
 
-void ModalDialog::WatchInputPanel(QLineEdit *field)
+void ModalDialog::WatchInputPanel(QWidget *field)
 {
     field->installEventFilter(this);
+}
+
+void ModalDialog::NameField(QLabel *label, QWidget *field)
+{
+    label->setBuddy(field);
+    field->setAccessibleName(label->text());
 }
 
 void ModalDialog::ShowInputPanel()

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class QLineEdit;
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -31,34 +31,40 @@ public:
     static void ClearScripts();
 
     void accept() override;
+    void setVisible(bool visible) override;
 
 protected:
     // Checks the fields and stores the results; false keeps the dialog open.
     virtual bool AcceptFields() { return true; }
     // Puts the inputs into the controls; runs once, just before the dialog is shown.
     virtual void Initialize() {}
-    // Covers the owner window, as the dialogs are full-window ones.
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The column the controls go into; below it come free space and any menu bar.
     QVBoxLayout *Body() const { return m_body; }
-    // The whole dialog: the body, the free space, then the menu bar at the bottom.
+    // The whole dialog: any menu bar at the top, the body, then the free space.
     QVBoxLayout *Frame() const { return m_frame; }
     // Adds the row of OK (the default button) and Cancel to the body.
     void AddOkCancelButtons();
     // A push button with its objectName, added to a row of the body.
     QPushButton *AddButton(const QString &text, const QString &name, QLayout *row);
     // The input panel comes up while the field has the focus and goes down when it leaves.
-    void WatchInputPanel(QLineEdit *field);
+    void WatchInputPanel(QWidget *field);
     // The watched field that had the keyboard focus last, or null.
-    QLineEdit *LastFocusedField() const { return m_lastFocused; }
+    QWidget *LastFocusedField() const { return m_lastFocused; }
+    // Ties `label` to `field`: its text becomes the field's screen-reader name.
+    static void NameField(QLabel *label, QWidget *field);
     static void ShowInputPanel();
     static void HideInputPanel();
 
 private:
+    // The dialog at the size its controls ask for, centred on its owner window (on the
+    // screen while the owner is not shown), its Tab order the order of its controls.
+    void Arrange();
+    QRect OwnerArea() const;
+
     QVBoxLayout *m_frame;
     QVBoxLayout *m_body;
-    QLineEdit *m_lastFocused = nullptr;
+    QWidget *m_lastFocused = nullptr;
     bool m_initialized = false;
 };

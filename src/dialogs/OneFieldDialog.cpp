@@ -19,6 +19,7 @@ OneFieldDialog::OneFieldDialog(QWidget *owner, GeneratorSettings &settings)
     m_edit->setObjectName(QStringLiteral("text"));
     m_edit->setMaxLength(kFieldLimit);
     m_edit->setValidator(new XmlTextValidator(m_edit));
+    NameField(m_label, m_edit);
     WatchInputPanel(m_edit);
     Body()->addWidget(m_label);
     Body()->addWidget(m_edit);
@@ -28,6 +29,7 @@ OneFieldDialog::OneFieldDialog(QWidget *owner, GeneratorSettings &settings)
 void OneFieldDialog::SetLabel(const QString &label)
 {
     m_label->setText(label);
+    NameField(m_label, m_edit);
 }
 
 void OneFieldDialog::SetText(const QString &text)
@@ -51,7 +53,7 @@ bool OneFieldDialog::AcceptFields()
     return true;
 }
 
-QLineEdit *OneFieldDialog::EditTarget() const
+QWidget *OneFieldDialog::EditTarget() const
 {
     return m_edit;
 }

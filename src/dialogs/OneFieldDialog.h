@@ -1,6 +1,8 @@
 #pragma once
 
 #include "dialogs/EditingDialog.h"
+
+class QLineEdit;
 #include "dialogs/PresetText.h"
 
 class QLabel;
@@ -20,7 +22,7 @@ public:
 protected:
     bool AcceptFields() override;
     void Initialize() override;
-    QLineEdit *EditTarget() const override;
+    QWidget *EditTarget() const override;
 
 private:
     QLabel *m_label;   // objectName "label"

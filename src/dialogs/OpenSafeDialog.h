@@ -2,7 +2,7 @@
 
 #include "dialogs/ModalDialog.h"
 
-class QLabel;
+class ElidedLabel;
 class QLineEdit;
 
 // Asks for the password of an existing safe and shows which file it is. It returns what
@@ -22,7 +22,7 @@ protected:
     void Initialize() override;
 
 private:
-    QLabel *m_pathLabel;       // objectName "safePath"
+    ElidedLabel *m_pathLabel;  // objectName "safePath"
     QLineEdit *m_passwordEdit; // objectName "password"
     QString m_password;
 };

@@ -37,6 +37,7 @@ OptionsDialog::OptionsDialog(QWidget *owner, GeneratorSettings &settings)
     lengthLabel->setObjectName(QStringLiteral("passwordLengthLabel"));
     m_lengthBox = new QComboBox(group);
     m_lengthBox->setObjectName(QStringLiteral("passwordLength"));
+    NameField(lengthLabel, m_lengthBox);
     for (quint32 length = GeneratorSettings::kMinimumLength;
          length <= GeneratorSettings::kMaximumLength; ++length)
         m_lengthBox->addItem(QString::number(length));
@@ -66,6 +67,11 @@ OptionsDialog::OptionsDialog(QWidget *owner, GeneratorSettings &settings, bool &
 {
     AddNewSafesGroup(strongNewSafes);
     AddLockBox(lockMinutes, mostMinutes);
+    // Made after the buttons, they still come before them in the Tab order.
+    setTabOrder(m_digitsBox, m_strongBox);
+    setTabOrder(m_strongBox, m_lockBox);
+    if (auto *ok = findChild<QWidget *>(QStringLiteral("ok")))
+        setTabOrder(m_lockBox, ok);
 }
 
 void OptionsDialog::AddNewSafesGroup(bool &strongNewSafes)
@@ -73,8 +79,10 @@ void OptionsDialog::AddNewSafesGroup(bool &strongNewSafes)
     m_strongNewSafes = &strongNewSafes;
     auto *group = new QGroupBox(Texts::kNewSafesGroup, this);
     group->setObjectName(QStringLiteral("newSafes"));
+    group->setAccessibleName(Texts::kNewSafesGroup);
     m_strongBox = new QCheckBox(Texts::kStrongNewSafes, group);
     m_strongBox->setObjectName(QStringLiteral("strongNewSafes"));
+    m_strongBox->setAccessibleName(Texts::kStrongNewSafes);
     m_strongBox->setChecked(strongNewSafes);
     auto *column = new QVBoxLayout(group);
     column->addWidget(m_strongBox);
@@ -91,7 +99,8 @@ void OptionsDialog::AddLockBox(quint32 &lockMinutes, quint32 mostMinutes)
     m_lockBox->setObjectName(QStringLiteral("lockMinutes"));
     m_lockBox->setRange(0, int(mostMinutes));
     m_lockBox->setValue(int(std::min(lockMinutes, mostMinutes)));
-    label->setBuddy(m_lockBox);
+    // Named by its label, never by the minutes it holds.
+    NameField(label, m_lockBox);
     // Below the new safes' group, above the OK and Cancel buttons.
     Body()->insertWidget(2, label);
     Body()->insertWidget(3, m_lockBox);

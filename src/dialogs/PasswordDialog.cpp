@@ -1,6 +1,7 @@
 #include "dialogs/PasswordDialog.h"
 
 #include "dialogs/MessageBox.h"
+#include "dialogs/RevealAction.h"
 #include "resources/Texts.h"
 
 #include <QCheckBox>
@@ -16,6 +17,7 @@ QLineEdit *MakePasswordField(QWidget *parent, const QString &name, int limit)
     edit->setObjectName(name);
     edit->setEchoMode(QLineEdit::Password);
     edit->setMaxLength(limit);
+    new RevealAction(edit);
     return edit;
 }
 
@@ -28,6 +30,7 @@ PasswordDialog::PasswordDialog(QWidget *owner)
     , m_strongBox(new QCheckBox(Texts::kStrongEncryption, this))
 {
     m_strongBox->setObjectName(QStringLiteral("strongEncryption"));
+    m_strongBox->setAccessibleName(Texts::kStrongEncryption);
     setWindowTitle(Texts::kPasswordCaption);
     auto *firstLabel = new QLabel(Texts::kEnterPasswordLabel, this);
     firstLabel->setObjectName(QStringLiteral("passwordLabel"));
@@ -37,6 +40,8 @@ PasswordDialog::PasswordDialog(QWidget *owner)
     warning->setObjectName(QStringLiteral("forgottenPassword"));
     warning->setAlignment(Qt::AlignCenter);
     warning->setTextFormat(Qt::PlainText);
+    NameField(firstLabel, m_firstEdit);
+    NameField(secondLabel, m_secondEdit);
     WatchInputPanel(m_firstEdit);
     WatchInputPanel(m_secondEdit);
 

@@ -18,6 +18,7 @@ PasswordGeneratingDialog::PasswordGeneratingDialog(QWidget *owner, GeneratorSett
     label->setObjectName(QStringLiteral("label"));
     m_edit->setObjectName(QStringLiteral("generatedPassword"));
     m_edit->setMaxLength(kFieldLimit);
+    NameField(label, m_edit);
     WatchInputPanel(m_edit);
     Body()->addWidget(label);
     Body()->addWidget(m_edit);
@@ -51,7 +52,7 @@ bool PasswordGeneratingDialog::AcceptFields()
     return true;
 }
 
-QLineEdit *PasswordGeneratingDialog::EditTarget() const
+QWidget *PasswordGeneratingDialog::EditTarget() const
 {
     return m_edit;
 }

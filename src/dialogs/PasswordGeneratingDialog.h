@@ -2,6 +2,8 @@
 
 #include "dialogs/EditingDialog.h"
 
+class QLineEdit;
+
 // Makes passwords with the generator, turns a typed word into one with Process, and lets
 // the user take the result out with Copy.
 class PasswordGeneratingDialog : public EditingDialog
@@ -16,7 +18,7 @@ public:
 protected:
     bool AcceptFields() override;
     void Initialize() override;
-    QLineEdit *EditTarget() const override;
+    QWidget *EditTarget() const override;
 
 private:
     void Generate();

@@ -1,6 +1,8 @@
 #include "dialogs/TwoFieldDialog.h"
 
 #include "dialogs/MessageBox.h"
+#include "dialogs/MultiLineField.h"
+#include "dialogs/RevealAction.h"
 #include "dialogs/XmlTextValidator.h"
 #include "resources/Texts.h"
 
@@ -37,6 +39,8 @@ TwoFieldDialog::TwoFieldDialog(QWidget *owner, GeneratorSettings &settings)
     , m_secondEdit(MakeField(this, QStringLiteral("secondText")))
 {
     setWindowTitle(Texts::kEnterValueCaption);
+    NameField(m_firstLabel, m_firstEdit);
+    NameField(m_secondLabel, m_secondEdit);
     WatchInputPanel(m_firstEdit);
     WatchInputPanel(m_secondEdit);
     Body()->addWidget(m_firstLabel);
@@ -49,11 +53,13 @@ TwoFieldDialog::TwoFieldDialog(QWidget *owner, GeneratorSettings &settings)
 void TwoFieldDialog::SetFirstLabel(const QString &label)
 {
     m_firstLabel->setText(label);
+    NameField(m_firstLabel, m_firstEdit);
 }
 
 void TwoFieldDialog::SetSecondLabel(const QString &label)
 {
     m_secondLabel->setText(label);
+    NameField(m_secondLabel, m_secondEdit);
 }
 
 void TwoFieldDialog::SetFirstText(const QString &text)
@@ -66,8 +72,29 @@ void TwoFieldDialog::SetSecondText(const QString &text)
     m_secondText = text;
 }
 
+void TwoFieldDialog::PrepareSecondField()
+{
+    auto *line = static_cast<QLineEdit *>(m_secondEdit);
+    if (m_secondKind == SecondField::Secret) {
+        line->setEchoMode(QLineEdit::Password);
+        new RevealAction(line);
+        return;
+    }
+    if (m_secondKind == SecondField::Line && !m_secondText.contains(QLatin1Char('\n')))
+        return;
+    auto *lines = new MultiLineField(this);
+    lines->setObjectName(QStringLiteral("secondText"));
+    lines->SetMaxLength(kFieldLimit);
+    delete Body()->replaceWidget(line, lines);
+    delete line;
+    m_secondEdit = lines;
+    WatchInputPanel(lines);
+    NameField(m_secondLabel, lines);
+}
+
 void TwoFieldDialog::Initialize()
 {
+    PrepareSecondField();
     m_firstPreset.Show(m_firstEdit, m_firstText, kFieldLimit);
     m_secondPreset.Show(m_secondEdit, m_secondText, kFieldLimit);
 }
@@ -84,12 +111,12 @@ bool TwoFieldDialog::AcceptFields()
     return true;
 }
 
-QLineEdit *TwoFieldDialog::EditTarget() const
+QWidget *TwoFieldDialog::EditTarget() const
 {
     // Clicking a toolbar button leaves the focus in the field; when it has moved on to a
     // button, the field the user was in last is meant.
     QWidget *focused = focusWidget();
     if (focused == m_firstEdit || focused == m_secondEdit)
-        return static_cast<QLineEdit *>(focused);
+        return focused;
     return LastFocusedField() ? LastFocusedField() : m_firstEdit;
 }

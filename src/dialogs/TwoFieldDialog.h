@@ -4,6 +4,7 @@
 #include "dialogs/PresetText.h"
 
 class QLabel;
+class QLineEdit;
 
 // Asks for a name and a second text (a description or a value).
 class TwoFieldDialog : public EditingDialog
@@ -12,11 +13,17 @@ class TwoFieldDialog : public EditingDialog
 public:
     static constexpr int kFieldLimit = 256;
 
+    // How the second text is edited: on one line; on several lines (a note, or any text
+    // with a line break); masked, as a password while values are hidden, with the field's
+    // show action to reveal it.
+    enum class SecondField { Line, Lines, Secret };
+
     TwoFieldDialog(QWidget *owner, GeneratorSettings &settings);
     void SetFirstLabel(const QString &label);
     void SetSecondLabel(const QString &label);
     void SetFirstText(const QString &text);
     void SetSecondText(const QString &text);
+    void SetSecondField(SecondField kind) { m_secondKind = kind; }
     const QString &FirstText() const { return m_firstText; }
     const QString &SecondText() const { return m_secondText; }
 
@@ -24,15 +31,19 @@ protected:
     bool AcceptFields() override;
     void Initialize() override;
     // The field that has (or last had) the keyboard focus.
-    QLineEdit *EditTarget() const override;
+    QWidget *EditTarget() const override;
 
 private:
-    QLabel *m_firstLabel;    // objectName "firstLabel"
-    QLabel *m_secondLabel;   // objectName "secondLabel"
-    QLineEdit *m_firstEdit;  // objectName "firstText"
-    QLineEdit *m_secondEdit; // objectName "secondText"
+    // Puts the field the second text needs in place of the one-line field.
+    void PrepareSecondField();
+
+    QLabel *m_firstLabel;   // objectName "firstLabel"
+    QLabel *m_secondLabel;  // objectName "secondLabel"
+    QLineEdit *m_firstEdit; // objectName "firstText"
+    QWidget *m_secondEdit;  // objectName "secondText": a QLineEdit or a MultiLineField
     QString m_firstText;
     QString m_secondText;
+    SecondField m_secondKind = SecondField::Line;
     PresetText m_firstPreset;
     PresetText m_secondPreset;
 };

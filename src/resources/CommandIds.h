@@ -28,6 +28,8 @@ enum class CommandId : int {
     Cut = 40112,
     Copy = 40113,
     Paste = 40114,
+    // The File menu's submenu of the last safes opened; its items open a safe each.
+    OpenRecent = 40100,
 
     // Dialog menu bars.
     DialogCopy = 40024,

@@ -179,6 +179,14 @@ void DrawClock(QPainter &p)
     p.drawRect(QRectF(12, 4.6, 1, 1));
 }
 
+// The eye struck through: a shown password field's action that hides it again.
+void DrawClosedEye(QPainter &p)
+{
+    DrawEye(p);
+    p.setPen(Outline(QColor(190, 30, 30), 1.6));
+    p.drawLine(QPointF(2.5, 13.5), QPointF(13.5, 2.5));
+}
+
 } // namespace
 
 namespace {
@@ -230,4 +238,9 @@ QIcon ToolbarIcon(ToolbarPicture picture)
         return Render(DrawClock);
     }
     return {};
+}
+
+QIcon PasswordRevealIcon(PasswordShown shown)
+{
+    return shown == PasswordShown::No ? Render(DrawEye) : Render(DrawClosedEye);
 }

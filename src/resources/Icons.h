@@ -13,6 +13,11 @@ enum class ToolbarPicture {
     ShowNotActual = 5,
 };
 
+enum class PasswordShown { No, Yes };
+
 QIcon ProgramIcon();
 QIcon TreeItemIcon(TreeItemKind kind);
 QIcon ToolbarIcon(ToolbarPicture picture);
+// The picture of a password field's show/hide action: an eye while the password is masked,
+// the eye struck through while it is shown.
+QIcon PasswordRevealIcon(PasswordShown shown);

@@ -141,6 +141,22 @@ inline const QString kOptionsItem = QStringLiteral("Options...");
 inline const QString kAboutItem = QStringLiteral("About");
 inline const QString kContentsItem = QStringLiteral("Contents");
 
+// The desktop window: menus, title and status bar.
+inline const QString kViewMenu = QStringLiteral("View");
+inline const QString kOpenRecentItem = QStringLiteral("Open Recent");
+inline const QString kWindowTitle = QStringLiteral("%1[*] \u2013 Coffrel"); // %1: the file name
+inline const QString kSavedStatus = QStringLiteral("Saved %1");             // %1: the file name
+inline const QString kCopiedStatus
+    = QStringLiteral("Copied to the clipboard; it will be cleared in %1 seconds");
+inline const QString kClipboardClearedStatus = QStringLiteral("Clipboard cleared");
+inline const QString kOpenedStatus = QStringLiteral("Opened %1");          // %1: the file name
+inline const QString kMergedStatus = QStringLiteral("Merged %1");          // %1: the file name
+inline const QString kNoSuchSafe = QStringLiteral("There is no file %1."); // %1: the path
+inline const QString kDeleteDetails
+    = QStringLiteral("\"%1\" goes with everything in it: %2 cards and %3 values.");
+inline const QString kDeleteCardDetails = QStringLiteral("\"%1\" goes with its %2 values.");
+inline const QString kDeleteValuesDetails = QStringLiteral("%1 values go: %2."); // %2: names
+
 // Context menu items.
 inline const QString kAddCategoryItem = QStringLiteral("Add Category");
 inline const QString kAddCardItem = QStringLiteral("Add Card");
@@ -161,6 +177,10 @@ inline const QString kRedoStepItem = QStringLiteral("Redo %1"); // %1: the step'
 inline const QString kChangeAllPasswordsStep = QStringLiteral("Change All Passwords");
 inline const QString kMoveStep = QStringLiteral("Move");
 inline const QString kMergeStep = QStringLiteral("Merge");
+
+// Password fields' show/hide action.
+inline const QString kShowPasswordAction = QStringLiteral("Show password");
+inline const QString kHidePasswordAction = QStringLiteral("Hide password");
 
 // Names of the two views for screen readers.
 inline const QString kTreeAccessibleName = QStringLiteral("Categories");

@@ -107,6 +107,37 @@ void SaveSettings(const SettingsRecord &record)
     store->sync();
 }
 
+void WindowRecord::AddRecentSafe(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    recentSafes.removeAll(path);
+    recentSafes.prepend(path);
+    while (recentSafes.size() > kRecentSafeCount)
+        recentSafes.removeLast();
+}
+
+WindowRecord LoadWindowSettings()
+{
+    const std::unique_ptr<QSettings> store = OpenStore();
+    WindowRecord record;
+    record.geometry = store->value(SettingsKey::kWindowGeometry).toByteArray();
+    record.splitter = store->value(SettingsKey::kSplitterState).toByteArray();
+    const QStringList recent = store->value(SettingsKey::kRecentSafes).toStringList();
+    for (auto it = recent.crbegin(); it != recent.crend(); ++it)
+        record.AddRecentSafe(it->left(SettingsRecord::kMaximumPathLength));
+    return record;
+}
+
+void SaveWindowSettings(const WindowRecord &record)
+{
+    const std::unique_ptr<QSettings> store = OpenStore();
+    store->setValue(SettingsKey::kWindowGeometry, record.geometry);
+    store->setValue(SettingsKey::kSplitterState, record.splitter);
+    store->setValue(SettingsKey::kRecentSafes, record.recentSafes);
+    store->sync();
+}
+
 QString ModuleDirectory()
 {
     return QCoreApplication::applicationDirPath() + QLatin1Char('/');

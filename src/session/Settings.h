@@ -3,7 +3,9 @@
 #include "generator/GeneratorSettings.h"
 #include "storage/CodePage.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // What the program remembers between runs: the last safe, the generator settings, the
 // code page of safe files, whether new safes get strong encryption and when the window
@@ -38,7 +40,26 @@ inline const QString kCodePage = QStringLiteral("CodePage");
 inline const QString kStrongNewSafes = QStringLiteral("StrongNewSafes");
 inline const QString kLockMinutes = QStringLiteral("LockAfterMinutes");
 inline const QString kOrganisation = QStringLiteral("Cfl");
+inline const QString kWindowGeometry = QStringLiteral("Window/Geometry");
+inline const QString kSplitterState = QStringLiteral("Window/Splitter");
+inline const QString kRecentSafes = QStringLiteral("Window/RecentSafes");
 } // namespace SettingsKey
+
+// How the main window looked when it closed, and the safes opened last (paths only).
+// Kept in the same store, apart from the six values above.
+struct WindowRecord
+{
+    QByteArray geometry;
+    QByteArray splitter;
+    QStringList recentSafes;
+
+    static constexpr int kRecentSafeCount = 6;
+    // Puts `path` first, once, and keeps the newest kRecentSafeCount.
+    void AddRecentSafe(const QString &path);
+};
+
+WindowRecord LoadWindowSettings();
+void SaveWindowSettings(const WindowRecord &record);
 
 // Reads the store over the defaults: a missing store or value keeps its default; a path
 // longer than 259 units is cut.

@@ -103,6 +103,20 @@ QTreeWidgetItem *CategoryTree::InsertTreeItem(QTreeWidgetItem *parent, const QSt
     return item;
 }
 
+QTreeWidgetItem *CategoryTree::InsertSubtree(QTreeWidgetItem *parent, const QString &text,
+                                             TreeItemKind kind, const NodeHandle &node,
+                                             Filter filter)
+{
+    auto *item = new NodeItem(kind, text, node);
+    if (kind == TreeItemKind::Category)
+        item->addChildren(BuildLevel(node, filter));
+    if (parent)
+        parent->addChild(item);
+    else
+        addTopLevelItem(item);
+    return item;
+}
+
 void CategoryTree::ClearTree()
 {
     const bool hadItems = topLevelItemCount() > 0;
@@ -162,6 +176,12 @@ void CategoryTree::keyPressEvent(QKeyEvent *event)
     // a menu request itself); the menu opens over the current item.
     if (event->keyCombination() == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)) {
         emit customContextMenuRequested(visualItemRect(currentItem()).center());
+        return;
+    }
+    // Ctrl+C is the window's Copy of a category or card while that is allowed; the view's
+    // own copy of the item's name would bypass the program's clipboard path.
+    if (event->matches(QKeySequence::Copy)) {
+        event->accept();
         return;
     }
     QTreeWidget::keyPressEvent(event);

@@ -36,6 +36,11 @@ public:
     // handle of the node. Selects and expands nothing.
     QTreeWidgetItem *InsertTreeItem(QTreeWidgetItem *parent, const QString &text, TreeItemKind kind,
                                     const NodeHandle &node);
+    // Appends an item for `node` with everything under it as the last child of `parent`.
+    // The subtree is built before it joins the view, so the view (and a screen reader
+    // following it) hears of one inserted row however many cards it holds.
+    QTreeWidgetItem *InsertSubtree(QTreeWidgetItem *parent, const QString &text, TreeItemKind kind,
+                                   const NodeHandle &node, Filter filter);
     // Deletes every item; the items give back their nodes.
     void ClearTree();
     // Inserts items for the node's children under `parent`, categories recursively.

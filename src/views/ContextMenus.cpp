@@ -66,8 +66,52 @@ const ContextRow kValueRows[] = {
     {&Texts::kDeleteItem, CommandId::DeleteValues},
 };
 
+// The desktop keys of a command while its view is the current one. The root's only Add
+// takes Insert, which a category gives to Add Card.
+QList<QKeySequence> KeysOf(const QString &menuName, CommandId command)
+{
+    const QKeySequence edit(Qt::Key_F2);
+    const QKeySequence add(Qt::Key_Insert);
+    const QKeySequence addCategory(Qt::CTRL | Qt::SHIFT | Qt::Key_N);
+    switch (command) {
+    case CommandId::CutCategory:
+    case CommandId::CutCard:
+    case CommandId::CutValues:
+        return {QKeySequence::Cut};
+    case CommandId::CopyCategory:
+    case CommandId::CopyCard:
+    case CommandId::CopyValueText:
+        return {QKeySequence::Copy};
+    case CommandId::CopyValues:
+        return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)};
+    case CommandId::PasteIntoCategory:
+    case CommandId::PasteIntoCard:
+    case CommandId::PasteValues:
+        return {QKeySequence::Paste};
+    case CommandId::AddCategory:
+        if (menuName == QStringLiteral("rootMenu"))
+            return {add, addCategory};
+        return {addCategory};
+    case CommandId::AddCard:
+    case CommandId::AddValueToCard:
+    case CommandId::AddValue:
+        return {add};
+    case CommandId::EditCategory:
+    case CommandId::EditCard:
+    case CommandId::EditValue:
+        return {edit, QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};
+    case CommandId::DeleteCategory:
+    case CommandId::DeleteCard:
+    case CommandId::DeleteValues:
+        return {QKeySequence(QKeySequence::Delete)};
+    default:
+        return {};
+    }
+}
+
 template <std::size_t Count>
-QMenu *BuildMenu(QWidget *owner, const QString &name, const ContextRow (&rows)[Count])
+QMenu *BuildMenu(Workspace &state, QWidget *owner, const QString &name,
+                 const ContextRow (&rows)[Count])
 {
     auto *menu = new QMenu(owner);
     menu->setObjectName(name);
@@ -77,7 +121,15 @@ QMenu *BuildMenu(QWidget *owner, const QString &name, const ContextRow (&rows)[C
             continue;
         }
         QAction *action = menu->addAction(*row.text);
-        action->setData(static_cast<int>(row.command));
+        const CommandId command = row.command;
+        action->setData(static_cast<int>(command));
+        action->setObjectName(QStringLiteral("%1%2").arg(name).arg(static_cast<int>(command)));
+        // The keys work while the window's Edit menu holds the action, that is while its
+        // view is the current one.
+        action->setShortcuts(KeysOf(name, command));
+        action->setShortcutContext(Qt::WindowShortcut);
+        QObject::connect(action, &QAction::triggered, menu,
+                         [&state, command] { RunContextCommand(state, command); });
     }
     return menu;
 }
@@ -141,23 +193,14 @@ bool ValueRowEnabled(const Workspace &state, CommandId command, bool card, int s
     }
 }
 
-void RunChosen(Workspace &state, const QAction *chosen)
-{
-    if (!chosen)
-        return;
-    const CommandId command = CommandOf(chosen);
-    if (command != CommandId::None)
-        RunContextCommand(state, command);
-}
-
 } // namespace
 
 void BuildContextMenus(Workspace &state, QWidget *owner)
 {
-    state.rootMenu = BuildMenu(owner, QStringLiteral("rootMenu"), kRootRows);
-    state.categoryMenu = BuildMenu(owner, QStringLiteral("categoryMenu"), kCategoryRows);
-    state.cardMenu = BuildMenu(owner, QStringLiteral("cardMenu"), kCardRows);
-    state.valueMenu = BuildMenu(owner, QStringLiteral("valueMenu"), kValueRows);
+    state.rootMenu = BuildMenu(state, owner, QStringLiteral("rootMenu"), kRootRows);
+    state.categoryMenu = BuildMenu(state, owner, QStringLiteral("categoryMenu"), kCategoryRows);
+    state.cardMenu = BuildMenu(state, owner, QStringLiteral("cardMenu"), kCardRows);
+    state.valueMenu = BuildMenu(state, owner, QStringLiteral("valueMenu"), kValueRows);
 }
 
 void UpdateTreeMenu(Workspace &state, QMenu *menu)
@@ -199,7 +242,8 @@ void ShowTreeMenu(Workspace &state, const QPoint &globalPosition)
     if (!menu)
         return;
     UpdateTreeMenu(state, menu);
-    RunChosen(state, menu->exec(globalPosition));
+    // The chosen action runs its command itself, as it does from the Edit menu.
+    menu->exec(globalPosition);
 }
 
 void ShowValueMenu(Workspace &state, const QPoint &globalPosition)
@@ -207,11 +251,14 @@ void ShowValueMenu(Workspace &state, const QPoint &globalPosition)
     if (!state.session.IsOpen() || !state.valueMenu)
         return;
     UpdateValueMenu(state);
-    RunChosen(state, state.valueMenu->exec(globalPosition));
+    state.valueMenu->exec(globalPosition);
 }
 
 void RunContextCommand(Workspace &state, CommandId command)
 {
+    // The keys of the view's commands in the Edit menu reach no locked safe.
+    if (state.session.IsLocked())
+        return;
     switch (command) {
     case CommandId::AddCategory:
         AddCategory(state);

@@ -172,10 +172,9 @@ QTreeWidgetItem *PlaceItems(Workspace &state, QTreeWidgetItem *target,
         if (placing == Placing::Moved)
             delete state.tree->ItemOf(node);
         const TreeItemKind kind = IsCard(node) ? TreeItemKind::Card : TreeItemKind::Category;
-        last = state.tree->InsertTreeItem(target, NameOf(node), kind, node);
-        // Like a paste, a category shows all its cards, whatever the filter hides.
-        if (kind == TreeItemKind::Category)
-            state.tree->FillTreeLevel(last, node, Filter::All);
+        // Like a paste, a category shows all its cards, whatever the filter hides. Its
+        // items are built before they join the tree, so a screen reader hears of one row.
+        last = state.tree->InsertSubtree(target, NameOf(node), kind, node, Filter::All);
     }
     return last;
 }

@@ -168,6 +168,45 @@ void EditCard(Workspace &state)
     item->setText(0, dialog.Text());
 }
 
+namespace {
+
+struct Contents
+{
+    int cards = 0;
+    int values = 0;
+};
+
+// What goes with a category or card: the cards and values anywhere under it.
+void CountContents(const NodeHandle &node, Contents &contents)
+{
+    const NodeList children = node.Children();
+    for (int index = 0; index < children.Count(); ++index) {
+        const NodeHandle child = children.Item(index);
+        if (!child.IsElement())
+            continue;
+        if (IsCard(node)) {
+            ++contents.values;
+            continue;
+        }
+        if (IsCard(child))
+            ++contents.cards;
+        CountContents(child, contents);
+    }
+}
+
+// The line under "Delete?" that says what goes.
+QString DeleteDetails(const NodeHandle &node)
+{
+    Contents contents;
+    CountContents(node, contents);
+    const QString name = TextOrEmpty(node, Schema::kNameAttribute);
+    if (IsCard(node))
+        return Texts::kDeleteCardDetails.arg(name).arg(contents.values);
+    return Texts::kDeleteDetails.arg(name).arg(contents.cards).arg(contents.values);
+}
+
+} // namespace
+
 void DeleteTreeItem(Workspace &state)
 {
     QTreeWidgetItem *item = CurrentItem(state);
@@ -176,7 +215,7 @@ void DeleteTreeItem(Workspace &state)
         return;
     const MessageBox::Answer answer
         = MessageBox::Show(state.window, Texts::kDeleteQuestion, MessageBox::Icon::Question,
-                           MessageBox::Buttons::YesNo);
+                           MessageBox::Buttons::YesNo, {DeleteDetails(node), {}});
     if (answer != MessageBox::Answer::Yes)
         return;
     SessionEdit edit(state.session, Texts::kDeleteItem);

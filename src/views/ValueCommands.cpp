@@ -2,6 +2,7 @@
 
 #include "dialogs/MessageBox.h"
 #include "dialogs/ModalDialog.h"
+#include "dialogs/SecretClipboard.h"
 #include "dialogs/TwoFieldDialog.h"
 #include "document/DocumentAccess.h"
 #include "document/Schema.h"
@@ -15,48 +16,9 @@
 #include "views/ValueList.h"
 #include "views/Workspace.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
-#include <QPointer>
-#include <QTimer>
-
 #include <algorithm>
 
 namespace {
-
-// Clipboard managers that honour this hint keep the text out of their history.
-const QString kPasswordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
-const QByteArray kSecretHint = QByteArrayLiteral("secret");
-
-// The value last put on the clipboard, kept only to recognise it when it is time to clear.
-struct CopiedValue
-{
-    QString text;
-    QPointer<QTimer> timer;
-    std::chrono::milliseconds lifetime = kCopiedValueTextLifetime;
-};
-
-CopiedValue &Copied()
-{
-    static CopiedValue copied;
-    return copied;
-}
-
-QTimer *ClearTimer()
-{
-    CopiedValue &copied = Copied();
-    if (copied.timer)
-        return copied.timer;
-    QCoreApplication *application = QCoreApplication::instance();
-    copied.timer = new QTimer(application);
-    copied.timer->setSingleShot(true);
-    QObject::connect(copied.timer, &QTimer::timeout, application, &ClearCopiedValueText);
-    // Also when the main window's own clean-up is never reached.
-    QObject::connect(application, &QCoreApplication::aboutToQuit, application,
-                     &ClearCopiedValueText);
-    return copied.timer;
-}
 
 ValueDisplay DisplayOf(const Workspace &state)
 {
@@ -66,6 +28,30 @@ ValueDisplay DisplayOf(const Workspace &state)
 NodeHandle CurrentNode(const Workspace &state)
 {
     return state.tree ? CategoryTree::NodeOf(state.tree->CurrentItem()) : NodeHandle();
+}
+
+// The values the card templates meant for several lines of text.
+bool IsNoteName(const QString &name)
+{
+    static const QStringList kNoteNames
+        = {QStringLiteral("Note"), QStringLiteral("Description"), QStringLiteral("Home Address"),
+           QStringLiteral("Business Address")};
+    return kNoteNames.contains(name);
+}
+
+bool IsPasswordName(const QString &name)
+{
+    return name == Schema::kPasswordValue || name.startsWith(Schema::kOldPasswordPrefix);
+}
+
+// A password stays masked in the dialog while the list hides values; a note gets lines.
+TwoFieldDialog::SecondField FieldFor(const QString &name, ValueDisplay display)
+{
+    if (IsPasswordName(name) && display == ValueDisplay::Hidden)
+        return TwoFieldDialog::SecondField::Secret;
+    if (IsNoteName(name))
+        return TwoFieldDialog::SecondField::Lines;
+    return TwoFieldDialog::SecondField::Line;
 }
 
 // The whole text a row stands for, read from the safe rather than from the cell.
@@ -105,37 +91,7 @@ void CopyValueText(Workspace &state)
     const int row = state.list->FirstSelectedRow();
     if (row < 0)
         return;
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
-        return;
-    const QString text = RowValueText(state, row);
-    auto *data = new QMimeData;
-    data->setText(text);
-    data->setData(kPasswordManagerHint, kSecretHint);
-    clipboard->setMimeData(data);
-    CopiedValue &copied = Copied();
-    copied.text = text;
-    QTimer *timer = ClearTimer();
-    timer->start(copied.lifetime);
-}
-
-void ClearCopiedValueText()
-{
-    CopiedValue &copied = Copied();
-    if (copied.timer)
-        copied.timer->stop();
-    if (copied.text.isNull())
-        return;
-    // Whatever the user copied since then is theirs and stays.
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (clipboard && clipboard->text() == copied.text)
-        clipboard->clear();
-    copied.text = QString();
-}
-
-void SetCopiedValueTextLifetime(std::chrono::milliseconds lifetime)
-{
-    Copied().lifetime = lifetime;
+    SecretClipboard::Instance().Copy(RowValueText(state, row));
 }
 
 void EditValue(Workspace &state)
@@ -159,6 +115,7 @@ void EditValue(Workspace &state)
     dialog.SetSecondLabel(Texts::kValueLabel);
     dialog.SetFirstText(name.text);
     dialog.SetSecondText(text);
+    dialog.SetSecondField(FieldFor(name.text, DisplayOf(state)));
     if (dialog.Show() != ModalDialog::kOk)
         return;
     // A value confirmed as it was is not rewritten: its stored text stays byte for byte.
@@ -178,9 +135,13 @@ void DeleteValues(Workspace &state)
 {
     if (!state.list)
         return;
-    const MessageBox::Answer answer
-        = MessageBox::Show(state.window, Texts::kDeleteQuestion, MessageBox::Icon::Question,
-                           MessageBox::Buttons::YesNo);
+    QStringList names;
+    for (int row : state.list->SelectedRows())
+        names.append(state.list->topLevelItem(row)->text(0));
+    const MessageBox::Answer answer = MessageBox::Show(
+        state.window, Texts::kDeleteQuestion, MessageBox::Icon::Question,
+        MessageBox::Buttons::YesNo,
+        {Texts::kDeleteValuesDetails.arg(names.size()).arg(names.join(QStringLiteral(", "))), {}});
     if (answer != MessageBox::Answer::Yes)
         return;
     // From the last selected row up, so the rows still to visit keep their indexes. A row

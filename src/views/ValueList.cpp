@@ -14,11 +14,16 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kNameColumnWidth = 90;
 constexpr int kValueColumnWidth = 140;
+// The most of the list's width the Name column takes to show its longest name.
+constexpr int kNameColumnShare = 45;
 
 // A list row that keeps its own handle of the value it shows (none for a category's
 // "Description" row); deleting the row gives the handle back.
@@ -39,6 +44,22 @@ private:
 QString ShownText(const QString &value, ValueDisplay display)
 {
     return display == ValueDisplay::Shown ? value : Texts::kHiddenValue;
+}
+
+// The whole value, line breaks and all, to read where the cell cuts it; nothing while
+// values are hidden. Escaped, so a value that looks like markup shows as typed.
+QString ToolTipOf(const QString &value, ValueDisplay display)
+{
+    if (display != ValueDisplay::Shown || value.isEmpty())
+        return {};
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(value.toHtmlEscaped());
+}
+
+void ShowRow(QTreeWidgetItem *row, const QString &name, const QString &value, ValueDisplay display)
+{
+    row->setText(0, name);
+    row->setText(1, ShownText(value, display));
+    row->setToolTip(1, ToolTipOf(value, display));
 }
 
 } // namespace
@@ -89,19 +110,18 @@ void ValueList::RefreshValueList(const NodeHandle &current, ValueDisplay display
             // its value, so row i stays child i of the card.
             const AttributeText name = GetAttributeText(child, Schema::kNameAttribute);
             auto *row = new ValueRow(child);
-            row->setText(0, name.code == DomCode::Ok ? name.text : QString());
-            row->setText(1, ShownText(child.Text(), display));
+            ShowRow(row, name.code == DomCode::Ok ? name.text : QString(), child.Text(), display);
             rows.append(row);
         }
     } else {
         const AttributeText description = GetAttributeText(current, Schema::kDescriptionAttribute);
         auto *row = new ValueRow(NodeHandle());
-        row->setText(0, Schema::kDescriptionRow);
-        row->setText(
-            1, ShownText(description.code == DomCode::Ok ? description.text : QString(), display));
+        ShowRow(row, Schema::kDescriptionRow,
+                description.code == DomCode::Ok ? description.text : QString(), display);
         rows.append(row);
     }
     addTopLevelItems(rows);
+    FitNameColumn();
     if (!rows.isEmpty())
         setCurrentItem(rows.first());
 }
@@ -141,8 +161,16 @@ void ValueList::SetRowTexts(int row, const QString &name, const QString &value,
     QTreeWidgetItem *item = topLevelItem(row);
     if (!item)
         return;
-    item->setText(0, name);
-    item->setText(1, ShownText(value, display));
+    ShowRow(item, name, value, display);
+    FitNameColumn();
+}
+
+void ValueList::FitNameColumn()
+{
+    const int widest = viewport()->width() * kNameColumnShare / 100;
+    const int wanted = sizeHintForColumn(0) + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin);
+    header()->resizeSection(
+        0, std::clamp(wanted, kNameColumnWidth, std::max(kNameColumnWidth, widest)));
 }
 
 void ValueList::DeleteRow(int row)
@@ -208,6 +236,12 @@ void ValueList::keyPressEvent(QKeyEvent *event)
     // a menu request itself); the menu opens over the current row.
     if (event->keyCombination() == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)) {
         emit customContextMenuRequested(visualItemRect(currentItem()).center());
+        return;
+    }
+    // Ctrl+C is the window's "Copy Text" while that is allowed; the list's own copy of a
+    // cell would put a value on the clipboard unmarked and never cleared.
+    if (event->matches(QKeySequence::Copy)) {
+        event->accept();
         return;
     }
     QTreeWidget::keyPressEvent(event);

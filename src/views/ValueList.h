@@ -35,6 +35,9 @@ public:
     bool SelectValue(const NodeHandle &value);
     // Shows the rows of these values as cut (grayed, in italics), every other one as usual.
     void MarkCut(const QList<NodeHandle> &values);
+    // Widens the Name column to its longest name, within 90 pixels and a share of the
+    // list's width; the user can still drag it.
+    void FitNameColumn();
 
 Q_SIGNALS:
     void ContextMenuRequested(const QPoint &globalPosition);

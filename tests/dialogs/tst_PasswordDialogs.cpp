@@ -39,23 +39,52 @@ private slots:
         QVERIFY(MessageBox::TakeShown().isEmpty());
     }
 
-    void openSafeShowsTheWholePathAndHidesThePassword()
+    // A path too long for the dialog loses its middle, so the folder's start and the file
+    // name stay readable; the whole path is the tool tip and what a screen reader reads.
+    void openSafeShowsBothEndsOfALongPathAndHidesThePassword()
     {
         const QString path = QStringLiteral("/home/user/a rather long folder name/that goes on "
-                                            "and on/past two lines of the label/Safe.cfl");
+                                            "and on/and on past the width of the dialog/still "
+                                            "further down the tree of folders/Safe.cfl");
         OpenSafeDialog dialog(nullptr);
         dialog.SetSafePath(path);
         QString shownPath;
+        QString tip;
+        QString spoken;
         QLineEdit::EchoMode echo = QLineEdit::Normal;
         const int result = PlayDialog(dialog, [&](OpenSafeDialog &shown) {
-            shownPath = Child<QLabel>(shown, "safePath")->text();
+            shown.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&shown));
+            auto *label = Child<QLabel>(shown, "safePath");
+            shownPath = label->text();
+            tip = label->toolTip();
+            spoken = label->accessibleName();
             echo = Child(shown, "password")->echoMode();
             shown.reject();
         });
         QCOMPARE(result, ModalDialog::kCancel);
         QCOMPARE(dialog.windowTitle(), Texts::kOpenSafeCaption);
-        QCOMPARE(shownPath, path);
+        QVERIFY2(shownPath.startsWith(QStringLiteral("/home/user/")), qPrintable(shownPath));
+        QVERIFY2(shownPath.endsWith(QStringLiteral("/Safe.cfl")), qPrintable(shownPath));
+        QVERIFY(shownPath.contains(QChar(0x2026)));
+        QCOMPARE(tip, path);
+        QCOMPARE(spoken, path);
         QCOMPARE(echo, QLineEdit::Password);
+    }
+
+    void shortPathIsShownWhole()
+    {
+        const QString path = QStringLiteral("/home/user/Safe.cfl");
+        OpenSafeDialog dialog(nullptr);
+        dialog.SetSafePath(path);
+        QString shownPath;
+        PlayDialog(dialog, [&](OpenSafeDialog &shown) {
+            shown.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&shown));
+            shownPath = Child<QLabel>(shown, "safePath")->text();
+            shown.reject();
+        });
+        QCOMPARE(shownPath, path);
     }
 
     void passwordFieldsTakeAtMost32Characters()

@@ -107,7 +107,8 @@ open_demo_safe() { # types the demo safe's password into the Open Safe dialog; s
     xdotool type --delay 50 "demo"
     xdotool key Return
     wait_gone "Open Safe" || fail "the Open Safe dialog stayed"
-    main=$(wait_for_window "Coffrel") || fail "no main window"
+    # The title names the open safe: "demo.cfl – Coffrel".
+    main=$(wait_for_window ".*Coffrel") || fail "no main window"
 }
 
 quit_program() { # MESSAGE: leaves with Ctrl+Q, failing with MESSAGE if the program stays

@@ -62,11 +62,9 @@ sleep 0.4
 xdotool key ctrl+shift+z
 sleep 0.4
 
-# The File menu: New..., Open..., Save, ...
-click "push button" "File"
-pointer_to 700 650
-sleep 0.2
-xdotool key Down Down Down Return
+# File > Save from the menu bar at the top of the window.
+click "menu item" "File"
+click "menu item" "Save"
 sleep 0.5
 
 quit_program "Ctrl+Q did not end the program (unsaved changes?)"

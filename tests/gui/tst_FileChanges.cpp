@@ -6,6 +6,8 @@
 #include "views/CategoryTree.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStatusBar>
 
 using namespace GuiTest;
 
@@ -137,6 +139,8 @@ private Q_SLOTS:
         QVERIFY(!shown.isEmpty());
         QCOMPARE(shown.first().text, Texts::kChangedOnDiskQuestion);
         QCOMPARE(shown.first().buttons, MessageBox::Buttons::MergeOverwriteCancel);
+        // Enter keeps both programs' changes.
+        QCOMPARE(shown.first().defaultAnswer, MessageBox::Answer::Merge);
         QCOMPARE(State().session.Document().XmlText(), Normalized(inWindow));
         if (answer == MessageBox::Answer::Overwrite) {
             QCOMPARE(shown.size(), 1);
@@ -155,6 +159,8 @@ private Q_SLOTS:
         QVERIFY2(shown.at(1).text.contains("changed: Home/Wifi: Key")
                      && shown.at(1).text.contains("added: Home/Router"),
                  qPrintable(shown.at(1).text));
+        QCOMPARE(m_program.window->statusBar()->currentMessage(),
+                 Texts::kMergedStatus.arg(QFileInfo(SafePath()).fileName()));
         // The merged safe is the user's to save, now without a question, under its own
         // password.
         m_program.window->Dispatch(CommandId::Save);

@@ -1,5 +1,7 @@
 #include "GuiTestSupport.h"
 
+#include <QMenuBar>
+
 #include "app/SafeLifecycle.h"
 #include "document/DocumentAccess.h"
 #include "document/DocumentLimits.h"
@@ -274,8 +276,12 @@ private Q_SLOTS:
         MessageBox::QueueAnswer(MessageBox::Answer::Yes);
         FileDialog::QueueFileName(QString()); // a command that goes on cancels its file dialog
         m_program.window->Dispatch(CommandId::Open);
-        // The system's reason: the folder is gone.
-        QCOMPARE(ShownTexts(), QStringList({Texts::kSaveQuestion, kFolderGone}));
+        // The system's reason: the folder is gone; the box goes on to say which file.
+        const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(0).text, Texts::kSaveQuestion);
+        QCOMPARE(shown.at(1).text, kFolderGone);
+        QCOMPARE(shown.at(1).informative, path);
         QVERIFY(State().session.IsOpen());
         QVERIFY(State().session.IsChanged());
         QCOMPARE(State().session.Path(), path);
@@ -307,19 +313,27 @@ private Q_SLOTS:
     void newOnExistingName_data()
     {
         QTest::addColumn<MessageBox::Answer>("answer");
-        QTest::newRow("No keeps the file") << MessageBox::Answer::No;
-        QTest::newRow("Yes replaces it") << MessageBox::Answer::Yes;
+        QTest::addColumn<QString>("nextName"); // chosen in the file dialog after No
+        QTest::newRow("No, then cancel, keeps the file") << MessageBox::Answer::No << "";
+        QTest::newRow("No, then another name") << MessageBox::Answer::No << "other.cfl";
+        QTest::newRow("Yes replaces it") << MessageBox::Answer::Yes << "";
     }
 
+    // Enter answers No, so a hurried user never empties an existing safe; No goes back to
+    // the file dialog for another name.
     void newOnExistingName()
     {
         QFETCH(MessageBox::Answer, answer);
+        QFETCH(QString, nextName);
         QVERIFY(WriteSafe(SafePath(), kSafeXml, kPassword));
         const QByteArray before = FileBytes(SafePath());
+        const QString otherPath = nextName.isEmpty() ? QString() : m_dir.filePath(nextName);
         m_program.Start();
         FileDialog::QueueFileName(SafePath());
         MessageBox::QueueAnswer(answer);
-        if (answer == MessageBox::Answer::Yes)
+        if (answer == MessageBox::Answer::No)
+            FileDialog::QueueFileName(otherPath);
+        if (answer == MessageBox::Answer::Yes || !otherPath.isEmpty())
             QueueNewPassword(QStringLiteral("fresh"));
         m_program.window->Dispatch(CommandId::New);
 
@@ -327,16 +341,19 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, Texts::kReplaceQuestion.arg(SafePath()));
         QCOMPARE(shown.first().buttons, MessageBox::Buttons::YesNo);
-        if (answer == MessageBox::Answer::No) {
+        QCOMPARE(shown.first().defaultAnswer, MessageBox::Answer::No);
+        if (answer == MessageBox::Answer::No)
             QCOMPARE(FileBytes(SafePath()), before);
+        if (answer == MessageBox::Answer::No && otherPath.isEmpty()) {
             QVERIFY(!State().session.IsOpen());
             QVERIFY(State().session.Path().isEmpty());
             return;
         }
+        const QString created = otherPath.isEmpty() ? SafePath() : otherPath;
         QVERIFY(State().session.IsOpen());
+        QCOMPARE(State().session.Path(), created);
         QVERIFY(HasSafeBar(State()));
-        QVERIFY(NamesInFile(SafePath(), QStringLiteral("fresh")).isEmpty());
-        QVERIFY(OpenSafeFile(SafePath(), QStringLiteral("fresh")).Ok());
+        QVERIFY(OpenSafeFile(created, QStringLiteral("fresh")).Ok());
         QCOMPARE(State().views.tree->RootItem()->childCount(), 0);
     }
 
@@ -422,7 +439,7 @@ private Q_SLOTS:
             = {CommandId::EnableEditing, CommandId::ShowValues, CommandId::ShowNotActual};
         for (CommandId command : switches) {
             const QString name = QStringLiteral("action%1").arg(static_cast<int>(command));
-            auto *action = State().menuBar->findChild<QAction *>(name);
+            auto *action = State().mainWindow->findChild<QAction *>(name);
             QVERIFY2(action, qPrintable(name));
             action->trigger();
             QVERIFY(action->isChecked());
@@ -435,7 +452,7 @@ private Q_SLOTS:
                 && !State().views.notActualFilter);
         for (CommandId command : switches) {
             const QString name = QStringLiteral("action%1").arg(static_cast<int>(command));
-            auto *action = State().menuBar->findChild<QAction *>(name);
+            auto *action = State().mainWindow->findChild<QAction *>(name);
             QVERIFY(action && !action->isChecked());
         }
         QCOMPARE(TopLevelNames(State()), QStringList({"Internet", "Bank"}));

@@ -78,6 +78,12 @@ void Prepare(Fixture &f, Script script)
     }
 }
 
+// The action's text as shown, without the mark of its Alt key.
+QString TextOf(const QAction *action)
+{
+    return QString(action->text()).remove(QLatin1Char('&'));
+}
+
 QAction *ActionOf(QWidget *window, CommandId command)
 {
     for (QAction *action : window->findChildren<QAction *>()) {
@@ -160,12 +166,12 @@ private Q_SLOTS:
         const QByteArray after = session.Document().XmlUtf8();
         QVERIFY(after != before);
         QCOMPARE(session.History().UndoName(), step);
-        QCOMPARE(ActionOf(&window, CommandId::Undo)->text(), "Undo " + step);
+        QCOMPARE(TextOf(ActionOf(&window, CommandId::Undo)), "Undo " + step);
         for (int round = 0; round < 2; ++round) {
             window.Dispatch(CommandId::Undo);
             QCOMPARE(session.Document().XmlUtf8(), before);
             QVERIFY(!session.IsChanged());
-            QCOMPARE(ActionOf(&window, CommandId::Redo)->text(), "Redo " + step);
+            QCOMPARE(TextOf(ActionOf(&window, CommandId::Redo)), "Redo " + step);
             window.Dispatch(CommandId::Redo);
             QCOMPARE(session.Document().XmlUtf8(), after);
             QVERIFY(session.IsChanged());
@@ -244,7 +250,7 @@ private Q_SLOTS:
         MessageBox::QueueAnswer(MessageBox::Answer::No);
         QVERIFY(F().Open(kSafe, QStringLiteral("other.cfl")));
         QVERIFY(!session.History().CanUndo());
-        QCOMPARE(ActionOf(&window, CommandId::Undo)->text(), QStringLiteral("Undo"));
+        QCOMPARE(ActionOf(&window, CommandId::Undo)->text(), QStringLiteral("&Undo"));
         QVERIFY(!ActionOf(&window, CommandId::Undo)->isEnabled());
     }
 };

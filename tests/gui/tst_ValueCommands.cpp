@@ -4,6 +4,8 @@
 #include "views/TreeCommands.h"
 #include "views/ValueCommands.h"
 
+#include "dialogs/SecretClipboard.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -32,7 +34,7 @@ class ValueCommandsTest : public QObject, private FixtureOwner
 private Q_SLOTS:
     void init()
     {
-        SetCopiedValueTextLifetime(kCopiedValueTextLifetime);
+        SecretClipboard::Instance().SetLifetime(SecretClipboard::kDefaultLifetime);
         QVERIFY(OpenFresh(kSafe));
         F().Select("Mail");
         State().views.showValues = true;
@@ -236,7 +238,7 @@ private Q_SLOTS:
     void copiedTextIsClearedAfterItsTime()
     {
         QFETCH(bool, replaced);
-        SetCopiedValueTextLifetime(20ms);
+        SecretClipboard::Instance().SetLifetime(20ms);
         F().SelectRows({1});
         CopyValueText(State().views);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("pw1"));
@@ -252,11 +254,11 @@ private Q_SLOTS:
         F().SelectRows({1});
         CopyValueText(State().views);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("pw1"));
-        ClearCopiedValueText();
+        SecretClipboard::Instance().Clear();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());
         // Clearing again, with nothing of ours left, leaves the user's clipboard alone.
         QGuiApplication::clipboard()->setText("mine");
-        ClearCopiedValueText();
+        SecretClipboard::Instance().Clear();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("mine"));
     }
 };

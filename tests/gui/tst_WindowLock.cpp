@@ -10,6 +10,7 @@
 #include "resources/Texts.h"
 #include "session/SafeFileWatcher.h"
 #include "views/CategoryTree.h"
+#include "views/ContextMenus.h"
 #include "views/ValueCommands.h"
 #include "views/ValueList.h"
 
@@ -18,6 +19,7 @@
 #include <QDBusMessage>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QToolBar>
 
 #include <memory>
@@ -250,6 +252,30 @@ private slots:
     }
 
     // A dialog in front when the lock comes is closed, and the lock follows.
+    // While locked, the switches' keys and the view's commands do nothing; after unlocking
+    // the switches work again.
+    void keysDoNothingWhileLocked()
+    {
+        StartWithSafe();
+        QVERIFY(QTest::qWaitForWindowActive(m_program.window.get()));
+        const bool editing = State().views.editingEnabled;
+        m_program.window->Dispatch(CommandId::LockSafe);
+        QVERIFY(State().session.IsLocked());
+        QVERIFY(!Find<QToolBar>("switchBar")->isVisible());
+        QTest::keyClick(m_program.window.get(), Qt::Key_E, Qt::ControlModifier);
+        QTest::keyClick(m_program.window.get(), Qt::Key_H, Qt::ControlModifier);
+        QCOMPARE(State().views.editingEnabled, editing);
+        QVERIFY(!State().views.showValues);
+        RunContextCommand(State().views, CommandId::AddCategory);
+        QCOMPARE(ModalDialog::QueuedScripts(), 0);
+
+        Unlock(kPassword);
+        QVERIFY(!State().session.IsLocked());
+        QVERIFY(Find<QToolBar>("switchBar")->isVisible());
+        QTest::keyClick(State().views.tree, Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(State().views.showValues);
+    }
+
     void dialogInFrontClosesFirst()
     {
         StartWithSafe();
