@@ -360,6 +360,8 @@ void MainWindow::ConnectSession()
     });
     // A safe read again or merged keeps the tree's current item where it still exists.
     connect(&session, &SafeSession::DocumentReplaced, this, [this] {
+        // The nodes marked as cut belong to the document that went.
+        m_state.views.copyBuffer.CancelCut();
         const TreePosition position = TreePosition::OfCurrent(*m_state.views.tree);
         ShowDocument();
         position.Restore(*m_state.views.tree);

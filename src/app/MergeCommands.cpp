@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/MainWindow.h"
+#include "app/SafeLifecycle.h"
 #include "dialogs/FileDialog.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/OpenSafeDialog.h"
@@ -26,10 +27,10 @@ struct [[nodiscard]] OtherSafe
     SafeDocument document;
 };
 
+// The other file's failure: one that cannot be read at all says so, the rest as at Open.
 QString OpenErrorText(OpenError error)
 {
-    return error == OpenError::WrongPasswordOrDamaged ? Texts::kPasswordIncorrect
-                                                      : Texts::kFileCannotBeOpened;
+    return error == OpenError::CannotOpen ? Texts::kFileCannotBeOpened : OpenFailureText(error);
 }
 
 // Opens the bytes of another safe file with the open safe's password, or, when that does
@@ -129,6 +130,12 @@ void FollowFileChange(AppState &state)
         MessageBox::Information(state.mainWindow, Texts::kChangedOnDiskKept);
         return;
     }
-    if (!state.session.Reload().Ok())
+    const SessionOpenResult reloaded = state.session.Reload();
+    if (reloaded.Ok())
+        return;
+    if (reloaded.error == OpenError::WrongPasswordOrDamaged) {
         MessageBox::Error(state.mainWindow, Texts::kReloadRefused);
+        return;
+    }
+    MessageBox::Error(state.mainWindow, Texts::kReloadFailed, OpenErrorText(reloaded.error));
 }

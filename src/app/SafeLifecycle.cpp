@@ -22,19 +22,7 @@ QString OpenErrorText(const SessionOpenResult &result)
 {
     if (result.tooDeep)
         return Texts::kSafeTooDeep.arg(kDeepestNesting);
-    switch (result.error) {
-    case OpenError::CannotOpen:
-    case OpenError::WrongPasswordOrDamaged:
-        return Texts::kPasswordIncorrect;
-    case OpenError::TooLarge:
-        return Texts::kSafeTooLarge.arg(kMostSafeTextBytes / (1024 * 1024));
-    case OpenError::TooDeep:
-        return Texts::kSafeTooDeep.arg(kDeepestNesting);
-    case OpenError::OutOfMemory:
-        return Texts::kNotEnoughMemory;
-    default:
-        return Texts::kFileCannotBeOpened;
-    }
+    return OpenFailureText(result.error);
 }
 
 // A write the system refused says why (a full disk, a read-only folder); running out of
@@ -127,6 +115,23 @@ QString ChooseNewSafeName(AppState &state, const QString &previousPath)
 }
 
 } // namespace
+
+QString OpenFailureText(OpenError error)
+{
+    switch (error) {
+    case OpenError::CannotOpen:
+    case OpenError::WrongPasswordOrDamaged:
+        return Texts::kPasswordIncorrect;
+    case OpenError::TooLarge:
+        return Texts::kSafeTooLarge.arg(kMostSafeTextBytes / (1024 * 1024));
+    case OpenError::TooDeep:
+        return Texts::kSafeTooDeep.arg(kDeepestNesting);
+    case OpenError::OutOfMemory:
+        return Texts::kNotEnoughMemory;
+    default:
+        return Texts::kFileCannotBeOpened;
+    }
+}
 
 bool SavePrompt(AppState &state)
 {

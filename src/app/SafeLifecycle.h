@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/SafeFile.h"
+
 #include <QString>
 
 struct AppState;
@@ -10,6 +12,8 @@ class SafeKey;
 // Asks the save question when the safe is changed. Gives true when the caller must not go
 // on: the user cancelled, or chose Yes and the save failed.
 bool SavePrompt(AppState &state);
+// The message for a safe that could not be opened, by the step that failed.
+QString OpenFailureText(OpenError error);
 // Writes the open safe under the password, in its format; reports a failure itself. Gives
 // success. When another program wrote the file since it was opened, asks first
 // (SettleChangedFile).

@@ -218,5 +218,7 @@ inline const QString kChangedOnDiskKept = QStringLiteral(
 inline const QString kReloadRefused = QStringLiteral(
     "The safe was changed by another program and no longer opens with its password. The "
     "open copy is kept.");
+inline const QString kReloadFailed = QStringLiteral(
+    "The safe was changed by another program and cannot be read again. The open copy is kept.");
 
 } // namespace Texts

@@ -3,6 +3,7 @@
 #include "document/DocumentAccess.h"
 #include "document/Schema.h"
 #include "resources/Texts.h"
+#include "storage/SafeCodec.h"
 #include "views/CategoryTree.h"
 
 #include <QDir>
@@ -191,8 +192,12 @@ private Q_SLOTS:
     {
         StartWithSafe();
         State().views.tree->setCurrentItem(ItemAt(State(), 1, 0));
+        QVERIFY(State().views.copyBuffer.CutNodes(CategoryTree::NodeOf(ItemAt(State(), 1, 0)),
+                                                  FragmentKind::Card));
         QVERIFY(WriteSafe(SafePath(), kOther, kPassword));
         QTRY_COMPARE_WITH_TIMEOUT(State().session.Document().XmlText(), Normalized(kOther), 5000);
+        // The cut card was a node of the version that went: a paste copies, it cannot move.
+        QVERIFY(!State().views.copyBuffer.IsCut());
         QCOMPARE(State().views.tree->RootItem()->child(1)->childCount(), 2);
         QCOMPARE(State().views.tree->CurrentItem(), ItemAt(State(), 1, 0));
         QCOMPARE(State().views.tree->CurrentItem()->text(0), QStringLiteral("Wifi"));
@@ -234,6 +239,21 @@ private Q_SLOTS:
         // Told once per version of the file.
         QTest::qWait(2 * SafeFileWatcher::kSettleMilliseconds);
         QVERIFY(ShownTexts().isEmpty());
+    }
+
+    void unreadableNewVersionKeepsTheOpenCopy()
+    {
+        StartWithSafe();
+        const QString before = State().session.Document().XmlText();
+        QFile file(SafePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        // Opens with the password, but holds no safe's payload.
+        file.write(SafeCodec::Encrypt(QByteArray("no payload"), kPassword));
+        file.close();
+        QStringList shown;
+        QTRY_VERIFY_WITH_TIMEOUT(!(shown += ShownTexts()).isEmpty(), 5000);
+        QCOMPARE(shown, QStringList{Texts::kReloadFailed});
+        QCOMPARE(State().session.Document().XmlText(), before);
     }
 
     void mergeSafeFoldsAnotherCopyIn()
