@@ -14,6 +14,7 @@
 #include <QDBusConnection>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -48,6 +49,14 @@ bool IsInput(QEvent::Type type)
     default:
         return false;
     }
+}
+
+bool IsQuitKey(QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    return key->matches(QKeySequence::Quit) || key->keyCombination() == (Qt::CTRL | Qt::Key_Q);
 }
 
 } // namespace
@@ -119,6 +128,11 @@ bool WindowLock::eventFilter(QObject *watched, QEvent *event)
 {
     if (IsInput(event->type()) && m_idle.isActive())
         m_idle.start();
+    if (IsQuitKey(event) && m_state.session.IsLocked() && m_state.mainWindow) {
+        // The menu bar is hidden while locked, and with it Exit's key.
+        m_state.mainWindow->close();
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -348,12 +348,18 @@ private slots:
     void quitWhileLockedAsks()
     {
         StartWithSafe();
+        QVERIFY(QTest::qWaitForWindowActive(m_program.window.get()));
         ChangeAndSelect();
         m_program.window->Dispatch(CommandId::LockSafe);
         VerifyLocked();
         MessageBox::QueueAnswer(MessageBox::Answer::No);
         QVERIFY(!m_program.window->close());
         QCOMPARE(ShownTexts(), QStringList{Texts::kQuitLockedQuestion});
+        // Exit's key works on the lock view too, with the same question.
+        MessageBox::QueueAnswer(MessageBox::Answer::No);
+        QTest::keyClick(m_program.window.get(), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(ShownTexts(), QStringList{Texts::kQuitLockedQuestion});
+        QVERIFY(m_program.window->isVisible());
         Unlock(kPassword);
         VerifyUnlockedWithTheChange();
         State().session.SetChanged(false);
