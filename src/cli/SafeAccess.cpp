@@ -168,34 +168,6 @@ LoadedSafe LoadSafeWith(const QString &path, CodePage codePage, const QString &p
     return OpenWithFirst(path, codePage, {reading.password}, use);
 }
 
-SafeText ReadSafeText(const QString &path, CodePage codePage)
-{
-    if (CliStatus readable = CheckSafeReadable(path, codePage); !readable.Ok())
-        return {readable, {}};
-    PasswordReading reading = ReadPassword(CliTexts::kPasswordPrompt);
-    if (!reading.status.Ok())
-        return {reading.status, {}};
-    // A strong safe holds its text in UTF-8, whatever the code page.
-    if (IsStrongSafeFile(path)) {
-        const StrongFileText strong = ReadStrongSafeText(path, reading.password);
-        if (!strong.Ok())
-            return {OpenFailure(strong.error, path, strong.systemText), {}};
-        return {CliStatus::Success(), QString::fromUtf8(strong.utf8)};
-    }
-    const SafeCodec codec(codePage);
-    QByteArray payload;
-    const CodecResult decoded = codec.Run(CodecDirection::Decode, reading.password, path, payload);
-    if (!decoded.Ok())
-        return {CodecFailure(decoded.error, path, decoded.systemText, codePage), {}};
-    UnpackResult unpacked = codec.UnpackText(payload);
-    WipeBytes(payload);
-    if (!unpacked.Ok())
-        return {CodecFailure(unpacked.error, path, QString(), codePage), {}};
-    SafeText text{CliStatus::Success(), unpacked.text};
-    WipeText(unpacked.text);
-    return text;
-}
-
 SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage)
 {
     if (CliStatus readable = CheckSafeReadable(path, codePage); !readable.Ok())
