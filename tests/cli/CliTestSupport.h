@@ -16,6 +16,13 @@ struct CliRun
     QString error;
 };
 
+// The bytes of a file; none when it cannot be read.
+inline QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Runs the real coffrel-cli under a home folder of its own, so the user's settings are
 // never read or written, and makes the safes the tests work on (password "secret").
 class CliRunner
@@ -60,7 +67,7 @@ public:
 
     QString Path(const QString &name) const { return m_files.filePath(name); }
 
-    void Write(const QString &path, const QByteArray &bytes) const
+    static void Write(const QString &path, const QByteArray &bytes)
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
