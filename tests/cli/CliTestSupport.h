@@ -66,6 +66,11 @@ public:
     }
 
     QString Path(const QString &name) const { return m_files.filePath(name); }
+    // A file in the tool's runtime folder, where its locks are.
+    QString RuntimePath(const QString &name) const
+    {
+        return m_home.filePath(QStringLiteral("runtime/") + name);
+    }
 
     static void Write(const QString &path, const QByteArray &bytes)
     {
