@@ -66,6 +66,13 @@ public:
     }
 
     QString Path(const QString &name) const { return m_files.filePath(name); }
+    // The folder of the test's files.
+    QString Folder() const { return m_files.path(); }
+    // A file in the tool's settings folder.
+    QString ConfigPath(const QString &name) const
+    {
+        return m_home.filePath(QStringLiteral("config/") + name);
+    }
     // A file in the tool's runtime folder, where its locks are.
     QString RuntimePath(const QString &name) const
     {
