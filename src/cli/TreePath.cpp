@@ -65,21 +65,6 @@ std::vector<TreeChild> TreeChildren(const NodeHandle &node)
     return children;
 }
 
-QString EscapeName(const QString &name)
-{
-    QString escaped;
-    escaped.reserve(name.size());
-    for (QChar character : name) {
-        if (character == kEscape || character == kSeparator)
-            escaped.append(kEscape).append(character);
-        else if (character == u'\n')
-            escaped.append(kEscape).append(u'n');
-        else
-            escaped.append(character);
-    }
-    return escaped;
-}
-
 QStringList SplitPath(const QString &path)
 {
     QStringList names;

@@ -1,5 +1,7 @@
 #include "document/SiblingPairs.h"
 
+#include "document/PathName.h"
+
 #include <cstring>
 #include <utility>
 
@@ -7,19 +9,6 @@ namespace {
 
 constexpr char kCardName[] = "Card";
 constexpr char kNameAttribute[] = "Name";
-
-// A name as the tool's paths write it: "\" as "\\", "/" as "\/", a line break as "\n".
-QString EscapedName(const QString &name)
-{
-    QString escaped;
-    escaped.reserve(name.size());
-    for (const QChar character : name) {
-        if (character == u'\\' || character == u'/')
-            escaped += u'\\';
-        escaped += character == u'\n' ? QStringLiteral("\\n") : QString(character);
-    }
-    return escaped;
-}
 
 bool SameAttributes(const pugi::xml_node &first, const pugi::xml_node &second)
 {
@@ -157,7 +146,7 @@ bool IsCardElement(const pugi::xml_node &node)
 
 QString ChildPath(const QString &parentPath, const pugi::xml_node &child, const ItemKey &key)
 {
-    QString path = parentPath + EscapedName(Utf8Text(key.name));
+    QString path = parentPath + EscapeName(Utf8Text(key.name));
     if (key.occurrence > 1)
         path += QStringLiteral("[%1]").arg(key.occurrence);
     if (!IsCardElement(child))
