@@ -1,6 +1,7 @@
 #include "document/SiblingPairs.h"
 
 #include "document/PathName.h"
+#include "document/TextBelow.h"
 
 #include <cstring>
 #include <utility>
@@ -123,19 +124,7 @@ std::string TextOf(const pugi::xml_node &node)
     if (only && !only.next_sibling() && only.type() == pugi::node_pcdata)
         return only.value();
     std::string text;
-    for (pugi::xml_node current = node.first_child(); current;) {
-        if (current.type() == pugi::node_pcdata || current.type() == pugi::node_cdata)
-            text += current.value();
-        if (current.first_child()) {
-            current = current.first_child();
-            continue;
-        }
-        while (current && current != node && !current.next_sibling())
-            current = current.parent();
-        if (!current || current == node)
-            break;
-        current = current.next_sibling();
-    }
+    ForEachTextBelow(node, [&text](const char *value) { text += value; });
     return text;
 }
 
