@@ -11,7 +11,6 @@
 
 #include <QTest>
 
-
 namespace {
 
 // "Mail" holds a sub-category and a card with a password that may be changed, a value
