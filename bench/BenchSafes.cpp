@@ -1,5 +1,7 @@
 #include "BenchSafes.h"
 
+#include "BenchReport.h"
+
 #include <array>
 #include <cstdint>
 
@@ -142,4 +144,15 @@ QByteArray BenchSafes::SafeXml(int cardCount)
     }
     xml.append("</Cards></Wallet>");
     return xml;
+}
+
+std::unique_ptr<QTemporaryDir> BenchSafes::MakeFolder()
+{
+    const QString parent = qEnvironmentVariable("COFFREL_BENCH_DIR");
+    auto folder = std::make_unique<QTemporaryDir>(
+        parent.isEmpty() ? QString() : parent + QStringLiteral("/coffrel-bench"));
+    if (folder->isValid())
+        return folder;
+    PrintLine(QStringLiteral("FAIL  cannot make a folder for the safes"));
+    return nullptr;
 }

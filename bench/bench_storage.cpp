@@ -206,20 +206,17 @@ void CheckMemory(const BenchReport &report, const BenchSafeFile &file)
 
 int RunBench()
 {
-    const QString parent = qEnvironmentVariable("COFFREL_BENCH_DIR");
-    QTemporaryDir folder(parent.isEmpty() ? QString() : parent + QStringLiteral("/coffrel-bench"));
-    if (!folder.isValid()) {
-        PrintLine(QStringLiteral("FAIL  cannot make a folder for the safes"));
+    const std::unique_ptr<QTemporaryDir> folder = BenchSafes::MakeFolder();
+    if (!folder)
         return 0;
-    }
     PrintLine(QStringLiteral("Safes in %1 (COFFREL_BENCH_DIR chooses the disk); code page %2; "
                              "best of 5 runs (3 for 100,000 cards)\n")
-                  .arg(folder.path())
+                  .arg(folder->path())
                   .arg(int(kPage)));
     BenchReport report(kCardCounts);
     std::unique_ptr<PreparedSafe> memorySafe;
     for (const int count : kCardCounts) {
-        std::unique_ptr<PreparedSafe> safe = Prepare(count, folder.path());
+        std::unique_ptr<PreparedSafe> safe = Prepare(count, folder->path());
         if (!safe) {
             PrintLine(QStringLiteral("FAIL  cannot prepare the safe of %1 cards").arg(count));
             return 0;
@@ -229,7 +226,7 @@ int RunBench()
                       .arg(safe->utf8.size() / 1024)
                       .arg(safe->cipher.size() / 1024));
         MeasureOpen(report, *safe);
-        MeasureSave(report, *safe, folder.path());
+        MeasureSave(report, *safe, folder->path());
         if (count == 10000)
             memorySafe = std::move(safe);
     }

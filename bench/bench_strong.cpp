@@ -88,12 +88,9 @@ void CheckTargets(const BenchReport &report)
 
 int RunBench()
 {
-    const QString parent = qEnvironmentVariable("COFFREL_BENCH_DIR");
-    QTemporaryDir folder(parent.isEmpty() ? QString() : parent + QStringLiteral("/coffrel-bench"));
-    if (!folder.isValid()) {
-        PrintLine(QStringLiteral("FAIL  cannot make a folder for the safes"));
+    const std::unique_ptr<QTemporaryDir> folder = BenchSafes::MakeFolder();
+    if (!folder)
         return 0;
-    }
     const std::optional<SafeKey> strong = SafeKey::ForNewPassword(SafeFormat::Strong, kPassword);
     if (!strong) {
         PrintLine(QStringLiteral("FAIL  cannot derive a strong key"));
@@ -102,13 +99,13 @@ int RunBench()
     const StrongParameters &parameters = strong->Strong()->Parameters();
     PrintLine(QStringLiteral("Safes in %1 (COFFREL_BENCH_DIR chooses the disk); best of %2 runs; "
                              "strong safes: Argon2id %3 KiB, %4 passes\n")
-                  .arg(folder.path())
+                  .arg(folder->path())
                   .arg(kRepetitions)
                   .arg(parameters.memoryKiB)
                   .arg(parameters.passes));
     BenchReport report(kCardCounts);
     for (const int count : kCardCounts)
-        Measure(report, count, folder.path(), *strong);
+        Measure(report, count, folder->path(), *strong);
     report.PrintTable();
     PrintLine(QString());
     CheckTargets(report);

@@ -42,6 +42,18 @@ CliStatus ChangeSafe(const CommandContext &context, const DocumentChange &change
     return StoreSafe(safe.document, path, safe.key, context.codePage);
 }
 
+CliStatus ReadSafeCards(const CommandContext &context, const CardsReading &read)
+{
+    const LoadedSafe safe = LoadSafe(context.arguments.at(0), context.codePage,
+                                     CliTexts::kPasswordPrompt, SafeUse::Read);
+    if (!safe.status.Ok())
+        return safe.status;
+    const NodeHandle cards = CardsElement(safe.document);
+    if (cards.IsNull())
+        return CliStatus::Failure(ExitCode::NotSafe, CliTexts::kNoCardsElement);
+    return read(cards);
+}
+
 CliStatus Inform(const CommandContext &context, const QString &line)
 {
     if (context.quiet)

@@ -29,6 +29,13 @@ using DocumentChange = std::function<CliStatus(const SafeDocument &document)>;
 // safe through the shared write path. Nothing is written when the change fails.
 CliStatus ChangeSafe(const CommandContext &context, const DocumentChange &change);
 
+// A reading of an open safe's tree, from its Cards element.
+using CardsReading = std::function<CliStatus(const NodeHandle &cards)>;
+
+// Opens the safe named by the command's first argument for reading and gives its Cards
+// element to `read`; a safe without one is refused as not a safe.
+CliStatus ReadSafeCards(const CommandContext &context, const CardsReading &read);
+
 // Prints an informational line on standard output, unless the run is quiet.
 CliStatus Inform(const CommandContext &context, const QString &line);
 // Prints a remark for a person on standard error, unless the run is quiet.

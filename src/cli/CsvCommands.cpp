@@ -1,6 +1,7 @@
 // export --csv and import --csv: the cards of a safe in the CSV layout of KeePassXC.
 #include "cli/CliCommands.h"
 #include "cli/CliTexts.h"
+#include "cli/CommandSupport.h"
 #include "cli/CsvCards.h"
 #include "cli/CsvFormat.h"
 #include "cli/InputFile.h"
@@ -143,14 +144,8 @@ CsvRecords ReadCsvRecords(const QString &path)
 
 CliStatus RunExportCsv(const CommandContext &context)
 {
-    const LoadedSafe safe = LoadSafe(context.arguments.at(0), context.codePage,
-                                     CliTexts::kPasswordPrompt, SafeUse::Read);
-    if (!safe.status.Ok())
-        return safe.status;
-    const NodeHandle cards = CardsElement(safe.document);
-    if (cards.IsNull())
-        return CliStatus::Failure(ExitCode::NotSafe, CliTexts::kNoCardsElement);
-    return WriteOutput(CsvText(SafeRecords(cards)));
+    return ReadSafeCards(
+        context, [](const NodeHandle &cards) { return WriteOutput(CsvText(SafeRecords(cards))); });
 }
 
 CliStatus RunImportCsv(const CommandContext &context, SafeFormat format)

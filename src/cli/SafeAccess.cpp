@@ -5,12 +5,12 @@
 #include "cli/SafeLock.h"
 #include "cli/SafeWriter.h"
 #include "document/DocumentLimits.h"
+#include "storage/FileBytes.h"
 #include "storage/SafeCodec.h"
 #include "storage/SafeTextUtf8.h"
 #include "storage/StrongFile.h"
 
 #include <QByteArray>
-#include <QFile>
 
 #include <cstdio>
 #include <utility>
@@ -25,21 +25,18 @@ QString WithReason(const QString &withReason, const QString &withoutReason, cons
     return withReason.arg(path, systemText);
 }
 
-struct [[nodiscard]] FileBytes
+struct [[nodiscard]] SafeBytes
 {
     CliStatus status;
     QByteArray bytes;
 };
 
-FileBytes ReadFileBytes(const QString &path)
+SafeBytes ReadSafeBytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {OpenFailure(OpenError::CannotOpen, path, file.errorString()), {}};
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {OpenFailure(OpenError::CannotOpen, path, file.errorString()), {}};
-    return {CliStatus::Success(), bytes};
+    FileBytes file = ReadFileBytes(path);
+    if (!file.ok)
+        return {OpenFailure(OpenError::CannotOpen, path, file.systemText), {}};
+    return {CliStatus::Success(), std::move(file.bytes)};
 }
 
 // Reads a safe's bytes once (under its lock when it is to change) and opens them with the
@@ -51,7 +48,7 @@ LoadedSafe OpenWithFirst(const QString &path, CodePage codePage, const QStringLi
         if (CliStatus locked = SafeLock::Take(path); !locked.Ok())
             return {locked, {}, {}, {}};
     }
-    const FileBytes file = ReadFileBytes(path);
+    const SafeBytes file = ReadSafeBytes(path);
     if (!file.status.Ok())
         return {file.status, {}, {}, {}};
     OpenResult opened;
@@ -169,34 +166,6 @@ LoadedSafe LoadSafeWith(const QString &path, CodePage codePage, const QString &p
     if (!reading.status.Ok())
         return {reading.status, {}, {}, {}};
     return OpenWithFirst(path, codePage, {reading.password}, use);
-}
-
-SafeText ReadSafeText(const QString &path, CodePage codePage)
-{
-    if (CliStatus readable = CheckSafeReadable(path, codePage); !readable.Ok())
-        return {readable, {}};
-    PasswordReading reading = ReadPassword(CliTexts::kPasswordPrompt);
-    if (!reading.status.Ok())
-        return {reading.status, {}};
-    // A strong safe holds its text in UTF-8, whatever the code page.
-    if (IsStrongSafeFile(path)) {
-        const StrongFileText strong = ReadStrongSafeText(path, reading.password);
-        if (!strong.Ok())
-            return {OpenFailure(strong.error, path, strong.systemText), {}};
-        return {CliStatus::Success(), QString::fromUtf8(strong.utf8)};
-    }
-    const SafeCodec codec(codePage);
-    QByteArray payload;
-    const CodecResult decoded = codec.Run(CodecDirection::Decode, reading.password, path, payload);
-    if (!decoded.Ok())
-        return {CodecFailure(decoded.error, path, decoded.systemText, codePage), {}};
-    UnpackResult unpacked = codec.UnpackText(payload);
-    WipeBytes(payload);
-    if (!unpacked.Ok())
-        return {CodecFailure(unpacked.error, path, QString(), codePage), {}};
-    SafeText text{CliStatus::Success(), unpacked.text};
-    WipeText(unpacked.text);
-    return text;
 }
 
 SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage)

@@ -26,15 +26,6 @@ struct [[nodiscard]] LoadedSafe
     SafeKey key;
 };
 
-// The stored text of a safe, or why it could not be read.
-struct [[nodiscard]] SafeText
-{
-    ~SafeText() { WipeText(text); }
-
-    CliStatus status;
-    QString text;
-};
-
 // The stored text of a safe in UTF-8, or why it could not be read.
 struct [[nodiscard]] SafeTextUtf8
 {
@@ -51,10 +42,9 @@ LoadedSafe LoadSafe(const QString &path, CodePage codePage, const QString &promp
 // does, its password is asked under `prompt`.
 LoadedSafe LoadSafeWith(const QString &path, CodePage codePage, const QString &prompt,
                         const QStringList &known, SafeUse use);
-// Reads a safe's text as stored, without parsing it, asking its password.
-SafeText ReadSafeText(const QString &path, CodePage codePage);
-// The same in UTF-8, converted from the code page without a UTF-16 copy: what export
-// writes, at a large safe's least memory.
+// Reads a safe's text as stored, without parsing it, asking its password: in UTF-8,
+// converted from the code page without a UTF-16 copy, what export writes at a large
+// safe's least memory.
 SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage);
 // Writes the document to the safe file in the key's format, under a key derived before; a
 // failed write keeps the previous file. It holds the safe's lock, and merges in what

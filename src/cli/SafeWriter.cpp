@@ -4,9 +4,9 @@
 #include "cli/SafeAccess.h"
 #include "cli/SafeLock.h"
 #include "document/SafeMerge.h"
+#include "storage/FileBytes.h"
 #include "storage/SafeFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -40,13 +40,10 @@ QString RecordKey(const QString &path)
 // be lost by writing.
 std::optional<QByteArray> CurrentBytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    FileBytes file = ReadFileBytes(path);
+    if (!file.ok)
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return std::move(file.bytes);
 }
 
 bool g_notesShown = true;

@@ -102,19 +102,14 @@ CliStatus RunSearch(const CommandContext &context)
                           context.options.isSet(CliOption::kValues)};
     if (rule.text.isEmpty())
         return CliStatus::Failure(ExitCode::Usage, Texts::kEnterSearchText);
-    const LoadedSafe safe = LoadSafe(context.arguments.at(0), context.codePage,
-                                     CliTexts::kPasswordPrompt, SafeUse::Read);
-    if (!safe.status.Ok())
-        return safe.status;
-    const NodeHandle cards = CardsElement(safe.document);
-    if (cards.IsNull())
-        return CliStatus::Failure(ExitCode::NotSafe, CliTexts::kNoCardsElement);
-    const std::vector<SearchHit> hits = Search(cards, rule);
-    if (context.options.isSet(CliOption::kJson))
-        return WriteJson(HitsJson(hits));
-    if (hits.empty()) {
-        Remark(context, Texts::kNotFound);
-        return CliStatus::Success();
-    }
-    return WriteOutput(HitLines(hits));
+    return ReadSafeCards(context, [&context, &rule](const NodeHandle &cards) {
+        const std::vector<SearchHit> hits = Search(cards, rule);
+        if (context.options.isSet(CliOption::kJson))
+            return WriteJson(HitsJson(hits));
+        if (hits.empty()) {
+            Remark(context, Texts::kNotFound);
+            return CliStatus::Success();
+        }
+        return WriteOutput(HitLines(hits));
+    });
 }

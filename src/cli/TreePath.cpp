@@ -17,16 +17,19 @@ QChar Unescaped(QChar escaped)
 }
 
 // Walks with a stack of levels rather than recursion: a hand-made safe may nest categories
-// deeper than the call stack allows.
-bool WriteLines(const NodeHandle &cards, const LineSink &sink)
+// deeper than the call stack allows. The items' paths are made only when asked for, as
+// the listing has no use for them; a visit that gives false ends the walk.
+bool VisitTree(const NodeHandle &cards, bool withPaths,
+               const std::function<bool(const TreeItem &)> &visit)
 {
     struct Level
     {
         std::vector<TreeChild> children;
+        QString path; // of the category, with its trailing "/"; empty for the top level
         size_t next = 0;
     };
     std::vector<Level> levels;
-    levels.push_back({TreeChildren(cards), 0});
+    levels.push_back({TreeChildren(cards), QString(), 0});
     while (!levels.empty()) {
         Level &level = levels.back();
         if (level.next == level.children.size()) {
@@ -34,15 +37,14 @@ bool WriteLines(const NodeHandle &cards, const LineSink &sink)
             continue;
         }
         const TreeChild child = level.children[level.next++];
-        const QString indent(static_cast<qsizetype>(levels.size() - 1) * 2, u' ');
-        if (IsCard(child.node)) {
-            if (!sink(indent + EscapeName(child.name)))
-                return false;
-            continue;
-        }
-        if (!sink(indent + EscapeName(child.name) + kSeparator))
+        const TreeItem item{child.node, child.name,
+                            withPaths ? level.path + EscapeName(child.name) : QString(),
+                            static_cast<int>(levels.size() - 1)};
+        if (!visit(item))
             return false;
-        levels.push_back({TreeChildren(child.node), 0});
+        if (!IsCard(child.node))
+            levels.push_back(
+                {TreeChildren(child.node), withPaths ? item.path + kSeparator : QString(), 0});
     }
     return true;
 }
@@ -61,21 +63,6 @@ std::vector<TreeChild> TreeChildren(const NodeHandle &node)
         children.push_back({name.text, child});
     }
     return children;
-}
-
-QString EscapeName(const QString &name)
-{
-    QString escaped;
-    escaped.reserve(name.size());
-    for (QChar character : name) {
-        if (character == kEscape || character == kSeparator)
-            escaped.append(kEscape).append(character);
-        else if (character == u'\n')
-            escaped.append(kEscape).append(u'n');
-        else
-            escaped.append(character);
-    }
-    return escaped;
 }
 
 QStringList SplitPath(const QString &path)
@@ -128,38 +115,23 @@ NodeHandle ResolvePath(const NodeHandle &cards, const QStringList &names)
     return node;
 }
 
-// Walks with a stack of levels rather than recursion: a hand-made safe may nest categories
-// deeper than the call stack allows.
 void WalkTree(const NodeHandle &cards, const std::function<void(const TreeItem &)> &visit)
 {
     if (cards.IsNull())
         return;
-    struct Level
-    {
-        std::vector<TreeChild> children;
-        QString path; // of the category, with its trailing "/"; empty for the top level
-        size_t next = 0;
-    };
-    std::vector<Level> levels;
-    levels.push_back({TreeChildren(cards), QString(), 0});
-    while (!levels.empty()) {
-        Level &level = levels.back();
-        if (level.next == level.children.size()) {
-            levels.pop_back();
-            continue;
-        }
-        const TreeChild child = level.children[level.next++];
-        const TreeItem item{child.node, child.name, level.path + EscapeName(child.name),
-                            static_cast<int>(levels.size() - 1)};
+    static_cast<void>(VisitTree(cards, true, [&visit](const TreeItem &item) {
         visit(item);
-        if (!IsCard(child.node))
-            levels.push_back({TreeChildren(child.node), item.path + kSeparator, 0});
-    }
+        return true;
+    }));
 }
 
 bool WriteTreeLines(const NodeHandle &cards, const LineSink &sink)
 {
-    return cards.IsNull() || WriteLines(cards, sink);
+    return cards.IsNull() || VisitTree(cards, false, [&sink](const TreeItem &item) {
+               const QString indent(static_cast<qsizetype>(item.depth) * 2, u' ');
+               const QString line = indent + EscapeName(item.name);
+               return sink(IsCard(item.node) ? line : line + kSeparator);
+           });
 }
 
 QStringList TreeLines(const NodeHandle &cards)

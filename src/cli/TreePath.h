@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/NodeHandle.h"
+#include "document/PathName.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,9 +19,6 @@ struct TreeChild
 // The children the tree shows below a node (Cards or a category), in document order. A
 // child whose Name cannot be read ends the level, so later siblings are left out.
 std::vector<TreeChild> TreeChildren(const NodeHandle &node);
-
-// A name as paths and the listing write it: "\" as "\\", "/" as "\/", a line break as "\n".
-QString EscapeName(const QString &name);
 
 // The names of a path, from the top level down. Names are joined by "/", written as
 // EscapeName writes them; one leading and one trailing "/" are ignored, so "/", "" and

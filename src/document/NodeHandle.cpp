@@ -3,6 +3,7 @@
 #include "document/DocumentData.h"
 #include "document/EditStep.h"
 #include "document/NodeList.h"
+#include "document/TextBelow.h"
 #include "document/XmlOutput.h"
 
 #include <cstring>
@@ -39,24 +40,10 @@ bool IsUnder(pugi::xml_node node, const pugi::xml_node &ancestor)
     return false;
 }
 
-// Appends the text of every text node below `node` in document order, without recursion
-// so that deeply nested documents cannot exhaust the stack.
+// Appends the text of every text node below `node` in document order.
 void CollectText(const pugi::xml_node &node, QByteArray *out)
 {
-    pugi::xml_node current = node.first_child();
-    while (current) {
-        if (IsText(current))
-            out->append(current.value());
-        if (current.first_child()) {
-            current = current.first_child();
-            continue;
-        }
-        while (current && current != node && !current.next_sibling())
-            current = current.parent();
-        if (!current || current == node)
-            return;
-        current = current.next_sibling();
-    }
+    ForEachTextBelow(node, [out](const char *text) { out->append(text); });
 }
 
 // The changes below go through these, so that a recording edit learns of every one.

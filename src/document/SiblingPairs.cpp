@@ -1,5 +1,8 @@
 #include "document/SiblingPairs.h"
 
+#include "document/PathName.h"
+#include "document/TextBelow.h"
+
 #include <cstring>
 #include <utility>
 
@@ -7,19 +10,6 @@ namespace {
 
 constexpr char kCardName[] = "Card";
 constexpr char kNameAttribute[] = "Name";
-
-// A name as the tool's paths write it: "\" as "\\", "/" as "\/", a line break as "\n".
-QString EscapedName(const QString &name)
-{
-    QString escaped;
-    escaped.reserve(name.size());
-    for (const QChar character : name) {
-        if (character == u'\\' || character == u'/')
-            escaped += u'\\';
-        escaped += character == u'\n' ? QStringLiteral("\\n") : QString(character);
-    }
-    return escaped;
-}
 
 bool SameAttributes(const pugi::xml_node &first, const pugi::xml_node &second)
 {
@@ -134,19 +124,7 @@ std::string TextOf(const pugi::xml_node &node)
     if (only && !only.next_sibling() && only.type() == pugi::node_pcdata)
         return only.value();
     std::string text;
-    for (pugi::xml_node current = node.first_child(); current;) {
-        if (current.type() == pugi::node_pcdata || current.type() == pugi::node_cdata)
-            text += current.value();
-        if (current.first_child()) {
-            current = current.first_child();
-            continue;
-        }
-        while (current && current != node && !current.next_sibling())
-            current = current.parent();
-        if (!current || current == node)
-            break;
-        current = current.next_sibling();
-    }
+    ForEachTextBelow(node, [&text](const char *value) { text += value; });
     return text;
 }
 
@@ -157,7 +135,7 @@ bool IsCardElement(const pugi::xml_node &node)
 
 QString ChildPath(const QString &parentPath, const pugi::xml_node &child, const ItemKey &key)
 {
-    QString path = parentPath + EscapedName(Utf8Text(key.name));
+    QString path = parentPath + EscapeName(Utf8Text(key.name));
     if (key.occurrence > 1)
         path += QStringLiteral("[%1]").arg(key.occurrence);
     if (!IsCardElement(child))

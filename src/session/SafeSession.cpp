@@ -6,8 +6,7 @@
 #include "document/SafeMerge.h"
 #include "document/Schema.h"
 #include "security/SecretMemory.h"
-
-#include <QFile>
+#include "storage/FileBytes.h"
 
 #include <optional>
 #include <utility>
@@ -16,13 +15,10 @@ namespace {
 
 std::optional<QByteArray> ReadBytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    FileBytes file = ReadFileBytes(path);
+    if (!file.ok)
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return std::move(file.bytes);
 }
 
 bool TooDeep(const SafeDocument &document)

@@ -16,6 +16,13 @@ struct CliRun
     QString error;
 };
 
+// The bytes of a file; none when it cannot be read.
+inline QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Runs the real coffrel-cli under a home folder of its own, so the user's settings are
 // never read or written, and makes the safes the tests work on (password "secret").
 class CliRunner
@@ -59,8 +66,20 @@ public:
     }
 
     QString Path(const QString &name) const { return m_files.filePath(name); }
+    // The folder of the test's files.
+    QString Folder() const { return m_files.path(); }
+    // A file in the tool's settings folder.
+    QString ConfigPath(const QString &name) const
+    {
+        return m_home.filePath(QStringLiteral("config/") + name);
+    }
+    // A file in the tool's runtime folder, where its locks are.
+    QString RuntimePath(const QString &name) const
+    {
+        return m_home.filePath(QStringLiteral("runtime/") + name);
+    }
 
-    void Write(const QString &path, const QByteArray &bytes) const
+    static void Write(const QString &path, const QByteArray &bytes)
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -1,5 +1,7 @@
 #include "storage/SafeFile.h"
 
+#include "CliTestSupport.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -9,20 +11,12 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 const QString kCli = QStringLiteral(COFFREL_CLI_PATH);
 const QString kPassword = QStringLiteral("secret");
-
-struct CliRun
-{
-    int code = -1;
-    QString out;
-    QString error;
-};
 
 QString Safe(const QString &cards)
 {
@@ -71,42 +65,14 @@ private slots:
     void gitMergesTwoBranchesThroughTheDriver();
 
 private:
-    QProcessEnvironment Environment() const;
-    CliRun Run(const QStringList &arguments, const QByteArray &input = "secret\n") const;
-    QString Path(const QString &name) const { return m_files.filePath(name); }
     QString MakeSafe(const QString &name, const QString &text, const QString &password = kPassword);
 
-    QTemporaryDir m_home;
-    QTemporaryDir m_files;
+    CliRunner m_cli;
 };
-
-QProcessEnvironment TestCliMerge::Environment() const
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), m_home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                       m_home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("run")));
-    return environment;
-}
-
-CliRun TestCliMerge::Run(const QStringList &arguments, const QByteArray &input) const
-{
-    QProcess process;
-    process.setProcessEnvironment(Environment());
-    process.start(kCli, arguments);
-    if (!process.waitForStarted())
-        return {};
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(120000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 QString TestCliMerge::MakeSafe(const QString &name, const QString &text, const QString &password)
 {
-    const QString path = Path(name);
+    const QString path = m_cli.Path(name);
     if (!SaveSafeFile(Parsed(text), path, password).Ok())
         qWarning("could not write %s", qPrintable(path));
     return path;
@@ -114,12 +80,7 @@ QString TestCliMerge::MakeSafe(const QString &name, const QString &text, const Q
 
 void TestCliMerge::initTestCase()
 {
-    QVERIFY(m_home.isValid() && m_files.isValid());
-    QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("config")));
-    QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("run")));
-    QVERIFY(QFile::setPermissions(m_home.filePath(QStringLiteral("run")),
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                      | QFileDevice::ExeOwner));
+    QVERIFY(m_cli.IsValid());
 }
 
 void TestCliMerge::diffListsDifferencesAndExitsLikeDiff_data()
@@ -152,9 +113,9 @@ void TestCliMerge::diffListsDifferencesAndExitsLikeDiff()
     const QString a
         = MakeSafe("diff-a.cfl", Safe(Card("Mail", "me", "m0") + Card("Bank", "me", "b0")));
     const QString b = MakeSafe("diff-b.cfl", second);
-    const CliRun run = Run(QStringList{"diff"} + options + QStringList{a, b});
+    const CliRun run = m_cli.Run(QStringList{"diff"} + options + QStringList{a, b});
     QCOMPARE(run.error, QString());
-    QCOMPARE(run.out, out);
+    QCOMPARE(QString::fromUtf8(run.out), out);
     QCOMPARE(run.code, code);
 }
 
@@ -163,21 +124,21 @@ void TestCliMerge::diffAsJson()
     const QString a = MakeSafe("json-a.cfl", Safe(Card("Mail", "me", "m0")));
     const QString b
         = MakeSafe("json-b.cfl", Safe(Card("Mail", "me", "m1") + Card("Shop", "x", "s")));
-    const CliRun run = Run({"diff", "--json", a, b});
+    const CliRun run = m_cli.Run({"diff", "--json", a, b});
     QCOMPARE(run.code, 1);
-    const QJsonObject root = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    const QJsonObject root = QJsonDocument::fromJson(run.out).object();
     QCOMPARE(root.value("equal").toBool(true), false);
     const QJsonArray differences = root.value("differences").toArray();
     QCOMPARE(differences.size(), 2);
-    QCOMPARE(differences.at(0).toObject(), (QJsonObject{{"change", "changed"},
-                                                        {"kind", "card"},
-                                                        {"path", "Web/Mail"},
-                                                        {"name", "Password"}}));
+    QCOMPARE(
+        differences.at(0).toObject(),
+        (QJsonObject{
+            {"change", "changed"}, {"kind", "card"}, {"path", "Web/Mail"}, {"name", "Password"}}));
     QCOMPARE(differences.at(1).toObject(),
              (QJsonObject{{"change", "added"}, {"kind", "card"}, {"path", "Web/Shop"}}));
-    const CliRun equal = Run({"diff", "--json", a, a});
+    const CliRun equal = m_cli.Run({"diff", "--json", a, a});
     QCOMPARE(equal.code, 0);
-    QCOMPARE(QJsonDocument::fromJson(equal.out.toUtf8()).object().value("equal").toBool(), true);
+    QCOMPARE(QJsonDocument::fromJson(equal.out).object().value("equal").toBool(), true);
 }
 
 void TestCliMerge::mergeWritesBothChanges_data()
@@ -216,15 +177,15 @@ void TestCliMerge::mergeWritesBothChanges()
         = MakeSafe("ours.cfl", Safe(Card("Mail", "me", "m1") + Card("Bank", "me", "b0")));
     const QString other = MakeSafe("theirs.cfl", theirs);
     const QString oursBefore = TextOf(ours);
-    const QString out = Path("out.cfl");
+    const QString out = m_cli.Path("out.cfl");
     QFile::remove(out);
 
     QStringList arguments{"merge"};
     if (withBase)
         arguments << "--base" << base;
-    const CliRun run = Run(arguments + QStringList{"--output", out, ours, other});
+    const CliRun run = m_cli.Run(arguments + QStringList{"--output", out, ours, other});
     QCOMPARE(run.code, code);
-    QVERIFY2(run.out.contains(report.section(u'\n', 0, 0)), qPrintable(run.out));
+    QVERIFY2(run.out.contains(report.section(u'\n', 0, 0).toUtf8()), run.out.constData());
     QCOMPARE(TextOf(out), Parsed(merged).XmlText());
     QCOMPARE(TextOf(ours), oursBefore);
     QCOMPARE(TextOf(other), Parsed(theirs).XmlText());
@@ -232,7 +193,7 @@ void TestCliMerge::mergeWritesBothChanges()
         QVERIFY2(run.error.contains("1 conflicts"), qPrintable(run.error));
 
     // Without --output the merged safe replaces OURS.
-    const CliRun inPlace = Run(arguments + QStringList{ours, other});
+    const CliRun inPlace = m_cli.Run(arguments + QStringList{ours, other});
     QCOMPARE(inPlace.code, code);
     QCOMPARE(TextOf(ours), Parsed(merged).XmlText());
 }
@@ -244,12 +205,12 @@ void TestCliMerge::eachPasswordIsAskedOnce()
         = MakeSafe("pw-theirs.cfl", Safe(Card("Bank", "me", "b0")), QStringLiteral("other"));
     const QString base = MakeSafe("pw-base.cfl", Safe(QString()));
     // Line 1 opens OURS and BASE; THEIRS needs its own, line 2.
-    const CliRun run = Run({"merge", "--base", base, ours, theirs}, "secret\nother\n");
+    const CliRun run = m_cli.Run({"merge", "--base", base, ours, theirs}, "secret\nother\n");
     QCOMPARE(run.error, QString());
     QCOMPARE(run.code, 0);
     QCOMPARE(TextOf(ours),
              Parsed(Safe(Card("Mail", "me", "m0") + Card("Bank", "me", "b0"))).XmlText());
-    const CliRun wrong = Run({"diff", ours, theirs}, "secret\nwrong\n");
+    const CliRun wrong = m_cli.Run({"diff", ours, theirs}, "secret\nwrong\n");
     QCOMPARE(wrong.code, 3);
     QVERIFY(wrong.error.contains("wrong password"));
 }
@@ -259,20 +220,20 @@ void TestCliMerge::aLockedSafeMakesTheCommandGiveUp()
     const QString safe = MakeSafe("locked.cfl", Safe(Card("Mail", "me", "m0")));
     const QByteArray digest = QCryptographicHash::hash(QFileInfo(safe).canonicalFilePath().toUtf8(),
                                                        QCryptographicHash::Sha256);
-    QLockFile lock(m_home.filePath(
-        QStringLiteral("run/coffrel-%1.lock").arg(QString::fromLatin1(digest.toHex().left(32)))));
+    QLockFile lock(m_cli.RuntimePath(
+        QStringLiteral("coffrel-%1.lock").arg(QString::fromLatin1(digest.toHex().left(32)))));
     QVERIFY(lock.tryLock(0));
     const QByteArray before = TextOf(safe).toUtf8();
-    const CliRun run = Run({"add-category", safe, "/", "New"});
+    const CliRun run = m_cli.Run({"add-category", safe, "/", "New"});
     QCOMPARE(run.code, 6);
     QVERIFY2(run.error.contains("is being changed by another coffrel-cli command; gave up after "
                                 "10 seconds"),
              qPrintable(run.error));
     QCOMPARE(TextOf(safe).toUtf8(), before);
     // Reading needs no lock.
-    QCOMPARE(Run({"ls", safe}).code, 0);
+    QCOMPARE(m_cli.Run({"ls", safe}).code, 0);
     lock.unlock();
-    QCOMPARE(Run({"add-category", safe, "/", "New"}).code, 0);
+    QCOMPARE(m_cli.Run({"add-category", safe, "/", "New"}).code, 0);
 }
 
 void TestCliMerge::twoCommandsInALoopLoseNothing()
@@ -289,7 +250,7 @@ void TestCliMerge::twoCommandsInALoopLoseNothing()
                           .arg(kCli, safe, prefix)
                           .arg(round);
         auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(Environment());
+        process->setProcessEnvironment(m_cli.Environment());
         process->start("sh", {"-c", script.join(u'\n')});
         return process;
     };
@@ -298,13 +259,15 @@ void TestCliMerge::twoCommandsInALoopLoseNothing()
     QVERIFY(first->waitForFinished(300000) && second->waitForFinished(300000));
     QCOMPARE(first->exitCode(), 0);
     QCOMPARE(second->exitCode(), 0);
-    const CliRun listed = Run({"ls", safe});
+    const CliRun listed = m_cli.Run({"ls", safe});
     for (int round = 0; round < kRounds; ++round) {
-        QVERIFY2(listed.out.contains(QStringLiteral("  A%1\n").arg(round)), qPrintable(listed.out));
-        QVERIFY2(listed.out.contains(QStringLiteral("  B%1\n").arg(round)), qPrintable(listed.out));
+        QVERIFY2(listed.out.contains(QStringLiteral("  A%1\n").arg(round).toUtf8()),
+                 listed.out.constData());
+        QVERIFY2(listed.out.contains(QStringLiteral("  B%1\n").arg(round).toUtf8()),
+                 listed.out.constData());
     }
     // Every refresh kept the password it replaced: one history value each.
-    const CliRun shown = Run({"show", safe, "Web/Mail"});
+    const CliRun shown = m_cli.Run({"show", safe, "Web/Mail"});
     QCOMPARE(shown.out.count("OldPassword: "), 2 * kRounds);
 }
 
@@ -313,11 +276,11 @@ void TestCliMerge::gitMergesTwoBranchesThroughTheDriver()
     const QString git = QStandardPaths::findExecutable("git");
     if (git.isEmpty())
         QSKIP("git is not installed");
-    const QString repository = Path("repository");
+    const QString repository = m_cli.Path("repository");
     QVERIFY(QDir().mkpath(repository));
     const auto gitRun = [&](const QStringList &arguments) {
         QProcess process;
-        process.setProcessEnvironment(Environment());
+        process.setProcessEnvironment(m_cli.Environment());
         process.setWorkingDirectory(repository);
         process.start(git, arguments);
         process.write("secret\n");
@@ -342,18 +305,18 @@ void TestCliMerge::gitMergesTwoBranchesThroughTheDriver()
     QCOMPARE(gitRun({"add", "."}), 0);
     QCOMPARE(gitRun({"commit", "-qm", "A safe"}), 0);
     QCOMPARE(gitRun({"checkout", "-qb", "laptop"}), 0);
-    QCOMPARE(Run({"add-card", safe, "Web", "Bank"}).code, 0);
+    QCOMPARE(m_cli.Run({"add-card", safe, "Web", "Bank"}).code, 0);
     QCOMPARE(gitRun({"commit", "-qam", "Bank"}), 0);
     QCOMPARE(gitRun({"checkout", "-q", "main"}), 0);
-    QCOMPARE(Run({"refresh", safe, "Web/Mail"}).code, 0);
+    QCOMPARE(m_cli.Run({"refresh", safe, "Web/Mail"}).code, 0);
     QCOMPARE(gitRun({"commit", "-qam", "New mail password"}), 0);
 
     QCOMPARE(gitRun({"merge", "-q", "--no-edit", "laptop"}), 0);
-    const CliRun listed = Run({"ls", safe});
-    QCOMPARE(listed.out, QStringLiteral("Web/\n  Mail\n  Bank\n"));
-    const CliRun shown = Run({"show", "--show-values", safe, "Web/Mail"});
+    const CliRun listed = m_cli.Run({"ls", safe});
+    QCOMPARE(listed.out, QByteArray("Web/\n  Mail\n  Bank\n"));
+    const CliRun shown = m_cli.Run({"show", "--show-values", safe, "Web/Mail"});
     QVERIFY2(shown.out.contains("OldPassword: ") && !shown.out.contains("Password: m0\n"),
-             qPrintable(shown.out));
+             shown.out.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCliMerge)

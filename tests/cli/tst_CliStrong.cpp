@@ -2,12 +2,11 @@
 #include "storage/SafeFile.h"
 #include "storage/StrongFile.h"
 
-#include <QDir>
+#include "CliTestSupport.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -17,26 +16,6 @@ const QByteArray kXml = "<Wallet Version=\"1.0\"><Cards><Category Name=\"Поч�
                         "<Card Name=\"Work €\"><Value Name=\"Login\">rené</Value>"
                         "<Value Name=\"Password\">p&amp;1</Value></Card></Category></Cards>"
                         "</Wallet>";
-
-struct CliRun
-{
-    int code = -1;
-    QByteArray out;
-    QString error;
-};
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QByteArray XmlUtf8Of(const QByteArray &utf8)
 {
@@ -71,36 +50,15 @@ private slots:
     void unknownFormatIsRefused();
 
 private:
-    CliRun Run(const QStringList &arguments, const QByteArray &input = "secret\n") const;
-    QString Path(const QString &name) const { return m_files.filePath(name); }
     // A strong safe of kXml under "secret", with the least derivation cost.
     QString MakeSmallStrongSafe(const QString &name);
 
-    QTemporaryDir m_home;
-    QTemporaryDir m_files;
+    CliRunner m_cli;
 };
-
-CliRun TestCliStrong::Run(const QStringList &arguments, const QByteArray &input) const
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), m_home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                       m_home.filePath(QStringLiteral("config")));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(COFFREL_CLI_PATH), arguments);
-    if (!process.waitForStarted())
-        return {};
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(120000);
-    return {process.exitCode(), process.readAllStandardOutput(),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 QString TestCliStrong::MakeSmallStrongSafe(const QString &name)
 {
-    const QString path = Path(name);
+    const QString path = m_cli.Path(name);
     SafeDocument document;
     if (SafeDocument::ParseUtf8(kXml, &document) != DomCode::Ok)
         qFatal("test text does not parse");
@@ -112,12 +70,11 @@ QString TestCliStrong::MakeSmallStrongSafe(const QString &name)
 
 void TestCliStrong::initTestCase()
 {
-    QVERIFY(m_home.isValid());
-    QVERIFY(m_files.isValid());
-    QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("config")));
-    WriteAll(Path(QStringLiteral("text.xml")), kXml);
-    QCOMPARE(Run({QStringLiteral("import"), Path(QStringLiteral("text.xml")),
-                  Path(QStringLiteral("legacy.cfl"))})
+    QVERIFY(m_cli.IsValid());
+    m_cli.Write(m_cli.Path(QStringLiteral("text.xml")), kXml);
+    QCOMPARE(m_cli
+                 .Run({QStringLiteral("import"), m_cli.Path(QStringLiteral("text.xml")),
+                       m_cli.Path(QStringLiteral("legacy.cfl"))})
                  .code,
              0);
     MakeSmallStrongSafe(QStringLiteral("strong.cfl"));
@@ -154,10 +111,11 @@ void TestCliStrong::infoTellsTheFormat()
     QFETCH(QByteArray, lines);
     QFETCH(QJsonObject, json);
     // No password is read: standard input stays empty.
-    const CliRun text = Run({QStringLiteral("info"), Path(file)}, {});
+    const CliRun text = m_cli.Run({QStringLiteral("info"), m_cli.Path(file)}, {});
     QCOMPARE(text.code, 0);
     QCOMPARE(text.out, lines);
-    const CliRun asJson = Run({QStringLiteral("info"), QStringLiteral("--json"), Path(file)}, {});
+    const CliRun asJson
+        = m_cli.Run({QStringLiteral("info"), QStringLiteral("--json"), m_cli.Path(file)}, {});
     QCOMPARE(asJson.code, 0);
     QCOMPARE(QJsonDocument::fromJson(asJson.out).object(), json);
 }
@@ -167,10 +125,10 @@ void TestCliStrong::infoRefusesWhatItCannotRead_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
-    QByteArray file = ReadAll(Path(QStringLiteral("strong.cfl")));
+    QByteArray file = ReadAll(m_cli.Path(QStringLiteral("strong.cfl")));
     file[StrongCodec::kVersionOffset] = 2;
-    WriteAll(Path(QStringLiteral("version-2.cfl")), file);
-    WriteAll(Path(QStringLiteral("header-only.cfl")), file.left(StrongCodec::kHeaderSize));
+    m_cli.Write(m_cli.Path(QStringLiteral("version-2.cfl")), file);
+    m_cli.Write(m_cli.Path(QStringLiteral("header-only.cfl")), file.left(StrongCodec::kHeaderSize));
     QTest::newRow("unknown version")
         << QStringLiteral("version-2.cfl") << 3 << QStringLiteral("wrong password or damaged file");
     QTest::newRow("cut after the header") << QStringLiteral("header-only.cfl") << 3
@@ -183,7 +141,7 @@ void TestCliStrong::infoRefusesWhatItCannotRead()
     QFETCH(QString, file);
     QFETCH(int, code);
     QFETCH(QString, message);
-    const CliRun run = Run({QStringLiteral("info"), Path(file)}, {});
+    const CliRun run = m_cli.Run({QStringLiteral("info"), m_cli.Path(file)}, {});
     QCOMPARE(run.code, code);
     QVERIFY2(run.error.contains(message), qPrintable(run.error));
     QVERIFY(run.out.isEmpty());
@@ -193,79 +151,82 @@ void TestCliStrong::treeCommandsKeepTheFormatAndKey()
 {
     const QString path = MakeSmallStrongSafe(QStringLiteral("tree.cfl"));
     const QByteArray salt = HeaderOf(path).parameters.salt;
-    CliRun run = Run({QStringLiteral("ls"), path});
+    CliRun run = m_cli.Run({QStringLiteral("ls"), path});
     QCOMPARE(run.code, 0);
     QCOMPARE(run.out, QByteArray("Почта/\n  Work €\n"));
-    run = Run({QStringLiteral("show"), path, QStringLiteral("Почта/Work €"),
-               QStringLiteral("--show-values")});
+    run = m_cli.Run({QStringLiteral("show"), path, QStringLiteral("Почта/Work €"),
+                     QStringLiteral("--show-values")});
     QCOMPARE(run.out, QByteArray("Login: rené\nPassword: p&1\n"));
-    QCOMPARE(Run({QStringLiteral("export"), path}).out, XmlUtf8Of(kXml));
-    QCOMPARE(Run({QStringLiteral("ls"), path}, "wrong\n").code, 3);
+    QCOMPARE(m_cli.Run({QStringLiteral("export"), path}).out, XmlUtf8Of(kXml));
+    QCOMPARE(m_cli.Run({QStringLiteral("ls"), path}, "wrong\n").code, 3);
 
-    run = Run({QStringLiteral("add-category"), path, QStringLiteral("/"), QStringLiteral("New")});
+    run = m_cli.Run(
+        {QStringLiteral("add-category"), path, QStringLiteral("/"), QStringLiteral("New")});
     QCOMPARE(run.code, 0);
     // The save went under the key derived while opening: same salt and cost, new nonce.
     const StrongHeader after = HeaderOf(path);
     QCOMPARE(after.parameters.salt, salt);
     QCOMPARE(after.parameters.memoryKiB, 8u);
     QCOMPARE(after.parameters.passes, 1u);
-    QCOMPARE(Run({QStringLiteral("ls"), path}).out, QByteArray("Почта/\n  Work €\nNew/\n"));
+    QCOMPARE(m_cli.Run({QStringLiteral("ls"), path}).out, QByteArray("Почта/\n  Work €\nNew/\n"));
 }
 
 void TestCliStrong::importAndPasswdConvertBothWays()
 {
-    const QString path = Path(QStringLiteral("converted.cfl"));
-    const QString xml = Path(QStringLiteral("text.xml"));
-    CliRun run = Run({QStringLiteral("import"), QStringLiteral("--format"),
-                      QStringLiteral("strong"), xml, path});
+    const QString path = m_cli.Path(QStringLiteral("converted.cfl"));
+    const QString xml = m_cli.Path(QStringLiteral("text.xml"));
+    CliRun run = m_cli.Run({QStringLiteral("import"), QStringLiteral("--format"),
+                            QStringLiteral("strong"), xml, path});
     QCOMPARE(run.code, 0);
     QVERIFY(IsStrongSafeFile(path));
     QCOMPARE(HeaderOf(path).parameters.memoryKiB, StrongParameters::kDefaultMemoryKiB);
     QVERIFY(HeaderOf(path).parameters.passes >= StrongParameters::kLeastDefaultPasses);
-    QCOMPARE(Run({QStringLiteral("export"), path}).out, XmlUtf8Of(kXml));
+    QCOMPARE(m_cli.Run({QStringLiteral("export"), path}).out, XmlUtf8Of(kXml));
 
-    run = Run(
+    run = m_cli.Run(
         {QStringLiteral("passwd"), QStringLiteral("--format"), QStringLiteral("legacy"), path},
         "secret\nplain\n");
     QCOMPARE(run.code, 0);
     QVERIFY(!IsStrongSafeFile(path));
-    QCOMPARE(XmlUtf8Of(Run({QStringLiteral("export"), path}, "plain\n").out), XmlUtf8Of(kXml));
+    QCOMPARE(XmlUtf8Of(m_cli.Run({QStringLiteral("export"), path}, "plain\n").out),
+             XmlUtf8Of(kXml));
 
     // Without --format the safe keeps the format it has.
-    QCOMPARE(Run({QStringLiteral("passwd"), path}, "plain\nplain2\n").code, 0);
+    QCOMPARE(m_cli.Run({QStringLiteral("passwd"), path}, "plain\nplain2\n").code, 0);
     QVERIFY(!IsStrongSafeFile(path));
 
-    run = Run(
+    run = m_cli.Run(
         {QStringLiteral("passwd"), QStringLiteral("--format"), QStringLiteral("strong"), path},
         "plain2\nstrong\n");
     QCOMPARE(run.code, 0);
     QVERIFY(IsStrongSafeFile(path));
-    QCOMPARE(Run({QStringLiteral("export"), path}, "strong\n").out, XmlUtf8Of(kXml));
-    QCOMPARE(Run({QStringLiteral("passwd"), path}, "strong\nstrong2\n").code, 0);
+    QCOMPARE(m_cli.Run({QStringLiteral("export"), path}, "strong\n").out, XmlUtf8Of(kXml));
+    QCOMPARE(m_cli.Run({QStringLiteral("passwd"), path}, "strong\nstrong2\n").code, 0);
     QVERIFY(IsStrongSafeFile(path));
-    QCOMPARE(Run({QStringLiteral("ls"), path}, "strong\n").code, 3);
-    QCOMPARE(Run({QStringLiteral("ls"), path}, "strong2\n").out, QByteArray("Почта/\n  Work €\n"));
+    QCOMPARE(m_cli.Run({QStringLiteral("ls"), path}, "strong\n").code, 3);
+    QCOMPARE(m_cli.Run({QStringLiteral("ls"), path}, "strong2\n").out,
+             QByteArray("Почта/\n  Work €\n"));
 }
 
 void TestCliStrong::unknownFormatIsRefused_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("import") << QStringList{QStringLiteral("import"), QStringLiteral("--format"),
-                                           QStringLiteral("Strong"), Path("text.xml"),
-                                           Path("never.cfl")};
+                                           QStringLiteral("Strong"), m_cli.Path("text.xml"),
+                                           m_cli.Path("never.cfl")};
     QTest::newRow("passwd") << QStringList{QStringLiteral("passwd"), QStringLiteral("--format"),
-                                           QStringLiteral("des"), Path("legacy.cfl")};
+                                           QStringLiteral("des"), m_cli.Path("legacy.cfl")};
 }
 
 void TestCliStrong::unknownFormatIsRefused()
 {
     QFETCH(QStringList, arguments);
-    const QByteArray before = ReadAll(Path(QStringLiteral("legacy.cfl")));
-    const CliRun run = Run(arguments, {});
+    const QByteArray before = ReadAll(m_cli.Path(QStringLiteral("legacy.cfl")));
+    const CliRun run = m_cli.Run(arguments, {});
     QCOMPARE(run.code, 1);
     QVERIFY2(run.error.contains(QStringLiteral("use strong or legacy")), qPrintable(run.error));
-    QVERIFY(!QFile::exists(Path(QStringLiteral("never.cfl"))));
-    QCOMPARE(ReadAll(Path(QStringLiteral("legacy.cfl"))), before);
+    QVERIFY(!QFile::exists(m_cli.Path(QStringLiteral("never.cfl"))));
+    QCOMPARE(ReadAll(m_cli.Path(QStringLiteral("legacy.cfl"))), before);
 }
 
 QTEST_GUILESS_MAIN(TestCliStrong)

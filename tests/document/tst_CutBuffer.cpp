@@ -8,33 +8,17 @@
 
 #include <QTest>
 
-using DocumentTest::ParseOrFail;
+using DocumentTest::NameOf;
+using Safe = DocumentTest::MailSafe;
 
 namespace {
-
-// "Mail" holds a sub-category and a card with two values; "Bank" is empty.
-const QString kSafe = QStringLiteral(
-    "<Wallet Version=\"1.0\"><Cards><Category Name=\"Mail\" Descr=\"\"><Category Name=\"Sub\" "
-    "Descr=\"\"/><Card Name=\"Home\"><Value Name=\"Login\">me</Value><Value "
-    "Name=\"Password\">pw</Value></Card></Category><Category Name=\"Bank\" "
-    "Descr=\"\"/></Cards></Wallet>");
-
-struct Safe
-{
-    SafeDocument document = ParseOrFail(kSafe);
-    NodeHandle cards = CardsElement(document);
-    NodeHandle mail = cards.Children().Item(0);
-    NodeHandle sub = mail.Children().Item(0);
-    NodeHandle card = mail.Children().Item(1);
-    NodeHandle bank = cards.Children().Item(1);
-};
 
 QStringList NamesBelow(const NodeHandle &node)
 {
     QStringList names;
     const NodeList children = node.Children();
     for (int index = 0; index < children.Count(); ++index)
-        names.append(GetAttributeText(children.Item(index), Schema::kNameAttribute).text);
+        names.append(NameOf(children.Item(index)));
     return names;
 }
 

@@ -11,8 +11,6 @@
 
 #include <QTest>
 
-using DocumentTest::ParseOrFail;
-
 namespace {
 
 // "Mail" holds a sub-category and a card with a password that may be changed, a value
@@ -25,14 +23,11 @@ const QString kSafe = QStringLiteral(
     "Name=\"Empty\"/><Value Name=\"Mixed\">a<b>c</b>d</Value></Card></Category><Category "
     "Name=\"Bank\"/></Cards></Wallet>");
 
-struct Safe
+struct Safe : DocumentTest::MailSafe
 {
-    SafeDocument document = ParseOrFail(kSafe);
-    NodeHandle cards = CardsElement(document);
-    NodeHandle mail = cards.Children().Item(0);
-    NodeHandle sub = mail.Children().Item(0);
-    NodeHandle card = mail.Children().Item(1);
-    NodeHandle bank = cards.Children().Item(1);
+    Safe()
+        : MailSafe(kSafe)
+    {}
     NodeHandle Value(int index) const { return card.Children().Item(index); }
 };
 

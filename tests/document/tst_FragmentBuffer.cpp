@@ -8,34 +8,9 @@
 
 #include <QTest>
 
+using DocumentTest::NameOf;
 using DocumentTest::ParseOrFail;
-
-namespace {
-
-// A safe with a category "Mail" (holding a sub-category and a card with two values) and
-// an empty category "Bank".
-const QString kSafe = QStringLiteral(
-    "<Wallet Version=\"1.0\"><Cards><Category Name=\"Mail\" Descr=\"\"><Category Name=\"Sub\" "
-    "Descr=\"\"/><Card Name=\"Home\"><Value Name=\"Login\">me</Value><Value "
-    "Name=\"Password\">pw</Value></Card></Category><Category Name=\"Bank\" "
-    "Descr=\"\"/></Cards></Wallet>");
-
-struct Safe
-{
-    SafeDocument document = ParseOrFail(kSafe);
-    NodeHandle cards = CardsElement(document);
-    NodeHandle mail = cards.Children().Item(0);
-    NodeHandle sub = mail.Children().Item(0);
-    NodeHandle card = mail.Children().Item(1);
-    NodeHandle bank = cards.Children().Item(1);
-};
-
-QString NameOf(const NodeHandle &node)
-{
-    return GetAttributeText(node, Schema::kNameAttribute).text;
-}
-
-} // namespace
+using Safe = DocumentTest::MailSafe;
 
 class TestFragmentBuffer : public QObject
 {
