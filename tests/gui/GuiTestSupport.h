@@ -6,10 +6,13 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/ModalDialog.h"
 #include "document/SafeDocument.h"
+#include "resources/CommandIds.h"
 #include "storage/SafeFile.h"
+#include "views/CategoryTree.h"
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -92,6 +95,16 @@ inline QStringList ShownTexts()
     return texts;
 }
 
+// The names of the categories under the tree's root, in order.
+inline QStringList TopLevelNames(const AppState &state)
+{
+    QStringList names;
+    const QTreeWidgetItem *root = state.views.tree->RootItem();
+    for (int index = 0; root && index < root->childCount(); ++index)
+        names.append(root->child(index)->text(0));
+    return names;
+}
+
 // The program's state and window, made and destroyed as the program does.
 struct Program
 {
@@ -100,6 +113,60 @@ struct Program
 
     void Start() { window = std::make_unique<MainWindow>(*state); }
     void Stop() { window.reset(); }
+};
+
+// The safe files and the program of one test function, for a test class to derive from
+// beside QObject: the files live in a temporary folder and open through File > Open, as the
+// user opens them.
+class SafeWindowTest
+{
+protected:
+    QTemporaryDir m_dir;
+    Program m_program;
+
+    QString SafePath(const QString &name = QStringLiteral("safe.cfl")) const
+    {
+        return m_dir.filePath(name);
+    }
+    AppState &State() { return *m_program.state; }
+
+    // Picks path in the file dialog and types password into the Open Safe dialog; gives
+    // whether a safe is open then.
+    bool OpenThroughMenu(const QString &path, const QString &password)
+    {
+        FileDialog::QueueFileName(path);
+        QueueOpenPassword(password);
+        m_program.window->Dispatch(CommandId::Open);
+        return State().session.IsOpen();
+    }
+
+    // Writes xml locked with password as the safe file, starts the window and opens it.
+    bool StartOnSafe(const QString &xml, const QString &password)
+    {
+        if (!WriteSafe(SafePath(), xml, password))
+            return false;
+        m_program.Start();
+        return OpenThroughMenu(SafePath(), password);
+    }
+
+    // For a test's init: the seams reset and a program not yet started.
+    void InitProgram()
+    {
+        ResetSeams();
+        m_program = Program();
+        QVERIFY(m_dir.isValid());
+    }
+
+    // For a test's cleanup: the window closed, every queued dialog played, the seams reset
+    // and the folder emptied for the next test.
+    void CleanupProgram()
+    {
+        m_program.Stop();
+        QCOMPARE(ModalDialog::QueuedScripts(), 0);
+        ResetSeams();
+        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
+            QFile::remove(m_dir.filePath(name));
+    }
 };
 
 } // namespace GuiTest

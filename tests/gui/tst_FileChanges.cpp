@@ -67,43 +67,16 @@ QTreeWidgetItem *ItemAt(const AppState &state, int category, int card)
 
 // Another program writes the open safe's file: Save asks, the unchanged safe reloads,
 // File > Merge Safe... folds another copy in.
-class FileChangesTest : public QObject
+class FileChangesTest : public QObject, public SafeWindowTest
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    Program m_program;
-
-    QString SafePath() const { return m_dir.filePath(QStringLiteral("safe.cfl")); }
-    AppState &State() { return *m_program.state; }
-
-    void StartWithSafe()
-    {
-        QVERIFY(WriteSafe(SafePath(), kOpened, kPassword));
-        m_program.Start();
-        FileDialog::QueueFileName(SafePath());
-        QueueOpenPassword(kPassword);
-        m_program.window->Dispatch(CommandId::Open);
-        QVERIFY(State().session.IsOpen());
-    }
+    void StartWithSafe() { QVERIFY(StartOnSafe(kOpened, kPassword)); }
 
 private Q_SLOTS:
-    void init()
-    {
-        ResetSeams();
-        m_program = Program();
-        QVERIFY(m_dir.isValid());
-    }
-
-    void cleanup()
-    {
-        m_program.Stop();
-        QCOMPARE(ModalDialog::QueuedScripts(), 0);
-        ResetSeams();
-        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
-            QFile::remove(m_dir.filePath(name));
-    }
+    void init() { InitProgram(); }
+    void cleanup() { CleanupProgram(); }
 
     void saveOverAChangedFileAsks_data()
     {

@@ -66,26 +66,12 @@ public Q_SLOTS:
 } // namespace
 
 // The window's own commands and views: values, layout, settings kept between runs, help.
-class MainWindowTest : public QObject
+class MainWindowTest : public QObject, public SafeWindowTest
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    Program m_program;
-
-    QString SafePath() const { return m_dir.filePath(QStringLiteral("safe.cfl")); }
-    AppState &State() { return *m_program.state; }
-
-    void StartWithSafe()
-    {
-        QVERIFY(WriteSafe(SafePath(), SafeXml(), kPassword));
-        m_program.Start();
-        FileDialog::QueueFileName(SafePath());
-        QueueOpenPassword(kPassword);
-        m_program.window->Dispatch(CommandId::Open);
-        QVERIFY(State().session.IsOpen());
-    }
+    void StartWithSafe() { QVERIFY(StartOnSafe(SafeXml(), kPassword)); }
 
     // A later start of the program, reading what the last one left in the settings.
     void Restart()

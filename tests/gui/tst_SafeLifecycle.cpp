@@ -35,15 +35,6 @@ const QString kSafeXml
 const QString kPassword = QStringLiteral("Zebra-Pass-71");
 const QString kFolderGone = QStringLiteral("The safe cannot be saved: ") + qt_error_string(ENOENT);
 
-QStringList TopLevelNames(const AppState &state)
-{
-    QStringList names;
-    const QTreeWidgetItem *root = state.views.tree->RootItem();
-    for (int index = 0; root && index < root->childCount(); ++index)
-        names.append(root->child(index)->text(0));
-    return names;
-}
-
 // Renames the first category, as an edit command would.
 void ChangeSafe(AppState &state, const QString &name)
 {
@@ -73,51 +64,16 @@ bool HasSafeBar(const AppState &state)
 } // namespace
 
 // New, open, save, re-key and the save question, through the window's commands.
-class SafeLifecycleTest : public QObject
+class SafeLifecycleTest : public QObject, public SafeWindowTest
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    Program m_program;
-
-    QString SafePath(const QString &name = QStringLiteral("safe.cfl")) const
-    {
-        return m_dir.filePath(name);
-    }
-    AppState &State() { return *m_program.state; }
-
-    void OpenThroughMenu(const QString &path, const QString &password)
-    {
-        FileDialog::QueueFileName(path);
-        QueueOpenPassword(password);
-        m_program.window->Dispatch(CommandId::Open);
-    }
-
-    void StartWithSafe()
-    {
-        QVERIFY(WriteSafe(SafePath(), kSafeXml, kPassword));
-        m_program.Start();
-        OpenThroughMenu(SafePath(), kPassword);
-        QVERIFY(State().session.IsOpen());
-    }
+    void StartWithSafe() { QVERIFY(StartOnSafe(kSafeXml, kPassword)); }
 
 private Q_SLOTS:
-    void init()
-    {
-        ResetSeams();
-        m_program = Program();
-        QVERIFY(m_dir.isValid());
-    }
-
-    void cleanup()
-    {
-        m_program.Stop();
-        QCOMPARE(ModalDialog::QueuedScripts(), 0);
-        ResetSeams();
-        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
-            QFile::remove(m_dir.filePath(name));
-    }
+    void init() { InitProgram(); }
+    void cleanup() { CleanupProgram(); }
 
     void openWithRightPassword()
     {

@@ -65,28 +65,17 @@ SafeFormat FormatOnDisk(const QString &path)
 Q_DECLARE_METATYPE(SafeFormat)
 Q_DECLARE_METATYPE(Box)
 
-class StrongSafesTest : public QObject
+class StrongSafesTest : public QObject, public SafeWindowTest
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    Program m_program;
-
-    QString SafePath() const { return m_dir.filePath(QStringLiteral("safe.cfl")); }
-    AppState &State() { return *m_program.state; }
     QString StatusText() const
     {
         auto *label = m_program.window->findChild<QLabel *>(QStringLiteral("safeFormat"));
         return label ? label->text() : QStringLiteral("(no label)");
     }
-    bool Open(const QString &password)
-    {
-        FileDialog::QueueFileName(SafePath());
-        QueueOpenPassword(password);
-        m_program.window->Dispatch(CommandId::Open);
-        return State().session.IsOpen();
-    }
+    bool Open(const QString &password) { return OpenThroughMenu(SafePath(), password); }
     void StartWith(SafeFormat format)
     {
         QVERIFY(format == SafeFormat::Strong ? WriteSmallStrongSafe(SafePath())
@@ -96,21 +85,8 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        ResetSeams();
-        m_program = Program();
-        QVERIFY(m_dir.isValid());
-    }
-
-    void cleanup()
-    {
-        m_program.Stop();
-        QCOMPARE(ModalDialog::QueuedScripts(), 0);
-        ResetSeams();
-        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
-            QFile::remove(m_dir.filePath(name));
-    }
+    void init() { InitProgram(); }
+    void cleanup() { CleanupProgram(); }
 
     void newSafeFollowsTheSettingAndTheBox_data()
     {

@@ -74,28 +74,20 @@ QStringList Layout(const QMenu *menu)
 } // namespace
 
 // The category tree, the value list and their context menus.
-class ViewsTest : public QObject
+class ViewsTest : public QObject, public SafeWindowTest
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    Program m_program;
-
-    AppState &State() { return *m_program.state; }
-
     void OpenSafe(const QString &cardsXml)
     {
-        const QString path = m_dir.filePath(QStringLiteral("views.cfl"));
+        const QString path = SafePath(QStringLiteral("views.cfl"));
         QVERIFY(WriteSafe(
             path,
             QStringLiteral("<Wallet Version=\"1.0\"><Cards>%1</Cards></Wallet>").arg(cardsXml),
             kPassword));
         m_program.Start();
-        FileDialog::QueueFileName(path);
-        QueueOpenPassword(kPassword);
-        m_program.window->Dispatch(CommandId::Open);
-        QVERIFY(State().session.IsOpen());
+        QVERIFY(OpenThroughMenu(path, kPassword));
     }
 
     QTreeWidgetItem *Item(const QString &name)
@@ -106,18 +98,8 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        ResetSeams();
-        m_program = Program();
-    }
-
-    void cleanup()
-    {
-        m_program.Stop();
-        QCOMPARE(ModalDialog::QueuedScripts(), 0);
-        ResetSeams();
-    }
+    void init() { InitProgram(); }
+    void cleanup() { CleanupProgram(); }
 
     void treeShowsTheSafe_data()
     {

@@ -34,23 +34,12 @@ const QString kSafeXml = QStringLiteral(
     "<Value Name=\"Password\">pw-123</Value></Card></Category>"
     "<Category Name=\"Bank\" Descr=\"\"/></Cards></Wallet>");
 
-QStringList TopLevelNames(const AppState &state)
-{
-    QStringList names;
-    const QTreeWidgetItem *root = state.views.tree->RootItem();
-    for (int index = 0; root && index < root->childCount(); ++index)
-        names.append(root->child(index)->text(0));
-    return names;
-}
-
 } // namespace
 
-class TestWindowLock : public QObject
+class TestWindowLock : public QObject, public SafeWindowTest
 {
     Q_OBJECT
 
-    AppState &State() { return *m_program.state; }
-    QString SafePath() const { return m_dir.filePath(QStringLiteral("safe.cfl")); }
     template <typename Widget> Widget *Find(const char *name)
     {
         return m_program.window->findChild<Widget *>(QString::fromLatin1(name));
@@ -61,10 +50,7 @@ class TestWindowLock : public QObject
         QVERIFY(WriteSafe(SafePath(), kSafeXml, kPassword));
         m_program.Start();
         m_program.window->show();
-        FileDialog::QueueFileName(SafePath());
-        QueueOpenPassword(kPassword);
-        m_program.window->Dispatch(CommandId::Open);
-        QVERIFY(State().session.IsOpen());
+        QVERIFY(OpenThroughMenu(SafePath(), kPassword));
     }
 
     // A change not yet saved, and the selection on the second category.
@@ -114,12 +100,7 @@ class TestWindowLock : public QObject
     }
 
 private slots:
-    void init()
-    {
-        ResetSeams();
-        m_program = Program();
-        QVERIFY(m_dir.isValid());
-    }
+    void init() { InitProgram(); }
 
     void cleanup()
     {
@@ -364,10 +345,6 @@ private slots:
         VerifyUnlockedWithTheChange();
         State().session.SetChanged(false);
     }
-
-private:
-    QTemporaryDir m_dir;
-    Program m_program;
 };
 
 COFFREL_GUI_TEST_MAIN(TestWindowLock)
