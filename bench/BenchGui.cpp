@@ -6,6 +6,7 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/ModalDialog.h"
 #include "storage/SafeFile.h"
+#include "views/CategoryTree.h"
 
 #include <QLineEdit>
 
@@ -45,4 +46,24 @@ void BenchGui::QueueOpen(const std::function<void()> &beforeOk) const
             beforeOk();
         dialog.accept();
     });
+}
+
+void BenchGui::OpenSafe(Editing editing)
+{
+    m_state->session.SetChanged(false);
+    QueueOpen();
+    m_window->Dispatch(CommandId::Open);
+    if (!m_state->session.IsOpen() || m_state->views.tree->RootItem()->childCount() == 0)
+        qFatal("the safe did not open in the window");
+    if (editing == Editing::On)
+        m_window->Dispatch(CommandId::EnableEditing);
+}
+
+void BenchGui::ShowLastCard()
+{
+    QTreeWidgetItem *item = m_state->views.tree->RootItem();
+    while (item->childCount() > 0)
+        item = item->child(item->childCount() - 1);
+    m_state->views.tree->setCurrentItem(item);
+    m_window->Dispatch(CommandId::ShowValues);
 }

@@ -16,11 +16,19 @@
 class BenchGui
 {
 public:
+    // The size and the password of the safe the GUI benchmarks measure.
+    static constexpr int kCardCount = 10000;
+    static inline const QString kPassword = QStringLiteral("Bench Pässwort 1");
+
+    enum class Editing { Off, On };
+
     // Sets HOME and the platform before the application exists, writes a safe of
     // cardCount cards locked with password and shows the main window.
-    BenchGui(int &argc, char **argv, int cardCount, const QString &password);
+    BenchGui(int &argc, char **argv, int cardCount = kCardCount,
+             const QString &password = kPassword);
 
     const QString &SafePath() const { return m_path; }
+    const QString &Password() const { return m_password; }
     MainWindow &Window() { return *m_window; }
     AppState &State() { return *m_state; }
     void CloseWindow() { m_window.reset(); }
@@ -28,6 +36,15 @@ public:
     // Plays a person who picks the safe in the file dialog and types the password into the
     // Open Safe dialog; beforeOk runs just before OK is pressed.
     void QueueOpen(const std::function<void()> &beforeOk = {}) const;
+
+    // Opens the safe afresh through File > Open, the changes of an earlier pass dropped as
+    // if the person did not keep them, and turns editing on when asked; stops the benchmark
+    // when the tree stays empty.
+    void OpenSafe(Editing editing = Editing::Off);
+
+    // Makes the last card of the last category current and shows its values, so the value
+    // list has work.
+    void ShowLastCard();
 
 private:
     // Runs before the application is made, which reads the environment.

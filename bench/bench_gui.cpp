@@ -13,8 +13,7 @@
 
 namespace {
 
-const QString kPassword = QStringLiteral("Bench Pässwort 1");
-constexpr int kCardCount = 10000;
+constexpr int kCardCount = BenchGui::kCardCount;
 constexpr int kPairs = 7;
 constexpr double kAllowedRatio = 1.3;
 
@@ -41,7 +40,7 @@ double OpenAndFill(const QString &path)
     tree.show();
     QElapsedTimer timer;
     timer.start();
-    const OpenResult result = OpenSafeFile(path, kPassword);
+    const OpenResult result = OpenSafeFile(path, BenchGui::kPassword);
     tree.RebuildTree(result.document, Filter::All);
     tree.viewport()->repaint();
     QCoreApplication::processEvents();
@@ -52,7 +51,7 @@ double OpenAndFill(const QString &path)
 
 int main(int argc, char **argv)
 {
-    BenchGui gui(argc, argv, kCardCount, kPassword);
+    BenchGui gui(argc, argv);
 
     const PairedTimes times = Alternate(
         kPairs, [&] { return OpenAndFill(gui.SafePath()); }, [&] { return OpenInWindow(gui); });

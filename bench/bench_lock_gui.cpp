@@ -15,8 +15,7 @@
 
 namespace {
 
-const QString kPassword = QStringLiteral("Bench Pässwort 1");
-constexpr int kCardCount = 10000;
+constexpr int kCardCount = BenchGui::kCardCount;
 constexpr int kRepetitions = 5;
 constexpr double kMostMilliseconds = 200;
 
@@ -40,7 +39,7 @@ LockTimes LockAndUnlock(BenchGui &gui)
         qFatal("the safe did not lock");
 
     auto *field = gui.Window().findChild<QLineEdit *>(QStringLiteral("unlockPassword"));
-    field->setText(kPassword);
+    field->setText(gui.Password());
     timer.restart();
     QTest::keyClick(field, Qt::Key_Return);
     state.views.tree->viewport()->repaint();
@@ -55,12 +54,9 @@ LockTimes LockAndUnlock(BenchGui &gui)
 
 int main(int argc, char **argv)
 {
-    BenchGui gui(argc, argv, kCardCount, kPassword);
-    gui.QueueOpen();
-    gui.Window().Dispatch(CommandId::Open);
+    BenchGui gui(argc, argv);
+    gui.OpenSafe();
     AppState &state = gui.State();
-    if (!state.session.IsOpen())
-        qFatal("the safe did not open");
     // An unsaved change, which the lock must keep.
     NodeHandle first = CardsElement(state.session.Document()).Children().Item(0);
     static_cast<void>(SetAttributeText(first, QStringLiteral("Name"), QStringLiteral("Changed")));

@@ -17,8 +17,7 @@
 
 namespace {
 
-const QString kPassword = QStringLiteral("Bench Pässwort 1");
-constexpr int kCardCount = 10000;
+constexpr int kCardCount = BenchGui::kCardCount;
 constexpr int kPastedCards = 500;
 constexpr int kRepetitions = 3;
 constexpr double kTargetMilliseconds = 1000.0;
@@ -65,12 +64,7 @@ void ListenLikeAScreenReader(QAccessibleEvent *event)
 double PasteOnce(BenchGui &gui, const SafeDocument &source)
 {
     AppState &state = gui.State();
-    state.session.SetChanged(false);
-    gui.QueueOpen();
-    gui.Window().Dispatch(CommandId::Open);
-    if (!state.session.IsOpen())
-        qFatal("the safe did not open in the window");
-    gui.Window().Dispatch(CommandId::EnableEditing);
+    gui.OpenSafe(BenchGui::Editing::On);
     const NodeHandle category = CardsElement(source).FirstChild();
     if (!state.views.copyBuffer.CopyNodes(category, FragmentKind::Category))
         qFatal("the category was not copied");
@@ -96,7 +90,7 @@ double PasteOnce(BenchGui &gui, const SafeDocument &source)
 
 int main(int argc, char **argv)
 {
-    BenchGui gui(argc, argv, kCardCount, kPassword);
+    BenchGui gui(argc, argv);
     // The bridge finds the accessibility bus in the background once the loop runs.
     QElapsedTimer waiting;
     waiting.start();

@@ -13,30 +13,9 @@
 
 namespace {
 
-const QString kPassword = QStringLiteral("Bench Pässwort 1");
-constexpr int kCardCount = 10000;
+constexpr int kCardCount = BenchGui::kCardCount;
 constexpr int kRepetitions = 3;
 constexpr double kTargetMilliseconds = 1000.0;
-
-void OpenInWindow(BenchGui &gui)
-{
-    AppState &state = gui.State();
-    state.session.SetChanged(false);
-    gui.QueueOpen();
-    gui.Window().Dispatch(CommandId::Open);
-    if (!state.session.IsOpen() || state.views.tree->RootItem()->childCount() == 0)
-        qFatal("the safe did not open in the window");
-}
-
-// A card deep in the safe is current and its values are shown, so the refresh has work.
-void ShowLastCard(MainWindow &window, AppState &state)
-{
-    QTreeWidgetItem *item = state.views.tree->RootItem();
-    while (item->childCount() > 0)
-        item = item->child(item->childCount() - 1);
-    state.views.tree->setCurrentItem(item);
-    window.Dispatch(CommandId::ShowValues);
-}
 
 struct Run
 {
@@ -49,8 +28,8 @@ Run ChangeAll(BenchGui &gui)
 {
     MainWindow &window = gui.Window();
     AppState &state = gui.State();
-    OpenInWindow(gui);
-    ShowLastCard(window, state);
+    gui.OpenSafe();
+    gui.ShowLastCard();
     Run run;
     const QMetaObject::Connection counting = QObject::connect(
         state.views.list->model(), &QAbstractItemModel::modelReset, [&run] { ++run.refreshes; });
@@ -72,7 +51,7 @@ Run ChangeAll(BenchGui &gui)
 
 int main(int argc, char **argv)
 {
-    BenchGui gui(argc, argv, kCardCount, kPassword);
+    BenchGui gui(argc, argv);
 
     Run best = ChangeAll(gui);
     for (int repetition = 1; repetition < kRepetitions; ++repetition) {

@@ -15,31 +15,9 @@
 
 namespace {
 
-const QString kPassword = QStringLiteral("Bench Pässwort 1");
-constexpr int kCardCount = 10000;
+constexpr int kCardCount = BenchGui::kCardCount;
 constexpr int kRepetitions = 3;
 constexpr double kTargetMilliseconds = 200.0;
-
-void OpenInWindow(BenchGui &gui)
-{
-    AppState &state = gui.State();
-    state.session.SetChanged(false);
-    gui.QueueOpen();
-    gui.Window().Dispatch(CommandId::Open);
-    if (!state.session.IsOpen() || state.views.tree->RootItem()->childCount() == 0)
-        qFatal("the safe did not open in the window");
-    gui.Window().Dispatch(CommandId::EnableEditing);
-}
-
-// A card deep in the safe is current and its values are shown, so the list has work.
-void ShowLastCard(MainWindow &window, AppState &state)
-{
-    QTreeWidgetItem *item = state.views.tree->RootItem();
-    while (item->childCount() > 0)
-        item = item->child(item->childCount() - 1);
-    state.views.tree->setCurrentItem(item);
-    window.Dispatch(CommandId::ShowValues);
-}
 
 // The time of one command up to the painted views.
 double Timed(MainWindow &window, AppState &state, CommandId command)
@@ -64,8 +42,8 @@ Run Measure(BenchGui &gui)
 {
     MainWindow &window = gui.Window();
     AppState &state = gui.State();
-    OpenInWindow(gui);
-    ShowLastCard(window, state);
+    gui.OpenSafe(BenchGui::Editing::On);
+    gui.ShowLastCard();
     MessageBox::QueueAnswer(MessageBox::Answer::Yes);
     window.Dispatch(CommandId::ChangeAllPasswords);
     const QByteArray changed = state.session.Document().XmlUtf8();
@@ -88,7 +66,7 @@ Run Measure(BenchGui &gui)
 
 int main(int argc, char **argv)
 {
-    BenchGui gui(argc, argv, kCardCount, kPassword);
+    BenchGui gui(argc, argv);
 
     Run best = Measure(gui);
     for (int repetition = 1; repetition < kRepetitions; ++repetition) {
