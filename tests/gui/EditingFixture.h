@@ -158,6 +158,21 @@ protected:
         return ModalDialog::QueuedScripts();
     }
 
+    // For a test's cleanup: closes the window, checks that every queued dialog script was
+    // played and resets the seams.
+    void CloseAndReset()
+    {
+        QCOMPARE(CloseFixture(), 0);
+        GuiTest::ResetSeams();
+    }
+
+    // The same, with the safe's changes let go first, so closing asks nothing.
+    void DropChangesAndClose()
+    {
+        State().session.SetChanged(false);
+        CloseAndReset();
+    }
+
 private:
     std::unique_ptr<Fixture> m_fixture;
 };

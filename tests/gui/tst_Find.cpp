@@ -67,11 +67,7 @@ private:
 private Q_SLOTS:
     void init() { QVERIFY(OpenFresh(kSafe)); }
 
-    void cleanup()
-    {
-        QCOMPARE(CloseFixture(), 0);
-        ResetSeams();
-    }
+    void cleanup() { CloseAndReset(); }
 
     void findSelects_data()
     {

@@ -45,12 +45,7 @@ class MoveCommandsTest : public QObject, private FixtureOwner
 private Q_SLOTS:
     void init() { QVERIFY(OpenFresh(kSafe)); }
 
-    void cleanup()
-    {
-        State().session.SetChanged(false);
-        QCOMPARE(CloseFixture(), 0);
-        ResetSeams();
-    }
+    void cleanup() { DropChangesAndClose(); }
 
     void moves_data()
     {

@@ -66,11 +66,7 @@ private Q_SLOTS:
         State().views.showValues = true;
     }
 
-    void cleanup()
-    {
-        QCOMPARE(CloseFixture(), 0);
-        ResetSeams();
-    }
+    void cleanup() { CloseAndReset(); }
 
     void changeAllChangesOnlyAutoChangeCards()
     {

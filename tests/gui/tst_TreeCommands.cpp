@@ -51,11 +51,7 @@ class TreeCommandsTest : public QObject, private FixtureOwner
 private Q_SLOTS:
     void init() { QVERIFY(OpenFresh(kSafe)); }
 
-    void cleanup()
-    {
-        QCOMPARE(CloseFixture(), 0);
-        ResetSeams();
-    }
+    void cleanup() { CloseAndReset(); }
 
     void addCategoryGoesLastAndBecomesCurrent_data()
     {

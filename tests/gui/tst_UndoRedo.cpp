@@ -104,12 +104,7 @@ class UndoRedoTest : public QObject, private FixtureOwner
 private Q_SLOTS:
     void init() { QVERIFY(OpenFresh(kSafe)); }
 
-    void cleanup()
-    {
-        State().session.SetChanged(false);
-        QCOMPARE(CloseFixture(), 0);
-        ResetSeams();
-    }
+    void cleanup() { DropChangesAndClose(); }
 
     void everyCommandIsUndoneAndRedone_data()
     {
