@@ -94,6 +94,22 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(&Window()));
     }
 
+    // The tree or the list, by the name a table row gives it.
+    QWidget *View(const QString &view)
+    {
+        return view == "tree" ? static_cast<QWidget *>(State().views.tree)
+                              : static_cast<QWidget *>(State().views.list);
+    }
+
+    // Makes item current and puts the keyboard focus into the named view.
+    void FocusOn(const QString &item, const QString &view)
+    {
+        m_fixture.Select(item);
+        QWidget *target = View(view);
+        target->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -207,11 +223,7 @@ private Q_SLOTS:
             Window().Dispatch(CommandId::EnableEditing);
         if (shown)
             Window().Dispatch(CommandId::ShowValues);
-        m_fixture.Select(item);
-        QWidget *focused = view == "tree" ? static_cast<QWidget *>(State().views.tree)
-                                          : static_cast<QWidget *>(State().views.list);
-        focused->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), focused);
+        FocusOn(item, view);
         Window().Menus().RefreshEditMenu();
 
         QMenu *context = view == "list" ? State().views.valueMenu : TreeMenuFor(State().views);
@@ -365,11 +377,8 @@ private Q_SLOTS:
         QFETCH(QString, shows);
         QVERIFY(m_fixture.Open(kCards));
         ShowWindow();
-        m_fixture.Select(item);
-        QWidget *target = view == "tree" ? static_cast<QWidget *>(State().views.tree)
-                                         : static_cast<QWidget *>(State().views.list);
-        target->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), target);
+        FocusOn(item, view);
+        QWidget *target = View(view);
         QString caption;
         ModalDialog::QueueScript([&caption](ModalDialog &dialog) {
             caption = dialog.windowTitle();
@@ -443,11 +452,7 @@ private Q_SLOTS:
         QFETCH(QString, view);
         QVERIFY(m_fixture.Open(kCards));
         ShowWindow();
-        m_fixture.Select(item);
-        QWidget *focused = view == "tree" ? static_cast<QWidget *>(State().views.tree)
-                                          : static_cast<QWidget *>(State().views.list);
-        focused->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), focused);
+        FocusOn(item, view);
         Window().Menus().RefreshEditMenu();
         QList<QAction *> actions = Window().actions();
         for (QAction *title : Bar()->actions()) {
