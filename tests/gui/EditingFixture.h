@@ -177,6 +177,30 @@ private:
     std::unique_ptr<Fixture> m_fixture;
 };
 
+// One fixture for a whole test class whose functions start the window themselves, for the
+// class to derive from beside QObject: each test function gets a fresh program.
+class WindowOwner
+{
+protected:
+    Fixture m_fixture;
+    AppState &State() { return m_fixture.State(); }
+    MainWindow &Window() { return *m_fixture.program.window; }
+
+    // For a test's init: the seams reset and a program not yet started.
+    void FreshProgram()
+    {
+        GuiTest::ResetSeams();
+        m_fixture.program = GuiTest::Program();
+    }
+
+    // For a test's cleanup: the window closed and every queued dialog script played.
+    void StopProgram()
+    {
+        m_fixture.program.Stop();
+        QCOMPARE(ModalDialog::QueuedScripts(), 0);
+    }
+};
+
 // Plays a person who fills the two-field dialog and presses OK.
 inline void QueueTwoFields(const QString &first, const QString &second)
 {

@@ -22,25 +22,12 @@ const QString kCards = QStringLiteral("<Category Name=\"Internet\"><Card Name=\"
 
 // The window as a desktop program: its size and split kept between runs, a Name column that
 // shows whole names, the value cells' tool tips, and the fields of the Edit dialog.
-class DesktopWindowTest : public QObject
+class DesktopWindowTest : public QObject, private WindowOwner
 {
     Q_OBJECT
-private:
-    Fixture m_fixture;
-    AppState &State() { return m_fixture.State(); }
-    MainWindow &Window() { return *m_fixture.program.window; }
-
 private Q_SLOTS:
-    void init()
-    {
-        GuiTest::ResetSeams();
-        m_fixture.program = GuiTest::Program();
-    }
-    void cleanup()
-    {
-        m_fixture.program.Stop();
-        QCOMPARE(ModalDialog::QueuedScripts(), 0);
-    }
+    void init() { FreshProgram(); }
+    void cleanup() { StopProgram(); }
 
     void sizeAndSplitAreKeptBetweenRuns()
     {

@@ -79,13 +79,10 @@ QStringList EnabledTexts(const QList<QAction *> &actions)
 // The menu bar at the top and the switches' toolbar: their items, graying and keys for
 // each state, the Edit menu against the view's context menu, the switches on every path,
 // and the title.
-class MenuBarTest : public QObject
+class MenuBarTest : public QObject, private WindowOwner
 {
     Q_OBJECT
 private:
-    Fixture m_fixture;
-    AppState &State() { return m_fixture.State(); }
-    MainWindow &Window() { return *m_fixture.program.window; }
     QMenuBar *Bar() { return Window().menuBar(); }
 
     void ShowWindow()
@@ -111,16 +108,8 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        GuiTest::ResetSeams();
-        m_fixture.program = GuiTest::Program();
-    }
-    void cleanup()
-    {
-        m_fixture.program.Stop();
-        QCOMPARE(ModalDialog::QueuedScripts(), 0);
-    }
+    void init() { FreshProgram(); }
+    void cleanup() { StopProgram(); }
 
     void menusPerState_data()
     {
