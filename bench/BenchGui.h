@@ -31,7 +31,13 @@ public:
     const QString &Password() const { return m_password; }
     MainWindow &Window() { return *m_window; }
     AppState &State() { return *m_state; }
-    void CloseWindow() { m_window.reset(); }
+    // Closes the window with the changes of the passes not kept, as the answer to the save
+    // question.
+    void CloseWindow()
+    {
+        m_state->session.SetChanged(false);
+        m_window.reset();
+    }
 
     // Plays a person who picks the safe in the file dialog and types the password into the
     // Open Safe dialog; beforeOk runs just before OK is pressed.

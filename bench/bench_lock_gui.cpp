@@ -68,7 +68,6 @@ int main(int argc, char **argv)
         best.lock = std::min(best.lock, times.lock);
         best.unlock = std::min(best.unlock, times.unlock);
     }
-    state.session.SetChanged(false);
     gui.CloseWindow();
 
     BenchReport report({kCardCount});

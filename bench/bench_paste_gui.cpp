@@ -110,7 +110,6 @@ int main(int argc, char **argv)
     for (int repetition = 1; repetition < kRepetitions; ++repetition)
         best = std::min(best, PasteOnce(gui, source));
     const int events = EventCount();
-    gui.State().session.SetChanged(false);
     gui.CloseWindow();
 
     BenchReport report({kCardCount});

@@ -59,8 +59,6 @@ int main(int argc, char **argv)
         best.refreshes = std::max(best.refreshes, run.refreshes);
         best.milliseconds = std::min(best.milliseconds, run.milliseconds);
     }
-    // The answer to the save question when the window goes: the changes are not kept.
-    gui.State().session.SetChanged(false);
     gui.CloseWindow();
 
     BenchReport report({kCardCount});

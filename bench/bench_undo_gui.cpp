@@ -75,8 +75,6 @@ int main(int argc, char **argv)
         best.redoChangeAll = std::min(best.redoChangeAll, run.redoChangeAll);
         best.undoDeleteCategory = std::min(best.undoDeleteCategory, run.undoDeleteCategory);
     }
-    // The answer to the save question when the window goes: the changes are not kept.
-    gui.State().session.SetChanged(false);
     gui.CloseWindow();
 
     BenchReport report({kCardCount});
