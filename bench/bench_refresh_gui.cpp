@@ -5,7 +5,6 @@
 #include "BenchReport.h"
 
 #include "dialogs/MessageBox.h"
-#include "views/CategoryTree.h"
 #include "views/ValueList.h"
 
 #include <QCoreApplication>
