@@ -50,10 +50,6 @@ OtherSafe OpenOther(AppState &state, const QString &path, const QByteArray &byte
         MessageBox::Error(state.mainWindow, OpenErrorText(opened.error));
         return {};
     }
-    if (ElementDepth(opened.document.RootNode()) > SafeSession::kDeepestTree) {
-        MessageBox::Error(state.mainWindow, Texts::kFileCannotBeOpened);
-        return {};
-    }
     return {true, bytes, opened.document};
 }
 

@@ -18,13 +18,6 @@
 
 namespace {
 
-QString OpenErrorText(const SessionOpenResult &result)
-{
-    if (result.tooDeep)
-        return Texts::kSafeTooDeep.arg(kDeepestNesting);
-    return OpenFailureText(result.error);
-}
-
 // A write the system refused says why (a full disk, a read-only folder); running out of
 // memory says so; the rest is the text the program always gave.
 QString SaveErrorText(const SaveResult &result)
@@ -175,7 +168,7 @@ int OpenSafeWithPassword(AppState &state)
         = state.session.Open(state.session.Path(), dialog.Password(), state.SafeCodePage());
     QGuiApplication::restoreOverrideCursor();
     if (!result.Ok()) {
-        MessageBox::Error(state.mainWindow, OpenErrorText(result),
+        MessageBox::Error(state.mainWindow, OpenFailureText(result.error),
                           ReasonOf(result.systemText, state.session.Path()));
         return -1;
     }

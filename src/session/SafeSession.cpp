@@ -21,11 +21,6 @@ std::optional<QByteArray> ReadBytes(const QString &path)
     return std::move(file.bytes);
 }
 
-bool TooDeep(const SafeDocument &document)
-{
-    return ElementDepth(document.RootNode()) > SafeSession::kDeepestTree;
-}
-
 } // namespace
 
 SafeSession::SafeSession(QObject *parent)
@@ -49,10 +44,6 @@ SessionOpenResult SafeSession::Open(const QString &path, const QString &password
     if (!read.Ok()) {
         result.error = read.error;
         result.systemText = read.systemText;
-        return result;
-    }
-    if (TooDeep(read.document)) {
-        result.tooDeep = true;
         return result;
     }
     Adopt(std::move(read.document), key, read.key, codePage);
@@ -326,10 +317,6 @@ SessionOpenResult SafeSession::Reload()
     OpenResult read = OpenSafeBytes(*bytes, m_password, m_codePage);
     if (!read.Ok()) {
         result.error = read.error;
-        return result;
-    }
-    if (TooDeep(read.document)) {
-        result.tooDeep = true;
         return result;
     }
     // The file's version replaces the open one wholesale: steps of the old one can't apply.

@@ -21,9 +21,8 @@
 struct [[nodiscard]] SessionOpenResult
 {
     OpenError error = OpenError::None; // the step of reading that failed
-    bool tooDeep = false;              // read, but nested deeper than the program shows
     QString systemText;
-    bool Ok() const { return error == OpenError::None && !tooDeep; }
+    bool Ok() const { return error == OpenError::None; }
 };
 
 // Whether a save first checks that the file still holds the version last read or written.
@@ -41,10 +40,6 @@ class SafeSession : public QObject
 {
     Q_OBJECT
 public:
-    // The program shows one tree level per category level; a hand-made safe nested deeper
-    // than any person would file cards is refused rather than exhausting the stack.
-    static constexpr int kDeepestTree = kDeepestNesting;
-
     explicit SafeSession(QObject *parent = nullptr);
 
     // Closes the open safe, then reads the file at `path` with the password. The path is

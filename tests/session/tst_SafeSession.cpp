@@ -233,15 +233,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("password");
         QTest::addColumn<int>("error");
-        QTest::addColumn<bool>("tooDeep");
         QTest::newRow("wrong password") << SafeXml(QStringLiteral("I")) << QStringLiteral("wrong")
-                                        << int(OpenError::WrongPasswordOrDamaged) << false;
-        QTest::newRow("missing file")
-            << QString() << kPassword << int(OpenError::CannotOpen) << false;
+                                        << int(OpenError::WrongPasswordOrDamaged);
+        QTest::newRow("missing file") << QString() << kPassword << int(OpenError::CannotOpen);
         QTest::newRow("nested too deep")
             << "<Wallet><Cards>" + QStringLiteral("<Category Name=\"c\">").repeated(1200)
                    + QStringLiteral("</Category>").repeated(1200) + "</Cards></Wallet>"
-            << kPassword << int(OpenError::TooDeep) << false;
+            << kPassword << int(OpenError::TooDeep);
     }
 
     void failedOpenKeepsOnlyThePath()
@@ -249,7 +247,6 @@ private Q_SLOTS:
         QFETCH(QString, content);
         QFETCH(QString, password);
         QFETCH(int, error);
-        QFETCH(bool, tooDeep);
         // Written by the codec alone: no save writes a safe nested too deep.
         if (!content.isEmpty()) {
             QFile file(SafePath());
@@ -261,7 +258,6 @@ private Q_SLOTS:
         const SessionOpenResult result = session.Open(SafePath(), password, kDefaultCodePage);
         QVERIFY(!result.Ok());
         QCOMPARE(int(result.error), error);
-        QCOMPARE(result.tooDeep, tooDeep);
         QCOMPARE(opened.count(), 0);
         QVERIFY(!session.IsOpen());
         QVERIFY(session.Document().IsNull());
