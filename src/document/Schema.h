@@ -21,6 +21,8 @@ inline const QString kPasswordValue = QStringLiteral("Password");
 inline const QString kAutoChangePasswordValue = QStringLiteral("AutoChangePassword");
 inline const QString kActualPasswordValue = QStringLiteral("ActualPassword");
 inline const QString kOldPasswordPrefix = QStringLiteral("OldPassword: ");
+// A card's one-time password: an otpauth://totp/ URI (secret, digits, period, algorithm).
+inline const QString kOneTimePasswordValue = QStringLiteral("TOTP");
 // Added to a value's name when a merge keeps the other copy's text beside this one's.
 inline const QString kOtherCopySuffix = QStringLiteral(" (other copy)");
 
