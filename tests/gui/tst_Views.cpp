@@ -114,10 +114,15 @@ private Q_SLOTS:
         QTest::newRow("lower-case card is a category")
             << "<Wallet><Cards><card Name=\"x\"><Card Name=\"y\"/></card></Cards></Wallet>"
             << QStringList{"+Safe", "  x", "    y"};
-        QTest::newRow("a nameless child ends only its own level")
+        QTest::newRow("a nameless child is passed over")
             << "<Wallet><Cards><Category Name=\"K\"><Card Name=\"1\"/><Card/><Card Name=\"2\"/>"
                "</Category><Card Name=\"after\"/></Cards></Wallet>"
-            << QStringList{"+Safe", "  K", "    1", "  after"};
+            << QStringList{"+Safe", "  K", "    1", "    2", "  after"};
+        QTest::newRow("text and markup between items are passed over")
+            << "<Wallet><Cards><Category Name=\"K\">note<Card Name=\"1\"/><!-- c -->"
+               "<?app x?><Unknown Kind=\"x\"/><Card Name=\"2\"/>tail</Category>"
+               "text<Card Name=\"after\"/></Cards></Wallet>"
+            << QStringList{"+Safe", "  K", "    1", "    2", "  after"};
     }
 
     void treeShowsTheSafe()
