@@ -34,6 +34,8 @@ inline const QString kTimeout = QStringLiteral("timeout");
 inline const QString kBase = QStringLiteral("base");
 inline const QString kOutput = QStringLiteral("output");
 inline const QString kFormat = QStringLiteral("format");
+inline const QString kAt = QStringLiteral("at");
+inline const QString kTotp = QStringLiteral("totp");
 } // namespace CliOption
 
 // What a command runs with: its own arguments after the command word, the parsed
@@ -67,5 +69,6 @@ CliStatus RunRename(const CommandContext &context);
 CliStatus RunSetDescription(const CommandContext &context);
 CliStatus RunSearch(const CommandContext &context);
 CliStatus RunClip(const CommandContext &context);
+CliStatus RunTotp(const CommandContext &context);
 CliStatus RunDiff(const CommandContext &context);
 CliStatus RunMerge(const CommandContext &context);

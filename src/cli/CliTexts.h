@@ -116,6 +116,15 @@ inline const QString kClipCleared = QStringLiteral("The clipboard is cleared.");
 inline const QString kClipTaken
     = QStringLiteral("The clipboard holds something else now and is left as it is.");
 
+// Texts of totp and clip --totp.
+inline const QString kNoOneTimePassword
+    = QStringLiteral("%1 has no one-time password (no value named %2)");
+inline const QString kBadOneTimePassword
+    = QStringLiteral("the %2 value of %1 is no usable one-time password: %3");
+inline const QString kBadTime
+    = QStringLiteral("the time must be a whole number of seconds since 1970-01-01 UTC");
+inline const QString kNameAndTotp = QStringLiteral("give NAME or --totp, not both");
+
 // Errors of CSV import.
 inline const QString kCsvNotUtf8 = QStringLiteral("%1 is not valid UTF-8 text");
 inline const QString kCsvBadHeader
@@ -162,7 +171,7 @@ inline const QString kToolHelpTail = QStringLiteral(
     "\nExit codes:\n"
     "  0  success\n"
     "  1  bad arguments, no such card, category or value, a refused overwrite,\n"
-    "     passwords that do not match\n"
+    "     passwords that do not match, no usable one-time password\n"
     "  2  the file cannot be opened or read\n"
     "  3  wrong password or damaged file\n"
     "  4  not a safe file, not a well-formed XML document, a safe too large or nested\n"

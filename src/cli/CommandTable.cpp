@@ -159,6 +159,20 @@ std::vector<CommandDefinition> PasswordCommands()
          1,
          {},
          RunRefresh},
+        {QStringLiteral("totp"),
+         QStringLiteral("Print the current code of a card's one-time password."),
+         QStringLiteral("Prints the code of the one-time password that the card at PATH keeps "
+                        "in its \"TOTP\" value, an otpauth://totp/ URI, as an authenticator "
+                        "app shows it now. With --at, the code at TIME (seconds since "
+                        "1970-01-01 UTC) instead; with --json, one JSON object that also "
+                        "holds the code's period and the seconds left until it changes."),
+         {kSafe, {QStringLiteral("PATH"), QStringLiteral("The card."), {}}},
+         2,
+         {Valued(CliOption::kAt,
+                 QStringLiteral("The moment of the code, in seconds since 1970-01-01 UTC."),
+                 QStringLiteral("TIME")),
+          Flag(CliOption::kJson, QStringLiteral("Print one JSON object."))},
+         RunTotp},
     };
 }
 

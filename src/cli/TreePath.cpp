@@ -1,8 +1,6 @@
 #include "cli/TreePath.h"
 
 #include "document/DocumentAccess.h"
-#include "document/NodeList.h"
-#include "document/Schema.h"
 
 namespace {
 
@@ -29,7 +27,7 @@ bool VisitTree(const NodeHandle &cards, bool withPaths,
         size_t next = 0;
     };
     std::vector<Level> levels;
-    levels.push_back({TreeChildren(cards), QString(), 0});
+    levels.push_back({ShownChildren(cards), QString(), 0});
     while (!levels.empty()) {
         Level &level = levels.back();
         if (level.next == level.children.size()) {
@@ -44,26 +42,12 @@ bool VisitTree(const NodeHandle &cards, bool withPaths,
             return false;
         if (!IsCard(child.node))
             levels.push_back(
-                {TreeChildren(child.node), withPaths ? item.path + kSeparator : QString(), 0});
+                {ShownChildren(child.node), withPaths ? item.path + kSeparator : QString(), 0});
     }
     return true;
 }
 
 } // namespace
-
-std::vector<TreeChild> TreeChildren(const NodeHandle &node)
-{
-    std::vector<TreeChild> children;
-    const NodeList list = node.Children();
-    for (int index = 0; index < list.Count(); ++index) {
-        const NodeHandle child = list.Item(index);
-        AttributeText name = GetAttributeText(child, Schema::kNameAttribute);
-        if (child.IsNull() || name.code != DomCode::Ok)
-            break;
-        children.push_back({name.text, child});
-    }
-    return children;
-}
 
 QStringList SplitPath(const QString &path)
 {
@@ -104,7 +88,7 @@ NodeHandle ResolvePath(const NodeHandle &cards, const QStringList &names)
         if (node.IsNull() || IsCard(node))
             return {};
         NodeHandle next;
-        for (const TreeChild &child : TreeChildren(node)) {
+        for (const TreeChild &child : ShownChildren(node)) {
             if (child.name == name) {
                 next = child.node;
                 break;
