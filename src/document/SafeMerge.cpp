@@ -315,7 +315,8 @@ void Merger::MergeDescription(const pugi::xml_node &base, pugi::xml_node merged,
     const QString otherName = Schema::kDescriptionRow + Schema::kOtherCopySuffix;
     Report(MergeChange::Conflict, path, Schema::kDescriptionRow, ConflictReason::BothChanged,
            otherName);
-    const std::string kept = "\n" + Utf8(otherName) + ": " + std::string(other);
+    std::string kept = "\n";
+    kept.append(Utf8(otherName)).append(": ").append(other);
     if (!other.empty() && !ours.ends_with(kept))
         attribute.set_value((ours + kept).c_str());
 }
