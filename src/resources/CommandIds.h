@@ -59,6 +59,9 @@ enum class CommandId : int {
     CutCategory = 1018,
     CutCard = 1019,
     CutValues = 1020,
+    AddOneTimePassword = 1021,
+    CopyOneTimePassword = 1022,
+    ShowQrCode = 1023,
 };
 
 // A menu row: text and command; an empty text and command None make a separator.

@@ -1,6 +1,7 @@
 #include "views/ContextMenus.h"
 
 #include "document/DocumentAccess.h"
+#include "document/Schema.h"
 #include "resources/Texts.h"
 #include "session/SafeSession.h"
 #include "session/Settings.h"
@@ -8,6 +9,7 @@
 #include "views/FindCommand.h"
 #include "views/HistoryCommands.h"
 #include "views/MoveCommands.h"
+#include "views/OneTimePasswordCommands.h"
 #include "views/PasswordCommands.h"
 #include "views/TreeCommands.h"
 #include "views/ValueCommands.h"
@@ -53,6 +55,10 @@ const ContextRow kCardRows[] = {
     {&Texts::kDeleteItem, CommandId::DeleteCard},
     kSeparator,
     {&Texts::kChangePasswordItem, CommandId::ChangeCardPassword},
+    kSeparator,
+    {&Texts::kCopyOneTimePasswordItem, CommandId::CopyOneTimePassword},
+    {&Texts::kAddOneTimePasswordItem, CommandId::AddOneTimePassword},
+    {&Texts::kShowQrCodeItem, CommandId::ShowQrCode},
 };
 
 const ContextRow kValueRows[] = {
@@ -64,6 +70,8 @@ const ContextRow kValueRows[] = {
     {&Texts::kAddValueItem, CommandId::AddValue},
     {&Texts::kEditItem, CommandId::EditValue},
     {&Texts::kDeleteItem, CommandId::DeleteValues},
+    kSeparator,
+    {&Texts::kCopyOneTimePasswordItem, CommandId::CopyOneTimePassword},
 };
 
 // The desktop keys of a command while its view is the current one. The root's only Add
@@ -84,6 +92,8 @@ QList<QKeySequence> KeysOf(const QString &menuName, CommandId command)
         return {QKeySequence::Copy};
     case CommandId::CopyValues:
         return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)};
+    case CommandId::CopyOneTimePassword:
+        return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)};
     case CommandId::PasteIntoCategory:
     case CommandId::PasteIntoCard:
     case CommandId::PasteValues:
@@ -151,10 +161,22 @@ NodeHandle PasteNode(const Workspace &state)
     return node.IsNull() ? CardsElement(state.session.Document()) : node;
 }
 
-// Every tree command needs editing; the pastes also need a fragment that fits the item,
-// and after a cut a place the cut nodes can move to.
+// Whether the tree's current item is a card with a one-time password.
+bool CurrentHasOneTimePassword(const Workspace &state)
+{
+    return CurrentIsCard(state)
+           && !FindCardValue(CategoryTree::NodeOf(state.tree->CurrentItem()),
+                             Schema::kOneTimePasswordValue)
+                   .IsNull();
+}
+
+// Every tree command needs editing but the one-time password's copy and QR code, which
+// change nothing; the pastes also need a fragment that fits the item, and after a cut a
+// place the cut nodes can move to.
 bool TreeRowEnabled(const Workspace &state, const QMenu *menu, CommandId command)
 {
+    if (command == CommandId::CopyOneTimePassword || command == CommandId::ShowQrCode)
+        return CurrentHasOneTimePassword(state);
     if (!state.editingEnabled)
         return false;
     switch (command) {
@@ -188,6 +210,8 @@ bool ValueRowEnabled(const Workspace &state, CommandId command, bool card, int s
         return editing && card;
     case CommandId::EditValue:
         return editing && selected == 1;
+    case CommandId::CopyOneTimePassword:
+        return CurrentHasOneTimePassword(state);
     default:
         return false;
     }
@@ -330,6 +354,15 @@ void RunContextCommand(Workspace &state, CommandId command)
         break;
     case CommandId::ChangeAllPasswords:
         ChangeAllPasswordsCommand(state);
+        break;
+    case CommandId::CopyOneTimePassword:
+        CopyOneTimePasswordCommand(state);
+        break;
+    case CommandId::AddOneTimePassword:
+        AddOneTimePasswordCommand(state);
+        break;
+    case CommandId::ShowQrCode:
+        ShowQrCodeCommand(state);
         break;
     case CommandId::Find:
         FindCommand(state);
