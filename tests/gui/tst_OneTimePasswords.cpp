@@ -2,6 +2,7 @@
 
 #include "dialogs/QrCodeDialog.h"
 #include "dialogs/SecretClipboard.h"
+#include "resources/CommandRegistry.h"
 #include "views/ContextMenus.h"
 
 #include <QClipboard>
@@ -281,7 +282,7 @@ private Q_SLOTS:
         QFETCH(QStringList, enabled);
         State().views.editingEnabled = editing;
         F().Select(card);
-        UpdateTreeMenu(State().views, State().views.cardMenu);
+        State().views.commands->RefreshEnabled();
         QStringList texts;
         for (const QAction *action : State().views.cardMenu->actions()) {
             const int id = action->data().toInt();

@@ -2,6 +2,7 @@
 
 #include "document/DocumentAccess.h"
 #include "document/NodeList.h"
+#include "resources/CommandRegistry.h"
 #include "resources/Texts.h"
 #include "views/CategoryTree.h"
 #include "views/ContextMenus.h"
@@ -260,7 +261,7 @@ private Q_SLOTS:
                                 : item == "K"  ? State().views.categoryMenu
                                                : State().views.cardMenu;
         QCOMPARE(menu, expected);
-        UpdateTreeMenu(State().views, menu);
+        State().views.commands->RefreshEnabled();
         QCOMPARE(EnabledTexts(menu), enabled);
     }
 
@@ -307,7 +308,7 @@ private Q_SLOTS:
         State().views.list->clearSelection();
         for (int row = 0; row < selected; ++row)
             State().views.list->topLevelItem(row)->setSelected(true);
-        UpdateValueMenu(State().views);
+        State().views.commands->RefreshEnabled();
         QCOMPARE(EnabledTexts(State().views.valueMenu), enabled);
     }
 
