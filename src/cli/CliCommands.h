@@ -53,6 +53,7 @@ CliStatus RunExport(const CommandContext &context);
 CliStatus RunExportCsv(const CommandContext &context);
 CliStatus RunImportCsv(const CommandContext &context, SafeFormat format);
 CliStatus RunImport(const CommandContext &context);
+CliStatus RunNew(const CommandContext &context);
 CliStatus RunPasswd(const CommandContext &context);
 CliStatus RunInfo(const CommandContext &context);
 CliStatus RunList(const CommandContext &context);

@@ -19,6 +19,16 @@ QCommandLineOption FormatOption(const QString &byDefault)
 std::vector<CommandDefinition> SafeCommands()
 {
     return {
+        {QStringLiteral("new"),
+         QStringLiteral("Make a new, empty safe."),
+         QStringLiteral("Writes a new safe holding no categories and no cards. Its password is "
+                        "asked twice on a terminal, or read as one line from standard input. "
+                        "An existing SAFE is replaced only with --force."),
+         {{QStringLiteral("SAFE"), QStringLiteral("The safe file to write."), {}}},
+         1,
+         {Flag(CliOption::kForce, QStringLiteral("Replace SAFE when it exists.")),
+          FormatOption(QStringLiteral("legacy"))},
+         RunNew},
         {QStringLiteral("export"),
          QStringLiteral("Print the safe's XML text."),
          QStringLiteral("Prints the XML text stored in the safe to standard output as UTF-8, "
