@@ -64,14 +64,14 @@ inline const QString kBadFormat = QStringLiteral("unknown format %1 (use strong 
 inline const QString kBadLength = QStringLiteral("the length must be a number from %1 to %2");
 inline const QString kNoCharacterClass
     = QStringLiteral("at least one kind of character must stay on");
-inline const QString kSafeBusy = QStringLiteral(
-    "%1 is being written by another program; gave up after %2 seconds");
+inline const QString kSafeBusy
+    = QStringLiteral("%1 is being written by another program; gave up after %2 seconds");
 inline const QString kCannotLock = QStringLiteral("cannot lock %1: %2");
 inline const QString kChangedKeyBothSides = QStringLiteral(
     "%1 was changed by another program meanwhile and both changed its password or format; "
     "nothing was written");
-inline const QString kKeptOtherKey = QStringLiteral(
-    "%1 keeps the password and format the other program gave it");
+inline const QString kKeptOtherKey
+    = QStringLiteral("%1 keeps the password and format the other program gave it");
 inline const QString kChangedConflicts = QStringLiteral(
     "%1 was changed by another program meanwhile and both changed the same places; nothing "
     "was written:\n%2");
@@ -90,8 +90,7 @@ inline const QString kMergeKeyConflict = QStringLiteral(
     "written. Choose whose to keep with --password-of ours or --password-of theirs");
 inline const QString kBadPasswordOf
     = QStringLiteral("unknown choice %1 for --password-of (use ours or theirs)");
-inline const QString kMergedKeyOfTheirs
-    = QStringLiteral("key: the password and format of %1 (%2)");
+inline const QString kMergedKeyOfTheirs = QStringLiteral("key: the password and format of %1 (%2)");
 inline const QString kDamagedHeader
     = QStringLiteral("%1 is damaged: its strong safe header cannot be read");
 inline const QString kNoCommand = QStringLiteral("no command given; see coffrel-cli --help");

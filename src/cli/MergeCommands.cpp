@@ -6,8 +6,8 @@
 
 #include "document/SafeDiff.h"
 #include "document/SafeMerge.h"
-#include "session/MergedKey.h"
 #include "resources/Texts.h"
+#include "session/MergedKey.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -122,8 +122,7 @@ bool SameFile(const QString &first, const QString &second)
 
 CliStatus RunDiff(const CommandContext &context)
 {
-    const LoadedSafe first
-        = LoadNamed(context.arguments.at(0), context.codePage, {});
+    const LoadedSafe first = LoadNamed(context.arguments.at(0), context.codePage, {});
     if (!first.status.Ok())
         return first.status;
     const LoadedSafe second

@@ -6,8 +6,8 @@
 #include "document/DocumentLimits.h"
 #include "storage/GuardedFile.h"
 #include "storage/SafeCodec.h"
-#include "storage/SafeTextUtf8.h"
 #include "storage/SafeFileLock.h"
+#include "storage/SafeTextUtf8.h"
 #include "storage/StrongCodec.h"
 
 #include <QByteArray>
@@ -146,10 +146,11 @@ CliStatus StoreFailure(const StoreResult &result, const QString &path, CodePage 
         return CliStatus::Failure(
             ExitCode::Busy, CliTexts::kSafeBusy.arg(path).arg(SafeFileLock::kWait.count() / 1000));
     case StoreError::CannotLock:
-        return CliStatus::Failure(ExitCode::Busy, CliTexts::kCannotLock.arg(path, result.systemText));
+        return CliStatus::Failure(ExitCode::Busy,
+                                  CliTexts::kCannotLock.arg(path, result.systemText));
     case StoreError::ChangedConflicts:
-        return CliStatus::Failure(ExitCode::FileChanged,
-                                  CliTexts::kChangedConflicts.arg(path, result.conflicts.join(u'\n')));
+        return CliStatus::Failure(ExitCode::FileChanged, CliTexts::kChangedConflicts.arg(
+                                                             path, result.conflicts.join(u'\n')));
     case StoreError::ChangedOtherPassword:
         return CliStatus::Failure(ExitCode::FileChanged, CliTexts::kChangedOtherPassword.arg(path));
     case StoreError::ChangedKeyBothSides:
@@ -214,7 +215,8 @@ SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage)
     if (!file.Ok()) {
         const StoreResult failed{file.error == GuardedReadError::TooLarge ? StoreError::TooLarge
                                                                           : StoreError::CannotOpen,
-                                 file.systemText, {}};
+                                 file.systemText,
+                                 {}};
         return {StoreFailure(failed, path, codePage), {}};
     }
     PasswordReading reading = ReadPassword(CliTexts::kPasswordPrompt);

@@ -235,9 +235,9 @@ StoreSaved SafeStore::Write(const SafeDocument &document, SafeKey key, KeySide o
     for (int round = 0; round < kMergeRounds; ++round) {
         EncodedSafe encoded = EncodeSafeFile(writing, key, m_codePage);
         if (!encoded.Ok()) {
-            saved.result = Failure(encoded.error == CodecError::TooDeep
-                                       ? StoreError::WouldBeTooDeep
-                                       : StoreErrorOf(encoded.error));
+            saved.result
+                = Failure(encoded.error == CodecError::TooDeep ? StoreError::WouldBeTooDeep
+                                                               : StoreErrorOf(encoded.error));
             return saved;
         }
         const Replaced replaced = ReplaceWith(m_path, encoded.bytes, m_checked, expected);
@@ -296,7 +296,8 @@ DiskVersion SafeStore::OpenVersion(const QByteArray &bytes, const QStringList &p
     }
     QStringList tried = passwords;
     tried.prepend(m_password);
-    for (qsizetype index = 0; index < tried.size() && opened.error == OpenError::WrongPasswordOrDamaged; ++index)
+    for (qsizetype index = 0;
+         index < tried.size() && opened.error == OpenError::WrongPasswordOrDamaged; ++index)
         opened = OpenSafeBytes(bytes, tried.at(index), m_codePage);
     if (!opened.Ok()) {
         version.result = Failure(StoreErrorOf(opened.error), opened.systemText);
@@ -331,8 +332,8 @@ StoreMerged SafeStore::MergeVersions(const QByteArray &baseBytes, const SafeDocu
         if (!base->result.Ok())
             base.reset();
     }
-    KeySide side = ChooseMergedKey(base ? std::optional<SafeKey>(base->key) : std::nullopt,
-                                   oursKey, theirs.key);
+    KeySide side = ChooseMergedKey(base ? std::optional<SafeKey>(base->key) : std::nullopt, oursKey,
+                                   theirs.key);
     if (side == KeySide::Conflict)
         side = onKeyConflict;
     if (side == KeySide::Conflict) {

@@ -153,8 +153,8 @@ private:
     QByteArray m_diskBytes;
     SafeKey m_diskKey;
     QStringList m_otherPasswords; // passwords that opened earlier versions
-    bool m_checked = false; // saves compare with m_diskBytes
-    SafeFileLock m_lock;    // held by HoldLockAndReread
+    bool m_checked = false;       // saves compare with m_diskBytes
+    SafeFileLock m_lock;          // held by HoldLockAndReread
 };
 
 // The store's error for a failure of the codec or of opening a file.

@@ -34,8 +34,8 @@ QString Reason(int errorNumber)
 // (some network file systems) keeps the file anyway.
 void SyncFolderOf(const QString &path)
 {
-    const int descriptor
-        = ::open(Encoded(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = ::open(Encoded(QFileInfo(path).absolutePath()).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return;
     static_cast<void>(::fsync(descriptor));

@@ -81,7 +81,8 @@ Opened OpenChecked(const Descriptor &descriptor, qint64 most)
 
 int OpenWithoutBlocking(const QString &path)
 {
-    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    return ::open(QFile::encodeName(path).constData(),
+                  O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
 }
 
 // Reads up to `count` bytes; a file that shrank reads as what is there, one that grew is

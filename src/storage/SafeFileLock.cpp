@@ -94,8 +94,8 @@ SafeFileLock SafeFileLock::Take(const QString &path, std::chrono::milliseconds w
 {
     SafeFileLock lock;
     const auto until = std::chrono::steady_clock::now() + wait;
-    lock.m_folder = ::open(QFile::encodeName(FolderOf(path)).constData(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    lock.m_folder
+        = ::open(QFile::encodeName(FolderOf(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (lock.m_folder < 0) {
         lock.m_error = LockError::NoFolder;
         lock.m_systemText = qt_error_string(errno);
@@ -110,8 +110,8 @@ SafeFileLock SafeFileLock::Take(const QString &path, std::chrono::milliseconds w
     }
     // The file's own lock, taken second by every writer, joins the links of one safe. A
     // pipe or a device is never opened for it: no lock is needed to refuse those.
-    lock.m_file = ::open(QFile::encodeName(path).constData(),
-                         O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    lock.m_file
+        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (lock.m_file >= 0 && LockWaiting(lock.m_file, until) == Attempt::Busy) {
         lock.m_error = LockError::Busy;
         lock.Release();

@@ -33,7 +33,8 @@ public:
     SafeFileLock &operator=(const SafeFileLock &) = delete;
 
     // Takes the lock of the safe at `path`, waiting up to `wait`.
-    [[nodiscard]] static SafeFileLock Take(const QString &path, std::chrono::milliseconds wait = kWait);
+    [[nodiscard]] static SafeFileLock Take(const QString &path,
+                                           std::chrono::milliseconds wait = kWait);
 
     LockError Error() const { return m_error; }
     const QString &SystemText() const { return m_systemText; }

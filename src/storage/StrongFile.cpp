@@ -73,7 +73,8 @@ OpenResult ParsedStrongText(StrongFileText text)
 
 bool IsStrongSafeFile(const QString &path)
 {
-    const GuardedBytes start = GuardedFile::ReadStart(path, sizeof StrongCodec::kMagic, kLargestFile);
+    const GuardedBytes start
+        = GuardedFile::ReadStart(path, sizeof StrongCodec::kMagic, kLargestFile);
     return start.Ok() && StrongCodec::HasMagic(start.bytes);
 }
 

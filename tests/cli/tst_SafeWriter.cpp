@@ -1,6 +1,6 @@
 #include "cli/SafeWriter.h"
-#include "session/SafeStore.h"
 #include "document/SafeDocument.h"
+#include "session/SafeStore.h"
 #include "storage/SafeFile.h"
 
 #include <QFile>
@@ -179,9 +179,8 @@ void TestSafeWriter::mergeNoteFollowsQuiet()
 
     SetMergeNotesShown(shown);
     CliStatus status = CliStatus::Success();
-    const QByteArray printed = StandardErrorOf([&status, &store] {
-        status = WriteThroughStore(store, Parsed(Safe(Card("Mail", "m1"))));
-    });
+    const QByteArray printed = StandardErrorOf(
+        [&status, &store] { status = WriteThroughStore(store, Parsed(Safe(Card("Mail", "m1")))); });
     SetMergeNotesShown(true);
     QVERIFY(status.Ok());
     QCOMPARE(printed.contains("its changes were merged in"), shown);
