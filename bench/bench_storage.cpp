@@ -6,6 +6,7 @@
 #include "BenchSafes.h"
 
 #include "storage/SafeFile.h"
+#include "storage/WipedZlib.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <pugixml.hpp>
+#include <zlib.h>
 
 namespace {
 
@@ -33,6 +35,10 @@ const QString kEncode = QStringLiteral("  UTF-8 to code page");
 const QString kDeflate = QStringLiteral("  deflate (zlib)");
 const QString kEncrypt = QStringLiteral("  encrypt (DES-CBC)");
 const QString kWrite = QStringLiteral("  write to disk (QSaveFile)");
+const QString kWipedDeflate = QStringLiteral("deflate, zlib's memory wiped");
+const QString kPlainDeflate = QStringLiteral("deflate, zlib's memory not wiped");
+const QString kWipedInflate = QStringLiteral("inflate, zlib's memory wiped");
+const QString kPlainInflate = QStringLiteral("inflate, zlib's memory not wiped");
 } // namespace Step
 
 // One safe file prepared for the measurements.
@@ -152,6 +158,53 @@ void MeasureSave(BenchReport &report, const PreparedSafe &safe, const QString &f
                   }));
 }
 
+// zlib's calls alone, through the wiping allocator and through zlib's own, on the text of
+// the safe: the open and save that use the plain calls take the difference less.
+void MeasureWiping(BenchReport &report, const PreparedSafe &safe)
+{
+    const int count = safe.file.cardCount;
+    const int repetitions = Repetitions(count);
+    const auto *text = reinterpret_cast<const Bytef *>(safe.textBytes.constData());
+    const uLong textSize = uLong(safe.textBytes.size());
+    QByteArray packed(qsizetype(compressBound(textSize)), Qt::Uninitialized);
+    QByteArray unpacked(safe.textBytes.size(), Qt::Uninitialized);
+    auto *packedData = reinterpret_cast<Bytef *>(packed.data());
+    auto *unpackedData = reinterpret_cast<Bytef *>(unpacked.data());
+    uLongf packedSize = 0;
+    const auto deflateWith = [&](auto compressor) {
+        packedSize = uLongf(packed.size());
+        static_cast<void>(
+            compressor(packedData, &packedSize, text, textSize, Z_DEFAULT_COMPRESSION));
+    };
+    const auto inflateWith = [&](auto uncompressor) {
+        uLongf size = uLongf(unpacked.size());
+        static_cast<void>(uncompressor(unpackedData, &size, packedData, packedSize));
+    };
+    report.Record(Step::kPlainDeflate, count,
+                  BestMilliseconds(repetitions, [&] { deflateWith(compress2); }));
+    report.Record(Step::kWipedDeflate, count,
+                  BestMilliseconds(repetitions, [&] { deflateWith(WipedCompress); }));
+    report.Record(Step::kPlainInflate, count,
+                  BestMilliseconds(repetitions, [&] { inflateWith(uncompress); }));
+    report.Record(Step::kWipedInflate, count,
+                  BestMilliseconds(repetitions, [&] { inflateWith(WipedUncompress); }));
+}
+
+void CheckWiping(const BenchReport &report)
+{
+    constexpr int kCount = 100000;
+    const double open = report.Milliseconds(Step::kOpen, kCount);
+    const double save = report.Milliseconds(Step::kSave, kCount);
+    report.CheckRatio(QStringLiteral("open of 100,000 cards, zlib's memory wiped vs not"), open,
+                      open - report.Milliseconds(Step::kWipedInflate, kCount)
+                          + report.Milliseconds(Step::kPlainInflate, kCount),
+                      1.05);
+    report.CheckRatio(QStringLiteral("save of 100,000 cards, zlib's memory wiped vs not"), save,
+                      save - report.Milliseconds(Step::kWipedDeflate, kCount)
+                          + report.Milliseconds(Step::kPlainDeflate, kCount),
+                      1.05);
+}
+
 void CheckTargets(const BenchReport &report)
 {
     const double open10 = report.Milliseconds(Step::kOpen, 10000);
@@ -171,6 +224,7 @@ void CheckTargets(const BenchReport &report)
                       report.Milliseconds(Step::kOpen, 100000), open10, 12.0);
     report.CheckRatio(QStringLiteral("save of 100,000 cards vs 10,000"),
                       report.Milliseconds(Step::kSave, 100000), save10, 12.0);
+    CheckWiping(report);
 }
 
 void CheckMemory(const BenchReport &report, const BenchSafeFile &file)
@@ -227,6 +281,7 @@ int RunBench()
                       .arg(safe->cipher.size() / 1024));
         MeasureOpen(report, *safe);
         MeasureSave(report, *safe, folder->path());
+        MeasureWiping(report, *safe);
         if (count == 10000)
             memorySafe = std::move(safe);
     }

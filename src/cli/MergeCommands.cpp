@@ -4,6 +4,7 @@
 #include "cli/SafeAccess.h"
 #include "cli/TreePath.h"
 
+#include "document/PathName.h"
 #include "document/SafeDiff.h"
 #include "document/SafeMerge.h"
 #include "resources/Texts.h"
@@ -18,20 +19,11 @@ namespace {
 
 const QString kNoValue = QStringLiteral("(none)");
 
-// A value as one line: "\" as "\\", a line break as "\n".
-QString EscapedValue(const QString &value)
-{
-    QString escaped = value;
-    escaped.replace(u'\\', QStringLiteral("\\\\"));
-    escaped.replace(u'\n', QStringLiteral("\\n"));
-    return escaped;
-}
-
 QString ShownValue(const std::optional<QString> &value, bool showValues)
 {
     if (!value)
         return kNoValue;
-    return showValues ? EscapedValue(*value) : Texts::kHiddenValue;
+    return showValues ? VisibleText(*value) : Texts::kHiddenValue;
 }
 
 QString DifferenceLine(const SafeDifference &difference, bool showValues)
@@ -233,9 +225,9 @@ CliStatus RunMerge(const CommandContext &context)
         stored = StoreSafe(ours, merged.document);
     if (!stored.Ok())
         return stored;
-    QString report = merged.report.Text() + QLatin1Char('\n');
+    QString report = VisibleLines(merged.report.Text()) + QLatin1Char('\n');
     if (takeTheirs)
-        report += CliTexts::kMergedKeyOfTheirs.arg(theirsPath, FormatName(writtenKey))
+        report += VisibleLines(CliTexts::kMergedKeyOfTheirs.arg(theirsPath, FormatName(writtenKey)))
                   + QLatin1Char('\n');
     const CliStatus written = WriteOutput(report);
     if (!written.Ok() || !merged.report.HasConflicts())

@@ -2,6 +2,7 @@
 
 #include "cli/CliTexts.h"
 #include "cli/SafeAccess.h"
+#include "document/PathName.h"
 
 #include <cstdio>
 
@@ -13,7 +14,8 @@ void PrintNote(const QString &text)
 {
     if (!g_notesShown)
         return;
-    std::fputs((CliTexts::kErrorPrefix + text + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    const QString line = CliTexts::kErrorPrefix + VisibleLines(text) + QLatin1Char('\n');
+    std::fputs(line.toUtf8().constData(), stderr);
 }
 
 } // namespace

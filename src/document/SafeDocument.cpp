@@ -4,6 +4,7 @@
 #include "document/EditStep.h"
 #include "document/XmlCharacters.h"
 #include "document/XmlOutput.h"
+#include "security/WipedAllocation.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -18,31 +19,9 @@ namespace {
 
 constexpr char kHolderName[] = "Holder";
 
-// pugixml's memory holds names and values that were changed or added since the parse. Its
-// allocations carry their size in front, so each is wiped before it goes back.
-constexpr std::size_t kSizeRoom = alignof(std::max_align_t);
-
-void *AllocateWiped(std::size_t size)
-{
-    auto *block = static_cast<unsigned char *>(std::malloc(size + kSizeRoom));
-    if (!block)
-        return nullptr;
-    std::memcpy(block, &size, sizeof size);
-    return block + kSizeRoom;
-}
-
-void FreeWiped(void *memory)
-{
-    if (!memory)
-        return;
-    auto *block = static_cast<unsigned char *>(memory) - kSizeRoom;
-    std::size_t size = 0;
-    std::memcpy(&size, block, sizeof size);
-    WipeMemory(block, size + kSizeRoom);
-    std::free(block);
-}
-
-// Set before main runs, so that no document is ever made with another allocator.
+// pugixml's memory holds names and values that were changed or added since the parse, so it
+// is wiped before it goes back. Set before main runs, so that no document is ever made with
+// another allocator.
 const bool kWipingAllocator = [] {
     pugi::set_memory_management_functions(AllocateWiped, FreeWiped);
     return true;
@@ -385,7 +364,9 @@ QByteArray SafeDocument::XmlUtf8() const
     }
     if (before.isEmpty() && after.isEmpty())
         return text;
-    return before + text + after;
+    QByteArray whole = before + text + after;
+    WipeBytes(text);
+    return whole;
 }
 
 SafeDocument SafeDocument::Copy() const

@@ -1,11 +1,15 @@
 #include "document/XmlOutput.h"
 
+#include "security/SecretMemory.h"
+
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
 namespace {
 
-// Collects pugixml's output chunks.
+// Collects pugixml's output chunks. The text grows by hand, so that each smaller buffer it
+// outgrows is wiped before it is let go of.
 class ByteArrayWriter final : public pugi::xml_writer
 {
 public:
@@ -14,12 +18,34 @@ public:
     {}
     void write(const void *data, size_t size) override
     {
-        m_out->append(static_cast<const char *>(data), static_cast<qsizetype>(size));
+        const qsizetype count = static_cast<qsizetype>(size);
+        if (m_out->size() + count > m_out->capacity())
+            Grow(m_out->size() + count);
+        m_out->append(static_cast<const char *>(data), count);
     }
 
 private:
+    void Grow(qsizetype needed)
+    {
+        QByteArray larger;
+        larger.reserve(std::max(needed, m_out->capacity() * 2));
+        larger.append(*m_out);
+        WipeBytes(*m_out);
+        *m_out = std::move(larger);
+    }
+
     QByteArray *m_out;
 };
+
+// pugixml prints through a buffer in its own stack frame, which stays in the stack's unused
+// part after the print returns. A frame at least as large, wiped, overwrites it.
+constexpr size_t kPrinterStackBytes = 64 * 1024;
+
+[[gnu::noinline]] void WipeUnusedStack()
+{
+    unsigned char frame[kPrinterStackBytes];
+    WipeMemory(frame, sizeof frame);
+}
 
 constexpr std::string_view kReplacementCharacter = "&#xFFFD;";
 constexpr std::string_view kCarriageReturn = "&#13;";
@@ -58,29 +84,30 @@ QByteArray Mend(std::string_view text)
 {
     QByteArray out;
     out.reserve(static_cast<qsizetype>(text.size() + text.size() / 16 + 16));
+    ByteArrayWriter writer(&out);
     size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
         if (c == '\r') {
-            out.append(kCarriageReturn.data(), kCarriageReturn.size());
+            writer.write(kCarriageReturn.data(), kCarriageReturn.size());
             ++i;
             continue;
         }
         if (c == '&' && i + 1 < text.size() && text[i + 1] == '#') {
             const size_t length = ControlReferenceLength(text, i);
             if (length != 0 && !IsAllowedControl(text.substr(i, length))) {
-                out.append(kReplacementCharacter.data(), kReplacementCharacter.size());
+                writer.write(kReplacementCharacter.data(), kReplacementCharacter.size());
                 i += length;
                 continue;
             }
         }
         if (c == '\xEF' && text.size() - i >= 3 && text[i + 1] == '\xBF'
             && (text[i + 2] == '\xBE' || text[i + 2] == '\xBF')) {
-            out.append(kUtf8Replacement.data(), kUtf8Replacement.size());
+            writer.write(kUtf8Replacement.data(), kUtf8Replacement.size());
             i += 3;
             continue;
         }
-        out.append(c);
+        writer.write(&c, 1);
         ++i;
     }
     return out;
@@ -96,8 +123,11 @@ QByteArray PrintNode(const pugi::xml_node &node, qsizetype expectedSize)
     printed.reserve(expectedSize);
     ByteArrayWriter writer(&printed);
     node.print(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    WipeUnusedStack();
     const std::string_view view(printed.constData(), static_cast<size_t>(printed.size()));
     if (!NeedsMending(view))
         return printed;
-    return Mend(view);
+    QByteArray mended = Mend(view);
+    WipeBytes(printed);
+    return mended;
 }

@@ -3,13 +3,13 @@
 #include "security/SecretMemory.h"
 #include "storage/FileReplacer.h"
 #include "storage/GuardedFile.h"
+#include "storage/WipedZlib.h"
 
 #include <QtEndian>
 
 #include <nettle/cbc.h>
 #include <nettle/des.h>
 #include <nettle/sha1.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -256,9 +256,9 @@ QByteArray SafeCodec::PackBytes(const QByteArray &textBytes)
     uLongf room = compressBound(uLong(textBytes.size()));
     QByteArray payload(kLengthSize + qsizetype(room), Qt::Uninitialized);
     qToLittleEndian<quint32>(quint32(textBytes.size()), payload.data());
-    const int result = compress2(reinterpret_cast<Bytef *>(payload.data() + kLengthSize), &room,
-                                 reinterpret_cast<const Bytef *>(textBytes.constData()),
-                                 uLong(textBytes.size()), Z_DEFAULT_COMPRESSION);
+    const int result = WipedCompress(reinterpret_cast<Bytef *>(payload.data() + kLengthSize), &room,
+                                     reinterpret_cast<const Bytef *>(textBytes.constData()),
+                                     uLong(textBytes.size()), Z_DEFAULT_COMPRESSION);
     if (result != Z_OK)
         return {};
     // Give back the worst-case room: the payload of a large safe is a fraction of its text.
@@ -291,7 +291,7 @@ UnpackBytesResult SafeCodec::UnpackPayload(const QByteArray &payload)
         // The inflater writes into the room the checked length gave and no further: a
         // stream that would give more than its length field says is not a safe's.
         uLongf produced = length;
-        const int result = uncompress(
+        const int result = WipedUncompress(
             reinterpret_cast<Bytef *>(text.data()), &produced,
             reinterpret_cast<const Bytef *>(payload.constData() + kLengthSize), uLong(streamSize));
         if (result == Z_MEM_ERROR)

@@ -1,8 +1,8 @@
 #include "storage/StrongCodec.h"
 
-#include <QtEndian>
+#include "storage/WipedZlib.h"
 
-#include <zlib.h>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -33,9 +33,9 @@ std::optional<qsizetype> PackInto(QByteArray &buffer, qsizetype offset, QByteArr
     char *payload = buffer.data() + offset;
     qToLittleEndian<quint64>(quint64(utf8.size()), payload);
     uLongf room = uLongf(buffer.size() - offset - StrongCodec::kLengthSize);
-    const int result = compress2(reinterpret_cast<Bytef *>(payload + StrongCodec::kLengthSize),
-                                 &room, reinterpret_cast<const Bytef *>(utf8.data()),
-                                 uLong(utf8.size()), Z_DEFAULT_COMPRESSION);
+    const int result = WipedCompress(reinterpret_cast<Bytef *>(payload + StrongCodec::kLengthSize),
+                                     &room, reinterpret_cast<const Bytef *>(utf8.data()),
+                                     uLong(utf8.size()), Z_DEFAULT_COMPRESSION);
     if (result != Z_OK)
         return std::nullopt;
     return StrongCodec::kLengthSize + qsizetype(room);
@@ -171,9 +171,9 @@ std::optional<QByteArray> StrongCodec::UnpackText(QByteArrayView payload)
         return std::nullopt;
     QByteArray text(qsizetype(length), Qt::Uninitialized);
     uLongf produced = uLongf(length);
-    const int result = uncompress(reinterpret_cast<Bytef *>(text.data()), &produced,
-                                  reinterpret_cast<const Bytef *>(payload.data() + kLengthSize),
-                                  uLong(streamSize));
+    const int result = WipedUncompress(
+        reinterpret_cast<Bytef *>(text.data()), &produced,
+        reinterpret_cast<const Bytef *>(payload.data() + kLengthSize), uLong(streamSize));
     // The writer always gives the exact length; anything else is not a safe's payload.
     if (result != Z_OK || produced != length) {
         StrongCrypto::Wipe(text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "security/SecretMemory.h"
+
 #include <QByteArray>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 // The conversion of XML text to a single-byte code page, shared by the UTF-16 and the UTF-8
 // entry points of CodePage.h.
@@ -126,8 +129,10 @@ public:
                 m_data[m_used++] = char(m_map[point]);
                 continue;
             }
-            if (!PutReference(point))
+            if (!PutReference(point)) {
+                WipeBytes(m_bytes);
                 return std::nullopt;
+            }
         }
         m_bytes.truncate(m_used);
         return std::move(m_bytes);
@@ -266,7 +271,11 @@ private:
         const qsizetype needed = m_used + extra + (m_end - m_unit);
         if (needed <= m_bytes.size())
             return;
-        m_bytes.resize(std::max(needed, m_bytes.size() + m_bytes.size() / 2));
+        // Grown by hand, so that the text written so far is wiped where it was.
+        QByteArray larger(std::max(needed, m_bytes.size() + m_bytes.size() / 2), Qt::Uninitialized);
+        std::memcpy(larger.data(), m_data, size_t(m_used));
+        WipeBytes(m_bytes);
+        m_bytes = std::move(larger);
         m_data = m_bytes.data();
     }
 
