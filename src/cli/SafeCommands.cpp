@@ -162,7 +162,7 @@ CliStatus RunNew(const CommandContext &context)
     const NewSafeKey key = KeyForNewPassword(format.format, password.password);
     if (!key.status.Ok())
         return key.status;
-    return StoreSafe(document, safePath, key.key, context.codePage);
+    return StoreNewSafe(document, safePath, key.key, context.codePage);
 }
 
 CliStatus RunPasswd(const CommandContext &context)
