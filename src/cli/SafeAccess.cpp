@@ -187,10 +187,10 @@ SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage)
         = SafeCodec(codePage).Run(CodecDirection::Decode, reading.password, path, payload);
     if (!decoded.Ok())
         return {CodecFailure(decoded.error, path, decoded.systemText, codePage), {}};
-    std::optional<QByteArray> utf8 = UnpackTextUtf8(std::move(payload), codePage);
-    if (!utf8)
-        return {CodecFailure(CodecError::NotSafePayload, path, QString(), codePage), {}};
-    return {CliStatus::Success(), std::move(*utf8)};
+    UnpackBytesResult utf8 = UnpackTextUtf8(std::move(payload), codePage);
+    if (!utf8.Ok())
+        return {CodecFailure(utf8.error, path, QString(), codePage), {}};
+    return {CliStatus::Success(), std::move(utf8.bytes)};
 }
 
 CliStatus StoreSafe(const SafeDocument &document, const QString &path, const SafeKey &key,
