@@ -2,6 +2,7 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/MenuKeyStyle.h"
+#include "app/RuntimeFolder.h"
 #include "app/SingleInstance.h"
 #include "dialogs/MessageBox.h"
 #include "resources/Icons.h"
@@ -125,6 +126,8 @@ int main(int argc, char *argv[])
 {
     // Before any safe is opened: a core dump of this process would hold its password.
     static_cast<void>(KeepSecretsInProcess());
+    // Before Qt looks for the runtime folder, so it neither warns nor makes one in /tmp.
+    static_cast<void>(RuntimeFolder::Prepare());
     StartRequest request;
     if (const std::optional<int> exitCode = HandOver(argc, argv, request))
         return *exitCode;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/DocumentAccess.h"
 #include "document/NodeHandle.h"
 #include "document/PathName.h"
 
@@ -10,15 +11,7 @@
 #include <vector>
 
 // A child of a category as the tree shows it: its name and node.
-struct TreeChild
-{
-    QString name;
-    NodeHandle node;
-};
-
-// The children the tree shows below a node (Cards or a category), in document order. A
-// child whose Name cannot be read ends the level, so later siblings are left out.
-std::vector<TreeChild> TreeChildren(const NodeHandle &node);
+using TreeChild = ShownChild;
 
 // The names of a path, from the top level down. Names are joined by "/", written as
 // EscapeName writes them; one leading and one trailing "/" are ignored, so "/", "" and

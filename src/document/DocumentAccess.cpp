@@ -53,6 +53,20 @@ NodeHandle FindChildElement(const NodeList &children, const QString &element,
     return {};
 }
 
+std::vector<ShownChild> ShownChildren(const NodeHandle &node)
+{
+    std::vector<ShownChild> children;
+    const NodeList list = node.Children();
+    children.reserve(static_cast<size_t>(list.Count()));
+    for (int index = 0; index < list.Count(); ++index) {
+        const NodeHandle child = list.Item(index);
+        AttributeText name = GetAttributeText(child, Schema::kNameAttribute);
+        if (name.code == DomCode::Ok)
+            children.push_back({std::move(name.text), child});
+    }
+    return children;
+}
+
 NodeHandle FindCardValue(const NodeHandle &card, const QString &valueName)
 {
     return FindChildElement(card.Children(), Schema::kValueElement, Schema::kNameAttribute,

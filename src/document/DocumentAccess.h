@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class SafeDocument;
 
@@ -39,6 +40,18 @@ bool IsCard(const NodeHandle &node);
 bool IsPasswordNotActual(const NodeHandle &card);
 // Whether a text is "Yes" without regard to letter case.
 bool IsYes(const QString &text);
+
+// A category or card as the tree shows it: its Name and its node.
+struct ShownChild
+{
+    QString name;
+    NodeHandle node;
+};
+
+// The categories and cards the tree shows below Cards or a category, in document order:
+// every element child with a Name. Text beside them and elements without a Name are
+// passed over, and the items after them are still given.
+std::vector<ShownChild> ShownChildren(const NodeHandle &node);
 
 // The Cards element below the document's root; null when there is none.
 NodeHandle CardsElement(const SafeDocument &document);

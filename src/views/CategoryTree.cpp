@@ -1,8 +1,6 @@
 #include "views/CategoryTree.h"
 
 #include "document/DocumentAccess.h"
-#include "document/NodeList.h"
-#include "document/Schema.h"
 #include "resources/Texts.h"
 #include "views/NodeDrag.h"
 
@@ -35,25 +33,20 @@ private:
 };
 
 // Builds the items of one level without attaching them, so a whole level goes into the
-// view in one insertion. A child whose name cannot be read ends its level there.
+// view in one insertion.
 QList<QTreeWidgetItem *> BuildLevel(const NodeHandle &node, Filter filter)
 {
     QList<QTreeWidgetItem *> items;
-    const NodeList children = node.Children();
-    const int count = children.Count();
-    items.reserve(count);
-    for (int index = 0; index < count; ++index) {
-        const NodeHandle child = children.Item(index);
-        const AttributeText name = GetAttributeText(child, Schema::kNameAttribute);
-        if (name.code != DomCode::Ok)
-            break;
-        if (IsCard(child)) {
-            if (filter == Filter::All || IsPasswordNotActual(child))
-                items.append(new NodeItem(TreeItemKind::Card, name.text, child));
+    const std::vector<ShownChild> children = ShownChildren(node);
+    items.reserve(static_cast<qsizetype>(children.size()));
+    for (const ShownChild &child : children) {
+        if (IsCard(child.node)) {
+            if (filter == Filter::All || IsPasswordNotActual(child.node))
+                items.append(new NodeItem(TreeItemKind::Card, child.name, child.node));
             continue;
         }
-        auto *category = new NodeItem(TreeItemKind::Category, name.text, child);
-        category->addChildren(BuildLevel(child, filter));
+        auto *category = new NodeItem(TreeItemKind::Category, child.name, child.node);
+        category->addChildren(BuildLevel(child.node, filter));
         items.append(category);
     }
     return items;

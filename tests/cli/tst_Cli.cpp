@@ -58,6 +58,8 @@ private slots:
     void badInputGivesItsCodeAndMessage();
     void addedCardsShowTheirGeneratedPassword();
     void listFollowsTheTreeRules();
+    void walksPassOverTextAndNamelessItems_data();
+    void walksPassOverTextAndNamelessItems();
     void listSurvivesDeepNesting();
     void namesWithSlashesAreEscaped();
     void refreshAllCountsAndKeepsHistory();
@@ -276,8 +278,9 @@ void TestCli::badInputGivesItsCodeAndMessage()
     const QByteArray before = ReadAll(m_small);
     const CliRun run = m_cli.Run(arguments, input);
     QCOMPARE(run.code, code);
-    QVERIFY2(run.error.startsWith(QStringLiteral("coffrel-cli: ") + message),
-             qPrintable(run.error));
+    // The weak test password is warned about first; the failure's message follows.
+    const QString error = CliRunner::WithoutWarnings(run.error);
+    QVERIFY2(error.startsWith(QStringLiteral("coffrel-cli: ") + message), qPrintable(run.error));
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(ReadAll(m_small), before);
     QVERIFY(!QFile::exists(m_cli.Path(QStringLiteral("new.cfl"))));
@@ -350,8 +353,47 @@ void TestCli::listFollowsTheTreeRules()
         "Name=\"Top\"/></Cards></Wallet>");
     const CliRun run = m_cli.Run({QStringLiteral("ls"), safe});
     QCOMPARE(run.code, 0);
-    QCOMPARE(QString::fromUtf8(run.out), QStringLiteral("B/\n  1\n  In/\nA/\nlower/\nTop\n"));
-    QCOMPARE(m_cli.Run({QStringLiteral("show"), safe, QStringLiteral("B/3")}).code, 1);
+    QCOMPARE(QString::fromUtf8(run.out), QStringLiteral("B/\n  1\n  In/\n  3\nA/\nlower/\nTop\n"));
+    QCOMPARE(m_cli.Run({QStringLiteral("show"), safe, QStringLiteral("B/3")}).code, 0);
+}
+
+void TestCli::walksPassOverTextAndNamelessItems_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after the command's name and the safe
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("out");
+    QTest::newRow("ls") << QStringList() << "ls" << QByteArray("Web/\n  Mail\n  Bank\nHome\n");
+    QTest::newRow("show") << QStringList{"Web/Bank", "--show-values"} << "show"
+                          << QByteArray("Login: b-user\n");
+    QTest::newRow("search") << QStringList{"user", "--values"} << "search"
+                            << QByteArray("Web/Mail\nWeb/Bank\nHome\n");
+    QTest::newRow("export --csv")
+        << QStringList{"--csv"} << "export"
+        << QByteArray("\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\",\"TOTP\","
+                      "\"Icon\",\"Last Modified\",\"Created\"\n"
+                      "\"Root/Web\",\"Mail\",\"m-user\",\"\",\"\",\"\",\"\",\"0\",\"\",\"\"\n"
+                      "\"Root/Web\",\"Bank\",\"b-user\",\"\",\"\",\"\",\"\",\"0\",\"\",\"\"\n"
+                      "\"Root\",\"Home\",\"h-user\",\"\",\"\",\"\",\"\",\"0\",\"\",\"\"\n");
+}
+
+// Text beside the items, a comment, a processing instruction and an element without a
+// Name are left out of every listing, and the cards after them are still there.
+void TestCli::walksPassOverTextAndNamelessItems()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, command);
+    QFETCH(QByteArray, out);
+    const QString safe = m_cli.MakeSafe(
+        QStringLiteral("mixed"),
+        "<Wallet Version=\"1.0\"><Cards><Category Name=\"Web\" Descr=\"\">a note"
+        "<Card Name=\"Mail\"><Value Name=\"Login\">m-user</Value></Card><Card/><!-- c -->"
+        "<?app x?><Category Descr=\"\"><Card Name=\"Hidden\"/></Category>"
+        "<Card Name=\"Bank\"><Value Name=\"Login\">b-user</Value></Card></Category>more text"
+        "<Card Name=\"Home\"><Value Name=\"Login\">h-user</Value></Card></Cards></Wallet>");
+    const CliRun run = m_cli.Run(QStringList{command, safe} + arguments);
+    QCOMPARE(run.error, QString());
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, out);
 }
 
 void TestCli::listSurvivesDeepNesting()

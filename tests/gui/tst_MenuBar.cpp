@@ -2,6 +2,7 @@
 
 #include "app/WindowMenus.h"
 #include "dialogs/SecretClipboard.h"
+#include "resources/CommandRegistry.h"
 #include "views/ContextMenus.h"
 
 #include <QAccessible>
@@ -223,10 +224,7 @@ private Q_SLOTS:
         QCOMPARE(rows, context->actions());
         QCOMPARE(EnabledTexts(rows), enabled);
         // The context menu, when it opens, grays the same rows.
-        if (view == "list")
-            UpdateValueMenu(State().views);
-        else
-            UpdateTreeMenu(State().views, context);
+        State().views.commands->RefreshEnabled();
         QCOMPARE(EnabledTexts(context->actions()), enabled);
     }
 

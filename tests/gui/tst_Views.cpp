@@ -2,6 +2,7 @@
 
 #include "document/DocumentAccess.h"
 #include "document/NodeList.h"
+#include "resources/CommandRegistry.h"
 #include "resources/Texts.h"
 #include "views/CategoryTree.h"
 #include "views/ContextMenus.h"
@@ -114,10 +115,15 @@ private Q_SLOTS:
         QTest::newRow("lower-case card is a category")
             << "<Wallet><Cards><card Name=\"x\"><Card Name=\"y\"/></card></Cards></Wallet>"
             << QStringList{"+Safe", "  x", "    y"};
-        QTest::newRow("a nameless child ends only its own level")
+        QTest::newRow("a nameless child is passed over")
             << "<Wallet><Cards><Category Name=\"K\"><Card Name=\"1\"/><Card/><Card Name=\"2\"/>"
                "</Category><Card Name=\"after\"/></Cards></Wallet>"
-            << QStringList{"+Safe", "  K", "    1", "  after"};
+            << QStringList{"+Safe", "  K", "    1", "    2", "  after"};
+        QTest::newRow("text and markup between items are passed over")
+            << "<Wallet><Cards><Category Name=\"K\">note<Card Name=\"1\"/><!-- c -->"
+               "<?app x?><Unknown Kind=\"x\"/><Card Name=\"2\"/>tail</Category>"
+               "text<Card Name=\"after\"/></Cards></Wallet>"
+            << QStringList{"+Safe", "  K", "    1", "    2", "  after"};
     }
 
     void treeShowsTheSafe()
@@ -247,7 +253,7 @@ private Q_SLOTS:
                                 : item == "K"  ? State().views.categoryMenu
                                                : State().views.cardMenu;
         QCOMPARE(menu, expected);
-        UpdateTreeMenu(State().views, menu);
+        State().views.commands->RefreshEnabled();
         QCOMPARE(EnabledTexts(menu), enabled);
     }
 
@@ -294,7 +300,7 @@ private Q_SLOTS:
         State().views.list->clearSelection();
         for (int row = 0; row < selected; ++row)
             State().views.list->topLevelItem(row)->setSelected(true);
-        UpdateValueMenu(State().views);
+        State().views.commands->RefreshEnabled();
         QCOMPARE(EnabledTexts(State().views.valueMenu), enabled);
     }
 
