@@ -1,5 +1,6 @@
 #include "views/ContextMenus.h"
 
+#include "dialogs/MenuAccessibility.h"
 #include "document/DocumentAccess.h"
 #include "resources/CommandRegistry.h"
 #include "session/SafeSession.h"
@@ -51,6 +52,7 @@ QMenu *BuildMenu(const CommandRegistry &commands, QWidget *owner, const QString 
 {
     auto *menu = new QMenu(owner);
     menu->setObjectName(name);
+    FollowSharedActions(menu);
     for (CommandId command : rows) {
         if (QAction *action = commands.Action(command))
             menu->addAction(action);

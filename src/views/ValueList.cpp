@@ -212,6 +212,15 @@ void ValueList::MarkCut(const QList<NodeHandle> &values)
     }
 }
 
+void ValueList::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    // The tree view's own handling adds the accessible focus event, whatever has the focus.
+    if (hasFocus())
+        QTreeWidget::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
+}
+
 void ValueList::startDrag(Qt::DropActions supportedActions)
 {
     NodeDrag dragged;

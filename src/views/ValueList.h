@@ -44,6 +44,9 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // A screen reader hears of a new current row only from the view that has the focus: the
+    // list refilled for the tree's current card keeps still while the tree is read.
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     // The selected values can be dragged onto a card in the tree.
     void startDrag(Qt::DropActions supportedActions) override;
 };
