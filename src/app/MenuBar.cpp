@@ -1,5 +1,6 @@
 #include "app/MenuBar.h"
 
+#include "dialogs/MenuAccessibility.h"
 #include "resources/CommandRegistry.h"
 #include "resources/Texts.h"
 
@@ -57,6 +58,7 @@ QMenu *AddMenu(QMenuBar *bar, const DropDown &dropDown, QString &usedTitles,
 {
     QMenu *menu = bar->addMenu(WithMnemonic(*dropDown.caption, usedTitles));
     menu->setObjectName(QString::fromLatin1(dropDown.name) + QStringLiteral("Menu"));
+    FollowSharedActions(menu);
     QString used;
     for (CommandId command : dropDown.rows) {
         QAction *action = commands.Action(command);

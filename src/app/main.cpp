@@ -5,6 +5,7 @@
 #include "app/RuntimeFolder.h"
 #include "app/SingleInstance.h"
 #include "dialogs/MessageBox.h"
+#include "dialogs/PasswordFieldAccessibility.h"
 #include "resources/Icons.h"
 #include "resources/Texts.h"
 #include "security/SecretMemory.h"
@@ -78,6 +79,8 @@ int Run(int &argc, char **argv, const StartRequest &request)
     QApplication::setDesktopFileName(QStringLiteral("coffrel"));
     QApplication::setWindowIcon(ProgramIcon());
     QApplication::setStyle(new MenuKeyStyle);
+    // Before the first password field exists: none of its text may reach the bus.
+    PasswordFieldAccessibility::Install();
 
     // The record outlives the window: the window's destruction writes the settings and
     // releases the safe through it.

@@ -1,5 +1,6 @@
 #include "dialogs/MenuBarBuilder.h"
 
+#include "dialogs/MenuAccessibility.h"
 #include "resources/CommandRegistry.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@ void AddDropDown(QToolBar *bar, QWidget *owner, const DropDown &dropDown,
     const QString name = QString::fromLatin1(dropDown.name);
     auto *menu = new QMenu(bar);
     menu->setObjectName(name + QStringLiteral("Menu"));
+    FollowSharedActions(menu);
     for (CommandId command : dropDown.rows) {
         QAction *action = commands.Action(command);
         if (!action) {

@@ -60,4 +60,7 @@ enum class CommandId : int {
     CutCategory = 1018,
     CutCard = 1019,
     CutValues = 1020,
+    AddOneTimePassword = 1021,
+    CopyOneTimePassword = 1022,
+    ShowQrCode = 1023,
 };

@@ -217,6 +217,22 @@ std::vector<CommandRow> ViewRows()
         {CommandId::AddValue, "addValue", &Texts::kAddValueItem, add, none, no, values},
         {CommandId::EditValue, "editValue", &Texts::kEditItem, edit, none, no, values},
         {CommandId::DeleteValues, "deleteValues", &Texts::kDeleteItem, remove, none, no, values},
+        // The one-time password's copy is also there in the list, as the card's own key.
+        {CommandId::CopyOneTimePassword,
+         "copyOneTimePassword",
+         &Texts::kCopyOneTimePasswordItem,
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
+         none,
+         no,
+         Places({Place::CardMenu, Place::ValueMenu})},
+        {CommandId::AddOneTimePassword,
+         "addOneTimePassword",
+         &Texts::kAddOneTimePasswordItem,
+         {},
+         none,
+         no,
+         card},
+        {CommandId::ShowQrCode, "showQrCode", &Texts::kShowQrCodeItem, {}, none, no, card},
     };
 }
 

@@ -1,6 +1,8 @@
 #include "views/ContextMenus.h"
 
+#include "dialogs/MenuAccessibility.h"
 #include "document/DocumentAccess.h"
+#include "document/Schema.h"
 #include "resources/CommandRegistry.h"
 #include "session/SafeSession.h"
 #include "session/Settings.h"
@@ -8,6 +10,7 @@
 #include "views/FindCommand.h"
 #include "views/HistoryCommands.h"
 #include "views/MoveCommands.h"
+#include "views/OneTimePasswordCommands.h"
 #include "views/PasswordCommands.h"
 #include "views/TreeCommands.h"
 #include "views/ValueCommands.h"
@@ -39,11 +42,23 @@ const CommandId kCardRows[] = {
     CommandId::DeleteCard,
     kSeparator,
     CommandId::ChangeCardPassword,
+    kSeparator,
+    CommandId::CopyOneTimePassword,
+    CommandId::AddOneTimePassword,
+    CommandId::ShowQrCode,
 };
 
 const CommandId kValueRows[] = {
-    CommandId::CutValues, CommandId::CopyValues, CommandId::CopyValueText, CommandId::PasteValues,
-    kSeparator,           CommandId::AddValue,   CommandId::EditValue,     CommandId::DeleteValues,
+    CommandId::CutValues,
+    CommandId::CopyValues,
+    CommandId::CopyValueText,
+    CommandId::PasteValues,
+    kSeparator,
+    CommandId::AddValue,
+    CommandId::EditValue,
+    CommandId::DeleteValues,
+    kSeparator,
+    CommandId::CopyOneTimePassword,
 };
 
 QMenu *BuildMenu(const CommandRegistry &commands, QWidget *owner, const QString &name,
@@ -51,6 +66,7 @@ QMenu *BuildMenu(const CommandRegistry &commands, QWidget *owner, const QString 
 {
     auto *menu = new QMenu(owner);
     menu->setObjectName(name);
+    FollowSharedActions(menu);
     for (CommandId command : rows) {
         if (QAction *action = commands.Action(command))
             menu->addAction(action);
@@ -77,10 +93,22 @@ NodeHandle PasteNode(const Workspace &state)
     return node.IsNull() ? CardsElement(state.session.Document()) : node;
 }
 
-// Every tree command needs editing; the pastes also need a fragment that fits the item,
-// and after a cut a place the cut nodes can move to.
+// Whether the tree's current item is a card with a one-time password.
+bool CurrentHasOneTimePassword(const Workspace &state)
+{
+    return CurrentIsCard(state)
+           && !FindCardValue(CategoryTree::NodeOf(state.tree->CurrentItem()),
+                             Schema::kOneTimePasswordValue)
+                   .IsNull();
+}
+
+// Every tree command needs editing but the one-time password's copy and QR code, which
+// change nothing; the pastes also need a fragment that fits the item, and after a cut a
+// place the cut nodes can move to.
 bool TreeRowEnabled(const Workspace &state, CommandId command)
 {
+    if (command == CommandId::CopyOneTimePassword || command == CommandId::ShowQrCode)
+        return CurrentHasOneTimePassword(state);
     if (!state.editingEnabled)
         return false;
     switch (command) {
@@ -137,7 +165,7 @@ bool ViewCommandEnabled(const Workspace &state, CommandId command)
         return false;
     if (!state.session.IsOpen() || state.session.IsLocked())
         return false;
-    if (!(row->places & CommandPlace::ValueMenu))
+    if (!(row->places & CommandPlace::ValueMenu) || command == CommandId::CopyOneTimePassword)
         return TreeRowEnabled(state, command);
     const int selected = state.list ? static_cast<int>(state.list->SelectedRows().size()) : 0;
     return ValueRowEnabled(state, command, CurrentIsCard(state), selected);
@@ -260,6 +288,15 @@ void RunContextCommand(Workspace &state, CommandId command)
         break;
     case CommandId::ChangeAllPasswords:
         ChangeAllPasswordsCommand(state);
+        break;
+    case CommandId::CopyOneTimePassword:
+        CopyOneTimePasswordCommand(state);
+        break;
+    case CommandId::AddOneTimePassword:
+        AddOneTimePasswordCommand(state);
+        break;
+    case CommandId::ShowQrCode:
+        ShowQrCodeCommand(state);
         break;
     case CommandId::Find:
         FindCommand(state);

@@ -231,7 +231,10 @@ void TestCliStrong::newMakesAnEmptySafe()
     const CliRun run
         = m_cli.Run(QStringList{QStringLiteral("new"), path} + formatOptions, "fresh\n");
     QCOMPARE(run.code, 0);
-    QCOMPARE(run.error, QString());
+    // The new password goes through the same step as every other, weak-password warning
+    // included.
+    QCOMPARE(run.error, QStringLiteral("coffrel-cli: warning: the new password is very weak: it "
+                                       "could be guessed in less than a second\n"));
     QCOMPARE(IsStrongSafeFile(path), strong);
     QCOMPARE(QFile::permissions(path),
              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);

@@ -237,6 +237,8 @@ void TestCliTerminal::weakNewPasswordsAreWarnedAbout_data()
         << QStringList{QStringLiteral("import"), csv, safe, QStringLiteral("--csv")}
         << QByteArray("secret\n")
         << warned + "very weak: it could be guessed in less than a second\n";
+    QTest::newRow("new, weak") << QStringList{QStringLiteral("new"), safe} << QByteArray("abc\n")
+                               << warned + "very weak: it could be guessed in less than a second\n";
     QTest::newRow("passwd, weak") << QStringList{QStringLiteral("passwd"), existing}
                                   << QByteArray("secret\nqwertyuiop\n")
                                   << warned + "weak: it could be guessed in less than a second\n";
@@ -259,7 +261,7 @@ void TestCliTerminal::weakNewPasswordsAreWarnedAbout()
     QCOMPARE(run.code, 0);
     const QByteArray password = input.split('\n').at(input.count('\n') - 1) + '\n';
     const CliRun listed = m_cli.Run(
-        {QStringLiteral("ls"), arguments.at(arguments.at(0) == QStringLiteral("passwd") ? 1 : 2)},
+        {QStringLiteral("ls"), arguments.at(arguments.at(0) == QStringLiteral("import") ? 2 : 1)},
         password);
     QCOMPARE(listed.code, 0);
 }

@@ -189,9 +189,13 @@ private Q_SLOTS:
         QTest::newRow("category") << "Internet"
                                   << "tree" << true << false << category;
         QTest::newRow("card") << "Mail"
-                              << "tree" << true << false
-                              << QStringList{"Cut",  "Copy",   "Add Value",
-                                             "Edit", "Delete", "Change Password"};
+                              << "tree" << true << false << QStringList{"Cut",
+                                                                        "Copy",
+                                                                        "Add Value",
+                                                                        "Edit",
+                                                                        "Delete",
+                                                                        "Change Password",
+                                                                        "Add One-Time Password..."};
         QTest::newRow("list, editing off, shown")
             << "Mail"
             << "list" << false << true << QStringList{"Copy Text"};
