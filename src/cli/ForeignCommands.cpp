@@ -162,7 +162,7 @@ CliStatus RunImportForeign(const CommandContext &context, ForeignFormat format,
     if (CliStatus written = WriteAttachments(context, safePath, read.import.attachments);
         !written.Ok())
         return written;
-    if (CliStatus stored = StoreSafe(read.import.document, safePath, key.key, context.codePage);
+    if (CliStatus stored = StoreNewSafe(read.import.document, safePath, key.key, context.codePage);
         !stored.Ok())
         return stored;
     Remark(context, read.import.report.Text().trimmed());
