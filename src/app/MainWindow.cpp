@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AppState.h"
-#include "app/EditActions.h"
+#include "app/CommandRules.h"
 #include "app/Help.h"
 #include "app/MergeCommands.h"
 #include "app/SafeLifecycle.h"
@@ -14,6 +14,7 @@
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PasswordGeneratingDialog.h"
 #include "dialogs/SecretClipboard.h"
+#include "resources/CommandRegistry.h"
 #include "resources/Icons.h"
 #include "resources/Texts.h"
 #include "session/SafeSession.h"
@@ -65,7 +66,10 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     m_state.mainWindow = this;
     m_state.menuBar = menuBar();
     m_state.views.window = this;
-    // The context menus exist before the window's own parts, as they live as long as it.
+    // The commands and the context menus exist before the window's own parts, as they live
+    // as long as it.
+    m_commands = new CommandRegistry(this, CommandsIn(kWindowPlaces));
+    m_state.views.commands = m_commands;
     BuildContextMenus(m_state.views, this);
     CreateViews();
     const auto openRecent = [this](const QString &path) {
@@ -74,9 +78,11 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     const auto fillRecent = [this, openRecent](QMenu *menu) {
         FillRecentSafesMenu(menu, m_state.window.recentSafes, openRecent);
     };
-    m_menus = new WindowMenus(this, m_state.views,
-                              {[this](CommandId command) { Dispatch(command); }, {}, fillRecent});
-    connect(m_menus, &WindowMenus::SwitchToggled, this, &MainWindow::ApplySwitch);
+    m_menus = new WindowMenus(this, m_state.views, *m_commands, fillRecent);
+    connect(m_commands, &CommandRegistry::Triggered, this, &MainWindow::Dispatch);
+    connect(m_commands, &CommandRegistry::Toggled, this, &MainWindow::ApplySwitch);
+    m_commands->SetEnableRule(
+        [this](CommandId command) { return IsCommandEnabled(m_state, command); });
     SwitchMenuBar(MenuBarKind::NoSafe);
     m_status = new WindowStatus(this, m_state.session);
     LayoutViews(InputPanelChange::No);
@@ -107,6 +113,8 @@ void MainWindow::Dispatch(CommandId command)
     } catch (const std::bad_alloc &) {
         MessageBox::Error(this, Texts::kNotEnoughMemory);
     }
+    // A command may change what the others allow (a copy makes Paste possible).
+    RefreshCommands();
 }
 
 void MainWindow::RunCommand(CommandId command)
@@ -149,15 +157,6 @@ void MainWindow::RunCommand(CommandId command)
         dialog.Show();
         break;
     }
-    case CommandId::ChangeAllPasswords:
-    case CommandId::Find:
-    case CommandId::Undo:
-    case CommandId::Redo:
-    case CommandId::Cut:
-    case CommandId::Copy:
-    case CommandId::Paste:
-        RunContextCommand(m_state.views, command);
-        break;
     case CommandId::Contents:
         ShowHelp(this);
         break;
@@ -165,6 +164,9 @@ void MainWindow::RunCommand(CommandId command)
         ChangeSafePasswordCommand(m_state);
         break;
     default:
+        // The editing work: the views' commands, Undo, Redo, Cut, Copy, Paste, Find and
+        // Change All Passwords.
+        RunContextCommand(m_state.views, command);
         break;
     }
 }
@@ -185,13 +187,14 @@ void MainWindow::SwitchMenuBar(MenuBarKind kind)
     m_state.views.editingEnabled = false;
     m_state.views.showValues = false;
     m_state.views.notActualFilter = false;
-    UpdateEditActions();
+    RefreshCommands();
 }
 
-void MainWindow::UpdateEditActions()
+void MainWindow::RefreshCommands()
 {
     const bool editing = m_state.views.editingEnabled;
-    ::UpdateEditActions(this, m_state.session.History(), editing);
+    NameHistorySteps(*m_commands, m_state.session.History());
+    m_menus->RefreshEditMenu();
     // Items are dragged only to be moved or copied, which is editing too.
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_state.views.tree),
                                     static_cast<QAbstractItemView *>(m_state.views.list)}) {
@@ -206,7 +209,6 @@ void MainWindow::ApplySwitch(CommandId command, bool on)
     switch (command) {
     case CommandId::EnableEditing:
         views.editingEnabled = on;
-        UpdateEditActions();
         break;
     case CommandId::ShowValues:
         views.showValues = on;
@@ -222,7 +224,7 @@ void MainWindow::ApplySwitch(CommandId command, bool on)
     default:
         return;
     }
-    m_menus->RefreshEditMenu();
+    RefreshCommands();
 }
 
 void MainWindow::LayoutViews(InputPanelChange change)
@@ -318,28 +320,33 @@ void MainWindow::ConnectViews()
     ValueList *list = views.list;
     connect(tree, &CategoryTree::CurrentChanged, this, [this, &views] {
         RefreshValueList(views);
-        m_menus->RefreshEditMenu();
+        RefreshCommands();
     });
-    connect(list, &QTreeWidget::itemSelectionChanged, m_menus, &WindowMenus::RefreshEditMenu);
+    connect(list, &QTreeWidget::itemSelectionChanged, this, &MainWindow::RefreshCommands);
     connect(tree, &QWidget::customContextMenuRequested, this, [&views, tree](const QPoint &at) {
         ShowTreeMenu(views, tree->viewport()->mapToGlobal(at));
     });
     connect(list, &ValueList::ContextMenuRequested, this,
             [&views](const QPoint &at) { ShowValueMenu(views, at); });
-    connect(list, &QTreeWidget::itemDoubleClicked, this, [&views] {
+    connect(list, &QTreeWidget::itemDoubleClicked, this, [this, &views] {
         if (views.editingEnabled)
-            RunContextCommand(views, CommandId::EditValue);
+            Dispatch(CommandId::EditValue);
     });
     tree->SetDropRule([&views](const TreeDrop &drop) { return CanDrop(views, drop); });
-    connect(tree, &CategoryTree::DropRequested, this,
-            [&views](const TreeDrop &drop) { DropOnTree(views, drop); });
+    connect(tree, &CategoryTree::DropRequested, this, [this, &views](const TreeDrop &drop) {
+        DropOnTree(views, drop);
+        RefreshCommands();
+    });
     // Esc takes back a cut that was not pasted.
     auto *cancelCut = new QAction(this);
     cancelCut->setObjectName(QStringLiteral("cancelCutAction"));
     cancelCut->setShortcut(QKeySequence(Qt::Key_Escape));
     cancelCut->setShortcutContext(Qt::WindowShortcut);
     addAction(cancelCut);
-    connect(cancelCut, &QAction::triggered, this, [&views] { CancelCut(views); });
+    connect(cancelCut, &QAction::triggered, this, [this, &views] {
+        CancelCut(views);
+        RefreshCommands();
+    });
     if (QInputMethod *panel = QGuiApplication::inputMethod()) {
         connect(panel, &QInputMethod::visibleChanged, this,
                 [this] { LayoutViews(InputPanelChange::Yes); });
@@ -375,8 +382,9 @@ void MainWindow::ConnectSession()
         m_state.views.tree->ClearTree();
         m_state.views.list->ClearValueList();
     });
-    connect(&session, &SafeSession::HistoryChanged, this, &MainWindow::UpdateEditActions);
-    connect(&session, &SafeSession::DocumentChanged, m_menus, &WindowMenus::RefreshEditMenu);
+    for (auto change : {&SafeSession::HistoryChanged, &SafeSession::DocumentChanged,
+                        &SafeSession::Locked, &SafeSession::Unlocked})
+        connect(&session, change, this, &MainWindow::RefreshCommands);
 }
 
 void MainWindow::ShowDocument()
@@ -407,7 +415,6 @@ void MainWindow::Destroy()
     disconnect(&m_state.session, nullptr, m_status, nullptr);
     disconnect(views.tree, nullptr, this, nullptr);
     disconnect(views.list, nullptr, this, nullptr);
-    disconnect(views.list, nullptr, m_menus, nullptr);
     delete m_menus;
     m_menus = nullptr;
     for (QMenu **menu : {&views.rootMenu, &views.categoryMenu, &views.cardMenu, &views.valueMenu}) {

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 struct AppState;
+class CommandRegistry;
 class QMenu;
 class QSplitter;
 class QVBoxLayout;
@@ -48,6 +49,7 @@ public:
     // The stretch of tree, list and the room under them that the input panel covers.
     QList<int> ViewProportions() const;
     WindowMenus &Menus() const { return *m_menus; }
+    CommandRegistry &Commands() const { return *m_commands; }
     QSplitter *Splitter() const { return m_splitter; }
 
 protected:
@@ -61,14 +63,16 @@ private:
     void ShowDocument();
     void ReopenSafe();
     void ApplySwitch(CommandId command, bool on);
-    // Undo and Redo name their steps and, like Cut, Copy, Paste and dragging items, work
-    // only while editing is on.
-    void UpdateEditActions();
+    // Asks every command whether it is enabled now, names the steps of Undo and Redo,
+    // puts the current view's commands into the Edit menu and lets items be dragged only
+    // while editing is on: the one path every state change takes.
+    void RefreshCommands();
     void Destroy();
     void RunCommand(CommandId command);
     void ShowOptions();
 
     AppState &m_state;
+    CommandRegistry *m_commands = nullptr;
     WindowMenus *m_menus = nullptr;
     QSplitter *m_splitter = nullptr;
     QVBoxLayout *m_layout = nullptr;

@@ -1,9 +1,10 @@
 #include "app/SingleInstance.h"
 
+#include "app/RuntimeFolder.h"
+
 #include <QApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QWidget>
 
 #ifdef Q_OS_UNIX
@@ -35,18 +36,18 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent)
 
 QString SingleInstance::DefaultName()
 {
-    const QString name = QStringLiteral("coffrel-") + UserId();
-#ifdef Q_OS_UNIX
     // The user's own runtime folder, where other users cannot put a socket of that name.
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty())
-        return runtime + QLatin1Char('/') + name;
-#endif
-    return name;
+    // Without one there is no name: a socket in the shared temporary folder is not used.
+    const QString runtime = RuntimeFolder::Prepare();
+    if (runtime.isEmpty())
+        return {};
+    return runtime + QStringLiteral("/coffrel-") + UserId();
 }
 
 bool SingleInstance::ActivateRunning(const QString &safePath) const
 {
+    if (m_name.isEmpty())
+        return false;
     QLocalSocket socket;
     socket.connectToServer(m_name);
     if (!socket.waitForConnected(kRequestTimeoutMilliseconds))
@@ -62,6 +63,8 @@ bool SingleInstance::ActivateRunning(const QString &safePath) const
 
 bool SingleInstance::Listen()
 {
+    if (m_name.isEmpty())
+        return false;
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::TakeConnection);

@@ -15,7 +15,8 @@ class SingleInstance : public QObject
 public:
     explicit SingleInstance(const QString &name = DefaultName(), QObject *parent = nullptr);
 
-    // The per-user name the running program listens under.
+    // The per-user socket the running program listens on, in the user's runtime folder;
+    // empty when the user has no private one, and then there is no single instance.
     static QString DefaultName();
 
     // Tells a running program to come to the front and, with a path, to open that safe;

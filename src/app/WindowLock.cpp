@@ -223,15 +223,11 @@ void WindowLock::ShowViews(bool shown)
         split->setVisible(shown);
     if (m_state.menuBar)
         m_state.menuBar->setVisible(shown);
-    // The switches are the window's own actions: hidden with their toolbar, their keys
-    // would still work.
+    // The switches' keys are the window's own; a locked safe grays them.
     if (auto *switches = m_state.mainWindow ? m_state.mainWindow->findChild<QToolBar *>(
                              QStringLiteral("switchBar"))
-                                            : nullptr) {
+                                            : nullptr)
         switches->setVisible(shown);
-        for (QAction *action : switches->actions())
-            action->setEnabled(shown);
-    }
 }
 
 void WindowLock::RememberSelection()

@@ -1,39 +1,32 @@
 #include "app/WindowMenus.h"
 
+#include "resources/CommandRegistry.h"
 #include "views/CategoryTree.h"
 #include "views/ContextMenus.h"
 #include "views/ValueList.h"
 #include "views/Workspace.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalBlocker>
 #include <QToolBar>
-#include <QToolButton>
 
-WindowMenus::WindowMenus(QMainWindow *window, Workspace &views, MenuBarParts parts)
+WindowMenus::WindowMenus(QMainWindow *window, Workspace &views, CommandRegistry &commands,
+                         std::function<void(QMenu *)> fillRecent)
     : QObject(window)
     , m_window(window)
     , m_views(views)
-    , m_parts(std::move(parts))
+    , m_commands(commands)
+    , m_fillRecent(std::move(fillRecent))
 {
     m_window->menuBar()->setObjectName(QStringLiteral("menuBar"));
-    m_parts.ownAction = [this](CommandId command) {
-        return Switch(command);
-    };
     CreateSwitches();
+    CreateRecentMenu();
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { FollowFocus(now); });
-    for (QMenu *menu : {views.rootMenu, views.categoryMenu, views.cardMenu, views.valueMenu}) {
-        if (!menu)
-            continue;
-        // A command may change what the others allow (a copy makes Paste possible).
-        for (QAction *action : menu->actions())
-            connect(action, &QAction::triggered, this, &WindowMenus::RefreshEditMenu,
-                    Qt::QueuedConnection);
-    }
 }
 
 void WindowMenus::CreateSwitches()
@@ -46,34 +39,37 @@ void WindowMenus::CreateSwitches()
     // A right click on the bar would otherwise offer to hide it.
     m_switchBar->setContextMenuPolicy(Qt::PreventContextMenu);
     m_window->addToolBar(Qt::TopToolBarArea, m_switchBar);
-    for (const ToolButton &tool : ToolButtonsOf(MenuBarKind::SafeOpen)) {
-        auto *action = new QAction(ToolbarIcon(tool.picture), *tool.tip, m_window);
-        const CommandId command = tool.command;
-        action->setObjectName(QStringLiteral("action%1").arg(static_cast<int>(command)));
-        action->setData(static_cast<int>(command));
-        action->setCheckable(tool.checkable);
-        action->setShortcuts(ShortcutsOf(command));
-        action->setShortcutContext(Qt::WindowShortcut);
-        action->setToolTip(*tool.tip);
-        connect(action, &QAction::toggled, this,
-                [this, command](bool on) { emit SwitchToggled(command, on); });
+    for (CommandId command : ToolButtonsOf(MenuBarKind::SafeOpen)) {
+        QAction *action = m_commands.Action(command);
+        // The window carries the switches, so their keys work whatever menus are shown.
         m_window->addAction(action);
         m_switchBar->addAction(action);
         // Tab reaches the buttons after the views; Space toggles them.
         if (QWidget *button = m_switchBar->widgetForAction(action))
             button->setFocusPolicy(Qt::TabFocus);
-        m_switches.append(action);
     }
     m_switchBar->setVisible(false);
 }
 
+// The submenu of the last safes opened, filled afresh each time it opens; one for the
+// window's life, shown by the "Open Recent" row of either File menu.
+void WindowMenus::CreateRecentMenu()
+{
+    auto *recent = new QMenu(m_window->menuBar());
+    recent->setObjectName(QStringLiteral("recentMenu"));
+    m_commands.Action(CommandId::OpenRecent)->setMenu(recent);
+    if (!m_fillRecent)
+        return;
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] { m_fillRecent(recent); });
+    m_fillRecent(recent);
+}
+
 QAction *WindowMenus::Switch(CommandId command) const
 {
-    for (QAction *action : m_switches) {
-        if (action->data().toInt() == static_cast<int>(command))
-            return action;
-    }
-    return nullptr;
+    const CommandRow *row = RowOf(command);
+    if (!row || row->checkable != Checkable::Yes)
+        return nullptr;
+    return m_commands.Action(command);
 }
 
 void WindowMenus::Show(MenuBarKind kind)
@@ -81,27 +77,24 @@ void WindowMenus::Show(MenuBarKind kind)
     m_kind = kind;
     m_viewActions.clear();
     m_shownViewMenu = nullptr;
-    FillMenuBar(m_window->menuBar(), kind, m_parts);
+    if (m_fillRecent)
+        m_fillRecent(m_commands.Action(CommandId::OpenRecent)->menu());
+    FillMenuBar(m_window->menuBar(), kind, m_commands);
     m_editMenu = m_window->menuBar()->findChild<QMenu *>(QStringLiteral("editMenu"),
                                                          Qt::FindDirectChildrenOnly);
     m_viewSeparator = nullptr;
     if (m_editMenu) {
         connect(m_editMenu, &QMenu::aboutToShow, this, &WindowMenus::RefreshEditMenu);
         // The view's commands go between Paste and Find, behind a separator of their own.
-        QAction *find = nullptr;
-        for (QAction *action : m_editMenu->actions()) {
-            if (action->data().toInt() == static_cast<int>(CommandId::Find))
-                find = action;
-        }
-        m_viewSeparator = m_editMenu->insertSeparator(find);
+        m_viewSeparator = m_editMenu->insertSeparator(m_commands.Action(CommandId::Find));
     }
     const bool safeOpen = kind == MenuBarKind::SafeOpen;
-    for (QAction *action : m_switches) {
-        action->setEnabled(safeOpen);
-        if (safeOpen) {
-            const QSignalBlocker blocker(action);
-            action->setChecked(false);
-        }
+    for (CommandId command : ToolButtonsOf(MenuBarKind::SafeOpen)) {
+        if (!safeOpen)
+            continue;
+        QAction *action = m_commands.Action(command);
+        const QSignalBlocker blocker(action);
+        action->setChecked(false);
     }
     m_switchBar->setVisible(safeOpen);
     RefreshEditMenu();
@@ -126,14 +119,11 @@ QMenu *WindowMenus::CurrentViewMenu() const
 
 void WindowMenus::RefreshEditMenu()
 {
-    if (!m_editMenu)
-        return;
-    QMenu *viewMenu = CurrentViewMenu();
-    if (viewMenu && viewMenu == m_views.valueMenu)
-        UpdateValueMenu(m_views);
-    else if (viewMenu)
-        UpdateTreeMenu(m_views, viewMenu);
-    if (viewMenu == m_shownViewMenu)
+    QMenu *viewMenu = m_editMenu ? CurrentViewMenu() : nullptr;
+    if (viewMenu)
+        ApplyMenuKeys(m_views, viewMenu);
+    m_commands.RefreshEnabled();
+    if (!m_editMenu || viewMenu == m_shownViewMenu)
         return;
     for (QAction *action : m_viewActions)
         m_editMenu->removeAction(action);

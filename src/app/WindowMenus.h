@@ -5,20 +5,27 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
+class CommandRegistry;
+class QAction;
 class QMainWindow;
+class QMenu;
 class QToolBar;
 struct Workspace;
 
-// The menu bar at the top of the main window and the toolbar of switches under it. Each
-// switch is one checkable action, shared by its "View" menu item, its toolbar button and
-// its key, so all three always show the switch's state; the switch's command follows the
-// action's toggled signal, whichever way it was toggled. The "Edit" menu holds the
-// current view's context commands, the very actions of its context menu.
+// The menu bar at the top of the main window and the toolbar of switches under it, both
+// showing the window's command actions. Each switch is one checkable action, shared by its
+// "View" menu item, its toolbar button and its key, so all three always show the switch's
+// state. The "Edit" menu holds the current view's context commands, the very actions of
+// its context menu.
 class WindowMenus : public QObject
 {
     Q_OBJECT
 public:
-    WindowMenus(QMainWindow *window, Workspace &views, MenuBarParts parts);
+    // `fillRecent` fills the "Open Recent" submenu each time it opens.
+    WindowMenus(QMainWindow *window, Workspace &views, CommandRegistry &commands,
+                std::function<void(QMenu *)> fillRecent);
 
     // Fills the menu bar for the kind. For an open safe the switches go off (without their
     // commands) and their toolbar shows; without one it hides.
@@ -28,23 +35,21 @@ public:
     // Passwords), else null.
     QAction *Switch(CommandId command) const;
     QToolBar *SwitchBar() const { return m_switchBar; }
-    // Puts the current view's commands above Find in the Edit menu and grays them as its
-    // context menu would be now; their keys work while they are enabled.
+    // Puts the current view's commands above Find in the Edit menu and asks every command
+    // whether it is enabled now; the view's keys work while its commands are there.
     void RefreshEditMenu();
-
-Q_SIGNALS:
-    void SwitchToggled(CommandId command, bool on);
 
 private:
     void CreateSwitches();
+    void CreateRecentMenu();
     void FollowFocus(QWidget *now);
     QMenu *CurrentViewMenu() const;
 
     QMainWindow *m_window;
     Workspace &m_views;
-    MenuBarParts m_parts;
+    CommandRegistry &m_commands;
+    std::function<void(QMenu *)> m_fillRecent;
     MenuBarKind m_kind = MenuBarKind::NoSafe;
-    QList<QAction *> m_switches;
     QToolBar *m_switchBar = nullptr;
     QPointer<QMenu> m_editMenu;
     QAction *m_viewSeparator = nullptr;

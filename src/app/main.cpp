@@ -2,8 +2,10 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/MenuKeyStyle.h"
+#include "app/RuntimeFolder.h"
 #include "app/SingleInstance.h"
 #include "dialogs/MessageBox.h"
+#include "dialogs/PasswordFieldAccessibility.h"
 #include "resources/Icons.h"
 #include "resources/Texts.h"
 #include "security/SecretMemory.h"
@@ -77,6 +79,8 @@ int Run(int &argc, char **argv, const StartRequest &request)
     QApplication::setDesktopFileName(QStringLiteral("coffrel"));
     QApplication::setWindowIcon(ProgramIcon());
     QApplication::setStyle(new MenuKeyStyle);
+    // Before the first password field exists: none of its text may reach the bus.
+    PasswordFieldAccessibility::Install();
 
     // The record outlives the window: the window's destruction writes the settings and
     // releases the safe through it.
@@ -125,6 +129,8 @@ int main(int argc, char *argv[])
 {
     // Before any safe is opened: a core dump of this process would hold its password.
     static_cast<void>(KeepSecretsInProcess());
+    // Before Qt looks for the runtime folder, so it neither warns nor makes one in /tmp.
+    static_cast<void>(RuntimeFolder::Prepare());
     StartRequest request;
     if (const std::optional<int> exitCode = HandOver(argc, argv, request))
         return *exitCode;

@@ -123,13 +123,17 @@ std::vector<CommandDefinition> FindCommands()
                         "clipboard, marked as a secret so that clipboard managers leave it out "
                         "of their history, and waits. After S seconds (default 30) it clears "
                         "the clipboard if it still holds the value, and ends. On a terminal it "
-                        "counts the seconds down. Needs a display (X11 or Wayland)."),
+                        "counts the seconds down. With --totp it copies the current code of "
+                        "the card's one-time password instead, and clears it when the code "
+                        "changes if that comes sooner. Needs a display (X11 or Wayland)."),
          {kSafe,
           kCardPath,
           {QStringLiteral("NAME"), QStringLiteral("The value's name."), QStringLiteral("[NAME]")}},
          2,
          {Valued(CliOption::kTimeout, QStringLiteral("Seconds until the clipboard is cleared."),
-                 QStringLiteral("S"))},
+                 QStringLiteral("S")),
+          Flag(CliOption::kTotp,
+               QStringLiteral("Copy the current code of the card's one-time password."))},
          RunClip},
     };
 }

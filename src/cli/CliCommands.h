@@ -34,6 +34,8 @@ inline const QString kTimeout = QStringLiteral("timeout");
 inline const QString kBase = QStringLiteral("base");
 inline const QString kOutput = QStringLiteral("output");
 inline const QString kFormat = QStringLiteral("format");
+inline const QString kAt = QStringLiteral("at");
+inline const QString kTotp = QStringLiteral("totp");
 } // namespace CliOption
 
 // What a command runs with: its own arguments after the command word, the parsed
@@ -51,6 +53,7 @@ CliStatus RunExport(const CommandContext &context);
 CliStatus RunExportCsv(const CommandContext &context);
 CliStatus RunImportCsv(const CommandContext &context, SafeFormat format);
 CliStatus RunImport(const CommandContext &context);
+CliStatus RunNew(const CommandContext &context);
 CliStatus RunPasswd(const CommandContext &context);
 CliStatus RunInfo(const CommandContext &context);
 CliStatus RunList(const CommandContext &context);
@@ -67,5 +70,6 @@ CliStatus RunRename(const CommandContext &context);
 CliStatus RunSetDescription(const CommandContext &context);
 CliStatus RunSearch(const CommandContext &context);
 CliStatus RunClip(const CommandContext &context);
+CliStatus RunTotp(const CommandContext &context);
 CliStatus RunDiff(const CommandContext &context);
 CliStatus RunMerge(const CommandContext &context);

@@ -18,6 +18,10 @@ inline const QString kValuePrompt = QStringLiteral("Value of %1:");
 inline const QString kPasswordForPrompt = QStringLiteral("Password for %1:");
 
 // Errors, each a sentence after "coffrel-cli: ".
+inline const QString kEmptyNewPassword
+    = QStringLiteral("warning: the new password is empty: anyone can open the safe");
+inline const QString kWeakNewPassword
+    = QStringLiteral("warning: the new password is %1: it could be guessed in %2");
 inline const QString kPasswordsDiffer = QStringLiteral("the passwords do not match");
 inline const QString kNoPasswordInput = QStringLiteral("no password on standard input");
 inline const QString kPasswordNotUtf8 = QStringLiteral("the password is not valid UTF-8");
@@ -116,6 +120,15 @@ inline const QString kClipCleared = QStringLiteral("The clipboard is cleared.");
 inline const QString kClipTaken
     = QStringLiteral("The clipboard holds something else now and is left as it is.");
 
+// Texts of totp and clip --totp.
+inline const QString kNoOneTimePassword
+    = QStringLiteral("%1 has no one-time password (no value named %2)");
+inline const QString kBadOneTimePassword
+    = QStringLiteral("the %2 value of %1 is no usable one-time password: %3");
+inline const QString kBadTime
+    = QStringLiteral("the time must be a whole number of seconds since 1970-01-01 UTC");
+inline const QString kNameAndTotp = QStringLiteral("give NAME or --totp, not both");
+
 // Errors of CSV import.
 inline const QString kCsvNotUtf8 = QStringLiteral("%1 is not valid UTF-8 text");
 inline const QString kCsvBadHeader
@@ -149,8 +162,11 @@ inline const QString kToolHelpTail = QStringLiteral(
     "  -v, --version  The version (given without a command).\n"
     "\nPaths name a category or card by its names from the top level down, joined by\n"
     "\"/\", as ls prints them: \"Web/Mail/Work\". In a name, \"/\" is written \"\\/\",\n"
-    "\"\\\" as \"\\\\\" and a line break as \"\\n\". A leading and a trailing \"/\" are\n"
-    "ignored; \"/\" alone is the top level. Of two items with the same name, the first.\n"
+    "\"\\\" as \"\\\\\", a line break as \"\\n\", a carriage return as \"\\r\", a tab as\n"
+    "\"\\t\" and other control, format and bidi characters by their number, \"\\u202E\".\n"
+    "Names and values are printed in the same way; --json, export and show --attribute\n"
+    "give them as they are. A leading and a trailing \"/\" are ignored; \"/\" alone is\n"
+    "the top level. Of two items with the same name, the first.\n"
     "\nEvery command reads both safe formats: the fixed (legacy) one, and the strong\n"
     "one that import and passwd write with --format strong (Argon2id and\n"
     "XChaCha20-Poly1305; programs that only know the older format cannot read it).\n"
@@ -162,7 +178,7 @@ inline const QString kToolHelpTail = QStringLiteral(
     "\nExit codes:\n"
     "  0  success\n"
     "  1  bad arguments, no such card, category or value, a refused overwrite,\n"
-    "     passwords that do not match\n"
+    "     passwords that do not match, no usable one-time password\n"
     "  2  the file cannot be opened or read\n"
     "  3  wrong password or damaged file\n"
     "  4  not a safe file, not a well-formed XML document, a safe too large or nested\n"

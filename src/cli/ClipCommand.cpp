@@ -3,6 +3,7 @@
 // loads Qt Widgets.
 #include "cli/ClipCommand.h"
 
+#include "cli/CardCode.h"
 #include "cli/CliCommands.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
@@ -18,6 +19,7 @@
 #include <QMimeData>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 #ifdef Q_OS_WIN
@@ -122,6 +124,33 @@ bool WaitWhileHeld(QClipboard *clipboard, const QString &text, int seconds, bool
     return HoldsText(clipboard, text);
 }
 
+// The text clip puts on the clipboard and the seconds it stays there.
+struct [[nodiscard]] ClipText
+{
+    CliStatus status;
+    QString text;
+    int seconds = 0;
+};
+
+ClipText ValueToClip(const NodeHandle &card, const QString &path, const QStringList &arguments,
+                     int seconds)
+{
+    const QString name = arguments.size() > 2 ? arguments.at(2) : Schema::kPasswordValue;
+    const NodeHandle value = FindCardValue(card, name);
+    if (value.IsNull())
+        return {CliStatus::Failure(ExitCode::Usage, CliTexts::kNoSuchValue.arg(path, name)), {}};
+    return {CliStatus::Success(), value.Text(), seconds};
+}
+
+// A code is of no use once it changed, so it goes then if that comes before the timeout.
+ClipText CodeToClip(const NodeHandle &card, const QString &path, int seconds)
+{
+    const CardCode code = CodeOfCard(card, path, CurrentUnixTime());
+    if (!code.status.Ok())
+        return {code.status, {}};
+    return {CliStatus::Success(), code.code, std::min(seconds, code.secondsLeft)};
+}
+
 } // namespace
 
 bool NeedsClipboard(const QStringList &arguments)
@@ -137,8 +166,9 @@ CliStatus RunClip(const CommandContext &context)
     const TimeoutChoice timeout = ChosenTimeout(context.options);
     if (!timeout.status.Ok())
         return timeout.status;
-    const QString name
-        = context.arguments.size() > 2 ? context.arguments.at(2) : Schema::kPasswordValue;
+    const bool isCode = context.options.isSet(CliOption::kTotp);
+    if (isCode && context.arguments.size() > 2)
+        return CliStatus::Failure(ExitCode::Usage, CliTexts::kNameAndTotp);
     const LoadedSafe safe = LoadSafe(context.arguments.at(0), context.codePage,
                                      CliTexts::kPasswordPrompt, SafeUse::Read);
     if (!safe.status.Ok())
@@ -147,16 +177,17 @@ CliStatus RunClip(const CommandContext &context)
     const ItemTarget card = FindItem(safe.document, path, ItemKind::Card);
     if (!card.status.Ok())
         return card.status;
-    const NodeHandle value = FindCardValue(card.node, name);
-    if (value.IsNull())
-        return CliStatus::Failure(ExitCode::Usage, CliTexts::kNoSuchValue.arg(path, name));
+    const ClipText clip = isCode ? CodeToClip(card.node, path, timeout.seconds)
+                                 : ValueToClip(card.node, path, context.arguments, timeout.seconds);
+    if (!clip.status.Ok())
+        return clip.status;
     QClipboard *clipboard = QGuiApplication::clipboard();
-    const QString text = value.Text();
+    const QString &text = clip.text;
     PutOnClipboard(clipboard, text);
     if (!HoldsText(clipboard, text))
         return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kClipboardRefused);
     const bool countdown = !context.quiet && StandardErrorIsTerminal();
-    if (!WaitWhileHeld(clipboard, text, timeout.seconds, countdown)) {
+    if (!WaitWhileHeld(clipboard, text, clip.seconds, countdown)) {
         Remark(context, CliTexts::kClipTaken);
         return CliStatus::Success();
     }

@@ -5,6 +5,7 @@
 #include "cli/PasswordPrompt.h"
 #include "cli/SafeAccess.h"
 #include "cli/SafeWriter.h"
+#include "document/PathName.h"
 #include "resources/Texts.h"
 #include "session/Settings.h"
 
@@ -21,7 +22,8 @@ const QString kVersionOption = QStringLiteral("version");
 
 void PrintError(const QString &message)
 {
-    std::fputs((CliTexts::kErrorPrefix + message + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    const QString line = CliTexts::kErrorPrefix + VisibleLines(message) + QLatin1Char('\n');
+    std::fputs(line.toUtf8().constData(), stderr);
 }
 
 int Finish(const CliStatus &status)

@@ -4,6 +4,7 @@
 #include "cli/SafeAccess.h"
 #include "cli/TreePath.h"
 #include "document/DocumentAccess.h"
+#include "document/PathName.h"
 
 #include <QStringList>
 
@@ -58,12 +59,12 @@ CliStatus Inform(const CommandContext &context, const QString &line)
 {
     if (context.quiet)
         return CliStatus::Success();
-    return WriteOutput(line + QLatin1Char('\n'));
+    return WriteOutput(VisibleLines(line) + QLatin1Char('\n'));
 }
 
 void Remark(const CommandContext &context, const QString &line)
 {
     if (context.quiet)
         return;
-    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    std::fputs((VisibleLines(line) + QLatin1Char('\n')).toUtf8().constData(), stderr);
 }

@@ -19,6 +19,16 @@ QCommandLineOption FormatOption(const QString &byDefault)
 std::vector<CommandDefinition> SafeCommands()
 {
     return {
+        {QStringLiteral("new"),
+         QStringLiteral("Make a new, empty safe."),
+         QStringLiteral("Writes a new safe holding no categories and no cards. Its password is "
+                        "asked twice on a terminal, or read as one line from standard input. "
+                        "An existing SAFE is replaced only with --force."),
+         {{QStringLiteral("SAFE"), QStringLiteral("The safe file to write."), {}}},
+         1,
+         {Flag(CliOption::kForce, QStringLiteral("Replace SAFE when it exists.")),
+          FormatOption(QStringLiteral("legacy"))},
+         RunNew},
         {QStringLiteral("export"),
          QStringLiteral("Print the safe's XML text."),
          QStringLiteral("Prints the XML text stored in the safe to standard output as UTF-8, "
@@ -159,6 +169,20 @@ std::vector<CommandDefinition> PasswordCommands()
          1,
          {},
          RunRefresh},
+        {QStringLiteral("totp"),
+         QStringLiteral("Print the current code of a card's one-time password."),
+         QStringLiteral("Prints the code of the one-time password that the card at PATH keeps "
+                        "in its \"TOTP\" value, an otpauth://totp/ URI, as an authenticator "
+                        "app shows it now. With --at, the code at TIME (seconds since "
+                        "1970-01-01 UTC) instead; with --json, one JSON object that also "
+                        "holds the code's period and the seconds left until it changes."),
+         {kSafe, {QStringLiteral("PATH"), QStringLiteral("The card."), {}}},
+         2,
+         {Valued(CliOption::kAt,
+                 QStringLiteral("The moment of the code, in seconds since 1970-01-01 UTC."),
+                 QStringLiteral("TIME")),
+          Flag(CliOption::kJson, QStringLiteral("Print one JSON object."))},
+         RunTotp},
     };
 }
 

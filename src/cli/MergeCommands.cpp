@@ -4,6 +4,7 @@
 #include "cli/SafeAccess.h"
 #include "cli/TreePath.h"
 
+#include "document/PathName.h"
 #include "document/SafeDiff.h"
 #include "document/SafeMerge.h"
 #include "resources/Texts.h"
@@ -17,20 +18,11 @@ namespace {
 
 const QString kNoValue = QStringLiteral("(none)");
 
-// A value as one line: "\" as "\\", a line break as "\n".
-QString EscapedValue(const QString &value)
-{
-    QString escaped = value;
-    escaped.replace(u'\\', QStringLiteral("\\\\"));
-    escaped.replace(u'\n', QStringLiteral("\\n"));
-    return escaped;
-}
-
 QString ShownValue(const std::optional<QString> &value, bool showValues)
 {
     if (!value)
         return kNoValue;
-    return showValues ? EscapedValue(*value) : Texts::kHiddenValue;
+    return showValues ? VisibleText(*value) : Texts::kHiddenValue;
 }
 
 // The place of a difference: the item's path, or with what else of it the difference is
@@ -193,7 +185,7 @@ CliStatus RunMerge(const CommandContext &context)
     const CliStatus stored = StoreSafe(merged.document, output, ours.key, context.codePage);
     if (!stored.Ok())
         return stored;
-    const CliStatus written = WriteOutput(merged.report.Text() + QLatin1Char('\n'));
+    const CliStatus written = WriteOutput(VisibleLines(merged.report.Text()) + QLatin1Char('\n'));
     if (!written.Ok() || !merged.report.HasConflicts())
         return written;
     return CliStatus::Failure(

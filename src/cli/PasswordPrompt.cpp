@@ -1,6 +1,7 @@
 #include "cli/PasswordPrompt.h"
 
 #include "cli/CliTexts.h"
+#include "security/PasswordStrength.h"
 
 #include <QByteArray>
 #include <QStringDecoder>
@@ -187,14 +188,23 @@ PasswordReading ReadText(const TextInput &input, const QString &prompt,
     return DecodeLine(ReadInputLine(input.stream), missing);
 }
 
-} // namespace
-
-PasswordReading ReadPassword(const QString &prompt)
+// Tells a person, on standard error, that the new password is easily guessed; the
+// password is taken all the same, as a script may have its reasons.
+void WarnWhenWeak(const PasswordReading &reading)
 {
-    return ReadText(g_passwordInput, prompt);
+    if (!reading.status.Ok() || !g_promptsShown)
+        return;
+    const PasswordStrength strength = PasswordStrength::Estimate(reading.password);
+    if (!strength.IsWeak())
+        return;
+    const QString warning
+        = reading.password.isEmpty()
+              ? CliTexts::kEmptyNewPassword
+              : CliTexts::kWeakNewPassword.arg(strength.Word(), strength.GuessTime());
+    std::fputs((CliTexts::kErrorPrefix + warning + QLatin1Char('\n')).toUtf8().constData(), stderr);
 }
 
-PasswordReading ReadNewPassword(const QString &prompt)
+PasswordReading AskNewPassword(const QString &prompt)
 {
     if (!IsTerminal(g_passwordInput))
         return DecodeLine(ReadInputLine(g_passwordInput.stream));
@@ -207,6 +217,20 @@ PasswordReading ReadNewPassword(const QString &prompt)
     if (first.password != second.password)
         return {CliStatus::Failure(ExitCode::Usage, CliTexts::kPasswordsDiffer), {}};
     return first;
+}
+
+} // namespace
+
+PasswordReading ReadPassword(const QString &prompt)
+{
+    return ReadText(g_passwordInput, prompt);
+}
+
+PasswordReading ReadNewPassword(const QString &prompt)
+{
+    PasswordReading reading = AskNewPassword(prompt);
+    WarnWhenWeak(reading);
+    return reading;
 }
 
 CliStatus ReadPasswordsFromDescriptor(int descriptor)

@@ -6,6 +6,7 @@
 #include "cli/SafeAccess.h"
 #include "document/DocumentAccess.h"
 #include "document/DocumentLimits.h"
+#include "document/Schema.h"
 #include "security/SecretMemory.h"
 
 #include <QFileInfo>
@@ -74,6 +75,18 @@ FormatChoice ChosenFormat(const QCommandLineParser &options, SafeFormat byDefaul
     return {CliStatus::Failure(ExitCode::Usage, CliTexts::kBadFormat.arg(name))};
 }
 
+// A new safe's file: refused when one is there, unless --force replaces a regular file.
+CliStatus CheckNewSafePath(const CommandContext &context, const QString &safePath)
+{
+    const QFileInfo target(safePath);
+    if (target.exists() && !context.options.isSet(CliOption::kForce))
+        return CliStatus::Failure(ExitCode::Usage, CliTexts::kExists.arg(safePath));
+    // A pipe, a device or a folder in the safe's place is not something to replace.
+    if (target.exists() && !target.isFile())
+        return CliStatus::Failure(ExitCode::Usage, CliTexts::kNotRegularFile.arg(safePath));
+    return CliStatus::Success();
+}
+
 XmlFileText ReadXmlFile(const QString &path)
 {
     const InputBytes input = ReadInputFile(path);
@@ -104,12 +117,8 @@ CliStatus RunImport(const CommandContext &context)
 {
     const QString &xmlPath = context.arguments.at(0);
     const QString &safePath = context.arguments.at(1);
-    const QFileInfo target(safePath);
-    if (target.exists() && !context.options.isSet(CliOption::kForce))
-        return CliStatus::Failure(ExitCode::Usage, CliTexts::kExists.arg(safePath));
-    // A pipe, a device or a folder in the safe's place is not something to replace.
-    if (target.exists() && !target.isFile())
-        return CliStatus::Failure(ExitCode::Usage, CliTexts::kNotRegularFile.arg(safePath));
+    if (const CliStatus writable = CheckNewSafePath(context, safePath); !writable.Ok())
+        return writable;
     const FormatChoice format = ChosenFormat(context.options, SafeFormat::Legacy);
     if (!format.status.Ok())
         return format.status;
@@ -127,6 +136,26 @@ CliStatus RunImport(const CommandContext &context)
                                   CliTexts::kNotWellFormedXml.arg(InputName(xmlPath)));
     if (ElementDepth(document.RootNode()) > kDeepestNesting)
         return CliStatus::Failure(ExitCode::NotSafe, TooDeepText(InputName(xmlPath)));
+    const PasswordReading password = ReadNewPassword(CliTexts::kPasswordPrompt);
+    if (!password.status.Ok())
+        return password.status;
+    const NewSafeKey key = KeyForNewPassword(format.format, password.password);
+    if (!key.status.Ok())
+        return key.status;
+    return StoreSafe(document, safePath, key.key, context.codePage);
+}
+
+CliStatus RunNew(const CommandContext &context)
+{
+    const QString &safePath = context.arguments.at(0);
+    if (const CliStatus writable = CheckNewSafePath(context, safePath); !writable.Ok())
+        return writable;
+    const FormatChoice format = ChosenFormat(context.options, SafeFormat::Legacy);
+    if (!format.status.Ok())
+        return format.status;
+    SafeDocument document;
+    if (SafeDocument::Parse(Schema::kEmptySafeText, &document) != DomCode::Ok)
+        return OutOfMemory();
     const PasswordReading password = ReadNewPassword(CliTexts::kPasswordPrompt);
     if (!password.status.Ok())
         return password.status;

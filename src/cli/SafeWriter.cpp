@@ -3,6 +3,7 @@
 #include "cli/CliTexts.h"
 #include "cli/SafeAccess.h"
 #include "cli/SafeLock.h"
+#include "document/PathName.h"
 #include "document/SafeMerge.h"
 #include "storage/FileBytes.h"
 #include "storage/SafeFile.h"
@@ -52,7 +53,8 @@ void PrintNote(const QString &text)
 {
     if (!g_notesShown)
         return;
-    std::fputs((CliTexts::kErrorPrefix + text + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    const QString line = CliTexts::kErrorPrefix + VisibleLines(text) + QLatin1Char('\n');
+    std::fputs(line.toUtf8().constData(), stderr);
 }
 
 struct [[nodiscard]] MergedWrite

@@ -32,10 +32,12 @@ struct SearchHit
     QStringList valueNames;
 };
 
-// Passwords and their history are never searched, so a search cannot probe them.
+// Passwords, their history and one-time password secrets are never searched, so a search
+// cannot probe them.
 bool IsSecretValue(const QString &name)
 {
-    return name == Schema::kPasswordValue || name.startsWith(Schema::kOldPasswordPrefix);
+    return name == Schema::kPasswordValue || name.startsWith(Schema::kOldPasswordPrefix)
+           || name == Schema::kOneTimePasswordValue;
 }
 
 QStringList MatchingValues(const NodeHandle &node, const SearchRule &rule)

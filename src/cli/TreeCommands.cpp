@@ -7,6 +7,7 @@
 
 #include "document/CardTemplates.h"
 #include "document/DocumentAccess.h"
+#include "document/PathName.h"
 #include "document/Schema.h"
 #include "resources/Texts.h"
 #include "session/Settings.h"
@@ -49,8 +50,8 @@ QString AttributeOrEmpty(const NodeHandle &node, const QString &attribute)
 
 QString ValueLine(const QString &name, const QString &value, bool showValues)
 {
-    return name + QStringLiteral(": ") + (showValues ? value : Texts::kHiddenValue)
-           + QLatin1Char('\n');
+    return VisibleText(name) + QStringLiteral(": ")
+           + (showValues ? VisibleText(value) : Texts::kHiddenValue) + QLatin1Char('\n');
 }
 
 // The rows the value list shows for a node: a card's values in document order, or a

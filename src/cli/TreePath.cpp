@@ -2,16 +2,36 @@
 
 #include "document/DocumentAccess.h"
 
+#include <algorithm>
+
 namespace {
 
 const QChar kSeparator = u'/';
 const QChar kEscape = u'\\';
 
-// The character an escape sequence stands for: "\n" is a line break, any other escaped
-// character stands for itself.
-QChar Unescaped(QChar escaped)
+// The text an escape sequence at `index` (just after its backslash) stands for, as
+// EscapeName writes them: "\n", "\r", "\t", "\u" with four hexadecimal digits and "\U"
+// with eight; any other escaped character stands for itself. Moves `index` past it.
+QString Unescaped(const QString &path, qsizetype &index)
 {
-    return escaped == u'n' ? QChar(u'\n') : escaped;
+    const QChar escaped = path.at(index++);
+    if (escaped == u'n')
+        return QStringLiteral("\n");
+    if (escaped == u'r')
+        return QStringLiteral("\r");
+    if (escaped == u't')
+        return QStringLiteral("\t");
+    const qsizetype digits = escaped == u'u' ? 4 : escaped == u'U' ? 8 : 0;
+    const QString number = path.mid(index, digits);
+    const bool isNumber = digits > 0 && number.size() == digits
+                          && std::all_of(number.begin(), number.end(), [](QChar digit) {
+                                 return QStringView(u"0123456789abcdefABCDEF").contains(digit);
+                             });
+    const char32_t character = isNumber ? number.toUInt(nullptr, 16) : 0;
+    if (!isNumber || character > 0x10FFFF)
+        return escaped;
+    index += digits;
+    return QString::fromUcs4(&character, 1);
 }
 
 // Walks with a stack of levels rather than recursion: a hand-made safe may nest categories
@@ -55,25 +75,20 @@ QStringList SplitPath(const QString &path)
     if (path.isEmpty())
         return names;
     QString name;
-    bool escaping = false;
     bool endedWithSeparator = false;
-    for (QChar character : path) {
+    for (qsizetype index = 0; index < path.size();) {
+        const QChar character = path.at(index++);
         endedWithSeparator = false;
-        if (escaping) {
-            name.append(Unescaped(character));
-            escaping = false;
-        } else if (character == kEscape) {
-            escaping = true;
+        if (character == kEscape && index < path.size()) {
+            name += Unescaped(path, index);
         } else if (character == kSeparator) {
             names.append(name);
             name.clear();
             endedWithSeparator = true;
         } else {
-            name.append(character);
+            name.append(character); // a lone backslash at the end stands for itself
         }
     }
-    if (escaping)
-        name.append(kEscape); // a lone backslash at the end stands for itself
     if (!endedWithSeparator)
         names.append(name);
     if (path.front() == kSeparator && !names.isEmpty())

@@ -1,33 +1,28 @@
 #include "dialogs/DialogMenuBar.h"
 
+#include "resources/CommandRegistry.h"
 #include "resources/Texts.h"
+
+#include <QWidget>
 
 namespace {
 
-const PopupRow kEditWithPasswordRows[] = {
-    {&Texts::kCopyItem, CommandId::DialogCopy},
-    {&Texts::kPasteItem, CommandId::DialogPaste},
-    {&Texts::kPastePasswordItem, CommandId::DialogPastePassword},
-    kPopupSeparator,
-    {&Texts::kOptionsItem, CommandId::DialogOptions},
-};
-const PopupRow kEditRows[] = {
-    {&Texts::kCopyItem, CommandId::DialogCopy},
-    {&Texts::kPasteItem, CommandId::DialogPaste},
-};
+constexpr CommandId kSeparator = CommandId::None;
 
-const ToolButton kCopyButton{ToolbarPicture::Copy, CommandId::DialogCopy, &Texts::kCopyItem, false};
-const ToolButton kPasteButton{ToolbarPicture::Paste, CommandId::DialogPaste, &Texts::kPasteItem,
-                              false};
-const ToolButton kPastePasswordButton{ToolbarPicture::PastePassword, CommandId::DialogPastePassword,
-                                      &Texts::kPastePasswordItem, false};
+const CommandId kEditWithPasswordRows[] = {
+    CommandId::DialogCopy,    CommandId::DialogPaste, CommandId::DialogPastePassword, kSeparator,
+    CommandId::DialogOptions,
+};
+const CommandId kEditRows[] = {CommandId::DialogCopy, CommandId::DialogPaste};
+
+const CommandId kEditWithPasswordButtons[]
+    = {CommandId::DialogCopy, CommandId::DialogPaste, CommandId::DialogPastePassword};
+const CommandId kEditButtons[] = {CommandId::DialogCopy, CommandId::DialogPaste};
 
 const DropDown kEditWithPasswordDropDowns[] = {
     {&Texts::kEditMenu, "edit", kEditWithPasswordRows},
 };
-const ToolButton kEditWithPasswordButtons[] = {kCopyButton, kPasteButton, kPastePasswordButton};
 const DropDown kEditDropDowns[] = {{&Texts::kEditMenu, "edit", kEditRows}};
-const ToolButton kEditButtons[] = {kCopyButton, kPasteButton};
 
 BarLayout LayoutOf(DialogBarKind kind)
 {
@@ -44,5 +39,14 @@ BarLayout LayoutOf(DialogBarKind kind)
 
 QToolBar *CreateDialogMenuBar(QWidget *owner, DialogBarKind kind, const CommandDispatch &dispatch)
 {
-    return BuildMenuBar(owner, LayoutOf(kind), nullptr, dispatch);
+    if (!owner)
+        return nullptr;
+    const BarLayout layout = LayoutOf(kind);
+    // The dialog's own commands, made once for its life.
+    auto *commands = new CommandRegistry(owner, CommandsOf(layout));
+    QObject::connect(commands, &CommandRegistry::Triggered, owner, [dispatch](CommandId command) {
+        if (dispatch)
+            dispatch(command);
+    });
+    return BuildMenuBar(owner, layout, *commands);
 }

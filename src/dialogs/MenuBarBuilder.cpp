@@ -1,5 +1,9 @@
 #include "dialogs/MenuBarBuilder.h"
 
+#include "dialogs/MenuAccessibility.h"
+#include "resources/CommandRegistry.h"
+
+#include <QAction>
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
@@ -7,40 +11,26 @@
 
 namespace {
 
-QAction *MakeAction(QObject *parent, const QString &text, CommandId command,
-                    const CommandDispatch &dispatch)
-{
-    auto *action = new QAction(text, parent);
-    action->setData(static_cast<int>(command));
-    action->setObjectName(QStringLiteral("action%1").arg(static_cast<int>(command)));
-    QObject::connect(action, &QAction::triggered, parent, [dispatch, command] {
-        if (dispatch)
-            dispatch(command);
-    });
-    return action;
-}
-
-void AddDropDown(QToolBar *bar, QWidget *owner, const DropDown &dropDown, ShortcutLookup shortcuts,
-                 const CommandDispatch &dispatch)
+void AddDropDown(QToolBar *bar, QWidget *owner, const DropDown &dropDown,
+                 const CommandRegistry &commands)
 {
     const QString name = QString::fromLatin1(dropDown.name);
     auto *menu = new QMenu(bar);
     menu->setObjectName(name + QStringLiteral("Menu"));
-    for (const PopupRow &row : dropDown.rows) {
-        if (!row.text) {
+    FollowSharedActions(menu);
+    for (CommandId command : dropDown.rows) {
+        QAction *action = commands.Action(command);
+        if (!action) {
             menu->addSeparator();
             continue;
         }
-        QAction *action = MakeAction(menu, *row.text, row.command, dispatch);
+        // The rows show their texts; the pictures belong to the buttons.
+        action->setIconVisibleInMenu(false);
         menu->addAction(action);
-        const QKeySequence shortcut = shortcuts ? shortcuts(row.command) : QKeySequence();
-        if (shortcut.isEmpty())
-            continue;
-        // The popup is not on screen while the key is pressed (and the Edit button is never
-        // shown), so the owner window carries the action for its shortcut to fire.
-        action->setShortcut(shortcut);
-        action->setShortcutContext(Qt::WindowShortcut);
-        owner->addAction(action);
+        // The popup is not on screen while the key is pressed (and a hidden button is never
+        // shown), so the owner window carries the action for its keys to work.
+        if (!action->shortcuts().isEmpty())
+            owner->addAction(action);
     }
 
     auto *button = new QToolButton(bar);
@@ -54,20 +44,25 @@ void AddDropDown(QToolBar *bar, QWidget *owner, const DropDown &dropDown, Shortc
     place->setVisible(!dropDown.hidden);
 }
 
-void AddToolButton(QToolBar *bar, const ToolButton &tool, const CommandDispatch &dispatch)
-{
-    QAction *action = MakeAction(bar, *tool.tip, tool.command, dispatch);
-    action->setIcon(ToolbarIcon(tool.picture));
-    action->setToolTip(*tool.tip);
-    action->setCheckable(tool.checkable);
-    action->setChecked(false);
-    bar->addAction(action);
-}
-
 } // namespace
 
-QToolBar *BuildMenuBar(QWidget *owner, const BarLayout &layout, ShortcutLookup shortcuts,
-                       const CommandDispatch &dispatch)
+QList<CommandId> CommandsOf(const BarLayout &layout)
+{
+    QList<CommandId> commands;
+    auto add = [&commands](CommandId command) {
+        if (command != CommandId::None && !commands.contains(command))
+            commands.append(command);
+    };
+    for (const DropDown &dropDown : layout.dropDowns) {
+        for (CommandId command : dropDown.rows)
+            add(command);
+    }
+    for (CommandId command : layout.toolButtons)
+        add(command);
+    return commands;
+}
+
+QToolBar *BuildMenuBar(QWidget *owner, const BarLayout &layout, const CommandRegistry &commands)
 {
     if (!owner || layout.dropDowns.empty())
         return nullptr;
@@ -80,9 +75,11 @@ QToolBar *BuildMenuBar(QWidget *owner, const BarLayout &layout, ShortcutLookup s
     bar->setContextMenuPolicy(Qt::PreventContextMenu);
 
     for (const DropDown &dropDown : layout.dropDowns)
-        AddDropDown(bar, owner, dropDown, shortcuts, dispatch);
-    for (const ToolButton &tool : layout.toolButtons)
-        AddToolButton(bar, tool, dispatch);
+        AddDropDown(bar, owner, dropDown, commands);
+    for (CommandId command : layout.toolButtons) {
+        if (QAction *action = commands.Action(command))
+            bar->addAction(action);
+    }
 
     if (auto *window = qobject_cast<QMainWindow *>(owner))
         window->addToolBar(Qt::BottomToolBarArea, bar);

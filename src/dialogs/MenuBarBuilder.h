@@ -1,59 +1,42 @@
 #pragma once
 
 #include "resources/CommandIds.h"
-#include "resources/Icons.h"
 
-#include <QKeySequence>
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <span>
 
+class CommandRegistry;
 class QToolBar;
 class QWidget;
 
 // Runs the command of a chosen menu row or toolbar button.
 using CommandDispatch = std::function<void(CommandId)>;
-// The key of a command on a bar; an empty sequence for none.
-using ShortcutLookup = QKeySequence (*)(CommandId);
 
-// One popup row; a null text is a separator.
-struct PopupRow
-{
-    const QString *text;
-    CommandId command;
-};
-
-inline constexpr PopupRow kPopupSeparator{nullptr, CommandId::None};
-
-// A drop-down button of the bar and the popup it opens.
+// A drop-down button of a bar and the popup it opens: its rows are commands, a
+// CommandId::None row a separator.
 struct DropDown
 {
     const QString *caption;
     const char *name;
-    std::span<const PopupRow> rows;
+    std::span<const CommandId> rows;
     bool hidden = false;
-};
-
-// A picture button after the drop-down buttons.
-struct ToolButton
-{
-    ToolbarPicture picture;
-    CommandId command;
-    const QString *tip;
-    bool checkable;
 };
 
 struct BarLayout
 {
     std::span<const DropDown> dropDowns;
-    std::span<const ToolButton> toolButtons;
+    // The picture buttons after the drop-down buttons.
+    std::span<const CommandId> toolButtons;
 };
 
-// Builds a bottom menu bar of the layout as a child of `owner`: the drop-down buttons
-// followed by the toolbar buttons, check buttons unchecked. Every action carries its
-// command number (QAction::data) and a chosen one is handed to `dispatch`. With
-// `shortcuts`, popup rows get their keys, carried by the owner window. Gives null for a
-// layout without drop-downs.
-QToolBar *BuildMenuBar(QWidget *owner, const BarLayout &layout, ShortcutLookup shortcuts,
-                       const CommandDispatch &dispatch);
+// The commands a layout shows, each once.
+QList<CommandId> CommandsOf(const BarLayout &layout);
+
+// Builds a bottom menu bar of the layout as a child of `owner` from the actions of
+// `commands`: the drop-down buttons followed by the picture buttons, check buttons
+// unchecked. A row with keys is carried by the owner window too, so its keys work while
+// the popup is closed. Gives null for a layout without drop-downs.
+QToolBar *BuildMenuBar(QWidget *owner, const BarLayout &layout, const CommandRegistry &commands);

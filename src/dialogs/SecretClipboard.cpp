@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 const QString SecretClipboard::kHintFormat = QStringLiteral("x-kde-passwordManagerHint");
 const QByteArray SecretClipboard::kSecretHint = QByteArrayLiteral("secret");
 
@@ -30,6 +32,12 @@ SecretClipboard::SecretClipboard(QObject *parent)
 
 void SecretClipboard::Copy(const QString &text)
 {
+    Copy(text, m_lifetime);
+}
+
+void SecretClipboard::Copy(const QString &text, std::chrono::milliseconds longest)
+{
+    const std::chrono::milliseconds lifetime = std::min(m_lifetime, longest);
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return;
@@ -39,8 +47,8 @@ void SecretClipboard::Copy(const QString &text)
     clipboard->setMimeData(data);
     m_copied = text;
     m_holding = true;
-    m_timer->start(m_lifetime);
-    emit Copied(int(std::chrono::ceil<std::chrono::seconds>(m_lifetime).count()));
+    m_timer->start(lifetime);
+    emit Copied(int(std::chrono::ceil<std::chrono::seconds>(lifetime).count()));
 }
 
 bool SecretClipboard::HoldsCopiedText() const

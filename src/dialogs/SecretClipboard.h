@@ -20,6 +20,9 @@ public:
 
     // Puts the text on the clipboard and starts the clearing time.
     void Copy(const QString &text);
+    // The same for a text of use only for a while (a one-time password's code): it is
+    // cleared after the usual time or after `longest`, whichever comes first.
+    void Copy(const QString &text, std::chrono::milliseconds longest);
     // Clears the clipboard when it still holds the text copied last.
     void Clear();
     // True while the clipboard holds the text copied last.

@@ -162,7 +162,7 @@ void EditStep::NoteCreated(pugi::xml_node node)
 
 void EditStep::Swap(Change &change)
 {
-    std::visit([this](auto &held) { Swap(held); }, change);
+    std::visit([this](auto &held) { this->Swap(held); }, change);
 }
 
 void EditStep::Swap(Placement &placement)

@@ -192,12 +192,30 @@ QString TimeFormatWithSeconds(const QString &format)
 
 QString CurrentDateTimeText()
 {
+    return DateTimeText(QDateTime::currentDateTime());
+}
+
+QString DateTimeText(const QDateTime &when)
+{
     const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString date = locale.toString(now.date(), QLocale::ShortFormat);
+    const QDateTime local = when.toLocalTime();
+    const QString date = locale.toString(local.date(), QLocale::ShortFormat);
     const QString time = locale.toString(
-        now.time(), TimeFormatWithSeconds(locale.timeFormat(QLocale::ShortFormat)));
+        local.time(), TimeFormatWithSeconds(locale.timeFormat(QLocale::ShortFormat)));
     return QStringLiteral("%1, %2").arg(date, time);
+}
+
+QDateTime ParseDateTimeText(const QString &text)
+{
+    const QLocale locale = QLocale::system();
+    const QString format = locale.dateFormat(QLocale::ShortFormat) + QStringLiteral(", ")
+                           + TimeFormatWithSeconds(locale.timeFormat(QLocale::ShortFormat));
+    QDateTime when = locale.toDateTime(text, format);
+    // A short date with a two-digit year reads as the 1900s; history is never that old.
+    constexpr int kEarliestYear = 1970;
+    if (when.isValid() && when.date().year() < kEarliestYear)
+        when = when.addYears(100);
+    return when;
 }
 
 QString RefreshReportText(const RefreshCounts &counts)

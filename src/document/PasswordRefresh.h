@@ -3,6 +3,7 @@
 #include "document/NodeHandle.h"
 #include "generator/PasswordGenerator.h"
 
+#include <QDateTime>
 #include <QString>
 
 enum class RefreshRule { AnyCard, OnlyAutoChange };
@@ -36,6 +37,10 @@ RefreshCounts RefreshPasswordsBelow(const NodeHandle &node, const PasswordSource
                                     const QString &dateTimeText);
 // The local short date and the local time with seconds, joined by ", ".
 QString CurrentDateTimeText();
+// The same text for another moment, shown in local time.
+QString DateTimeText(const QDateTime &when);
+// The local moment a text of DateTimeText names; invalid when it names none.
+QDateTime ParseDateTimeText(const QString &text);
 // A time format with seconds and without a time zone, made from a locale's time format.
 QString TimeFormatWithSeconds(const QString &format);
 

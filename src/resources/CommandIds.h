@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// Command numbers of the menu bars, toolbars and context menus.
+// The commands of the menu bars, toolbars and context menus. Each has a row in the command
+// table (resources/CommandTable.h); the number is what its action carries as data.
 enum class CommandId : int {
     None = 0,
 
@@ -59,11 +60,7 @@ enum class CommandId : int {
     CutCategory = 1018,
     CutCard = 1019,
     CutValues = 1020,
-};
-
-// A menu row: text and command; an empty text and command None make a separator.
-struct MenuRow
-{
-    const char16_t *text;
-    CommandId command;
+    AddOneTimePassword = 1021,
+    CopyOneTimePassword = 1022,
+    ShowQrCode = 1023,
 };

@@ -166,6 +166,23 @@ inline const QString kDeleteItem = QStringLiteral("Delete");
 inline const QString kCopyTextItem = QStringLiteral("Copy Text");
 inline const QString kChangePasswordItem = QStringLiteral("Change Password");
 inline const QString kCutItem = QStringLiteral("Cut");
+inline const QString kAddOneTimePasswordItem = QStringLiteral("Add One-Time Password...");
+inline const QString kCopyOneTimePasswordItem = QStringLiteral("Copy One-Time Password");
+inline const QString kShowQrCodeItem = QStringLiteral("Show One-Time Password QR Code...");
+
+// One-time passwords: the value list's code, the dialogs and their messages.
+inline const QString kOneTimeCodeText = QStringLiteral("%1 (%2 s left)"); // code, seconds
+inline const QString kAddOneTimePasswordStep = QStringLiteral("Add One-Time Password");
+inline const QString kOneTimePasswordCaption = QStringLiteral("One-Time Password");
+inline const QString kOneTimeSecretLabel = QStringLiteral("otpauth:// URI or base32 secret:");
+inline const QString kOneTimeDigitsLabel = QStringLiteral("Digits (for a secret):");
+inline const QString kOneTimePeriodLabel = QStringLiteral("Period in seconds (for a secret):");
+inline const QString kBadOneTimePassword = QStringLiteral("This is no usable one-time password.");
+inline const QString kNoOneTimePassword = QStringLiteral("This card has no one-time password.");
+inline const QString kQrCodeCaption = QStringLiteral("One-Time Password QR Code");
+inline const QString kQrCodeHint = QStringLiteral(
+    "Scan the code with an authenticator app to move the one-time password of \"%1\" to a "
+    "phone. It holds the secret itself: show it to no one else.");
 
 // Edit menu: undo and redo name the step they would take ("Undo Delete").
 inline const QString kUndoItem = QStringLiteral("Undo");

@@ -241,6 +241,15 @@ void CategoryTree::MarkCut(const QList<NodeHandle> &nodes)
     }
 }
 
+void CategoryTree::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    // The tree view's own handling adds the accessible focus event, whatever has the focus.
+    if (hasFocus())
+        QTreeWidget::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
+}
+
 void CategoryTree::startDrag(Qt::DropActions supportedActions)
 {
     QTreeWidgetItem *item = currentItem();

@@ -1,13 +1,16 @@
 #include "views/ContextMenus.h"
 
+#include "dialogs/MenuAccessibility.h"
 #include "document/DocumentAccess.h"
-#include "resources/Texts.h"
+#include "document/Schema.h"
+#include "resources/CommandRegistry.h"
 #include "session/SafeSession.h"
 #include "session/Settings.h"
 #include "views/CategoryTree.h"
 #include "views/FindCommand.h"
 #include "views/HistoryCommands.h"
 #include "views/MoveCommands.h"
+#include "views/OneTimePasswordCommands.h"
 #include "views/PasswordCommands.h"
 #include "views/TreeCommands.h"
 #include "views/ValueCommands.h"
@@ -18,130 +21,69 @@
 
 namespace {
 
-// A row of a context menu; a null text makes a separator.
-struct ContextRow
-{
-    const QString *text;
-    CommandId command;
+constexpr CommandId kSeparator = CommandId::None;
+
+const CommandId kRootRows[] = {CommandId::AddCategory, CommandId::PasteIntoCategory};
+
+const CommandId kCategoryRows[] = {
+    CommandId::CutCategory,       CommandId::CopyCategory,
+    CommandId::PasteIntoCategory, kSeparator,
+    CommandId::AddCategory,       CommandId::AddCard,
+    CommandId::EditCategory,      CommandId::DeleteCategory,
 };
 
-const ContextRow kSeparator{nullptr, CommandId::None};
-
-const ContextRow kRootRows[] = {
-    {&Texts::kAddCategoryItem, CommandId::AddCategory},
-    {&Texts::kPasteItem, CommandId::PasteIntoCategory},
-};
-
-const ContextRow kCategoryRows[] = {
-    {&Texts::kCutItem, CommandId::CutCategory},
-    {&Texts::kCopyItem, CommandId::CopyCategory},
-    {&Texts::kPasteItem, CommandId::PasteIntoCategory},
+const CommandId kCardRows[] = {
+    CommandId::CutCard,
+    CommandId::CopyCard,
+    CommandId::PasteIntoCard,
     kSeparator,
-    {&Texts::kAddCategoryItem, CommandId::AddCategory},
-    {&Texts::kAddCardItem, CommandId::AddCard},
-    {&Texts::kEditItem, CommandId::EditCategory},
-    {&Texts::kDeleteItem, CommandId::DeleteCategory},
+    CommandId::AddValueToCard,
+    CommandId::EditCard,
+    CommandId::DeleteCard,
+    kSeparator,
+    CommandId::ChangeCardPassword,
+    kSeparator,
+    CommandId::CopyOneTimePassword,
+    CommandId::AddOneTimePassword,
+    CommandId::ShowQrCode,
 };
 
-const ContextRow kCardRows[] = {
-    {&Texts::kCutItem, CommandId::CutCard},
-    {&Texts::kCopyItem, CommandId::CopyCard},
-    {&Texts::kPasteItem, CommandId::PasteIntoCard},
+const CommandId kValueRows[] = {
+    CommandId::CutValues,
+    CommandId::CopyValues,
+    CommandId::CopyValueText,
+    CommandId::PasteValues,
     kSeparator,
-    {&Texts::kAddValueItem, CommandId::AddValueToCard},
-    {&Texts::kEditItem, CommandId::EditCard},
-    {&Texts::kDeleteItem, CommandId::DeleteCard},
+    CommandId::AddValue,
+    CommandId::EditValue,
+    CommandId::DeleteValues,
     kSeparator,
-    {&Texts::kChangePasswordItem, CommandId::ChangeCardPassword},
+    CommandId::CopyOneTimePassword,
 };
 
-const ContextRow kValueRows[] = {
-    {&Texts::kCutItem, CommandId::CutValues},
-    {&Texts::kCopyItem, CommandId::CopyValues},
-    {&Texts::kCopyTextItem, CommandId::CopyValueText},
-    {&Texts::kPasteItem, CommandId::PasteValues},
-    kSeparator,
-    {&Texts::kAddValueItem, CommandId::AddValue},
-    {&Texts::kEditItem, CommandId::EditValue},
-    {&Texts::kDeleteItem, CommandId::DeleteValues},
-};
-
-// The desktop keys of a command while its view is the current one. The root's only Add
-// takes Insert, which a category gives to Add Card.
-QList<QKeySequence> KeysOf(const QString &menuName, CommandId command)
-{
-    const QKeySequence edit(Qt::Key_F2);
-    const QKeySequence add(Qt::Key_Insert);
-    const QKeySequence addCategory(Qt::CTRL | Qt::SHIFT | Qt::Key_N);
-    switch (command) {
-    case CommandId::CutCategory:
-    case CommandId::CutCard:
-    case CommandId::CutValues:
-        return {QKeySequence::Cut};
-    case CommandId::CopyCategory:
-    case CommandId::CopyCard:
-    case CommandId::CopyValueText:
-        return {QKeySequence::Copy};
-    case CommandId::CopyValues:
-        return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)};
-    case CommandId::PasteIntoCategory:
-    case CommandId::PasteIntoCard:
-    case CommandId::PasteValues:
-        return {QKeySequence::Paste};
-    case CommandId::AddCategory:
-        if (menuName == QStringLiteral("rootMenu"))
-            return {add, addCategory};
-        return {addCategory};
-    case CommandId::AddCard:
-    case CommandId::AddValueToCard:
-    case CommandId::AddValue:
-        return {add};
-    case CommandId::EditCategory:
-    case CommandId::EditCard:
-    case CommandId::EditValue:
-        return {edit, QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};
-    case CommandId::DeleteCategory:
-    case CommandId::DeleteCard:
-    case CommandId::DeleteValues:
-        return {QKeySequence(QKeySequence::Delete)};
-    default:
-        return {};
-    }
-}
-
-template <std::size_t Count>
-QMenu *BuildMenu(Workspace &state, QWidget *owner, const QString &name,
-                 const ContextRow (&rows)[Count])
+QMenu *BuildMenu(const CommandRegistry &commands, QWidget *owner, const QString &name,
+                 std::span<const CommandId> rows)
 {
     auto *menu = new QMenu(owner);
     menu->setObjectName(name);
-    for (const ContextRow &row : rows) {
-        if (!row.text) {
+    FollowSharedActions(menu);
+    for (CommandId command : rows) {
+        if (QAction *action = commands.Action(command))
+            menu->addAction(action);
+        else
             menu->addSeparator();
-            continue;
-        }
-        QAction *action = menu->addAction(*row.text);
-        const CommandId command = row.command;
-        action->setData(static_cast<int>(command));
-        action->setObjectName(QStringLiteral("%1%2").arg(name).arg(static_cast<int>(command)));
-        // The keys work while the window's Edit menu holds the action, that is while its
-        // view is the current one.
-        action->setShortcuts(KeysOf(name, command));
-        action->setShortcutContext(Qt::WindowShortcut);
-        QObject::connect(action, &QAction::triggered, menu,
-                         [&state, command] { RunContextCommand(state, command); });
     }
     return menu;
-}
-
-CommandId CommandOf(const QAction *action)
-{
-    return static_cast<CommandId>(action->data().toInt());
 }
 
 bool CurrentIsCard(const Workspace &state)
 {
     return state.tree && IsCard(CategoryTree::NodeOf(state.tree->CurrentItem()));
+}
+
+bool CurrentIsRoot(const Workspace &state)
+{
+    return CategoryTree::NodeOf(state.tree ? state.tree->CurrentItem() : nullptr).IsNull();
 }
 
 // Where a paste on the tree's current item goes: Cards for the root.
@@ -151,16 +93,28 @@ NodeHandle PasteNode(const Workspace &state)
     return node.IsNull() ? CardsElement(state.session.Document()) : node;
 }
 
-// Every tree command needs editing; the pastes also need a fragment that fits the item,
-// and after a cut a place the cut nodes can move to.
-bool TreeRowEnabled(const Workspace &state, const QMenu *menu, CommandId command)
+// Whether the tree's current item is a card with a one-time password.
+bool CurrentHasOneTimePassword(const Workspace &state)
 {
+    return CurrentIsCard(state)
+           && !FindCardValue(CategoryTree::NodeOf(state.tree->CurrentItem()),
+                             Schema::kOneTimePasswordValue)
+                   .IsNull();
+}
+
+// Every tree command needs editing but the one-time password's copy and QR code, which
+// change nothing; the pastes also need a fragment that fits the item, and after a cut a
+// place the cut nodes can move to.
+bool TreeRowEnabled(const Workspace &state, CommandId command)
+{
+    if (command == CommandId::CopyOneTimePassword || command == CommandId::ShowQrCode)
+        return CurrentHasOneTimePassword(state);
     if (!state.editingEnabled)
         return false;
     switch (command) {
     case CommandId::PasteIntoCategory:
-        return state.copyBuffer.CanPaste(menu == state.rootMenu ? PasteTarget::RootItem
-                                                                : PasteTarget::Category,
+        return state.copyBuffer.CanPaste(CurrentIsRoot(state) ? PasteTarget::RootItem
+                                                              : PasteTarget::Category,
                                          state.editingEnabled)
                && !state.copyBuffer.RefusesTarget(PasteNode(state));
     case CommandId::PasteIntoCard:
@@ -197,32 +151,35 @@ bool ValueRowEnabled(const Workspace &state, CommandId command, bool card, int s
 
 void BuildContextMenus(Workspace &state, QWidget *owner)
 {
-    state.rootMenu = BuildMenu(state, owner, QStringLiteral("rootMenu"), kRootRows);
-    state.categoryMenu = BuildMenu(state, owner, QStringLiteral("categoryMenu"), kCategoryRows);
-    state.cardMenu = BuildMenu(state, owner, QStringLiteral("cardMenu"), kCardRows);
-    state.valueMenu = BuildMenu(state, owner, QStringLiteral("valueMenu"), kValueRows);
+    const CommandRegistry &commands = *state.commands;
+    state.rootMenu = BuildMenu(commands, owner, QStringLiteral("rootMenu"), kRootRows);
+    state.categoryMenu = BuildMenu(commands, owner, QStringLiteral("categoryMenu"), kCategoryRows);
+    state.cardMenu = BuildMenu(commands, owner, QStringLiteral("cardMenu"), kCardRows);
+    state.valueMenu = BuildMenu(commands, owner, QStringLiteral("valueMenu"), kValueRows);
 }
 
-void UpdateTreeMenu(Workspace &state, QMenu *menu)
+bool ViewCommandEnabled(const Workspace &state, CommandId command)
 {
-    if (!menu)
-        return;
-    for (QAction *action : menu->actions()) {
-        if (!action->isSeparator())
-            action->setEnabled(TreeRowEnabled(state, menu, CommandOf(action)));
-    }
+    const CommandRow *row = RowOf(command);
+    if (!row || !(row->places & kViewMenuPlaces))
+        return false;
+    if (!state.session.IsOpen() || state.session.IsLocked())
+        return false;
+    if (!(row->places & CommandPlace::ValueMenu) || command == CommandId::CopyOneTimePassword)
+        return TreeRowEnabled(state, command);
+    const int selected = state.list ? static_cast<int>(state.list->SelectedRows().size()) : 0;
+    return ValueRowEnabled(state, command, CurrentIsCard(state), selected);
 }
 
-void UpdateValueMenu(Workspace &state)
+void ApplyMenuKeys(Workspace &state, const QMenu *menu)
 {
-    if (!state.valueMenu || !state.list)
-        return;
-    const bool card = CurrentIsCard(state);
-    const int selected = static_cast<int>(state.list->SelectedRows().size());
-    for (QAction *action : state.valueMenu->actions()) {
-        if (!action->isSeparator())
-            action->setEnabled(ValueRowEnabled(state, CommandOf(action), card, selected));
-    }
+    QAction *addCategory = state.commands->Action(CommandId::AddCategory);
+    QList<QKeySequence> keys = RowOf(CommandId::AddCategory)->keys;
+    // The root's only Add takes Insert, which a category gives to Add Card.
+    if (menu == state.rootMenu)
+        keys.prepend(QKeySequence(Qt::Key_Insert));
+    if (addCategory->shortcuts() != keys)
+        addCategory->setShortcuts(keys);
 }
 
 QMenu *TreeMenuFor(Workspace &state)
@@ -241,7 +198,8 @@ void ShowTreeMenu(Workspace &state, const QPoint &globalPosition)
     QMenu *menu = TreeMenuFor(state);
     if (!menu)
         return;
-    UpdateTreeMenu(state, menu);
+    ApplyMenuKeys(state, menu);
+    state.commands->RefreshEnabled();
     // The chosen action runs its command itself, as it does from the Edit menu.
     menu->exec(globalPosition);
 }
@@ -250,7 +208,7 @@ void ShowValueMenu(Workspace &state, const QPoint &globalPosition)
 {
     if (!state.session.IsOpen() || !state.valueMenu)
         return;
-    UpdateValueMenu(state);
+    state.commands->RefreshEnabled();
     state.valueMenu->exec(globalPosition);
 }
 
@@ -330,6 +288,15 @@ void RunContextCommand(Workspace &state, CommandId command)
         break;
     case CommandId::ChangeAllPasswords:
         ChangeAllPasswordsCommand(state);
+        break;
+    case CommandId::CopyOneTimePassword:
+        CopyOneTimePasswordCommand(state);
+        break;
+    case CommandId::AddOneTimePassword:
+        AddOneTimePasswordCommand(state);
+        break;
+    case CommandId::ShowQrCode:
+        ShowQrCodeCommand(state);
         break;
     case CommandId::Find:
         FindCommand(state);

@@ -8,11 +8,14 @@ struct Workspace;
 class QMenu;
 class QWidget;
 
-// Builds the four context menus (root, category, card, value) in their fixed order.
+// Builds the four context menus (root, category, card, value) in their fixed order from
+// the actions of the workspace's commands.
 void BuildContextMenus(Workspace &state, QWidget *owner);
-// Grays or enables the rows of each menu by the current state.
-void UpdateTreeMenu(Workspace &state, QMenu *menu);
-void UpdateValueMenu(Workspace &state);
+// Whether a command of the tree's or the list's menus can run now; false for any other.
+[[nodiscard]] bool ViewCommandEnabled(const Workspace &state, CommandId command);
+// Gives the commands the keys they have in the menu: the root's Add Category also takes
+// Insert.
+void ApplyMenuKeys(Workspace &state, const QMenu *menu);
 // The menu for the tree's current item (root, category or card); null without a safe.
 QMenu *TreeMenuFor(Workspace &state);
 // Shows the tree's or the list's menu at the position and runs the chosen command.

@@ -41,7 +41,8 @@ bool IsNoteName(const QString &name)
 
 bool IsPasswordName(const QString &name)
 {
-    return name == Schema::kPasswordValue || name.startsWith(Schema::kOldPasswordPrefix);
+    return name == Schema::kPasswordValue || name.startsWith(Schema::kOldPasswordPrefix)
+           || name == Schema::kOneTimePasswordValue;
 }
 
 // A password stays masked in the dialog while the list hides values; a note gets lines.

@@ -3,6 +3,7 @@
 #include "document/DocumentAccess.h"
 #include "document/NodeList.h"
 #include "document/Schema.h"
+#include "onetime/OtpauthUri.h"
 #include "resources/Texts.h"
 #include "session/SafeSession.h"
 #include "session/Settings.h"
@@ -10,11 +11,13 @@
 #include "views/NodeDrag.h"
 #include "views/Workspace.h"
 
+#include <QDateTime>
 #include <QDrag>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -24,6 +27,7 @@ constexpr int kNameColumnWidth = 90;
 constexpr int kValueColumnWidth = 140;
 // The most of the list's width the Name column takes to show its longest name.
 constexpr int kNameColumnShare = 45;
+constexpr int kCodeTickMilliseconds = 1000;
 
 // A list row that keeps its own handle of the value it shows (none for a category's
 // "Description" row); deleting the row gives the handle back.
@@ -55,18 +59,55 @@ QString ToolTipOf(const QString &value, ValueDisplay display)
     return QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(value.toHtmlEscaped());
 }
 
-void ShowRow(QTreeWidgetItem *row, const QString &name, const QString &value, ValueDisplay display)
+// Marks the rows whose value column shows a code made at each tick.
+constexpr int kCodeRole = Qt::UserRole + 1;
+
+// The code of a one-time password and its seconds left; a text that is no usable
+// otpauth:// URI shows as it is.
+QString CodeText(const QString &value, qint64 now)
 {
-    row->setText(0, name);
-    row->setText(1, ShownText(value, display));
-    row->setToolTip(1, ToolTipOf(value, display));
+    const OtpauthParse parsed = ParseOtpauthUri(value);
+    if (!parsed.Ok())
+        return value;
+    return Texts::kOneTimeCodeText.arg(parsed.password.Code(now))
+        .arg(parsed.password.SecondsLeft(now));
 }
 
 } // namespace
 
+void ValueList::ShowRow(QTreeWidgetItem *row, const QString &name, const QString &value,
+                        ValueDisplay display)
+{
+    const bool isCode = name == Schema::kOneTimePasswordValue && display == ValueDisplay::Shown;
+    row->setText(0, name);
+    row->setText(1, isCode ? CodeText(value, Now()) : ShownText(value, display));
+    row->setToolTip(1, ToolTipOf(value, display));
+    row->setData(1, kCodeRole, isCode);
+    if (isCode && !m_codeTicks->isActive())
+        m_codeTicks->start();
+}
+
+void ValueList::RenewCodes()
+{
+    bool anyCode = false;
+    for (int row = 0; row < RowCount(); ++row) {
+        QTreeWidgetItem *item = topLevelItem(row);
+        if (!item->data(1, kCodeRole).toBool())
+            continue;
+        anyCode = true;
+        item->setText(1, CodeText(NodeOfRow(row).Text(), Now()));
+    }
+    if (!anyCode)
+        m_codeTicks->stop();
+}
+
 ValueList::ValueList(QWidget *parent)
     : QTreeWidget(parent)
+    , m_clock(&QDateTime::currentSecsSinceEpoch)
+    , m_codeTicks(new QTimer(this))
 {
+    m_codeTicks->setInterval(kCodeTickMilliseconds);
+    connect(m_codeTicks, &QTimer::timeout, this, &ValueList::RenewCodes);
     setObjectName(QStringLiteral("valueList"));
     setAccessibleName(Texts::kListAccessibleName);
     setColumnCount(2);
@@ -91,6 +132,7 @@ ValueList::ValueList(QWidget *parent)
 void ValueList::ClearValueList()
 {
     const QSignalBlocker blocker(this);
+    m_codeTicks->stop();
     clear();
 }
 
@@ -210,6 +252,15 @@ void ValueList::MarkCut(const QList<NodeHandle> &values)
             item->setForeground(column, isCut ? cut : usual);
         }
     }
+}
+
+void ValueList::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    // The tree view's own handling adds the accessible focus event, whatever has the focus.
+    if (hasFocus())
+        QTreeWidget::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
 }
 
 void ValueList::startDrag(Qt::DropActions supportedActions)

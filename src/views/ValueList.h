@@ -5,18 +5,29 @@
 #include <QList>
 #include <QTreeWidget>
 
+#include <functional>
+
+class QTimer;
+
 struct Workspace;
 
 enum class ValueDisplay { Hidden, Shown };
 
 // The lower view: one row per value of the current card (name, value), or the single
 // "Description" row of a category; values show as "*" while hidden. Each row holds its
-// value's node; a category's row holds none.
+// value's node; a category's row holds none. A one-time password's row shows its current
+// code and the seconds it has left while values are shown, renewed every second.
 class ValueList : public QTreeWidget
 {
     Q_OBJECT
 public:
     explicit ValueList(QWidget *parent = nullptr);
+
+    // The time one-time password codes are made for, in seconds since 1970-01-01 UTC.
+    using Clock = std::function<qint64()>;
+    qint64 Now() const { return m_clock(); }
+    // Replaces the system clock (tests fix the time).
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
 
     // Deletes every row; the rows give back their nodes.
     void ClearValueList();
@@ -44,8 +55,20 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // A screen reader hears of a new current row only from the view that has the focus: the
+    // list refilled for the tree's current card keeps still while the tree is read.
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     // The selected values can be dragged onto a card in the tree.
     void startDrag(Qt::DropActions supportedActions) override;
+
+private:
+    void ShowRow(QTreeWidgetItem *row, const QString &name, const QString &value,
+                 ValueDisplay display);
+    // Shows the codes of the one-time password rows anew; the ticking runs while one shows.
+    void RenewCodes();
+
+    Clock m_clock;
+    QTimer *m_codeTicks;
 };
 
 // Refills the list for the tree's current item under the "Show Values" switch.

@@ -3,6 +3,7 @@
 #include "document/FragmentBuffer.h"
 
 class CategoryTree;
+class CommandRegistry;
 class QMenu;
 class QWidget;
 class SafeSession;
@@ -28,6 +29,8 @@ struct Workspace
     CategoryTree *tree = nullptr;
     ValueList *list = nullptr;
 
+    // The window's commands, whose actions the context menus show.
+    CommandRegistry *commands = nullptr;
     // The four context menus, built once at start-up.
     QMenu *rootMenu = nullptr;
     QMenu *categoryMenu = nullptr;

@@ -65,6 +65,17 @@ public:
                 QString::fromUtf8(process.readAllStandardError())};
     }
 
+    // Standard error without the warnings about weak new passwords, which the test
+    // password "secret" always draws.
+    static QString WithoutWarnings(const QString &error)
+    {
+        QStringList lines = error.split(u'\n');
+        lines.removeIf([](const QString &line) {
+            return line.startsWith(QStringLiteral("coffrel-cli: warning: the new password is"));
+        });
+        return lines.join(u'\n');
+    }
+
     QString Path(const QString &name) const { return m_files.filePath(name); }
     // The folder of the test's files.
     QString Folder() const { return m_files.path(); }

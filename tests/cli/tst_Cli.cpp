@@ -278,8 +278,9 @@ void TestCli::badInputGivesItsCodeAndMessage()
     const QByteArray before = ReadAll(m_small);
     const CliRun run = m_cli.Run(arguments, input);
     QCOMPARE(run.code, code);
-    QVERIFY2(run.error.startsWith(QStringLiteral("coffrel-cli: ") + message),
-             qPrintable(run.error));
+    // The weak test password is warned about first; the failure's message follows.
+    const QString error = CliRunner::WithoutWarnings(run.error);
+    QVERIFY2(error.startsWith(QStringLiteral("coffrel-cli: ") + message), qPrintable(run.error));
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(ReadAll(m_small), before);
     QVERIFY(!QFile::exists(m_cli.Path(QStringLiteral("new.cfl"))));

@@ -1,6 +1,7 @@
 #include "CliTestSupport.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QStandardPaths>
@@ -10,13 +11,31 @@ namespace {
 const QByteArray kSafeXml
     = "<Wallet Version=\"1.0\"><Cards><Category Name=\"Web\" Descr=\"\">"
       "<Card Name=\"Mail\"><Value Name=\"Login\">ann</Value>"
-      "<Value Name=\"Password\">pw 1</Value></Card></Category></Cards></Wallet>";
+      "<Value Name=\"Password\">pw 1</Value>"
+      "<Value Name=\"TOTP\">otpauth://totp/ann?secret=MZXW6YTBOI&amp;period=2</Value></Card>"
+      "</Category></Cards></Wallet>";
 const QString kHintFormat = QStringLiteral("x-kde-passwordManagerHint");
 
 QString ClipboardText()
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     return data == nullptr ? QString() : data->text();
+}
+
+// The codes oathtool makes for the card's one-time password from one moment to another.
+QStringList OathtoolCodes(qint64 from, qint64 to)
+{
+    QStringList codes;
+    for (qint64 time = from; time <= to; ++time) {
+        QProcess oathtool;
+        oathtool.start(QStringLiteral("oathtool"),
+                       {QStringLiteral("--totp"), QStringLiteral("--time-step-size=2s"),
+                        QStringLiteral("--base32"), QStringLiteral("--now=@%1").arg(time),
+                        QStringLiteral("MZXW6YTBOI")});
+        if (oathtool.waitForFinished() && oathtool.exitCode() == 0)
+            codes.append(QString::fromLatin1(oathtool.readAllStandardOutput()).trimmed());
+    }
+    return codes;
 }
 
 } // namespace
@@ -32,6 +51,8 @@ private slots:
     void leavesAnotherCopyAlone();
     void countsDownOnATerminal();
     void refusesWithoutDisplayOrValue();
+    void copiesTheCodeUntilItChanges();
+    void refusesNameWithCode();
 
 private:
     // Starts clip on the safe in the background, the password piped in.
@@ -132,6 +153,34 @@ void TestCliClip::refusesWithoutDisplayOrValue()
         {QStringLiteral("clip"), m_safe, QStringLiteral("Web/Mail"), QStringLiteral("URL")});
     QCOMPARE(missing.code, 1);
     QCOMPARE(missing.error, QStringLiteral("coffrel-cli: Web/Mail has no value named URL\n"));
+    QCOMPARE(ClipboardText(), QString());
+}
+
+void TestCliClip::copiesTheCodeUntilItChanges()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("oathtool")).isEmpty())
+        QSKIP("oathtool is not installed");
+    const qint64 start = QDateTime::currentSecsSinceEpoch();
+    QProcess clip;
+    StartClip(&clip, {QStringLiteral("--totp")});
+    QTRY_VERIFY_WITH_TIMEOUT(!ClipboardText().isEmpty(), 10000);
+    const QString code = ClipboardText();
+    const qint64 seen = QDateTime::currentSecsSinceEpoch();
+    QVERIFY2(OathtoolCodes(start, seen).contains(code), qPrintable(code));
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(kHintFormat), QByteArray("secret"));
+    // The code lasts 2 seconds: the clipboard is cleared then, long before the usual 30.
+    QVERIFY(clip.waitForFinished(15000));
+    QCOMPARE(clip.exitCode(), 0);
+    QCOMPARE(clip.readAllStandardError(), QByteArray("The clipboard is cleared.\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(ClipboardText(), QString(), 5000);
+}
+
+void TestCliClip::refusesNameWithCode()
+{
+    const CliRun run = m_cli.Run({QStringLiteral("clip"), m_safe, QStringLiteral("Web/Mail"),
+                                  QStringLiteral("Login"), QStringLiteral("--totp")});
+    QCOMPARE(run.code, 1);
+    QCOMPARE(run.error, QStringLiteral("coffrel-cli: give NAME or --totp, not both\n"));
     QCOMPARE(ClipboardText(), QString());
 }
 

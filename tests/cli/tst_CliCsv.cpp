@@ -173,7 +173,7 @@ void TestCliCsv::standardInputCarriesTheFile()
 {
     // The CSV on standard input, the new password on descriptor 3.
     const QString passwordFile = m_cli.Path(QStringLiteral("new-password"));
-    m_cli.Write(passwordFile, "piped\n");
+    m_cli.Write(passwordFile, "piped walrus tangerine\n");
     const QString safe = m_cli.Path(QStringLiteral("piped.cfl"));
     const CliRun run = m_cli.Run(
         {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" 3<") + passwordFile,
@@ -184,7 +184,8 @@ void TestCliCsv::standardInputCarriesTheFile()
     QCOMPARE(run.error, QString());
     QCOMPARE(run.code, 0);
     QCOMPARE(
-        CliRunner::XmlOf(m_cli.Run({QStringLiteral("export"), safe}, "piped\n").out),
+        CliRunner::XmlOf(
+            m_cli.Run({QStringLiteral("export"), safe}, "piped walrus tangerine\n").out),
         QStringLiteral("<Wallet Version=\"1.0\"><Cards><Category Name=\"G\" Descr=\"\">"
                        "<Card Name=\"T\"><Value Name=\"Login\">u</Value>"
                        "<Value Name=\"Password\">p</Value></Card></Category></Cards></Wallet>"));

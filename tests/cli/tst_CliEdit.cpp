@@ -283,14 +283,16 @@ void TestCliEdit::importFromStandardInputAsksTheTerminal()
     const QString again = m_cli.Path(QStringLiteral("piped-fd.cfl"));
     const CliRun scripted = m_cli.Run(
         {QStringLiteral("-c"),
-         QStringLiteral("printf 'fd\\n' | { exec \"$0\" \"$@\" 3<&0 <") + xml
+         QStringLiteral("printf 'fd kestrel lantern\\n' | { exec \"$0\" \"$@\" 3<&0 <") + xml
              + QStringLiteral("; }"),
          QStringLiteral(COFFREL_CLI_PATH), QStringLiteral("import"), QStringLiteral("-"), again,
          QStringLiteral("--password-fd"), QStringLiteral("3")},
         QByteArray(), QStringLiteral("/bin/sh"));
     QCOMPARE(scripted.error, QString());
     QCOMPARE(scripted.code, 0);
-    QCOMPARE(CliRunner::XmlOf(m_cli.Run({QStringLiteral("export"), again}, "fd\n").out), kFixture);
+    QCOMPARE(
+        CliRunner::XmlOf(m_cli.Run({QStringLiteral("export"), again}, "fd kestrel lantern\n").out),
+        kFixture);
 
     // Without a terminal and without --password-fd it says how to give the password.
     const QString setsid = QStandardPaths::findExecutable(QStringLiteral("setsid"));

@@ -1,4 +1,5 @@
-// coffrel-cli on strong safes: info, the tree commands, and conversion by import and passwd.
+// coffrel-cli on strong safes: info, the tree commands, new safes in either format, and
+// conversion by import and passwd.
 #include "storage/SafeFile.h"
 #include "storage/StrongFile.h"
 
@@ -46,6 +47,9 @@ private slots:
     void infoRefusesWhatItCannotRead();
     void treeCommandsKeepTheFormatAndKey();
     void importAndPasswdConvertBothWays();
+    void newMakesAnEmptySafe_data();
+    void newMakesAnEmptySafe();
+    void newLeavesAnExistingFileAlone();
     void unknownFormatIsRefused_data();
     void unknownFormatIsRefused();
 
@@ -208,12 +212,72 @@ void TestCliStrong::importAndPasswdConvertBothWays()
              QByteArray("Почта/\n  Work €\n"));
 }
 
+void TestCliStrong::newMakesAnEmptySafe_data()
+{
+    QTest::addColumn<QStringList>("formatOptions");
+    QTest::addColumn<bool>("strong");
+    QTest::newRow("the fixed format by default") << QStringList() << false;
+    QTest::newRow("legacy") << QStringList{QStringLiteral("--format"), QStringLiteral("legacy")}
+                            << false;
+    QTest::newRow("strong") << QStringList{QStringLiteral("--format"), QStringLiteral("strong")}
+                            << true;
+}
+
+void TestCliStrong::newMakesAnEmptySafe()
+{
+    QFETCH(QStringList, formatOptions);
+    QFETCH(bool, strong);
+    const QString path = m_cli.Path(QStringLiteral("new-%1.cfl").arg(QTest::currentDataTag()));
+    const CliRun run
+        = m_cli.Run(QStringList{QStringLiteral("new"), path} + formatOptions, "fresh\n");
+    QCOMPARE(run.code, 0);
+    // The new password goes through the same step as every other, weak-password warning
+    // included.
+    QCOMPARE(run.error, QStringLiteral("coffrel-cli: warning: the new password is very weak: it "
+                                       "could be guessed in less than a second\n"));
+    QCOMPARE(IsStrongSafeFile(path), strong);
+    QCOMPARE(QFile::permissions(path),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    QCOMPARE(m_cli.Run({QStringLiteral("export"), path}, "fresh\n").out,
+             QByteArray("<Wallet Version=\"1.0\"><Cards/></Wallet>"));
+    QCOMPARE(m_cli.Run({QStringLiteral("ls"), path}, "secret\n").code, 3);
+    // The new safe takes cards at once.
+    QCOMPARE(
+        m_cli
+            .Run({QStringLiteral("add-category"), path, QStringLiteral("/"), QStringLiteral("Web")},
+                 "fresh\n")
+            .code,
+        0);
+    QCOMPARE(m_cli.Run({QStringLiteral("ls"), path}, "fresh\n").out, QByteArray("Web/\n"));
+}
+
+// A file in the new safe's place stays as it was, unless --force replaces a safe.
+void TestCliStrong::newLeavesAnExistingFileAlone()
+{
+    const QString path = m_cli.Path(QStringLiteral("taken.cfl"));
+    CliRunner::Write(path, "not a safe yet");
+    CliRun run = m_cli.Run({QStringLiteral("new"), path}, "fresh\n");
+    QCOMPARE(run.code, 1);
+    QCOMPARE(
+        run.error,
+        QStringLiteral("coffrel-cli: %1 already exists; add --force to replace it\n").arg(path));
+    QCOMPARE(ReadAll(path), QByteArray("not a safe yet"));
+    run = m_cli.Run({QStringLiteral("new"), QStringLiteral("--force"), m_cli.Folder()}, "fresh\n");
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.error.contains(QStringLiteral("not a regular file")), qPrintable(run.error));
+    QCOMPARE(m_cli.Run({QStringLiteral("new"), QStringLiteral("--force"), path}, "fresh\n").code,
+             0);
+    QCOMPARE(m_cli.Run({QStringLiteral("ls"), path}, "fresh\n").out, QByteArray());
+}
+
 void TestCliStrong::unknownFormatIsRefused_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("import") << QStringList{QStringLiteral("import"), QStringLiteral("--format"),
                                            QStringLiteral("Strong"), m_cli.Path("text.xml"),
                                            m_cli.Path("never.cfl")};
+    QTest::newRow("new") << QStringList{QStringLiteral("new"), QStringLiteral("--format"),
+                                        QStringLiteral("aes"), m_cli.Path("never.cfl")};
     QTest::newRow("passwd") << QStringList{QStringLiteral("passwd"), QStringLiteral("--format"),
                                            QStringLiteral("des"), m_cli.Path("legacy.cfl")};
 }

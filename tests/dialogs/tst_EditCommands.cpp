@@ -5,6 +5,7 @@
 #include "dialogs/PasswordGeneratingDialog.h"
 #include "dialogs/TwoFieldDialog.h"
 #include "generator/PasswordGenerator.h"
+#include "resources/CommandRegistry.h"
 #include "resources/Texts.h"
 
 #include <QAction>
@@ -20,7 +21,7 @@ namespace {
 
 void RunCommand(const QObject &dialog, CommandId command)
 {
-    const QString name = QStringLiteral("action%1").arg(static_cast<int>(command));
+    const QString name = QString::fromLatin1(RowOf(command)->name) + QStringLiteral("Action");
     QAction *action = dialog.findChild<QAction *>(name);
     QVERIFY2(action, qPrintable(name));
     action->trigger();
@@ -100,7 +101,8 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(&shown));
             Child(shown, "secondText")->setFocus();
             auto *bar = Child<QToolBar>(shown, "menuBar");
-            QAction *pastePassword = shown.findChild<QAction *>(QStringLiteral("action40026"));
+            QAction *pastePassword
+                = shown.findChild<QAction *>(QStringLiteral("dialogPastePasswordAction"));
             QTest::mouseClick(bar->widgetForAction(pastePassword), Qt::LeftButton);
             shown.accept();
         });

@@ -102,8 +102,8 @@ private slots:
         QList<CommandId> chosen;
         CreateDialogMenuBar(&owner, DialogBarKind::EditWithPassword,
                             [&chosen](CommandId command) { chosen << command; });
-        owner.findChild<QAction *>(QStringLiteral("action40026"))->trigger();
-        owner.findChild<QAction *>(QStringLiteral("action40038"))->trigger();
+        owner.findChild<QAction *>(QStringLiteral("dialogPastePasswordAction"))->trigger();
+        owner.findChild<QAction *>(QStringLiteral("dialogOptionsAction"))->trigger();
         QCOMPARE(chosen,
                  (QList<CommandId>{CommandId::DialogPastePassword, CommandId::DialogOptions}));
     }

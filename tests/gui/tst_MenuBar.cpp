@@ -2,6 +2,7 @@
 
 #include "app/WindowMenus.h"
 #include "dialogs/SecretClipboard.h"
+#include "resources/CommandRegistry.h"
 #include "views/ContextMenus.h"
 
 #include <QAccessible>
@@ -188,9 +189,13 @@ private Q_SLOTS:
         QTest::newRow("category") << "Internet"
                                   << "tree" << true << false << category;
         QTest::newRow("card") << "Mail"
-                              << "tree" << true << false
-                              << QStringList{"Cut",  "Copy",   "Add Value",
-                                             "Edit", "Delete", "Change Password"};
+                              << "tree" << true << false << QStringList{"Cut",
+                                                                        "Copy",
+                                                                        "Add Value",
+                                                                        "Edit",
+                                                                        "Delete",
+                                                                        "Change Password",
+                                                                        "Add One-Time Password..."};
         QTest::newRow("list, editing off, shown")
             << "Mail"
             << "list" << false << true << QStringList{"Copy Text"};
@@ -223,10 +228,7 @@ private Q_SLOTS:
         QCOMPARE(rows, context->actions());
         QCOMPARE(EnabledTexts(rows), enabled);
         // The context menu, when it opens, grays the same rows.
-        if (view == "list")
-            UpdateValueMenu(State().views);
-        else
-            UpdateTreeMenu(State().views, context);
+        State().views.commands->RefreshEnabled();
         QCOMPARE(EnabledTexts(context->actions()), enabled);
     }
 

@@ -1,5 +1,6 @@
 #include "EditingFixture.h"
 
+#include "resources/CommandRegistry.h"
 #include "views/ContextMenus.h"
 #include "views/MoveCommands.h"
 #include "views/NodeDrag.h"
@@ -193,7 +194,7 @@ private:
         }
         F().Select(target);
         QMenu *menu = TreeMenuFor(views);
-        UpdateTreeMenu(views, menu);
+        views.commands->RefreshEnabled();
         for (QAction *action : menu->actions()) {
             if (action->text() != Texts::kPasteItem)
                 continue;

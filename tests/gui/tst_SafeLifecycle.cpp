@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QMenu>
 #include <QToolBar>
 
 #include <cerrno>
@@ -57,8 +58,15 @@ QStringList NamesInFile(const QString &path, const QString &password)
 
 bool HasSafeBar(const AppState &state)
 {
-    return state.menuBar
-           && state.menuBar->findChild<QAction *>(QStringLiteral("action40009")) != nullptr;
+    if (!state.menuBar)
+        return false;
+    for (const QAction *menu : state.menuBar->actions()) {
+        for (const QAction *row : menu->menu() ? menu->menu()->actions() : QList<QAction *>()) {
+            if (row->objectName() == QStringLiteral("saveAction"))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -391,10 +399,9 @@ private Q_SLOTS:
     void switchesResetOnEveryOpenedSafe()
     {
         StartWithSafe();
-        const QList<CommandId> switches
-            = {CommandId::EnableEditing, CommandId::ShowValues, CommandId::ShowNotActual};
-        for (CommandId command : switches) {
-            const QString name = QStringLiteral("action%1").arg(static_cast<int>(command));
+        const QStringList switches{"enableEditingAction", "showValuesAction",
+                                   "showNotActualAction"};
+        for (const QString &name : switches) {
             auto *action = State().mainWindow->findChild<QAction *>(name);
             QVERIFY2(action, qPrintable(name));
             action->trigger();
@@ -406,8 +413,7 @@ private Q_SLOTS:
         OpenThroughMenu(SafePath(), kPassword);
         QVERIFY(!State().views.editingEnabled && !State().views.showValues
                 && !State().views.notActualFilter);
-        for (CommandId command : switches) {
-            const QString name = QStringLiteral("action%1").arg(static_cast<int>(command));
+        for (const QString &name : switches) {
             auto *action = State().mainWindow->findChild<QAction *>(name);
             QVERIFY(action && !action->isChecked());
         }

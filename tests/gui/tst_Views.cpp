@@ -2,6 +2,7 @@
 
 #include "document/DocumentAccess.h"
 #include "document/NodeList.h"
+#include "resources/CommandRegistry.h"
 #include "resources/Texts.h"
 #include "views/CategoryTree.h"
 #include "views/ContextMenus.h"
@@ -194,10 +195,13 @@ private Q_SLOTS:
                               "Add Card 1001", "Edit 1015", "Delete 1002"}));
         QCOMPARE(Layout(State().views.cardMenu),
                  QStringList({"Cut 1019", "Copy 1007", "Paste 1008", "-", "Add Value 1005",
-                              "Edit 1016", "Delete 1006", "-", "Change Password 1017"}));
+                              "Edit 1016", "Delete 1006", "-", "Change Password 1017", "-",
+                              "Copy One-Time Password 1022", "Add One-Time Password... 1021",
+                              "Show One-Time Password QR Code... 1023"}));
         QCOMPARE(Layout(State().views.valueMenu),
                  QStringList({"Cut 1020", "Copy 1011", "Copy Text 1012", "Paste 1013", "-",
-                              "Add Value 1009", "Edit 1014", "Delete 1010"}));
+                              "Add Value 1009", "Edit 1014", "Delete 1010", "-",
+                              "Copy One-Time Password 1022"}));
     }
 
     void treeMenuRules_data()
@@ -210,10 +214,15 @@ private Q_SLOTS:
             = {"Cut", "Copy", "Paste", "Add Category", "Add Card", "Edit", "Delete"};
         const QStringList categoryNoPaste
             = {"Cut", "Copy", "Add Category", "Add Card", "Edit", "Delete"};
-        const QStringList card
-            = {"Cut", "Copy", "Paste", "Add Value", "Edit", "Delete", "Change Password"};
-        const QStringList cardNoPaste
-            = {"Cut", "Copy", "Add Value", "Edit", "Delete", "Change Password"};
+        const QStringList card = {"Cut",  "Copy",   "Paste",           "Add Value",
+                                  "Edit", "Delete", "Change Password", "Add One-Time Password..."};
+        const QStringList cardNoPaste = {"Cut",
+                                         "Copy",
+                                         "Add Value",
+                                         "Edit",
+                                         "Delete",
+                                         "Change Password",
+                                         "Add One-Time Password..."};
         QTest::newRow("root, editing off") << "Safe" << false << 1 << QStringList();
         QTest::newRow("root, nothing copied") << "Safe" << true << 0 << QStringList{"Add Category"};
         QTest::newRow("root, category copied")
@@ -252,7 +261,7 @@ private Q_SLOTS:
                                 : item == "K"  ? State().views.categoryMenu
                                                : State().views.cardMenu;
         QCOMPARE(menu, expected);
-        UpdateTreeMenu(State().views, menu);
+        State().views.commands->RefreshEnabled();
         QCOMPARE(EnabledTexts(menu), enabled);
     }
 
@@ -299,7 +308,7 @@ private Q_SLOTS:
         State().views.list->clearSelection();
         for (int row = 0; row < selected; ++row)
             State().views.list->topLevelItem(row)->setSelected(true);
-        UpdateValueMenu(State().views);
+        State().views.commands->RefreshEnabled();
         QCOMPARE(EnabledTexts(State().views.valueMenu), enabled);
     }
 

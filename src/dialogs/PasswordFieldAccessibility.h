@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+class QAccessibleEvent;
+
+// Keeps what a masked field holds away from assistive technology. Qt's line edit reports
+// every typed, removed or preset character in its text events, masked or not, and the
+// accessibility bus hands them to any program of the session that listens. Once installed,
+// the events of a field that shows dots carry the same dots instead: a screen reader still
+// hears that a character was typed, and where, but never which.
+class PasswordFieldAccessibility
+{
+public:
+    // Puts the filter in front of the handler in place (Qt's own bridge when there is
+    // none). Once for the program; a second call changes nothing.
+    static void Install();
+
+    // The event as it may leave the program: a copy whose texts are dots for a text event
+    // of a masked field; null when the event can go as it is.
+    [[nodiscard]] static std::unique_ptr<QAccessibleEvent> MaskedEvent(QAccessibleEvent *event);
+};

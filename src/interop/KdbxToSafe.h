@@ -1,0 +1,31 @@
+#pragma once
+
+#include "document/SafeDocument.h"
+#include "interop/ImportReport.h"
+#include "interop/KdbxDatabase.h"
+
+#include <QList>
+#include <QString>
+
+// An attachment to write next to the new safe: its path relative to the safe's folder.
+struct AttachmentFile
+{
+    QString relativePath;
+    QByteArray data;
+};
+
+// A KeePass database turned into a safe.
+struct [[nodiscard]] KdbxImport
+{
+    SafeDocument document;
+    ImportReport report;
+    QList<AttachmentFile> attachments;
+};
+
+// Groups become categories (their notes the description), entries cards: "Login",
+// "Password", "URL", "Note", every custom field by its name, the one-time password as the
+// "TOTP" value's otpauth:// URI, tags and expiry as values, and each earlier password of the
+// entry's history as a dated "OldPassword: " value. The root group's own entries go into a
+// category named after it; the Recycle Bin is left out and counted. Attachments are named
+// by an "Attachment" value and handed back to be written into `attachmentFolder`.
+KdbxImport SafeFromKdbx(const KdbxDatabase &database, const QString &attachmentFolder);

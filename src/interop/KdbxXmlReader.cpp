@@ -1,0 +1,180 @@
+// Reading the XML of a KeePass database into groups and entries.
+#include "interop/KdbxXml.h"
+
+#include "document/DocumentLimits.h"
+#include "interop/Gzip.h"
+#include "interop/KdbxTime.h"
+
+#include <QHash>
+
+#include <cstring>
+
+#include <pugixml.hpp>
+
+namespace {
+
+QString Text(const pugi::xml_node &node)
+{
+    return QString::fromUtf8(node.child_value());
+}
+
+bool IsTrue(const pugi::xml_node &node)
+{
+    return QByteArray(node.child_value()).trimmed().compare("true", Qt::CaseInsensitive) == 0;
+}
+
+QByteArray Uuid(const pugi::xml_node &node)
+{
+    return QByteArray::fromBase64(QByteArray(node.child_value()).trimmed());
+}
+
+// Reveals every protected value in document order, the order the stream hid them in, and
+// marks it for the entry as protected.
+bool RevealProtected(pugi::xml_node root, KdbxCrypto::InnerStream *stream)
+{
+    pugi::xml_node node = root;
+    while (node) {
+        if (node.type() == pugi::node_element && std::strcmp(node.name(), "Value") == 0
+            && node.attribute("Protected").as_bool()) {
+            if (!stream)
+                return false;
+            const QByteArray hidden = QByteArray::fromBase64(QByteArray(node.child_value()));
+            const QByteArray plain = stream->Apply(hidden);
+            node.remove_attribute("Protected");
+            node.append_attribute("ProtectInMemory") = "True";
+            while (node.first_child())
+                node.remove_child(node.first_child());
+            node.append_child(pugi::node_pcdata).set_value(plain.toStdString().c_str());
+        }
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && !node.next_sibling() && node != root)
+            node = node.parent();
+        if (!node || node == root)
+            break;
+        node = node.next_sibling();
+    }
+    return true;
+}
+
+class XmlReader
+{
+public:
+    XmlReader(const QList<QByteArray> &binaries)
+        : m_innerBinaries(binaries)
+    {}
+
+    void ReadMeta(const pugi::xml_node &meta, KdbxDatabase *database)
+    {
+        database->name = Text(meta.child("DatabaseName"));
+        if (IsTrue(meta.child("RecycleBinEnabled")))
+            database->recycleBinUuid = Uuid(meta.child("RecycleBinUUID"));
+        for (const pugi::xml_node &icon : meta.child("CustomIcons").children("Icon")) {
+            Q_UNUSED(icon);
+            ++database->customIcons;
+        }
+        for (const pugi::xml_node &binary : meta.child("Binaries").children("Binary"))
+            ReadMetaBinary(binary);
+    }
+
+    KdbxError ReadGroup(const pugi::xml_node &node, int depth, KdbxGroup *group)
+    {
+        if (depth > kDeepestNesting)
+            return KdbxError::TooDeep;
+        group->uuid = Uuid(node.child("UUID"));
+        group->name = Text(node.child("Name"));
+        group->notes = Text(node.child("Notes"));
+        for (const pugi::xml_node &child : node.children()) {
+            if (std::strcmp(child.name(), "Entry") == 0) {
+                group->entries.append(ReadEntry(child));
+            } else if (std::strcmp(child.name(), "Group") == 0) {
+                group->groups.append(KdbxGroup());
+                const KdbxError error = ReadGroup(child, depth + 1, &group->groups.back());
+                if (error != KdbxError::None)
+                    return error;
+            }
+        }
+        return KdbxError::None;
+    }
+
+private:
+    void ReadMetaBinary(const pugi::xml_node &binary)
+    {
+        QByteArray data = QByteArray::fromBase64(QByteArray(binary.child_value()));
+        if (binary.attribute("Compressed").as_bool())
+            data = Gzip::Unpack(data).value_or(QByteArray());
+        m_metaBinaries.insert(binary.attribute("ID").as_int(), data);
+    }
+
+    QByteArray Binary(int reference) const
+    {
+        if (m_metaBinaries.contains(reference))
+            return m_metaBinaries.value(reference);
+        return m_innerBinaries.value(reference);
+    }
+
+    KdbxEntry ReadEntry(const pugi::xml_node &node) const
+    {
+        KdbxEntry entry;
+        entry.uuid = Uuid(node.child("UUID"));
+        entry.tags = Text(node.child("Tags"));
+        const pugi::xml_node times = node.child("Times");
+        entry.modificationTime = KdbxTime::Parse(Text(times.child("LastModificationTime")));
+        entry.expires = IsTrue(times.child("Expires"));
+        entry.expiryTime = KdbxTime::Parse(Text(times.child("ExpiryTime")));
+        entry.hasCustomIcon = !Uuid(node.child("CustomIconUUID")).isEmpty();
+        for (const pugi::xml_node &field : node.children("String")) {
+            const pugi::xml_node value = field.child("Value");
+            entry.fields.append({Text(field.child("Key")), Text(value),
+                                 value.attribute("ProtectInMemory").as_bool()});
+        }
+        for (const pugi::xml_node &binary : node.children("Binary")) {
+            const int reference = binary.child("Value").attribute("Ref").as_int(-1);
+            entry.attachments.append({Text(binary.child("Key")), Binary(reference)});
+        }
+        for (const pugi::xml_node &association : node.child("AutoType").children("Association")) {
+            Q_UNUSED(association);
+            ++entry.autoTypeAssociations;
+        }
+        for (const pugi::xml_node &older : node.child("History").children("Entry"))
+            entry.history.append(ReadEntry(older));
+        return entry;
+    }
+
+    const QList<QByteArray> &m_innerBinaries;
+    QHash<int, QByteArray> m_metaBinaries;
+};
+
+} // namespace
+
+bool IsKeePassXml(const QByteArray &xml)
+{
+    pugi::xml_document document;
+    return document.load_buffer(xml.constData(), xml.size())
+           && document.document_element().name() == std::string("KeePassFile");
+}
+
+KdbxXmlRead ReadKdbxXml(const QByteArray &xml, KdbxCrypto::InnerStream *stream,
+                        const QList<QByteArray> &binaries)
+{
+    pugi::xml_document document;
+    if (!document.load_buffer(xml.constData(), xml.size()))
+        return {KdbxError::Damaged, {}};
+    const pugi::xml_node file = document.child("KeePassFile");
+    const pugi::xml_node root = file.child("Root").child("Group");
+    if (!file || !root)
+        return {KdbxError::NotKdbx, {}};
+    if (!RevealProtected(file, stream))
+        return {KdbxError::Damaged, {}};
+    KdbxXmlRead read;
+    XmlReader reader(binaries);
+    reader.ReadMeta(file.child("Meta"), &read.database);
+    read.error = reader.ReadGroup(root, 0, &read.database.root);
+    for (const pugi::xml_node &deleted : file.child("Root").child("DeletedObjects").children()) {
+        Q_UNUSED(deleted);
+        ++read.database.deletedObjects;
+    }
+    return read;
+}

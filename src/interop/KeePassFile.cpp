@@ -1,0 +1,22 @@
+#include "interop/KeePassFile.h"
+
+KdbxXmlRead ReadKeePassFile(const QByteArray &bytes, const KdbxKey &key)
+{
+    const KdbxPayload payload = ReadKdbxFile(bytes, key);
+    if (payload.error != KdbxError::None)
+        return {payload.error, {}};
+    KdbxXmlRead read = ReadKdbxXml(payload.xml, payload.stream.get(), payload.binaries);
+    // Inside a file whose blocks all checked out, XML that does not read is damage.
+    if (read.error == KdbxError::NotKdbx)
+        read.error = KdbxError::Damaged;
+    return read;
+}
+
+QByteArray WriteKeePassFile(const KdbxDatabase &database, const KdbxKey &key,
+                            const KdbxWriteParameters &parameters)
+{
+    const KdbxInnerKey inner;
+    const std::unique_ptr<KdbxCrypto::InnerStream> stream = inner.Stream();
+    const KdbxXmlWritten written = WriteKdbxXml(database, stream.get());
+    return WriteKdbx4File(written.xml, written.binaries, inner, key, parameters);
+}

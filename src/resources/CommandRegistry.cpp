@@ -1,0 +1,65 @@
+#include "resources/CommandRegistry.h"
+
+#include <QAction>
+
+CommandRegistry::CommandRegistry(QObject *owner, const QList<CommandId> &commands)
+    : QObject(owner)
+{
+    setObjectName(QStringLiteral("commands"));
+    for (CommandId command : commands) {
+        const CommandRow *row = RowOf(command);
+        if (!row || m_actions.contains(command))
+            continue;
+        m_actions.insert(command, MakeAction(*row));
+        m_order.append(command);
+    }
+}
+
+QAction *CommandRegistry::MakeAction(const CommandRow &row)
+{
+    auto *action = new QAction(*row.text, this);
+    const CommandId command = row.command;
+    action->setObjectName(QString::fromLatin1(row.name) + QStringLiteral("Action"));
+    action->setData(static_cast<int>(command));
+    action->setShortcuts(row.keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    if (row.picture) {
+        action->setIcon(ToolbarIcon(*row.picture));
+        action->setToolTip(*row.text);
+    }
+    if (row.checkable == Checkable::Yes) {
+        // A switch follows its state, whichever way it changed: triggering toggles it.
+        action->setCheckable(true);
+        connect(action, &QAction::toggled, this,
+                [this, command](bool on) { emit Toggled(command, on); });
+        return action;
+    }
+    connect(action, &QAction::triggered, this, [this, command] { emit Triggered(command); });
+    return action;
+}
+
+QAction *CommandRegistry::Action(CommandId command) const
+{
+    return m_actions.value(command);
+}
+
+CommandId CommandRegistry::CommandOf(const QAction *action) const
+{
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        if (it.value() == action)
+            return it.key();
+    }
+    return CommandId::None;
+}
+
+void CommandRegistry::SetEnableRule(EnableRule rule)
+{
+    m_rule = std::move(rule);
+    RefreshEnabled();
+}
+
+void CommandRegistry::RefreshEnabled()
+{
+    for (CommandId command : m_order)
+        m_actions.value(command)->setEnabled(!m_rule || m_rule(command));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "resources/CommandTable.h"
+
+#include <QMap>
+#include <QObject>
+
+#include <functional>
+
+class QAction;
+
+// The owner of a window's commands: makes each command's action once, from its table row,
+// for the owner's whole life, and connects its triggering once. Menus, bars and toolbars
+// show these very actions; whether each is enabled is asked of one rule whenever
+// RefreshEnabled runs.
+class CommandRegistry : public QObject
+{
+    Q_OBJECT
+public:
+    CommandRegistry(QObject *owner, const QList<CommandId> &commands);
+
+    // The action of a command; null for a command this registry does not hold.
+    [[nodiscard]] QAction *Action(CommandId command) const;
+    // The command of one of the actions; CommandId::None for any other.
+    [[nodiscard]] CommandId CommandOf(const QAction *action) const;
+    [[nodiscard]] QList<CommandId> Commands() const { return m_order; }
+
+    using EnableRule = std::function<bool(CommandId)>;
+    // The rule every action's enabled state follows; without one all are enabled.
+    void SetEnableRule(EnableRule rule);
+    // Asks the rule for every command.
+    void RefreshEnabled();
+
+Q_SIGNALS:
+    // A command was chosen: from a menu, a bar, a key or assistive technology.
+    void Triggered(CommandId command);
+    // A switch went on or off, whichever way it was toggled.
+    void Toggled(CommandId command, bool on);
+
+private:
+    QAction *MakeAction(const CommandRow &row);
+
+    QMap<CommandId, QAction *> m_actions;
+    QList<CommandId> m_order;
+    EnableRule m_rule;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+struct Workspace;
+
+// The commands of a card's one-time password: its "TOTP" value, an otpauth://totp/ URI.
+
+// Copies the current code of the current card's one-time password through SecretClipboard,
+// also while values are hidden; it is cleared when the code changes if that comes before
+// the usual time. A card without a usable one says why.
+void CopyOneTimePasswordCommand(Workspace &state);
+// Asks for a URI or a base32 secret and gives the current card the one-time password,
+// replacing the one it had, as one undoable step.
+void AddOneTimePasswordCommand(Workspace &state);
+// Shows the current card's one-time password as a QR code for an authenticator app.
+void ShowQrCodeCommand(Workspace &state);
