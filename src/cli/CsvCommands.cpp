@@ -12,6 +12,7 @@
 #include "document/DocumentAccess.h"
 #include "document/NodeList.h"
 #include "document/Schema.h"
+#include "document/XmlCharacters.h"
 
 #include <QHash>
 #include <QStringDecoder>
@@ -135,6 +136,17 @@ CsvRecords ReadCsvRecords(const QString &path)
                                    CliTexts::kCsvBadRow.arg(name).arg(index + 2).arg(fields).arg(
                                        CsvHeader().size())),
                 {}};
+        }
+    }
+    for (qsizetype index = 0; index < parse.records.size(); ++index) {
+        const CsvRecord &record = parse.records.at(index);
+        for (qsizetype field = 0; field < record.size(); ++field) {
+            if (HoldsOnlyXmlCharacters(record.at(field)))
+                continue;
+            const QString where
+                = CliTexts::kUnstorableInField.arg(name).arg(index + 2).arg(CsvHeader().at(field));
+            const CliStatus refused = CheckStorable(record.at(field), where);
+            return {CliStatus::Failure(ExitCode::NotSafe, refused.message), {}};
         }
     }
     return {CliStatus::Success(), parse.records};
