@@ -33,10 +33,15 @@ std::vector<CommandDefinition> SafeCommands()
          QStringLiteral("Print the safe's XML text."),
          QStringLiteral("Prints the XML text stored in the safe to standard output as UTF-8, "
                         "exactly as stored, without a line break added. With --csv, prints "
-                        "the cards as CSV in the layout KeePassXC reads and writes."),
+                        "the cards as CSV in the layout KeePassXC reads and writes. The text "
+                        "is every secret of the safe in plain text: with --output it goes to "
+                        "a file only its owner can read, written whole or not at all."),
          {kSafe},
          1,
-         {CsvOption()},
+         {CsvOption(),
+          Valued(CliOption::kOutput,
+                 QStringLiteral("Write the text to FILE (mode 0600) instead of standard output."),
+                 QStringLiteral("FILE"))},
          RunExport},
         {QStringLiteral("import"),
          QStringLiteral("Write a new safe from an XML or CSV file."),

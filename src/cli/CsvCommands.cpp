@@ -156,8 +156,12 @@ CsvRecords ReadCsvRecords(const QString &path)
 
 CliStatus RunExportCsv(const CommandContext &context)
 {
-    return ReadSafeCards(
-        context, [](const NodeHandle &cards) { return WriteOutput(CsvText(SafeRecords(cards))); });
+    const QString output = context.options.value(CliOption::kOutput);
+    return ReadSafeCards(context, [&output](const NodeHandle &cards) {
+        // The plaintext of every card: its copy is wiped once it is written.
+        WipedBytes text(CsvText(SafeRecords(cards)).toUtf8());
+        return WriteExportUtf8(output, text.Bytes());
+    });
 }
 
 CliStatus RunImportCsv(const CommandContext &context, SafeFormat format)

@@ -110,7 +110,7 @@ CliStatus RunExport(const CommandContext &context)
     const SafeTextUtf8 safe = ReadSafeTextUtf8(context.arguments.at(0), context.codePage);
     if (!safe.status.Ok())
         return safe.status;
-    return WriteOutputUtf8(safe.utf8);
+    return WriteExportUtf8(context.options.value(CliOption::kOutput), safe.utf8);
 }
 
 CliStatus RunImport(const CommandContext &context)
