@@ -160,6 +160,8 @@ inline const QString kLineTooLong
     = QStringLiteral("a line of input is longer than %1 KiB; nothing of it was taken");
 
 // Errors of CSV import.
+inline const QString kCsvRecycleBinLeftOut
+    = QStringLiteral("left out %1 entries of KeePassXC's Recycle Bin");
 inline const QString kCsvNotUtf8 = QStringLiteral("%1 is not valid UTF-8 text");
 inline const QString kCsvBadHeader
     = QStringLiteral("%1 does not start with the expected CSV header: %2");
