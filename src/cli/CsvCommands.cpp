@@ -12,6 +12,7 @@
 #include "document/DocumentAccess.h"
 #include "document/NodeList.h"
 #include "document/Schema.h"
+#include "document/XmlCharacters.h"
 
 #include <QHash>
 #include <QStringDecoder>
@@ -55,12 +56,15 @@ public:
         , m_cards(cards)
     {}
 
-    // The category of a group field: its path less the first element, the root group.
+    // The category of a group field: its path less the first element, the root group. The
+    // root group's own entries go into a category named after it, as a card needs one.
     NodeHandle CategoryOf(const QString &group)
     {
         QStringList names = SplitPath(group);
-        if (!names.isEmpty())
+        if (names.size() > 1)
             names.removeFirst();
+        if (names.isEmpty())
+            names.append(kRootGroup);
         NodeHandle parent = m_cards;
         QString path;
         for (const QString &name : names) {
@@ -93,6 +97,13 @@ bool AddCard(const SafeDocument &document, NodeHandle category, const CsvRecord 
             return false;
     }
     return !category.IsNull() && !category.AppendChild(card).IsNull();
+}
+
+// KeePassXC's CSV export lists what lies in its Recycle Bin, a group right below the root.
+bool InRecycleBin(const QString &group)
+{
+    const QStringList names = SplitPath(group);
+    return names.size() > 1 && names.at(1) == QLatin1String("Recycle Bin");
 }
 
 struct [[nodiscard]] CsvRecords
@@ -135,6 +146,17 @@ CsvRecords ReadCsvRecords(const QString &path)
                 {}};
         }
     }
+    for (qsizetype index = 0; index < parse.records.size(); ++index) {
+        const CsvRecord &record = parse.records.at(index);
+        for (qsizetype field = 0; field < record.size(); ++field) {
+            if (HoldsOnlyXmlCharacters(record.at(field)))
+                continue;
+            const QString where
+                = CliTexts::kUnstorableInField.arg(name).arg(index + 2).arg(CsvHeader().at(field));
+            const CliStatus refused = CheckStorable(record.at(field), where);
+            return {CliStatus::Failure(ExitCode::NotSafe, refused.message), {}};
+        }
+    }
     return {CliStatus::Success(), parse.records};
 }
 
@@ -142,8 +164,12 @@ CsvRecords ReadCsvRecords(const QString &path)
 
 CliStatus RunExportCsv(const CommandContext &context)
 {
-    return ReadSafeCards(
-        context, [](const NodeHandle &cards) { return WriteOutput(CsvText(SafeRecords(cards))); });
+    const QString output = context.options.value(CliOption::kOutput);
+    return ReadSafeCards(context, [&output](const NodeHandle &cards) {
+        // The plaintext of every card: its copy is wiped once it is written.
+        WipedBytes text(CsvText(SafeRecords(cards)).toUtf8());
+        return WriteExportUtf8(output, text.Bytes());
+    });
 }
 
 CliStatus RunImportCsv(const CommandContext &context, SafeFormat format)
@@ -155,7 +181,12 @@ CliStatus RunImportCsv(const CommandContext &context, SafeFormat format)
     if (SafeDocument::Parse(Schema::kEmptySafeText, &document) != DomCode::Ok)
         return OutOfMemory();
     CategoryMaker categories(document, CardsElement(document));
+    int recycled = 0;
     for (const CsvRecord &record : csv.records) {
+        if (InRecycleBin(record.at(CsvField::Group))) {
+            ++recycled;
+            continue;
+        }
         if (!AddCard(document, categories.CategoryOf(record.at(CsvField::Group)), record))
             return OutOfMemory();
     }
@@ -165,5 +196,9 @@ CliStatus RunImportCsv(const CommandContext &context, SafeFormat format)
     const NewSafeKey key = KeyForNewPassword(format, password.password);
     if (!key.status.Ok())
         return key.status;
-    return StoreNewSafe(document, context.arguments.at(1), key.key, context.codePage);
+    const CliStatus stored
+        = StoreNewSafe(document, context.arguments.at(1), key.key, context.codePage);
+    if (stored.Ok() && recycled > 0)
+        Remark(context, CliTexts::kCsvRecycleBinLeftOut.arg(recycled));
+    return stored;
 }
