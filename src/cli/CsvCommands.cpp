@@ -27,8 +27,7 @@ QList<NamedValue> CardValues(const NodeHandle &card)
     const NodeList children = card.Children();
     for (int index = 0; index < children.Count(); ++index) {
         const NodeHandle value = children.Item(index);
-        const AttributeText name = GetAttributeText(value, Schema::kNameAttribute);
-        values.append({name.code == DomCode::Ok ? name.text : QString(), value.Text()});
+        values.append({NameOf(value), value.Text()});
     }
     return values;
 }

@@ -53,8 +53,7 @@ QStringList MatchingValues(const NodeHandle &node, const SearchRule &rule)
     const NodeList values = node.Children();
     for (int index = 0; index < values.Count(); ++index) {
         const NodeHandle value = values.Item(index);
-        const AttributeText name = GetAttributeText(value, Schema::kNameAttribute);
-        const QString valueName = name.code == DomCode::Ok ? name.text : QString();
+        const QString valueName = NameOf(value);
         if (!IsSecretValue(valueName) && value.Text().contains(rule.text, rule.letterCase))
             names.append(valueName);
     }
