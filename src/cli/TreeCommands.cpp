@@ -56,9 +56,7 @@ QString ValueLines(const NodeHandle &node, bool showValues)
         return ValueLine(Schema::kDescriptionRow, DescriptionOf(node), showValues);
     }
     QString lines;
-    const NodeList values = node.Children();
-    for (int index = 0; index < values.Count(); ++index) {
-        const NodeHandle value = values.Item(index);
+    for (const NodeHandle &value : CardValueNodes(node)) {
         lines += ValueLine(NameOf(value), value.Text(), showValues);
     }
     return lines;
