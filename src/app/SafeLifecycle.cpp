@@ -158,6 +158,17 @@ bool SaveSafe(AppState &state, const QString &password, const SafeKey &key)
 
 int OpenSafeWithPassword(AppState &state)
 {
+    // A pipe, a device, a folder or a file too large for a safe is refused before any
+    // password is asked; the open reads through the same guard again.
+    if (const StoreResult readable = SafeStore::CheckReadable(state.session.Path());
+        !readable.Ok()) {
+        const QString text = readable.error == StoreError::TooLarge
+                                 ? OpenFailureText(OpenError::TooLarge)
+                                 : Texts::kFileCannotBeOpened;
+        MessageBox::Error(state.mainWindow, text,
+                          ReasonOf(readable.systemText, state.session.Path()));
+        return -1;
+    }
     OpenSafeDialog dialog(state.mainWindow);
     dialog.SetSafePath(state.session.Path());
     if (dialog.Show() != ModalDialog::kOk)

@@ -135,11 +135,13 @@ private Q_SLOTS:
                  qPrintable(shown.at(1).text));
         QCOMPARE(m_program.window->statusBar()->currentMessage(),
                  Texts::kMergedStatus.arg(QFileInfo(SafePath()).fileName()));
-        // The merged safe is the user's to save, now without a question, under its own
-        // password.
+        // A password the other program set since the safe was opened is kept, and said so.
+        QCOMPARE(shown.at(1).text.contains("keeps the password and format of"),
+                 otherPassword != kPassword);
+        // The merged safe is the user's to save, now without a question.
         m_program.window->Dispatch(CommandId::Save);
         QVERIFY(ShownTexts().isEmpty());
-        QCOMPARE(TextInFile(SafePath()), Normalized(kMerged));
+        QCOMPARE(TextInFile(SafePath(), otherPassword), Normalized(kMerged));
     }
 
     void saveQuestionOnClosingAsksToo()
@@ -236,12 +238,15 @@ private Q_SLOTS:
         QVERIFY(WriteSafe(copy, Safe("m0", kOtherWifi), QStringLiteral("copy-key")));
         FileDialog::QueueFileName(copy);
         QueueOpenPassword(QStringLiteral("copy-key"));
+        // The copy has another password: the user keeps the safe's own.
+        MessageBox::QueueAnswer(MessageBox::Answer::Yes);
         m_program.window->Dispatch(CommandId::MergeSafe);
         const QStringList shown = ShownTexts();
-        QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.first().contains(copy) && shown.first().contains("added: Home/Router")
-                     && shown.first().contains("conflict: Home/Wifi: Key"),
-                 qPrintable(shown.first()));
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.first(), Texts::kOtherSafeKeyDiffers);
+        QVERIFY2(shown.at(1).contains(copy) && shown.at(1).contains("added: Home/Router")
+                     && shown.at(1).contains("conflict: Home/Wifi: Key"),
+                 qPrintable(shown.at(1)));
         // Two-way: both keys are kept, the copy's beside the safe's own.
         QCOMPARE(State().session.Document().XmlText(),
                  Normalized(Safe("m0", "<Card Name=\"Wifi\"><Value Name=\"Key\">k0</Value>"
