@@ -4,11 +4,15 @@
 #include "document/Schema.h"
 #include "resources/Texts.h"
 #include "storage/SafeCodec.h"
+#include "storage/SafeFile.h"
 #include "views/CategoryTree.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStatusBar>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 using namespace GuiTest;
 
@@ -229,6 +233,75 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!(shown += ShownTexts()).isEmpty(), 5000);
         QCOMPARE(shown, QStringList{Texts::kReloadFailed});
         QCOMPARE(State().session.Document().XmlText(), before);
+    }
+
+    // The file dialog names what is no safe: refused before a password is asked, where a
+    // read would block or never end (the test's time limit would end it).
+    void whatIsNoSafeIsRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("a device") << QStringLiteral("/dev/zero");
+        QTest::newRow("a pipe") << QStringLiteral("pipe.cfl");
+    }
+
+    void whatIsNoSafeIsRefusedAtOnce()
+    {
+        QFETCH(QString, path);
+        if (!path.startsWith(u'/')) {
+            path = SafePath(path);
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        m_program.Start();
+        FileDialog::QueueFileName(path);
+        m_program.window->Dispatch(CommandId::Open);
+        const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, Texts::kFileCannotBeOpened);
+        QCOMPARE(shown.first().informative, path + u'\n' + qt_error_string(EINVAL));
+        QVERIFY(!State().session.IsOpen());
+    }
+
+    void openSafeSwappedForADeviceIsNoNewVersion()
+    {
+        StartWithSafe();
+        QVERIFY(QFile::remove(SafePath()));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), SafePath()));
+        // The watcher looks at it through the guard: nothing to tell, nothing read.
+        QTest::qWait(3 * SafeFileWatcher::kSettleMilliseconds);
+        QVERIFY(ShownTexts().isEmpty());
+        QCOMPARE(State().session.Document().XmlText(), Normalized(kOpened));
+        // Nor is the device written over.
+        ChangeMailPassword(State());
+        m_program.window->Dispatch(CommandId::Save);
+        QCOMPARE(ShownTexts().size(), 1);
+        QVERIFY(State().session.IsChanged());
+    }
+
+    // Another program converted the safe to the strong format: Merge, then Save, keep it.
+    void mergeAndSaveKeepTheFormatTheFileWasGiven()
+    {
+        StartWithSafe();
+        ChangeMailPassword(State());
+        const std::optional<SafeKey> strong
+            = SafeKey::ForNewPassword(kPassword, StrongParameters::Fresh(8, 1));
+        QVERIFY(strong);
+        SafeDocument other;
+        QCOMPARE(SafeDocument::Parse(kOther, &other), DomCode::Ok);
+        QVERIFY(SaveSafeFile(other, SafePath(), *strong).Ok());
+        MessageBox::QueueAnswer(MessageBox::Answer::Merge);
+        m_program.window->Dispatch(CommandId::Save);
+        const QStringList shown = ShownTexts();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown.at(1).contains("keeps the password and format of")
+                     && shown.at(1).contains("(strong)"),
+                 qPrintable(shown.at(1)));
+        QCOMPARE(State().session.Format(), SafeFormat::Strong);
+        m_program.window->Dispatch(CommandId::Save);
+        QVERIFY(ShownTexts().isEmpty());
+        const OpenResult saved = OpenSafeFile(SafePath(), kPassword);
+        QVERIFY(saved.Ok());
+        QVERIFY(saved.key.SameAs(*strong));
+        QCOMPARE(saved.document.XmlText(), Normalized(kMerged));
     }
 
     void mergeSafeFoldsAnotherCopyIn()
