@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStatusBar>
 
 #include <cerrno>
@@ -302,6 +303,56 @@ private Q_SLOTS:
         QVERIFY(saved.Ok());
         QVERIFY(saved.key.SameAs(*strong));
         QCOMPARE(saved.document.XmlText(), Normalized(kMerged));
+    }
+
+    // The window saves a change of its own again and again while the tool adds cards to
+    // the same file: each save that finds the tool's version asks, and Merge takes it in.
+    void windowAndToolInALoopLoseNothing()
+    {
+        constexpr int kRounds = 30;
+        StartWithSafe();
+        QStringList script;
+        for (int round = 0; round < kRounds; ++round)
+            script << QStringLiteral(
+                          "printf '%1\\n' | \"%2\" add-card \"%3\" Internet T%4 || exit 1")
+                          .arg(kPassword, QStringLiteral(COFFREL_CLI_PATH), SafePath())
+                          .arg(round);
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), m_dir.path());
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral("sh"), {QStringLiteral("-c"), script.join(u'\n')});
+        QVERIFY(tool.waitForStarted());
+        for (int round = 0; round < kRounds; ++round) {
+            NodeHandle cards = CardsElement(State().session.Document());
+            QVERIFY(!cards
+                         .AppendChild(NewCategory(State().session.Document(),
+                                                  QStringLiteral("W%1").arg(round), QString()))
+                         .IsNull());
+            State().session.MarkChanged();
+            // Each save meets a version of the tool's while it runs.
+            QTRY_VERIFY_WITH_TIMEOUT(State().session.FileReplacedOnDisk()
+                                         || tool.state() == QProcess::NotRunning,
+                                     20000);
+            while (State().session.IsChanged()) {
+                MessageBox::QueueAnswer(MessageBox::Answer::Merge);
+                m_program.window->Dispatch(CommandId::Save);
+            }
+        }
+        QVERIFY(tool.state() == QProcess::NotRunning || tool.waitForFinished(120000));
+        QCOMPARE(tool.exitCode(), 0);
+        // Answers queued for saves that found nothing to ask about.
+        ResetSeams();
+        const OpenResult saved = OpenSafeFile(SafePath(), kPassword);
+        QVERIFY(saved.Ok());
+        const QString text = saved.document.XmlText();
+        for (int round = 0; round < kRounds; ++round) {
+            QVERIFY2(text.contains(QStringLiteral("<Category Name=\"W%1\"").arg(round)),
+                     qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("<Card Name=\"T%1\"").arg(round)),
+                     qPrintable(text));
+        }
     }
 
     void mergeSafeFoldsAnotherCopyIn()
