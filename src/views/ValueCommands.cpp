@@ -11,9 +11,9 @@
 #include "session/SessionEdit.h"
 #include "session/Settings.h"
 #include "views/CategoryTree.h"
-#include "views/MoveCommands.h"
 #include "views/TreeCommands.h"
 #include "views/ValueList.h"
+#include "views/ViewUpdates.h"
 #include "views/Workspace.h"
 
 #include <algorithm>
@@ -117,6 +117,7 @@ void EditValue(Workspace &state)
     dialog.SetFirstText(name.text);
     dialog.SetSecondText(text);
     dialog.SetSecondField(FieldFor(name.text, DisplayOf(state)));
+    dialog.SetStrengthShownFor(Schema::kPasswordValue);
     if (dialog.Show() != ModalDialog::kOk)
         return;
     // A value confirmed as it was is not rewritten: its stored text stays byte for byte.
