@@ -1,6 +1,7 @@
 // The commands that read and grow the tree: ls, show, add-card and add-category.
 #include "cli/CliCommands.h"
 #include "cli/CliTexts.h"
+#include "cli/CommandSupport.h"
 #include "cli/JsonOutput.h"
 #include "cli/SafeAccess.h"
 #include "cli/TreePath.h"
@@ -42,12 +43,6 @@ CategoryTarget FindCategory(const SafeDocument &document, const QString &path, T
     return {CliStatus::Success(), node};
 }
 
-QString AttributeOrEmpty(const NodeHandle &node, const QString &attribute)
-{
-    AttributeText text = GetAttributeText(node, attribute);
-    return text.code == DomCode::Ok ? text.text : QString();
-}
-
 QString ValueLine(const QString &name, const QString &value, bool showValues)
 {
     return VisibleText(name) + QStringLiteral(": ")
@@ -59,13 +54,11 @@ QString ValueLine(const QString &name, const QString &value, bool showValues)
 QString ValueLines(const NodeHandle &node, bool showValues)
 {
     if (!IsCard(node)) {
-        return ValueLine(Schema::kDescriptionRow,
-                         AttributeOrEmpty(node, Schema::kDescriptionAttribute), showValues);
+        return ValueLine(Schema::kDescriptionRow, DescriptionOf(node), showValues);
     }
     QString lines;
     for (const NodeHandle &value : CardValueNodes(node)) {
-        lines
-            += ValueLine(AttributeOrEmpty(value, Schema::kNameAttribute), value.Text(), showValues);
+        lines += ValueLine(NameOf(value), value.Text(), showValues);
     }
     return lines;
 }
@@ -75,7 +68,7 @@ CliStatus WriteAttribute(const NodeHandle &node, bool isTopLevel, const QString 
                          const QString &name)
 {
     if (!isTopLevel && !IsCard(node) && name == Schema::kDescriptionRow)
-        return WriteOutput(AttributeOrEmpty(node, Schema::kDescriptionAttribute));
+        return WriteOutput(DescriptionOf(node));
     const NodeHandle value = isTopLevel || !IsCard(node) ? NodeHandle() : FindCardValue(node, name);
     if (value.IsNull())
         return CliStatus::Failure(ExitCode::Usage, CliTexts::kNoSuchValue.arg(path, name));
@@ -154,6 +147,8 @@ CliStatus RunAddCard(const CommandContext &context)
                                   CliTexts::kUnknownTemplate.arg(templateName, TemplateNames()));
     if (cardName.isEmpty())
         return CliStatus::Failure(ExitCode::Usage, CliTexts::kEmptyCardName);
+    if (CliStatus storable = CheckStorable(cardName, CliTexts::kUnstorableInName); !storable.Ok())
+        return storable;
     const QString &safePath = context.arguments.at(0);
     const LoadedSafe safe = LoadSafe(safePath, context.codePage, CliTexts::kPasswordPrompt);
     if (!safe.status.Ok())
@@ -175,6 +170,12 @@ CliStatus RunAddCategory(const CommandContext &context)
     const QString &name = context.arguments.at(2);
     if (name.isEmpty())
         return CliStatus::Failure(ExitCode::Usage, CliTexts::kEmptyCategoryName);
+    if (CliStatus storable = CheckStorable(name, CliTexts::kUnstorableInName); !storable.Ok())
+        return storable;
+    const QString description = context.options.value(CliOption::kDescription);
+    if (CliStatus storable = CheckStorable(description, CliTexts::kUnstorableInText);
+        !storable.Ok())
+        return storable;
     const QString &safePath = context.arguments.at(0);
     const LoadedSafe safe = LoadSafe(safePath, context.codePage, CliTexts::kPasswordPrompt);
     if (!safe.status.Ok())
@@ -182,8 +183,7 @@ CliStatus RunAddCategory(const CommandContext &context)
     CategoryTarget parent = FindCategory(safe.document, context.arguments.at(1), TopLevel::Allowed);
     if (!parent.status.Ok())
         return parent.status;
-    const NodeHandle category
-        = NewCategory(safe.document, name, context.options.value(CliOption::kDescription));
+    const NodeHandle category = NewCategory(safe.document, name, description);
     if (category.IsNull() || parent.node.AppendChild(category).IsNull())
         return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kCannotAdd);
     return StoreSafe(safe, safe.document);
