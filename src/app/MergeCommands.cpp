@@ -42,7 +42,7 @@ OtherSafe OpenOther(AppState &state, const QString &path, const QByteArray &byte
     if (opened.error == OpenError::WrongPasswordOrDamaged) {
         OpenSafeDialog dialog(state.mainWindow);
         dialog.SetSafePath(path);
-        if (dialog.Show() != ModalDialog::kOk)
+        if (dialog.Show() != QDialog::Accepted)
             return {};
         opened = OpenSafeBytes(bytes, dialog.Password(), codePage);
     }
