@@ -13,6 +13,7 @@ enum class ExitCode {
     Busy = 6,          // another command kept the safe locked too long, or no lock
     FileChanged = 7,   // the safe changed meanwhile and the changes conflict; not written
     OutOfMemory = 8,   // the command ran out of memory; no file was changed
+    KeyConflict = 9,   // merge: both copies changed the password or format; nothing written
     // diff: the two safes differ; merge: conflicts were kept in the merged safe. Like
     // diff(1), these report a result, not a failure, and print no error.
     Different = 1,

@@ -68,9 +68,14 @@ inline const QString kBadFormat = QStringLiteral("unknown format %1 (use strong 
 inline const QString kBadLength = QStringLiteral("the length must be a number from %1 to %2");
 inline const QString kNoCharacterClass
     = QStringLiteral("at least one kind of character must stay on");
-inline const QString kSafeBusy = QStringLiteral(
-    "%1 is being changed by another coffrel-cli command; gave up after %2 seconds");
-inline const QString kCannotLock = QStringLiteral("cannot lock %1 (lock file %2)");
+inline const QString kSafeBusy
+    = QStringLiteral("%1 is being written by another program; gave up after %2 seconds");
+inline const QString kCannotLock = QStringLiteral("cannot lock %1: %2");
+inline const QString kChangedKeyBothSides = QStringLiteral(
+    "%1 was changed by another program meanwhile and both changed its password or format; "
+    "nothing was written");
+inline const QString kKeptOtherKey
+    = QStringLiteral("%1 keeps the password and format the other program gave it");
 inline const QString kChangedConflicts = QStringLiteral(
     "%1 was changed by another program meanwhile and both changed the same places; nothing "
     "was written:\n%2");
@@ -84,6 +89,14 @@ inline const QString kKeepsChanging
 inline const QString kKeptConflicts = QStringLiteral(
     "%1 conflicts: both copies are kept in %2, the other one's under a name ending in "
     "\" (other copy)\"");
+inline const QString kMergeKeyConflict = QStringLiteral(
+    "both copies changed the safe's password or format since they parted; nothing was "
+    "written. Choose whose to keep with --password-of ours or --password-of theirs");
+inline const QString kBadPasswordOf
+    = QStringLiteral("unknown choice %1 for --password-of (use ours or theirs)");
+inline const QString kMergedKeyOfTheirs = QStringLiteral("key: the password and format of %1 (%2)");
+inline const QString kDamagedHeader
+    = QStringLiteral("%1 is damaged: its strong safe header cannot be read");
 inline const QString kNoCommand = QStringLiteral("no command given; see coffrel-cli --help");
 inline const QString kUnknownCommand
     = QStringLiteral("unknown command: %1; see coffrel-cli --help");
@@ -185,10 +198,12 @@ inline const QString kToolHelpTail = QStringLiteral(
     "     too deep, or not CSV of the expected layout\n"
     "  5  the safe, the output or the clipboard cannot be written (clip without\n"
     "     a display)\n"
-    "  6  another coffrel-cli command kept the safe locked for 10 seconds, or the\n"
-    "     lock file cannot be made\n"
+    "  6  another program kept the safe locked for 10 seconds, or the safe's folder\n"
+    "     cannot be locked\n"
     "  7  the safe changed meanwhile and the changes conflict; nothing was written\n"
     "  8  not enough memory\n"
+    "  9  merge: both copies changed the safe's password or format; choose one with\n"
+    "     --password-of ours or --password-of theirs\n"
     "diff exits 1 when the safes differ, merge when it kept conflicts.\n");
 
 } // namespace CliTexts

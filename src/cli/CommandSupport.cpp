@@ -40,7 +40,7 @@ CliStatus ChangeSafe(const CommandContext &context, const DocumentChange &change
         return safe.status;
     if (CliStatus changed = change(safe.document); !changed.Ok())
         return changed;
-    return StoreSafe(safe.document, path, safe.key, context.codePage);
+    return StoreSafe(safe, safe.document);
 }
 
 CliStatus ReadSafeCards(const CommandContext &context, const CardsReading &read)

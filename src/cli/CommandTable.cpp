@@ -205,22 +205,29 @@ std::vector<CommandDefinition> MergeCommands()
          RunDiff},
         {QStringLiteral("merge"),
          QStringLiteral("Merge two copies of a safe."),
-         QStringLiteral("Merges THEIRS into OURS and writes the result to OUT (default: OURS) "
-                        "under the password of OURS, then prints what was taken. With --base, "
-                        "the copy both started from, a change made in one copy is taken and "
-                        "an item deleted in one copy and unchanged in the other goes; without "
-                        "it, everything of either copy is kept. A value both copies changed "
-                        "keeps ours and adds theirs beside it as \"NAME (other copy)\". "
-                        "Exits 0 without conflicts and 1 with conflicts (the merged safe is "
-                        "written all the same), so it serves as a git merge driver. The first "
-                        "password entered is tried on the other files before asking."),
+         QStringLiteral(
+             "Merges THEIRS into OURS and writes the result to OUT (default: OURS) "
+             "under the password and format of the copy that changed them since BASE (of OURS "
+             "when neither did), then prints what was taken. With --base, "
+             "the copy both started from, a change made in one copy is taken and "
+             "an item deleted in one copy and unchanged in the other goes; without "
+             "it, everything of either copy is kept. A value both copies changed "
+             "keeps ours and adds theirs beside it as \"NAME (other copy)\". "
+             "Exits 0 without conflicts and 1 with conflicts (the merged safe is "
+             "written all the same), so it serves as a git merge driver. The first "
+             "password entered is tried on the other files before asking."),
          {{QStringLiteral("OURS"), QStringLiteral("Our copy of the safe."), {}},
           {QStringLiteral("THEIRS"), QStringLiteral("The other copy."), {}}},
          2,
          {Valued(CliOption::kBase, QStringLiteral("The copy both started from."),
                  QStringLiteral("BASE")),
           Valued(CliOption::kOutput, QStringLiteral("Write the merged safe here."),
-                 QStringLiteral("OUT"))},
+                 QStringLiteral("OUT")),
+          Valued(CliOption::kPasswordOf,
+                 QStringLiteral("Whose password and format the merged safe keeps when both "
+                                "copies changed them (otherwise the copy that changed them "
+                                "wins): ours or theirs."),
+                 QStringLiteral("SIDE"))},
          RunMerge},
     };
 }

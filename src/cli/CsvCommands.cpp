@@ -167,5 +167,5 @@ CliStatus RunImportCsv(const CommandContext &context, SafeFormat format)
     const NewSafeKey key = KeyForNewPassword(format, password.password);
     if (!key.status.Ok())
         return key.status;
-    return StoreSafe(document, context.arguments.at(1), key.key, context.codePage);
+    return StoreNewSafe(document, context.arguments.at(1), key.key, context.codePage);
 }

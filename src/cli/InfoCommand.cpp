@@ -39,12 +39,15 @@ CliStatus WriteJson(const QJsonObject &object)
 CliStatus RunInfo(const CommandContext &context)
 {
     const QString &path = context.arguments.at(0);
-    if (CliStatus readable = CheckSafeReadable(path, context.codePage); !readable.Ok())
+    if (CliStatus readable = CheckSafeReadable(path); !readable.Ok())
         return readable;
     const bool json = context.options.isSet(CliOption::kJson);
     if (!IsStrongSafeFile(path))
         return json ? WriteJson(LegacyObject()) : WriteOutput(CliTexts::kInfoLegacy);
     const StrongFileHeader read = ReadStrongSafeHeader(path);
+    // A header that does not read is a damaged file: no password was asked to say so.
+    if (read.error == OpenError::WrongPasswordOrDamaged)
+        return CliStatus::Failure(ExitCode::NotSafe, CliTexts::kDamagedHeader.arg(path));
     if (!read.Ok())
         return OpenFailure(read.error, path, read.systemText);
     if (json)

@@ -8,6 +8,7 @@
 #include "document/SafeDiff.h"
 #include "document/SafeMerge.h"
 #include "resources/Texts.h"
+#include "session/MergedKey.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -95,9 +96,10 @@ QString DiffJson(const std::vector<SafeDifference> &differences, bool showValues
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
-LoadedSafe LoadNamed(const QString &path, CodePage codePage, const QStringList &known, SafeUse use)
+LoadedSafe LoadNamed(const QString &path, CodePage codePage, const QStringList &known)
 {
-    return LoadSafeWith(path, codePage, CliTexts::kPasswordForPrompt.arg(path), known, use);
+    return LoadSafeWith(path, codePage, CliTexts::kPasswordForPrompt.arg(path), known,
+                        SafeUse::Read);
 }
 
 bool SameFile(const QString &first, const QString &second)
@@ -112,12 +114,11 @@ bool SameFile(const QString &first, const QString &second)
 
 CliStatus RunDiff(const CommandContext &context)
 {
-    const LoadedSafe first
-        = LoadNamed(context.arguments.at(0), context.codePage, {}, SafeUse::Read);
+    const LoadedSafe first = LoadNamed(context.arguments.at(0), context.codePage, {});
     if (!first.status.Ok())
         return first.status;
     const LoadedSafe second
-        = LoadNamed(context.arguments.at(1), context.codePage, {first.password}, SafeUse::Read);
+        = LoadNamed(context.arguments.at(1), context.codePage, {first.password});
     if (!second.status.Ok())
         return second.status;
     const std::vector<SafeDifference> differences = DiffSafes(first.document, second.document);
@@ -131,6 +132,60 @@ CliStatus RunDiff(const CommandContext &context)
                                : CliStatus::Failure(ExitCode::Different, QString());
 }
 
+namespace {
+
+// The copy both started from: none without --base, and none for an empty file, which is
+// what git gives a merge of two copies added on both sides.
+struct [[nodiscard]] MergeBase
+{
+    CliStatus status;
+    SafeDocument document;
+    std::optional<SafeKey> key;
+};
+
+MergeBase LoadBase(const CommandContext &context, const QStringList &known)
+{
+    if (!context.options.isSet(CliOption::kBase))
+        return {CliStatus::Success(), {}, std::nullopt};
+    const QString path = context.options.value(CliOption::kBase);
+    if (QFileInfo(path).isFile() && QFileInfo(path).size() == 0)
+        return {CliStatus::Success(), {}, std::nullopt};
+    const LoadedSafe loaded = LoadNamed(path, context.codePage, known);
+    if (!loaded.status.Ok())
+        return {loaded.status, {}, std::nullopt};
+    return {CliStatus::Success(), loaded.document, loaded.key};
+}
+
+struct [[nodiscard]] KeyChoice
+{
+    CliStatus status;
+    KeySide side = KeySide::Ours;
+};
+
+// Whose key the merged safe keeps: the copy's that changed it, or the one named.
+KeyChoice ChooseKey(const CommandContext &context, const std::optional<SafeKey> &base,
+                    const SafeKey &ours, const SafeKey &theirs)
+{
+    const KeySide side = ChooseMergedKey(base, ours, theirs);
+    if (side != KeySide::Conflict)
+        return {CliStatus::Success(), side};
+    if (!context.options.isSet(CliOption::kPasswordOf))
+        return {CliStatus::Failure(ExitCode::KeyConflict, CliTexts::kMergeKeyConflict), side};
+    const QString named = context.options.value(CliOption::kPasswordOf);
+    if (named == QLatin1String("ours"))
+        return {CliStatus::Success(), KeySide::Ours};
+    if (named == QLatin1String("theirs"))
+        return {CliStatus::Success(), KeySide::Theirs};
+    return {CliStatus::Failure(ExitCode::Usage, CliTexts::kBadPasswordOf.arg(named)), side};
+}
+
+QString FormatName(const SafeKey &key)
+{
+    return key.IsStrong() ? QStringLiteral("strong") : QStringLiteral("legacy");
+}
+
+} // namespace
+
 CliStatus RunMerge(const CommandContext &context)
 {
     const QString &oursPath = context.arguments.at(0);
@@ -138,30 +193,43 @@ CliStatus RunMerge(const CommandContext &context)
     const QString output = context.options.isSet(CliOption::kOutput)
                                ? context.options.value(CliOption::kOutput)
                                : oursPath;
-    // Written back in place, OURS is read under its lock, so a change made meanwhile is
-    // merged in rather than overwritten.
-    const SafeUse oursUse = SameFile(output, oursPath) ? SafeUse::Change : SafeUse::Read;
-    const LoadedSafe ours = LoadNamed(oursPath, context.codePage, {}, oursUse);
+    LoadedSafe ours = LoadNamed(oursPath, context.codePage, {});
     if (!ours.status.Ok())
         return ours.status;
-    const LoadedSafe theirs
-        = LoadNamed(theirsPath, context.codePage, {ours.password}, SafeUse::Read);
+    const LoadedSafe theirs = LoadNamed(theirsPath, context.codePage, {ours.password});
     if (!theirs.status.Ok())
         return theirs.status;
-    SafeDocument base;
-    if (context.options.isSet(CliOption::kBase)) {
-        const LoadedSafe loaded
-            = LoadNamed(context.options.value(CliOption::kBase), context.codePage,
-                        {ours.password, theirs.password}, SafeUse::Read);
-        if (!loaded.status.Ok())
-            return loaded.status;
-        base = loaded.document;
+    const MergeBase base = LoadBase(context, {ours.password, theirs.password});
+    if (!base.status.Ok())
+        return base.status;
+    const KeyChoice key = ChooseKey(context, base.key, ours.key, theirs.key);
+    if (!key.status.Ok())
+        return key.status;
+    // Written back in place, OURS is locked once every password is in, and read again
+    // under the lock, so a change made meanwhile is merged in rather than overwritten.
+    if (SameFile(output, oursPath)) {
+        StoreOpened now = ours.store->HoldLockAndReread(ours.document);
+        if (!now.result.Ok())
+            return StoreFailure(now.result, oursPath, context.codePage);
+        ours.document = std::move(now.document);
     }
-    const MergeResult merged = MergeSafes(base, ours.document, theirs.document);
-    const CliStatus stored = StoreSafe(merged.document, output, ours.key, context.codePage);
+    const MergeResult merged = MergeSafes(base.document, ours.document, theirs.document);
+    const bool takeTheirs = key.side == KeySide::Theirs;
+    const SafeKey &writtenKey = takeTheirs ? theirs.key : ours.key;
+    CliStatus stored = CliStatus::Success();
+    if (!SameFile(output, oursPath))
+        stored = StoreNewSafe(merged.document, output, writtenKey, context.codePage);
+    else if (takeTheirs)
+        stored = RekeySafe(ours, merged.document, writtenKey, theirs.password);
+    else
+        stored = StoreSafe(ours, merged.document);
     if (!stored.Ok())
         return stored;
-    const CliStatus written = WriteOutput(VisibleLines(merged.report.Text()) + QLatin1Char('\n'));
+    QString report = VisibleLines(merged.report.Text()) + QLatin1Char('\n');
+    if (takeTheirs)
+        report += VisibleLines(CliTexts::kMergedKeyOfTheirs.arg(theirsPath, FormatName(writtenKey)))
+                  + QLatin1Char('\n');
+    const CliStatus written = WriteOutput(report);
     if (!written.Ok() || !merged.report.HasConflicts())
         return written;
     return CliStatus::Failure(

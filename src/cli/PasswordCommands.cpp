@@ -64,7 +64,7 @@ CliStatus RefreshAll(const LoadedSafe &safe, const CommandContext &context)
     const RefreshCounts counts = RefreshWholeSafe(safe.document, GeneratorSource(generator));
     if (counts.changed > 0) {
         const CliStatus stored
-            = StoreSafe(safe.document, context.arguments.at(0), safe.key, context.codePage);
+            = StoreSafe(safe, safe.document);
         if (!stored.Ok())
             return stored;
     }
@@ -86,7 +86,7 @@ CliStatus RefreshOne(const LoadedSafe &safe, const CommandContext &context)
     if (!result.changed)
         return Inform(context, Texts::kPasswordNotFound);
     const CliStatus stored
-        = StoreSafe(safe.document, context.arguments.at(0), safe.key, context.codePage);
+        = StoreSafe(safe, safe.document);
     if (!stored.Ok())
         return stored;
     return Inform(context, Texts::kCardPasswordChanged);

@@ -2,13 +2,13 @@
 
 #include "cli/CliTexts.h"
 #include "cli/PasswordPrompt.h"
-#include "cli/SafeLock.h"
 #include "cli/SafeWriter.h"
 #include "document/DocumentLimits.h"
-#include "storage/FileBytes.h"
+#include "storage/GuardedFile.h"
 #include "storage/SafeCodec.h"
+#include "storage/SafeFileLock.h"
 #include "storage/SafeTextUtf8.h"
-#include "storage/StrongFile.h"
+#include "storage/StrongCodec.h"
 
 #include <QByteArray>
 
@@ -25,45 +25,23 @@ QString WithReason(const QString &withReason, const QString &withoutReason, cons
     return withReason.arg(path, systemText);
 }
 
-struct [[nodiscard]] SafeBytes
+// Opens the bytes the store read with the first password that does.
+LoadedSafe OpenWithFirst(const std::shared_ptr<SafeStore> &store, const QStringList &passwords)
 {
-    CliStatus status;
-    QByteArray bytes;
-};
-
-SafeBytes ReadSafeBytes(const QString &path)
-{
-    FileBytes file = ReadFileBytes(path);
-    if (!file.ok)
-        return {OpenFailure(OpenError::CannotOpen, path, file.systemText), {}};
-    return {CliStatus::Success(), std::move(file.bytes)};
-}
-
-// Reads a safe's bytes once (under its lock when it is to change) and opens them with the
-// first password that does.
-LoadedSafe OpenWithFirst(const QString &path, CodePage codePage, const QStringList &passwords,
-                         SafeUse use)
-{
-    if (use == SafeUse::Change) {
-        if (CliStatus locked = SafeLock::Take(path); !locked.Ok())
-            return {locked, {}, {}, {}};
-    }
-    const SafeBytes file = ReadSafeBytes(path);
-    if (!file.status.Ok())
-        return {file.status, {}, {}, {}};
-    OpenResult opened;
+    StoreOpened opened;
     for (const QString &password : passwords) {
-        opened = OpenSafeBytes(file.bytes, password, codePage);
-        if (opened.error == OpenError::WrongPasswordOrDamaged)
+        opened = store->OpenWith(password);
+        if (opened.result.error == StoreError::WrongPasswordOrDamaged)
             continue;
-        if (!opened.Ok())
+        if (!opened.result.Ok())
             break;
-        if (use == SafeUse::Change)
-            RememberRead(path, file.bytes, password);
-        return {CliStatus::Success(), opened.document, password, opened.key};
+        return {CliStatus::Success(), std::move(opened.document), password, store->Key(), store};
     }
-    return {OpenFailure(opened.error, path, opened.systemText), {}, {}, {}};
+    return {StoreFailure(opened.result, store->Path(), store->Page()), {}, {}, {}, {}};
 }
+
+LoadedSafe OpenAsked(const QString &path, CodePage codePage, const QString &prompt,
+                     const QStringList &known);
 
 } // namespace
 
@@ -139,12 +117,53 @@ CliStatus CodecFailure(CodecError error, const QString &path, const QString &sys
         WithReason(CliTexts::kCannotWrite, CliTexts::kCannotWriteNoReason, path, systemText));
 }
 
-CliStatus CheckSafeReadable(const QString &path, CodePage codePage)
+CliStatus StoreFailure(const StoreResult &result, const QString &path, CodePage codePage)
 {
-    QByteArray unused;
-    const CodecResult size
-        = SafeCodec(codePage).Run(CodecDirection::SizeQuery, QString(), path, unused);
-    return CodecFailure(size.error, path, size.systemText, codePage);
+    switch (result.error) {
+    case StoreError::None:
+        return CliStatus::Success();
+    case StoreError::CannotOpen:
+        return OpenFailure(OpenError::CannotOpen, path, result.systemText);
+    case StoreError::TooLarge:
+        return OpenFailure(OpenError::TooLarge, path, result.systemText);
+    case StoreError::WrongPasswordOrDamaged:
+        return OpenFailure(OpenError::WrongPasswordOrDamaged, path, result.systemText);
+    case StoreError::NotSafePayload:
+        return OpenFailure(OpenError::NotSafePayload, path, result.systemText);
+    case StoreError::NotWellFormed:
+        return OpenFailure(OpenError::NotWellFormed, path, result.systemText);
+    case StoreError::TooDeep:
+        return OpenFailure(OpenError::TooDeep, path, result.systemText);
+    case StoreError::WouldBeTooDeep:
+        return CodecFailure(CodecError::TooDeep, path, result.systemText, codePage);
+    case StoreError::OutOfMemory:
+        return OutOfMemory();
+    case StoreError::TextNotEncodable:
+        return CodecFailure(CodecError::TextNotEncodable, path, result.systemText, codePage);
+    case StoreError::WriteFailed:
+        return CodecFailure(CodecError::WriteFailed, path, result.systemText, codePage);
+    case StoreError::Busy:
+        return CliStatus::Failure(
+            ExitCode::Busy, CliTexts::kSafeBusy.arg(path).arg(SafeFileLock::kWait.count() / 1000));
+    case StoreError::CannotLock:
+        return CliStatus::Failure(ExitCode::Busy,
+                                  CliTexts::kCannotLock.arg(path, result.systemText));
+    case StoreError::ChangedConflicts:
+        return CliStatus::Failure(ExitCode::FileChanged, CliTexts::kChangedConflicts.arg(
+                                                             path, result.conflicts.join(u'\n')));
+    case StoreError::ChangedOtherPassword:
+        return CliStatus::Failure(ExitCode::FileChanged, CliTexts::kChangedOtherPassword.arg(path));
+    case StoreError::ChangedKeyBothSides:
+        return CliStatus::Failure(ExitCode::FileChanged, CliTexts::kChangedKeyBothSides.arg(path));
+    case StoreError::KeepsChanging:
+        break;
+    }
+    return CliStatus::Failure(ExitCode::FileChanged, CliTexts::kKeepsChanging.arg(path));
+}
+
+CliStatus CheckSafeReadable(const QString &path)
+{
+    return StoreFailure(SafeStore::CheckReadable(path), path, kDefaultCodePage);
 }
 
 LoadedSafe LoadSafe(const QString &path, CodePage codePage, const QString &prompt, SafeUse use)
@@ -155,48 +174,94 @@ LoadedSafe LoadSafe(const QString &path, CodePage codePage, const QString &promp
 LoadedSafe LoadSafeWith(const QString &path, CodePage codePage, const QString &prompt,
                         const QStringList &known, SafeUse use)
 {
-    if (CliStatus readable = CheckSafeReadable(path, codePage); !readable.Ok())
-        return {readable, {}, {}, {}};
+    LoadedSafe safe = OpenAsked(path, codePage, prompt, known);
+    if (!safe.status.Ok() || use == SafeUse::Read)
+        return safe;
+    // A command that changes the safe does so at once: it holds the lock from here to its
+    // write, so two commands changing one card take turns instead of conflicting.
+    StoreOpened now = safe.store->HoldLockAndReread(safe.document);
+    if (!now.result.Ok())
+        return {StoreFailure(now.result, path, codePage), {}, {}, {}, {}};
+    safe.document = std::move(now.document);
+    safe.key = safe.store->Key();
+    return safe;
+}
+
+namespace {
+
+LoadedSafe OpenAsked(const QString &path, CodePage codePage, const QString &prompt,
+                     const QStringList &known)
+{
+    // Read before the password is asked: what was checked is what is opened.
+    auto store = std::make_shared<SafeStore>(codePage);
+    if (const StoreResult read = store->Read(path); !read.Ok())
+        return {StoreFailure(read, path, codePage), {}, {}, {}, {}};
     if (!known.isEmpty()) {
-        LoadedSafe safe = OpenWithFirst(path, codePage, known, use);
+        LoadedSafe safe = OpenWithFirst(store, known);
         if (safe.status.code != ExitCode::WrongPassword)
             return safe;
     }
     PasswordReading reading = ReadPassword(prompt);
     if (!reading.status.Ok())
-        return {reading.status, {}, {}, {}};
-    return OpenWithFirst(path, codePage, {reading.password}, use);
+        return {reading.status, {}, {}, {}, {}};
+    return OpenWithFirst(store, {reading.password});
 }
+
+} // namespace
 
 SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage)
 {
-    if (CliStatus readable = CheckSafeReadable(path, codePage); !readable.Ok())
-        return {readable, {}};
+    GuardedBytes file = GuardedFile::Read(path);
+    if (!file.Ok()) {
+        const StoreResult failed{file.error == GuardedReadError::TooLarge ? StoreError::TooLarge
+                                                                          : StoreError::CannotOpen,
+                                 file.systemText,
+                                 {}};
+        return {StoreFailure(failed, path, codePage), {}};
+    }
     PasswordReading reading = ReadPassword(CliTexts::kPasswordPrompt);
     if (!reading.status.Ok())
         return {reading.status, {}};
     // A strong safe holds its text in UTF-8 already, whatever the code page.
-    if (IsStrongSafeFile(path)) {
-        StrongFileText strong = ReadStrongSafeText(path, reading.password);
+    if (StrongCodec::HasMagic(file.bytes)) {
+        StrongTextResult strong = StrongCodec::Open(std::move(file.bytes), reading.password);
         if (!strong.Ok())
-            return {OpenFailure(strong.error, path, strong.systemText), {}};
+            return {OpenFailure(strong.error == StrongError::NoKey ? OpenError::OutOfMemory
+                                : strong.error == StrongError::NotSafePayload
+                                    ? OpenError::NotSafePayload
+                                    : OpenError::WrongPasswordOrDamaged,
+                                path, QString()),
+                    {}};
         return {CliStatus::Success(), std::move(strong.utf8)};
     }
-    QByteArray payload;
-    const CodecResult decoded
-        = SafeCodec(codePage).Run(CodecDirection::Decode, reading.password, path, payload);
-    if (!decoded.Ok())
-        return {CodecFailure(decoded.error, path, decoded.systemText, codePage), {}};
-    std::optional<QByteArray> utf8 = UnpackTextUtf8(std::move(payload), codePage);
+    if (file.bytes.size() > kMostSafeFileBytes)
+        return {OpenFailure(OpenError::TooLarge, path, QString()), {}};
+    std::optional<QByteArray> payload = SafeCodec::Decrypt(file.bytes, reading.password);
+    if (!payload)
+        return {OpenFailure(OpenError::WrongPasswordOrDamaged, path, QString()), {}};
+    std::optional<QByteArray> utf8 = UnpackTextUtf8(std::move(*payload), codePage);
     if (!utf8)
         return {CodecFailure(CodecError::NotSafePayload, path, QString(), codePage), {}};
     return {CliStatus::Success(), std::move(*utf8)};
 }
 
-CliStatus StoreSafe(const SafeDocument &document, const QString &path, const SafeKey &key,
-                    CodePage codePage)
+CliStatus StoreSafe(const LoadedSafe &safe, const SafeDocument &document)
 {
-    return WriteSafeChecked(document, path, key, codePage);
+    return WriteThroughStore(*safe.store, document);
+}
+
+CliStatus RekeySafe(const LoadedSafe &safe, const SafeDocument &document, const SafeKey &key,
+                    const QString &password)
+{
+    return WriteThroughStore(*safe.store, document, &key, password);
+}
+
+CliStatus StoreNewSafe(const SafeDocument &document, const QString &path, const SafeKey &key,
+                       CodePage codePage)
+{
+    SafeStore store(codePage);
+    store.Bind(path, key, key.Password());
+    return WriteThroughStore(store, document);
 }
 
 NewSafeKey KeyForNewPassword(SafeFormat format, const QString &password)

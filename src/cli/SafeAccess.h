@@ -3,6 +3,7 @@
 #include "cli/CliStatus.h"
 #include "document/SafeDocument.h"
 #include "security/SecretMemory.h"
+#include "session/SafeStore.h"
 #include "storage/CodePage.h"
 #include "storage/SafeFile.h"
 
@@ -10,12 +11,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 // Whether a command opens a safe only to read it, or to change and write it back. A safe
-// opened to change is locked against the tool's other commands until the command ends.
+// opened to change is locked against other writers from the moment its password opened it
+// to the end of the command.
 enum class SafeUse { Read, Change };
 
 // An open safe with the password it was opened with and the key its saves go under (for a
-// strong safe, derived once while opening), or why it could not be opened.
+// strong safe, derived once while opening), or why it could not be opened. Its store holds
+// the bytes read, which a save compares with.
 struct [[nodiscard]] LoadedSafe
 {
     ~LoadedSafe() { WipeText(password); }
@@ -24,6 +29,7 @@ struct [[nodiscard]] LoadedSafe
     SafeDocument document;
     QString password;
     SafeKey key;
+    std::shared_ptr<SafeStore> store;
 };
 
 // The stored text of a safe in UTF-8, or why it could not be read.
@@ -34,24 +40,29 @@ struct [[nodiscard]] SafeTextUtf8
 };
 
 // Whether the safe file can be opened, checked before a password is asked for it.
-CliStatus CheckSafeReadable(const QString &path, CodePage codePage);
-// Opens a safe, asking its password under `prompt`.
+CliStatus CheckSafeReadable(const QString &path);
+// Opens a safe, asking its password under `prompt`. The file is read, once, before the
+// password is asked: a pipe, a device or a folder is refused at once.
 LoadedSafe LoadSafe(const QString &path, CodePage codePage, const QString &prompt,
                     SafeUse use = SafeUse::Change);
 // Opens a safe with the first of the `known` passwords that opens it; only when none
 // does, its password is asked under `prompt`.
 LoadedSafe LoadSafeWith(const QString &path, CodePage codePage, const QString &prompt,
-                        const QStringList &known, SafeUse use);
+                        const QStringList &known, SafeUse use = SafeUse::Change);
 // Reads a safe's text as stored, without parsing it, asking its password: in UTF-8,
 // converted from the code page without a UTF-16 copy, what export writes at a large
 // safe's least memory.
 SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage);
-// Writes the document to the safe file in the key's format, under a key derived before; a
-// failed write keeps the previous file. It holds the safe's lock, and merges in what
-// another program wrote to the file since this command read it, or writes nothing when
-// the changes conflict (see SafeWriter.h).
-CliStatus StoreSafe(const SafeDocument &document, const QString &path, const SafeKey &key,
-                    CodePage codePage);
+// Writes the document back to the safe it was loaded from, under its key; a failed write
+// keeps the previous file. What another program wrote meanwhile is merged in, or nothing
+// is written when the changes conflict (see SafeWriter.h).
+CliStatus StoreSafe(const LoadedSafe &safe, const SafeDocument &document);
+// The same under a new key, made before: a change of password or format.
+CliStatus RekeySafe(const LoadedSafe &safe, const SafeDocument &document, const SafeKey &key,
+                    const QString &password);
+// Writes a new safe, or replaces the file at `path` whatever it holds (an output file).
+CliStatus StoreNewSafe(const SafeDocument &document, const QString &path, const SafeKey &key,
+                       CodePage codePage);
 // The key of a new password in the chosen format; for a strong safe its parameters are
 // measured on this machine and the key derived, once ("not enough memory" when the
 // derivation cannot have its memory).
@@ -68,6 +79,8 @@ QString TooDeepText(const QString &path);
 // The exit code and sentence of a command that ran out of memory.
 CliStatus OutOfMemory();
 
+// The user's sentence and exit code for a failure of the store.
+CliStatus StoreFailure(const StoreResult &result, const QString &path, CodePage codePage);
 // The user's sentence and exit code for a failure to open a safe.
 CliStatus OpenFailure(OpenError error, const QString &path, const QString &systemText);
 // The user's sentence and exit code for a failure of the codec on a safe.

@@ -142,7 +142,7 @@ CliStatus RunImport(const CommandContext &context)
     const NewSafeKey key = KeyForNewPassword(format.format, password.password);
     if (!key.status.Ok())
         return key.status;
-    return StoreSafe(document, safePath, key.key, context.codePage);
+    return StoreNewSafe(document, safePath, key.key, context.codePage);
 }
 
 CliStatus RunNew(const CommandContext &context)
@@ -162,7 +162,7 @@ CliStatus RunNew(const CommandContext &context)
     const NewSafeKey key = KeyForNewPassword(format.format, password.password);
     if (!key.status.Ok())
         return key.status;
-    return StoreSafe(document, safePath, key.key, context.codePage);
+    return StoreNewSafe(document, safePath, key.key, context.codePage);
 }
 
 CliStatus RunPasswd(const CommandContext &context)
@@ -182,5 +182,5 @@ CliStatus RunPasswd(const CommandContext &context)
     const NewSafeKey key = KeyForNewPassword(format.format, password.password);
     if (!key.status.Ok())
         return key.status;
-    return StoreSafe(safe.document, path, key.key, context.codePage);
+    return RekeySafe(safe, safe.document, key.key, password.password);
 }

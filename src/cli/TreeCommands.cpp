@@ -169,7 +169,7 @@ CliStatus RunAddCard(const CommandContext &context)
         = MakeCardFromTemplate(row, cardName, category.node, GeneratorSource(generator));
     if (made.code != DomCode::Ok || made.card.IsNull())
         return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kCannotAdd);
-    return StoreSafe(safe.document, safePath, safe.key, context.codePage);
+    return StoreSafe(safe, safe.document);
 }
 
 CliStatus RunAddCategory(const CommandContext &context)
@@ -188,5 +188,5 @@ CliStatus RunAddCategory(const CommandContext &context)
         = NewCategory(safe.document, name, context.options.value(CliOption::kDescription));
     if (category.IsNull() || parent.node.AppendChild(category).IsNull())
         return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kCannotAdd);
-    return StoreSafe(safe.document, safePath, safe.key, context.codePage);
+    return StoreSafe(safe, safe.document);
 }

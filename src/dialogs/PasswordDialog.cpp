@@ -1,8 +1,10 @@
 #include "dialogs/PasswordDialog.h"
 
 #include "dialogs/MessageBox.h"
+#include "dialogs/PasswordStrengthMeter.h"
 #include "dialogs/RevealAction.h"
 #include "resources/Texts.h"
+#include "security/PasswordStrength.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -28,6 +30,7 @@ PasswordDialog::PasswordDialog(QWidget *owner)
     , m_firstEdit(MakePasswordField(this, QStringLiteral("password"), kPasswordLimit))
     , m_secondEdit(MakePasswordField(this, QStringLiteral("repeatPassword"), kPasswordLimit))
     , m_strongBox(new QCheckBox(Texts::kStrongEncryption, this))
+    , m_meter(new PasswordStrengthMeter(this))
 {
     m_strongBox->setObjectName(QStringLiteral("strongEncryption"));
     m_strongBox->setAccessibleName(Texts::kStrongEncryption);
@@ -47,6 +50,8 @@ PasswordDialog::PasswordDialog(QWidget *owner)
 
     Body()->addWidget(firstLabel);
     Body()->addWidget(m_firstEdit);
+    m_meter->Follow(m_firstEdit);
+    Body()->addWidget(m_meter);
     Body()->addWidget(secondLabel);
     Body()->addWidget(m_secondEdit);
     Body()->addWidget(m_strongBox);
@@ -74,8 +79,30 @@ bool PasswordDialog::AcceptFields()
         m_secondEdit->clear();
         return false;
     }
+    if (!ConfirmStrength(first)) {
+        m_firstEdit->setFocus();
+        m_firstEdit->selectAll();
+        return false;
+    }
     m_password = first;
     m_format = m_strongBox->isChecked() ? SafeFormat::Strong : SafeFormat::Legacy;
     HideInputPanel();
     return true;
+}
+
+bool PasswordDialog::ConfirmStrength(const QString &password)
+{
+    if (password.isEmpty()) {
+        return MessageBox::Show(this, Texts::kUseEmptyPassword, MessageBox::Icon::Question,
+                                MessageBox::Buttons::YesNo,
+                                {Texts::kEmptyPasswordDetails, MessageBox::Answer::No})
+               == MessageBox::Answer::Yes;
+    }
+    const PasswordStrength strength = PasswordStrength::Estimate(password);
+    if (!strength.IsWeak())
+        return true;
+    const QString details = Texts::kWeakPasswordDetails.arg(strength.Word(), strength.GuessTime());
+    return MessageBox::Show(this, Texts::kUseWeakPassword, MessageBox::Icon::Question,
+                            MessageBox::Buttons::YesNo, {details, MessageBox::Answer::No})
+           == MessageBox::Answer::Yes;
 }

@@ -3,11 +3,13 @@
 #include "dialogs/ModalDialog.h"
 #include "storage/SafeFormat.h"
 
+class PasswordStrengthMeter;
 class QCheckBox;
 class QLineEdit;
 
 // Asks for a new safe password twice and accepts it only when both entries are equal, and
-// whether the safe gets strong encryption or stays in the older format.
+// whether the safe gets strong encryption or stays in the older format. A meter under the
+// first field rates the password; an empty or weak one is taken only when the user says so.
 class PasswordDialog : public ModalDialog
 {
     Q_OBJECT
@@ -25,9 +27,13 @@ protected:
     void Initialize() override;
 
 private:
-    QLineEdit *m_firstEdit;  // objectName "password"
-    QLineEdit *m_secondEdit; // objectName "repeatPassword"
-    QCheckBox *m_strongBox;  // objectName "strongEncryption"
+    // Whether the user takes a password that is empty or easily guessed, asked only then.
+    bool ConfirmStrength(const QString &password);
+
+    QLineEdit *m_firstEdit;         // objectName "password"
+    QLineEdit *m_secondEdit;        // objectName "repeatPassword"
+    QCheckBox *m_strongBox;         // objectName "strongEncryption"
+    PasswordStrengthMeter *m_meter; // objectName "strengthMeter"
     QString m_password;
     SafeFormat m_format = SafeFormat::Legacy;
 };

@@ -1,5 +1,6 @@
 #include "dialogs/PasswordGeneratingDialog.h"
 
+#include "dialogs/PasswordStrengthMeter.h"
 #include "generator/PasswordGenerator.h"
 #include "resources/Texts.h"
 
@@ -22,6 +23,9 @@ PasswordGeneratingDialog::PasswordGeneratingDialog(QWidget *owner, GeneratorSett
     WatchInputPanel(m_edit);
     Body()->addWidget(label);
     Body()->addWidget(m_edit);
+    auto *meter = new PasswordStrengthMeter(this);
+    meter->Follow(m_edit);
+    Body()->addWidget(meter);
 
     auto *row = new QHBoxLayout;
     QPushButton *generate = AddButton(Texts::kGenerateButton, QStringLiteral("generate"), row);

@@ -2,6 +2,7 @@
 
 #include "dialogs/MessageBox.h"
 #include "dialogs/MultiLineField.h"
+#include "dialogs/PasswordStrengthMeter.h"
 #include "dialogs/RevealAction.h"
 #include "dialogs/XmlTextValidator.h"
 #include "resources/Texts.h"
@@ -92,11 +93,29 @@ void TwoFieldDialog::PrepareSecondField()
     NameField(m_secondLabel, lines);
 }
 
+void TwoFieldDialog::PrepareMeter()
+{
+    if (m_strengthName.isEmpty())
+        return;
+    m_meter = new PasswordStrengthMeter(this);
+    Body()->insertWidget(Body()->indexOf(m_secondEdit) + 1, m_meter);
+    if (auto *lines = qobject_cast<MultiLineField *>(m_secondEdit))
+        m_meter->Follow(lines);
+    else
+        m_meter->Follow(static_cast<QLineEdit *>(m_secondEdit));
+    const auto showWhenPassword = [this](const QString &name) {
+        m_meter->setVisible(name == m_strengthName);
+    };
+    connect(m_firstEdit, &QLineEdit::textChanged, m_meter, showWhenPassword);
+    showWhenPassword(m_firstEdit->text());
+}
+
 void TwoFieldDialog::Initialize()
 {
     PrepareSecondField();
     m_firstPreset.Show(m_firstEdit, m_firstText, kFieldLimit);
     m_secondPreset.Show(m_secondEdit, m_secondText, kFieldLimit);
+    PrepareMeter();
 }
 
 bool TwoFieldDialog::AcceptFields()

@@ -3,6 +3,7 @@
 #include "dialogs/EditingDialog.h"
 #include "dialogs/PresetText.h"
 
+class PasswordStrengthMeter;
 class QLabel;
 class QLineEdit;
 
@@ -24,6 +25,9 @@ public:
     void SetFirstText(const QString &text);
     void SetSecondText(const QString &text);
     void SetSecondField(SecondField kind) { m_secondKind = kind; }
+    // Shows a strength meter under the second field while the first holds `name`: the
+    // value is a password then.
+    void SetStrengthShownFor(const QString &name) { m_strengthName = name; }
     const QString &FirstText() const { return m_firstText; }
     const QString &SecondText() const { return m_secondText; }
 
@@ -36,6 +40,8 @@ protected:
 private:
     // Puts the field the second text needs in place of the one-line field.
     void PrepareSecondField();
+    // Puts the strength meter under the second field, when one was asked for.
+    void PrepareMeter();
 
     QLabel *m_firstLabel;   // objectName "firstLabel"
     QLabel *m_secondLabel;  // objectName "secondLabel"
@@ -44,6 +50,8 @@ private:
     QString m_firstText;
     QString m_secondText;
     SecondField m_secondKind = SecondField::Line;
+    QString m_strengthName;
+    PasswordStrengthMeter *m_meter = nullptr; // objectName "strengthMeter"
     PresetText m_firstPreset;
     PresetText m_secondPreset;
 };

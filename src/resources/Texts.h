@@ -195,6 +195,17 @@ inline const QString kChangeAllPasswordsStep = QStringLiteral("Change All Passwo
 inline const QString kMoveStep = QStringLiteral("Move");
 inline const QString kMergeStep = QStringLiteral("Merge");
 
+// The strength meter under new-password fields, and the questions before a weak safe
+// password is taken.
+inline const QString kPasswordStrengthName = QStringLiteral("Password strength");
+inline const QString kNoPasswordYet = QStringLiteral("Strength: no password yet");
+inline const QString kUseEmptyPassword = QStringLiteral("Use an empty password?");
+inline const QString kEmptyPasswordDetails
+    = QStringLiteral("Anyone who has the safe file can open it.");
+inline const QString kUseWeakPassword = QStringLiteral("This password is weak. Use it anyway?");
+inline const QString kWeakPasswordDetails
+    = QStringLiteral("Rated %1: someone who has the safe file could guess it in %2.");
+
 // Password fields' show/hide action.
 inline const QString kShowPasswordAction = QStringLiteral("Show password");
 inline const QString kHidePasswordAction = QStringLiteral("Hide password");

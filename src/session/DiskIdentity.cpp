@@ -1,20 +1,16 @@
 #include "session/DiskIdentity.h"
 
+#include "storage/GuardedFile.h"
+
 #include <QCryptographicHash>
-#include <QFile>
 
 DiskIdentity DiskIdentity::OfFile(const QString &path)
 {
-    DiskIdentity identity;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return identity;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return identity;
-    identity.m_size = file.size();
-    identity.m_digest = hash.result();
-    return identity;
+    // Read through the guard: a file swapped for a device or a pipe is no version at all.
+    const GuardedBytes read = GuardedFile::Read(path);
+    if (!read.Ok())
+        return DiskIdentity();
+    return OfBytes(read.bytes);
 }
 
 DiskIdentity DiskIdentity::OfBytes(const QByteArray &bytes)

@@ -1,14 +1,11 @@
 #include "storage/FileBytes.h"
 
-#include <QFile>
+#include "storage/GuardedFile.h"
 
 FileBytes ReadFileBytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {false, {}, file.errorString()};
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {false, {}, file.errorString()};
-    return {true, std::move(bytes), {}};
+    GuardedBytes read = GuardedFile::Read(path);
+    if (!read.Ok())
+        return {false, {}, read.systemText};
+    return {true, std::move(read.bytes), {}};
 }

@@ -1,130 +1,252 @@
 #include "storage/FileReplacer.h"
 
-#include <QDir>
+#include "storage/GuardedFile.h"
+
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 
-#if defined(Q_OS_UNIX)
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace {
 
-// The text Qt gives when it knows no reason.
-bool IsWithoutReason(const QString &text)
+std::function<void(const QString &)> &BeforeReplace()
 {
-    return text.isEmpty() || text == QStringLiteral("Unknown error");
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+QByteArray Encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+QString Reason(int errorNumber)
+{
+    return qt_error_string(errorNumber);
 }
 
 // Makes the rename of a file in the folder durable; a folder that cannot be synced
 // (some network file systems) keeps the file anyway.
 void SyncFolderOf(const QString &path)
 {
-#if defined(Q_OS_UNIX)
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = ::open(Encoded(QFileInfo(path).absolutePath()).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return;
     static_cast<void>(::fsync(descriptor));
     ::close(descriptor);
-#else
-    static_cast<void>(path);
-#endif
+}
+
+// The file a link names, also when that file does not exist yet.
+QString ReplacedPath(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return info.absoluteFilePath();
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+}
+
+// The exchange is missing on this system or this folder's file system.
+bool ExchangeUnsupported(int errorNumber)
+{
+    return errorNumber == EINVAL || errorNumber == ENOSYS || errorNumber == EOPNOTSUPP;
+}
+
+// A version of the file that nothing can be lost from: none, or not a safe's file at all.
+std::optional<QByteArray> VersionAt(const QString &path)
+{
+    GuardedBytes read = GuardedFile::Read(path);
+    if (!read.Ok())
+        return std::nullopt;
+    return std::move(read.bytes);
+}
+
+ReplaceResult Changed(QByteArray found, bool replaced)
+{
+    ReplaceResult result;
+    result.changed = true;
+    result.found = std::move(found);
+    result.replaced = replaced;
+    return result;
+}
+
+ReplaceResult Replaced()
+{
+    ReplaceResult result;
+    result.replaced = true;
+    return result;
+}
+
+ReplaceResult Failed(const QString &reason)
+{
+    ReplaceResult result;
+    result.failure = reason;
+    return result;
 }
 
 } // namespace
 
 FileReplacer::FileReplacer(const QString &path)
-    : m_path(path)
-    , m_file(path)
+    : m_path(ReplacedPath(path))
 {}
 
 FileReplacer::~FileReplacer()
 {
-    if (m_file.isOpen())
-        m_file.cancelWriting();
+    RemoveTemporary();
 }
 
-QString FileReplacer::Reason(int errorNumber) const
+void FileReplacer::SetBeforeReplace(std::function<void(const QString &)> hook)
 {
-    const QString text = m_file.errorString();
-    if (IsWithoutReason(text) && errorNumber != 0)
-        return qt_error_string(errorNumber);
-    return text;
+    BeforeReplace() = std::move(hook);
+}
+
+void FileReplacer::RemoveTemporary()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+    m_descriptor = -1;
+    if (!m_temporary.isEmpty())
+        ::unlink(Encoded(m_temporary).constData());
+    m_temporary.clear();
 }
 
 std::optional<QString> FileReplacer::Open()
 {
-#if defined(Q_OS_UNIX)
     struct stat status;
-    m_existed = ::stat(QFile::encodeName(m_path).constData(), &status) == 0;
+    m_existed = ::stat(Encoded(m_path).constData(), &status) == 0;
+    // Only a file is replaced: a folder, a pipe or a device stays where it is.
+    if (m_existed && !S_ISREG(status.st_mode))
+        return Reason(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
     if (m_existed) {
         m_mode = status.st_mode & 07777;
         m_owner = status.st_uid;
         m_group = status.st_gid;
     }
-#else
-    m_existed = QFileInfo::exists(m_path);
-#endif
-    errno = 0;
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    // A new file is for its owner's eyes only: the temporary is made so.
+    QByteArray name = Encoded(m_path + QStringLiteral(".XXXXXX"));
+    m_descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+    if (m_descriptor < 0)
         return Reason(errno);
-    // A new file is for its owner's eyes only.
-    if (!m_existed && !m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        const QString reason = Reason(errno);
-        m_file.cancelWriting();
-        return reason;
-    }
+    m_temporary = QFile::decodeName(name);
     return std::nullopt;
 }
 
 std::optional<QString> FileReplacer::Write(const char *bytes, qint64 count)
 {
-    errno = 0;
-    if (m_file.write(bytes, count) == count)
-        return std::nullopt;
-    const QString reason = Reason(errno);
-    m_file.cancelWriting();
-    return reason;
+    while (count > 0) {
+        const ssize_t written = ::write(m_descriptor, bytes, size_t(count));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            const QString reason = Reason(written < 0 ? errno : ENOSPC);
+            RemoveTemporary();
+            return reason;
+        }
+        bytes += written;
+        count -= written;
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> FileReplacer::KeepOwnerAndMode()
 {
-#if defined(Q_OS_UNIX)
     if (!m_existed)
         return std::nullopt;
-    const int descriptor = m_file.handle();
     // Only root may give a file away; anyone may keep their own owner, and a group they
     // are in. The owner goes first: changing it clears set-user-ID bits.
-    if (::fchown(descriptor, m_owner, m_group) != 0)
-        static_cast<void>(::fchown(descriptor, static_cast<uid_t>(-1), m_group));
-    if (::fchmod(descriptor, m_mode) != 0)
-        return qt_error_string(errno);
-#endif
+    if (::fchown(m_descriptor, m_owner, m_group) != 0)
+        static_cast<void>(::fchown(m_descriptor, static_cast<uid_t>(-1), m_group));
+    if (::fchmod(m_descriptor, m_mode) != 0)
+        return Reason(errno);
     return std::nullopt;
+}
+
+std::optional<QString> FileReplacer::Finish()
+{
+    if (m_descriptor < 0)
+        return Reason(EBADF);
+    // Written out before the rename: a full disk often shows only here.
+    std::optional<QString> failed;
+    if (::fsync(m_descriptor) != 0)
+        failed = Reason(errno);
+    if (!failed)
+        failed = KeepOwnerAndMode();
+    if (!failed && ::close(m_descriptor) != 0)
+        failed = Reason(errno);
+    m_descriptor = -1;
+    if (failed)
+        RemoveTemporary();
+    if (!failed && BeforeReplace())
+        BeforeReplace()(m_path);
+    return failed;
 }
 
 std::optional<QString> FileReplacer::Commit()
 {
-#if defined(Q_OS_UNIX)
-    // Written out before the rename: a full disk often shows only here.
-    if (::fsync(m_file.handle()) != 0) {
-        const QString reason = qt_error_string(errno);
-        m_file.cancelWriting();
+    if (const std::optional<QString> failed = Finish())
+        return failed;
+    if (::rename(Encoded(m_temporary).constData(), Encoded(m_path).constData()) != 0) {
+        const QString reason = Reason(errno);
+        RemoveTemporary();
         return reason;
     }
-#endif
-    if (const std::optional<QString> failed = KeepOwnerAndMode()) {
-        m_file.cancelWriting();
-        return failed;
-    }
-    errno = 0;
-    if (!m_file.commit())
-        return Reason(errno);
-    const QString written = QFileInfo(m_path).canonicalFilePath();
-    SyncFolderOf(written.isEmpty() ? m_path : written);
+    m_temporary.clear();
+    SyncFolderOf(m_path);
     return std::nullopt;
+}
+
+ReplaceResult FileReplacer::CommitExpecting(const QByteArray &expected)
+{
+    if (const std::optional<QString> failed = Finish())
+        return Failed(*failed);
+    ReplaceResult result = Exchange(expected);
+    RemoveTemporary();
+    if (result.replaced)
+        SyncFolderOf(m_path);
+    return result;
+}
+
+ReplaceResult FileReplacer::Exchange(const QByteArray &expected)
+{
+    const QByteArray temporary = Encoded(m_temporary);
+    const QByteArray path = Encoded(m_path);
+    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, path.constData(), RENAME_EXCHANGE)
+        == 0) {
+        // The old file now has the temporary's name, and is gone with it.
+        const std::optional<QByteArray> swapped = VersionAt(m_temporary);
+        if (!swapped || *swapped == expected)
+            return Replaced();
+        return Changed(*swapped, true);
+    }
+    if (errno == ENOENT) {
+        // No file to exchange with: a new one goes in unless one appeared meanwhile.
+        if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, path.constData(),
+                        RENAME_NOREPLACE)
+            == 0) {
+            m_temporary.clear();
+            return Replaced();
+        }
+        if (errno != EEXIST && !ExchangeUnsupported(errno))
+            return Failed(Reason(errno));
+    } else if (!ExchangeUnsupported(errno)) {
+        return Failed(Reason(errno));
+    }
+    return CompareThenRename(expected);
+}
+
+ReplaceResult FileReplacer::CompareThenRename(const QByteArray &expected)
+{
+    const std::optional<QByteArray> now = VersionAt(m_path);
+    if (now && *now != expected)
+        return Changed(*now, false);
+    if (::rename(Encoded(m_temporary).constData(), Encoded(m_path).constData()) != 0)
+        return Failed(Reason(errno));
+    m_temporary.clear();
+    return Replaced();
 }

@@ -2,10 +2,9 @@
 
 #include "security/SecretMemory.h"
 #include "storage/FileReplacer.h"
+#include "storage/GuardedFile.h"
 #include "storage/WipedZlib.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include <nettle/cbc.h>
@@ -132,37 +131,30 @@ CodecResult Failure(CodecError error, const QString &systemText = {})
     return {error, 0, systemText};
 }
 
-// Opens a safe for reading. Only a regular file is one: a folder fails only later, and a
-// pipe or a device could block or never end. A file too large to hold a safe is refused
-// before any of it is read.
-CodecResult OpenForReading(QFile &file)
+CodecResult FailureOf(const GuardedBytes &read)
 {
-    const QFileInfo info(file.fileName());
-    if (info.isDir())
-        return Failure(CodecError::CannotOpen, qt_error_string(EISDIR));
-    if (info.exists() && !info.isFile())
-        return Failure(CodecError::CannotOpen, qt_error_string(EINVAL));
-    if (!file.open(QIODevice::ReadOnly))
-        return Failure(CodecError::CannotOpen, file.errorString());
-    if (file.size() > kMostSafeFileBytes)
+    if (read.error == GuardedReadError::TooLarge)
         return Failure(CodecError::TooLarge);
-    return {CodecError::None, file.size(), {}};
+    return Failure(CodecError::CannotOpen, read.systemText);
+}
+
+// Only a regular file is a safe: a folder fails at once, and a pipe or a device, which
+// could block or never end, is refused without a byte read. A file too large to hold a
+// safe is refused before any of it is read.
+CodecResult CheckReadable(const QString &path)
+{
+    const GuardedBytes checked = GuardedFile::Check(path, kMostSafeFileBytes);
+    if (!checked.Ok())
+        return FailureOf(checked);
+    return {CodecError::None, checked.size, {}};
 }
 
 CodecResult DecodeFile(const QString &password, const QString &path, QByteArray &buffer)
 {
-    QFile file(path);
-    const CodecResult opened = OpenForReading(file);
-    if (!opened.Ok())
-        return opened;
-    buffer.resize(opened.count);
-    const qint64 read = file.read(buffer.data(), buffer.size());
-    if (read < 0) {
-        buffer.clear();
-        return Failure(CodecError::CannotOpen, file.errorString());
-    }
-    // A file that shrank since its size was taken decrypts as what is there.
-    buffer.truncate(read);
+    GuardedBytes read = GuardedFile::Read(path, kMostSafeFileBytes);
+    if (!read.Ok())
+        return FailureOf(read);
+    buffer = std::move(read.bytes);
     if (!DecryptInPlace(buffer, password)) {
         WipeBytes(buffer);
         return Failure(CodecError::WrongPasswordOrDamaged);
@@ -213,10 +205,8 @@ CodecResult SafeCodec::RunStep(CodecDirection direction, const QString &password
         return EncodeFile(password, path, buffer);
     case CodecDirection::Decode:
         return DecodeFile(password, path, buffer);
-    case CodecDirection::SizeQuery: {
-        QFile file(path);
-        return OpenForReading(file);
-    }
+    case CodecDirection::SizeQuery:
+        return CheckReadable(path);
     }
     return Failure(CodecError::CannotOpen);
 }

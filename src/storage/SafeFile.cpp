@@ -131,7 +131,73 @@ SaveResult SaveFile(const SafeDocument &document, const QString &path, const QSt
     return {written.error, written.systemText};
 }
 
+EncodedSafe EncodeLegacy(const SafeDocument &document, const QString &password, CodePage codePage)
+{
+    WipedBytes utf8(document.XmlUtf8());
+    std::optional<QByteArray> textBytes = EncodeXmlUtf8(utf8.Bytes(), codePage);
+    WipeBytes(utf8.Bytes());
+    if (!textBytes)
+        return {CodecError::TextNotEncodable, {}};
+    WipedBytes text(std::move(*textBytes));
+    if (text.Bytes().size() > kMostSafeTextBytes)
+        return {CodecError::TooLarge, {}};
+    WipedBytes payload(SafeCodec::PackBytes(text.Bytes()));
+    WipeBytes(text.Bytes());
+    if (payload.Bytes().isEmpty())
+        return {CodecError::WriteFailed, {}};
+    return {CodecError::None, SafeCodec::Encrypt(payload.Bytes(), password)};
+}
+
+EncodedSafe EncodeStrong(const SafeDocument &document, const StrongKey &key)
+{
+    QByteArray text = document.XmlUtf8();
+    if (text.size() > kMostSafeTextBytes) {
+        StrongCrypto::Wipe(text);
+        return {CodecError::TooLarge, {}};
+    }
+    QByteArray file = StrongCodec::Seal(text, key);
+    StrongCrypto::Wipe(text);
+    if (file.isEmpty())
+        return {CodecError::WriteFailed, {}};
+    return {CodecError::None, std::move(file)};
+}
+
+OpenResult OpenBytesWithKey(QByteArray fileBytes, const SafeKey &key, CodePage codePage)
+{
+    const StrongKey *strong = key.Strong();
+    if (!strong)
+        return OpenBytes(std::move(fileBytes), key.Password(), codePage);
+    if (!StrongCodec::HasMagic(fileBytes))
+        return OpenFailure(OpenError::WrongPasswordOrDamaged);
+    OpenResult opened = WithinDepth(OpenStrongSafeBytes(std::move(fileBytes), *strong));
+    if (opened.Ok())
+        opened.key = key;
+    return opened;
+}
+
 } // namespace
+
+OpenResult OpenSafeBytes(QByteArray fileBytes, const SafeKey &key, CodePage codePage)
+{
+    try {
+        return OpenBytesWithKey(std::move(fileBytes), key, codePage);
+    } catch (const std::bad_alloc &) {
+        return OpenFailure(OpenError::OutOfMemory);
+    }
+}
+
+EncodedSafe EncodeSafeFile(const SafeDocument &document, const SafeKey &key, CodePage codePage)
+{
+    try {
+        if (TooDeepToOpen(document))
+            return {CodecError::TooDeep, {}};
+        if (const StrongKey *strong = key.Strong())
+            return EncodeStrong(document, *strong);
+        return EncodeLegacy(document, key.Password(), codePage);
+    } catch (const std::bad_alloc &) {
+        return {CodecError::OutOfMemory, {}};
+    }
+}
 
 OpenResult OpenSafeFile(const QString &path, const QString &password, CodePage codePage)
 {

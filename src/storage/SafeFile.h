@@ -44,6 +44,24 @@ OpenResult OpenSafeFile(const QString &path, const QString &password,
 // either format.
 OpenResult OpenSafeBytes(QByteArray fileBytes, const QString &password,
                          CodePage codePage = kDefaultCodePage);
+// Reads a safe from its file's bytes with a key already derived, as saves under that key
+// write it: nothing is derived, so a strong safe opens this way only when its header
+// carries the key's parameters and salt (else WrongPasswordOrDamaged).
+OpenResult OpenSafeBytes(QByteArray fileBytes, const SafeKey &key,
+                         CodePage codePage = kDefaultCodePage);
+
+// The whole file of a safe as a save writes it, or why it cannot be written.
+struct [[nodiscard]] EncodedSafe
+{
+    CodecError error = CodecError::None;
+    QByteArray bytes;
+    bool Ok() const { return error == CodecError::None; }
+};
+// The file's bytes for a document in the key's format: the fixed format under its password
+// and code page, a strong safe under its key with a fresh nonce.
+EncodedSafe EncodeSafeFile(const SafeDocument &document, const SafeKey &key,
+                           CodePage codePage = kDefaultCodePage);
+
 // Writes a document to a safe file under the password. A new file is readable by its
 // owner only; an existing one keeps its permissions; a failed write keeps it whole.
 SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const QString &password,

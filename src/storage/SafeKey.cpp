@@ -1,5 +1,7 @@
 #include "storage/SafeKey.h"
 
+#include <algorithm>
+
 SafeKey SafeKey::Legacy(const QString &password)
 {
     SafeKey key;
@@ -29,4 +31,19 @@ std::optional<SafeKey> SafeKey::ForNewPassword(const QString &password,
     if (!strong)
         return std::nullopt;
     return Strong(std::move(*strong));
+}
+
+bool SafeKey::SameAs(const SafeKey &other) const
+{
+    if (m_format != other.m_format)
+        return false;
+    if (!m_strong || !other.m_strong)
+        return m_format == SafeFormat::Legacy && m_password == other.m_password;
+    const StrongParameters &mine = m_strong->Parameters();
+    const StrongParameters &theirs = other.m_strong->Parameters();
+    if (mine.memoryKiB != theirs.memoryKiB || mine.passes != theirs.passes
+        || mine.salt != theirs.salt)
+        return false;
+    return std::equal(m_strong->Data(), m_strong->Data() + StrongCrypto::kKeySize,
+                      other.m_strong->Data());
 }

@@ -31,6 +31,10 @@ public:
     const QString &Password() const { return m_password; }
     // The key of a strong safe; null for the fixed format.
     const StrongKey *Strong() const { return m_strong.get(); }
+    // Whether saves under the two keys give files that open alike: the same format and
+    // password, and for a strong safe the same parameters, salt and key. A new salt or new
+    // parameters make another key, even for the same password.
+    bool SameAs(const SafeKey &other) const;
 
 private:
     SafeFormat m_format = SafeFormat::Legacy;

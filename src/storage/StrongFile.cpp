@@ -1,17 +1,15 @@
 #include "storage/StrongFile.h"
 
 #include "storage/FileReplacer.h"
+#include "storage/GuardedFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#include <algorithm>
 #include <cerrno>
 
 namespace {
 
 // No strong safe within the text limit comes near this size; a larger file is not read.
-constexpr qint64 kLargestFile = qint64(StrongCodec::kLargestText) + 64 * 1024 * 1024;
+constexpr qint64 kLargestFile = kMostSafeFileBytesOfAnyFormat;
+static_assert(kLargestFile >= qint64(StrongCodec::kLargestText) + 32 * 1024 * 1024);
 
 struct [[nodiscard]] FileBytes
 {
@@ -20,22 +18,15 @@ struct [[nodiscard]] FileBytes
     QString systemText;
 };
 
+// At most `most` bytes from the start of the file, read through the guarded descriptor.
 FileBytes ReadFile(const QString &path, qint64 most)
 {
-    if (QFileInfo(path).isDir())
-        return {OpenError::CannotOpen, {}, qt_error_string(EISDIR)};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {OpenError::CannotOpen, {}, file.errorString()};
-    if (file.size() > kLargestFile)
+    GuardedBytes read = GuardedFile::ReadStart(path, most, kLargestFile);
+    if (read.error == GuardedReadError::TooLarge)
         return {OpenError::WrongPasswordOrDamaged, {}, {}};
-    // One buffer the size of what is read; a file that shrank since reads as what is there.
-    QByteArray bytes(std::min(file.size(), most), Qt::Uninitialized);
-    const qint64 read = file.read(bytes.data(), bytes.size());
-    if (read < 0)
-        return {OpenError::CannotOpen, {}, file.errorString()};
-    bytes.truncate(read);
-    return {OpenError::None, std::move(bytes), {}};
+    if (!read.Ok())
+        return {OpenError::CannotOpen, {}, read.systemText};
+    return {OpenError::None, std::move(read.bytes), {}};
 }
 
 OpenError OpenErrorOf(StrongError error)
@@ -82,12 +73,9 @@ OpenResult ParsedStrongText(StrongFileText text)
 
 bool IsStrongSafeFile(const QString &path)
 {
-    if (QFileInfo(path).isDir())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return StrongCodec::HasMagic(file.read(sizeof StrongCodec::kMagic));
+    const GuardedBytes start
+        = GuardedFile::ReadStart(path, sizeof StrongCodec::kMagic, kLargestFile);
+    return start.Ok() && StrongCodec::HasMagic(start.bytes);
 }
 
 StrongFileHeader ReadStrongSafeHeader(const QString &path)
@@ -127,6 +115,22 @@ OpenResult OpenStrongSafeBytes(QByteArray fileBytes, const QString &password)
         return ParsedStrongText({OpenErrorOf(opened.error), {}, {}, SystemTextOf(opened.error)});
     return ParsedStrongText(
         {OpenError::None, std::move(opened.utf8), SafeKey::Strong(std::move(*opened.key)), {}});
+}
+
+OpenResult OpenStrongSafeBytes(QByteArray fileBytes, const StrongKey &key)
+{
+    if (fileBytes.size() > kLargestFile)
+        return ParsedStrongText({OpenError::WrongPasswordOrDamaged, {}, {}, {}});
+    const StrongHeaderResult header = StrongCodec::ReadHeader(fileBytes);
+    const StrongParameters &parameters = key.Parameters();
+    if (!header.Ok() || header.header.parameters.salt != parameters.salt
+        || header.header.parameters.memoryKiB != parameters.memoryKiB
+        || header.header.parameters.passes != parameters.passes)
+        return ParsedStrongText({OpenError::WrongPasswordOrDamaged, {}, {}, {}});
+    StrongTextResult opened = StrongCodec::OpenWithKey(std::move(fileBytes), key);
+    if (!opened.Ok())
+        return ParsedStrongText({OpenErrorOf(opened.error), {}, {}, SystemTextOf(opened.error)});
+    return ParsedStrongText({OpenError::None, std::move(opened.utf8), SafeKey(), {}});
 }
 
 SaveResult SaveStrongSafeFile(const SafeDocument &document, const QString &path,

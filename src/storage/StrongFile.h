@@ -36,6 +36,9 @@ StrongFileText ReadStrongSafeText(const QString &path, const QString &password);
 OpenResult OpenStrongSafeFile(const QString &path, const QString &password);
 // The same from the bytes of the file.
 OpenResult OpenStrongSafeBytes(QByteArray fileBytes, const QString &password);
+// The same under a key already derived: the header must carry the key's parameters and
+// salt, else the file gives WrongPasswordOrDamaged without a derivation.
+OpenResult OpenStrongSafeBytes(QByteArray fileBytes, const StrongKey &key);
 // Writes the document as a strong safe under a key derived before, with a fresh nonce; a
 // new file is readable by its owner only, and a failed write keeps the previous file whole.
 // When `beforeReplace` says no just before the rename, the result is FileChanged and the

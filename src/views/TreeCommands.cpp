@@ -288,6 +288,7 @@ void AddValue(Workspace &state)
         return;
     TwoFieldDialog dialog(state.window, state.settings.generator);
     dialog.SetSecondLabel(Texts::kValueLabel);
+    dialog.SetStrengthShownFor(Schema::kPasswordValue);
     if (dialog.Show() != ModalDialog::kOk)
         return;
     const NodeHandle value

@@ -124,6 +124,7 @@ void EditValue(Workspace &state)
     dialog.SetFirstText(name.text);
     dialog.SetSecondText(text);
     dialog.SetSecondField(FieldFor(name.text, DisplayOf(state)));
+    dialog.SetStrengthShownFor(Schema::kPasswordValue);
     if (dialog.Show() != ModalDialog::kOk)
         return;
     // A value confirmed as it was is not rewritten: its stored text stays byte for byte.

@@ -13,6 +13,10 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kCli = QStringLiteral(COFFREL_CLI_PATH);
@@ -208,7 +212,10 @@ void TestCliMerge::eachPasswordIsAskedOnce()
     const CliRun run = m_cli.Run({"merge", "--base", base, ours, theirs}, "secret\nother\n");
     QCOMPARE(run.error, QString());
     QCOMPARE(run.code, 0);
-    QCOMPARE(TextOf(ours),
+    // THEIRS changed the password since BASE, OURS did not: the merged safe keeps the new one.
+    QVERIFY2(run.out.contains("key: the password and format of " + theirs.toUtf8() + " (legacy)"),
+             run.out.constData());
+    QCOMPARE(TextOf(ours, QStringLiteral("other")),
              Parsed(Safe(Card("Mail", "me", "m0") + Card("Bank", "me", "b0"))).XmlText());
     const CliRun wrong = m_cli.Run({"diff", ours, theirs}, "secret\nwrong\n");
     QCOMPARE(wrong.code, 3);
@@ -218,21 +225,20 @@ void TestCliMerge::eachPasswordIsAskedOnce()
 void TestCliMerge::aLockedSafeMakesTheCommandGiveUp()
 {
     const QString safe = MakeSafe("locked.cfl", Safe(Card("Mail", "me", "m0")));
-    const QByteArray digest = QCryptographicHash::hash(QFileInfo(safe).canonicalFilePath().toUtf8(),
-                                                       QCryptographicHash::Sha256);
-    QLockFile lock(m_cli.RuntimePath(
-        QStringLiteral("coffrel-%1.lock").arg(QString::fromLatin1(digest.toHex().left(32)))));
-    QVERIFY(lock.tryLock(0));
+    // Another writer holds the lock: the folder's, which every writer takes.
+    const int folder = ::open(QFile::encodeName(QFileInfo(safe).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(folder >= 0);
+    QCOMPARE(::flock(folder, LOCK_EX | LOCK_NB), 0);
     const QByteArray before = TextOf(safe).toUtf8();
     const CliRun run = m_cli.Run({"add-category", safe, "/", "New"});
     QCOMPARE(run.code, 6);
-    QVERIFY2(run.error.contains("is being changed by another coffrel-cli command; gave up after "
-                                "10 seconds"),
+    QVERIFY2(run.error.contains("is being written by another program; gave up after 10 seconds"),
              qPrintable(run.error));
     QCOMPARE(TextOf(safe).toUtf8(), before);
     // Reading needs no lock.
     QCOMPARE(m_cli.Run({"ls", safe}).code, 0);
-    lock.unlock();
+    ::close(folder);
     QCOMPARE(m_cli.Run({"add-category", safe, "/", "New"}).code, 0);
 }
 

@@ -133,10 +133,13 @@ void TestCliStrong::infoRefusesWhatItCannotRead_data()
     file[StrongCodec::kVersionOffset] = 2;
     m_cli.Write(m_cli.Path(QStringLiteral("version-2.cfl")), file);
     m_cli.Write(m_cli.Path(QStringLiteral("header-only.cfl")), file.left(StrongCodec::kHeaderSize));
+    // No password was asked: the header alone says the file is damaged.
     QTest::newRow("unknown version")
-        << QStringLiteral("version-2.cfl") << 3 << QStringLiteral("wrong password or damaged file");
-    QTest::newRow("cut after the header") << QStringLiteral("header-only.cfl") << 3
-                                          << QStringLiteral("wrong password or damaged file");
+        << QStringLiteral("version-2.cfl") << 4
+        << QStringLiteral("is damaged: its strong safe header cannot be read");
+    QTest::newRow("cut after the header")
+        << QStringLiteral("header-only.cfl") << 4
+        << QStringLiteral("is damaged: its strong safe header cannot be read");
     QTest::newRow("missing") << QStringLiteral("missing.cfl") << 2 << QStringLiteral("cannot open");
 }
 

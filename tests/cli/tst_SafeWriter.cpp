@@ -1,6 +1,6 @@
-#include "cli/SafeLock.h"
 #include "cli/SafeWriter.h"
 #include "document/SafeDocument.h"
+#include "session/SafeStore.h"
 #include "storage/SafeFile.h"
 
 #include <QFile>
@@ -54,8 +54,7 @@ QString Expected(const QString &text)
     return text.startsWith(u'(') ? text : Parsed(text).XmlText();
 }
 
-// The test's folders. The locks the write path takes stay until the process ends, so the
-// folder holding them must outlive them: a static made before the first lock.
+// The test's folders.
 QTemporaryDir &Folder()
 {
     static QTemporaryDir folder;
@@ -99,7 +98,7 @@ private slots:
     void changedFileIsMergedOrLeftAlone();
     void mergeNoteFollowsQuiet_data();
     void mergeNoteFollowsQuiet();
-    void lockFileLivesInTheRuntimeFolder();
+    void lockLeavesNoFileBehind();
 };
 
 void TestSafeWriter::initTestCase()
@@ -146,13 +145,14 @@ void TestSafeWriter::changedFileIsMergedOrLeftAlone()
 
     const QString path = Folder().filePath(QStringLiteral("%1.cfl").arg(QTest::currentDataTag()));
     QVERIFY(Write(path, Safe(Card("Mail", "m0") + Card("Bank", "b0"))));
-    RememberRead(path, ReadAll(path), kPassword);
+    SafeStore store;
+    QVERIFY(store.Open(path, kPassword).result.Ok());
     if (!meanwhile.isEmpty())
         QVERIFY(Write(path, meanwhile, otherPassword));
     const QByteArray before = ReadAll(path);
 
-    const CliStatus status = WriteSafeChecked(Parsed(Safe(Card("Mail", "m0") + Card("Bank", "b1"))),
-                                              path, SafeKey::Legacy(kPassword), kDefaultCodePage);
+    const CliStatus status
+        = WriteThroughStore(store, Parsed(Safe(Card("Mail", "m0") + Card("Bank", "b1"))));
     QCOMPARE(static_cast<int>(status.code), code);
     QVERIFY2(status.message.contains(message), qPrintable(status.message));
     QCOMPARE(TextOf(path), Expected(result));
@@ -173,33 +173,36 @@ void TestSafeWriter::mergeNoteFollowsQuiet()
     const QString path
         = Folder().filePath(QStringLiteral("note-%1.cfl").arg(QTest::currentDataTag()));
     QVERIFY(Write(path, Safe(Card("Mail", "m0"))));
-    RememberRead(path, ReadAll(path), kPassword);
+    SafeStore store;
+    QVERIFY(store.Open(path, kPassword).result.Ok());
     QVERIFY(Write(path, Safe(Card("Mail", "m0") + Card("Shop", "s"))));
 
     SetMergeNotesShown(shown);
     CliStatus status = CliStatus::Success();
-    const QByteArray printed = StandardErrorOf([&status, &path] {
-        status = WriteSafeChecked(Parsed(Safe(Card("Mail", "m1"))), path,
-                                  SafeKey::Legacy(kPassword), kDefaultCodePage);
-    });
+    const QByteArray printed = StandardErrorOf(
+        [&status, &store] { status = WriteThroughStore(store, Parsed(Safe(Card("Mail", "m1")))); });
     SetMergeNotesShown(true);
     QVERIFY(status.Ok());
     QCOMPARE(printed.contains("its changes were merged in"), shown);
     QCOMPARE(TextOf(path), Expected(Safe(Card("Mail", "m1") + Card("Shop", "s"))));
 }
 
-void TestSafeWriter::lockFileLivesInTheRuntimeFolder()
+void TestSafeWriter::lockLeavesNoFileBehind()
 {
-    const QString safe = Folder().filePath(QStringLiteral("lock.cfl"));
-    const QString lockPath = SafeLock::LockFilePath(safe);
-    QVERIFY2(lockPath.startsWith(Folder().filePath(QStringLiteral("run")) + u'/'),
-             qPrintable(lockPath));
-    // Two spellings of one safe share one lock.
-    QCOMPARE(SafeLock::LockFilePath(Folder().filePath(QStringLiteral("run/../lock.cfl"))),
-             lockPath);
-    QVERIFY(SafeLock::Take(safe).Ok());
-    QVERIFY(QFile::exists(lockPath));
-    QVERIFY(!QFile::exists(safe + QStringLiteral(".lock")));
+    // The lock is the folder's own: a write leaves nothing beside the safe for a sync
+    // tool to copy, and nothing in the runtime folder.
+    const QString folder = Folder().filePath(QStringLiteral("alone"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/lock.cfl");
+    QVERIFY(Write(path, Safe(Card("Mail", "m0"))));
+    SafeStore store;
+    QVERIFY(store.Open(path, kPassword).result.Ok());
+    QVERIFY(WriteThroughStore(store, Parsed(Safe(Card("Mail", "m1")))).Ok());
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("lock.cfl")});
+    QCOMPARE(QDir(Folder().filePath(QStringLiteral("run")))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestSafeWriter)

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTest>
 
 Q_DECLARE_METATYPE(SafeFormat)
@@ -98,6 +99,7 @@ private slots:
         QCOMPARE(openSafe.Password(), typed.left(32));
 
         PasswordDialog newPassword(nullptr);
+        MessageBox::QueueAnswer(MessageBox::Answer::Yes); // a repeated letter is weak
         PlayDialog(newPassword, [&typed](PasswordDialog &shown) {
             QTest::keyClicks(Child(shown, "password"), typed);
             QTest::keyClicks(Child(shown, "repeatPassword"), typed);
@@ -123,8 +125,8 @@ private slots:
             stayedOpen = shown.result() != QDialog::Accepted;
             firstAfter = first->text();
             secondAfter = second->text();
-            QTest::keyClicks(first, QStringLiteral("Again"));
-            QTest::keyClicks(second, QStringLiteral("Again"));
+            QTest::keyClicks(first, QStringLiteral("Again-Kv8pLw2"));
+            QTest::keyClicks(second, QStringLiteral("Again-Kv8pLw2"));
             shown.accept();
         });
         QCOMPARE(shownAfterMismatch.size(), 1);
@@ -134,16 +136,101 @@ private slots:
         QCOMPARE(firstAfter, QString());
         QCOMPARE(secondAfter, QString());
         QCOMPARE(result, ModalDialog::kOk);
-        QCOMPARE(dialog.Password(), QStringLiteral("Again"));
+        QCOMPARE(dialog.Password(), QStringLiteral("Again-Kv8pLw2"));
     }
 
-    void twoEmptyFieldsGiveTheEmptyPassword()
+    void emptyOrWeakPasswordIsTakenOnlyWhenConfirmed_data()
     {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<MessageBox::Answer>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("details");
+        QTest::addColumn<bool>("taken");
+
+        const QString empty = Texts::kEmptyPasswordDetails;
+        const QString weak = QStringLiteral("Rated very weak: someone who has the safe file "
+                                            "could guess it in less than a second.");
+        QTest::newRow("empty, yes")
+            << QString() << MessageBox::Answer::Yes << Texts::kUseEmptyPassword << empty << true;
+        QTest::newRow("empty, no")
+            << QString() << MessageBox::Answer::No << Texts::kUseEmptyPassword << empty << false;
+        QTest::newRow("one character, yes") << QStringLiteral("a") << MessageBox::Answer::Yes
+                                            << Texts::kUseWeakPassword << weak << true;
+        QTest::newRow("dictionary word, no") << QStringLiteral("password") << MessageBox::Answer::No
+                                             << Texts::kUseWeakPassword << weak << false;
+        QTest::newRow("a date, no")
+            << QStringLiteral("20011990") << MessageBox::Answer::No << Texts::kUseWeakPassword
+            << QStringLiteral("Rated weak: someone who has the safe file could guess it in "
+                              "about 2 seconds.")
+            << false;
+        QTest::newRow("four words, not asked")
+            << QStringLiteral("correct horse battery staple") << MessageBox::Answer::No << QString()
+            << QString() << true;
+    }
+
+    void emptyOrWeakPasswordIsTakenOnlyWhenConfirmed()
+    {
+        QFETCH(QString, password);
+        QFETCH(MessageBox::Answer, answer);
+        QFETCH(QString, question);
+        QFETCH(QString, details);
+        QFETCH(bool, taken);
         PasswordDialog dialog(nullptr);
-        const int result = PlayDialog(dialog, [](PasswordDialog &shown) { shown.accept(); });
-        QCOMPARE(result, ModalDialog::kOk);
-        QCOMPARE(dialog.Password(), QString());
-        QVERIFY(MessageBox::TakeShown().isEmpty());
+        MessageBox::QueueAnswer(answer);
+        bool accepted = false;
+        QString kept;
+        const int result = PlayDialog(dialog, [&](PasswordDialog &shown) {
+            QTest::keyClicks(Child(shown, "password"), password);
+            QTest::keyClicks(Child(shown, "repeatPassword"), password);
+            shown.accept();
+            accepted = shown.result() == QDialog::Accepted;
+            kept = Child(shown, "password")->text();
+            if (!accepted)
+                shown.reject();
+        });
+        const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
+        QCOMPARE(accepted, taken);
+        QCOMPARE(result, taken ? ModalDialog::kOk : ModalDialog::kCancel);
+        if (taken)
+            QCOMPARE(dialog.Password(), password);
+        else
+            QCOMPARE(kept, password); // refused, the password stays to be changed
+        if (question.isEmpty()) {
+            QVERIFY(shown.isEmpty());
+            return;
+        }
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, question);
+        QCOMPARE(shown[0].informative, details);
+        QCOMPARE(shown[0].icon, MessageBox::Icon::Question);
+        QCOMPARE(shown[0].buttons, MessageBox::Buttons::YesNo);
+        QCOMPARE(shown[0].defaultAnswer, MessageBox::Answer::No);
+    }
+
+    void meterRatesTheFirstFieldAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing") << QString() << 0 << Texts::kNoPasswordYet;
+        QTest::newRow("one character")
+            << QStringLiteral("a") << 1
+            << QStringLiteral("Strength: very weak (guessed in less than a second)");
+        QTest::newRow("a date") << QStringLiteral("20011990") << 2
+                                << QStringLiteral("Strength: weak (guessed in about 2 seconds)");
+        QTest::newRow("generated") << QStringLiteral("Wx7kPq2m") << 5
+                                   << QStringLiteral("Strength: strong (guessed in centuries)");
+    }
+
+    void meterRatesTheFirstFieldAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, steps);
+        QFETCH(QString, text);
+        PasswordDialog dialog(nullptr);
+        QTest::keyClicks(Child(dialog, "password"), typed);
+        QCOMPARE(Child<QProgressBar>(dialog, "strengthBar")->value(), steps);
+        QCOMPARE(Child<QLabel>(dialog, "strengthText")->text(), text);
     }
 
     void newPasswordDialogShowsTheWarning()
@@ -188,8 +275,8 @@ private slots:
             text = box->text();
             if (click)
                 box->click();
-            QTest::keyClicks(Child(shown, "password"), QStringLiteral("pw"));
-            QTest::keyClicks(Child(shown, "repeatPassword"), QStringLiteral("pw"));
+            QTest::keyClicks(Child(shown, "password"), QStringLiteral("pw-Kv8pLw2T"));
+            QTest::keyClicks(Child(shown, "repeatPassword"), QStringLiteral("pw-Kv8pLw2T"));
             shown.accept();
         });
         QCOMPARE(result, ModalDialog::kOk);

@@ -298,7 +298,7 @@ private Q_SLOTS:
         if (answer == MessageBox::Answer::No)
             FileDialog::QueueFileName(otherPath);
         if (answer == MessageBox::Answer::Yes || !otherPath.isEmpty())
-            QueueNewPassword(QStringLiteral("fresh"));
+            QueueNewPassword(QStringLiteral("fresh-Kv8pLw2T"));
         m_program.window->Dispatch(CommandId::New);
 
         const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
@@ -317,7 +317,7 @@ private Q_SLOTS:
         QVERIFY(State().session.IsOpen());
         QCOMPARE(State().session.Path(), created);
         QVERIFY(HasSafeBar(State()));
-        QVERIFY(OpenSafeFile(created, QStringLiteral("fresh")).Ok());
+        QVERIFY(OpenSafeFile(created, QStringLiteral("fresh-Kv8pLw2T")).Ok());
         QCOMPARE(State().views.tree->RootItem()->childCount(), 0);
     }
 
@@ -336,14 +336,14 @@ private Q_SLOTS:
     void changeSafePassword()
     {
         StartWithSafe();
-        QueueNewPassword(QStringLiteral("new-one"));
+        QueueNewPassword(QStringLiteral("new-one-Kv8pLw2T"));
         m_program.window->Dispatch(CommandId::ChangeSafePassword);
         QVERIFY(ShownTexts().isEmpty());
 
         OpenThroughMenu(SafePath(), kPassword);
         QCOMPARE(ShownTexts(), QStringList{Texts::kPasswordIncorrect});
         QVERIFY(!State().session.IsOpen());
-        OpenThroughMenu(SafePath(), QStringLiteral("new-one"));
+        OpenThroughMenu(SafePath(), QStringLiteral("new-one-Kv8pLw2T"));
         QVERIFY(State().session.IsOpen());
         QCOMPARE(TopLevelNames(State()), QStringList({"Internet", "Bank"}));
     }
@@ -357,7 +357,7 @@ private Q_SLOTS:
         OpenThroughMenu(path, kPassword);
         QVERIFY(QDir(m_dir.filePath(QStringLiteral("gone"))).removeRecursively());
 
-        QueueNewPassword(QStringLiteral("new-one"));
+        QueueNewPassword(QStringLiteral("new-one-Kv8pLw2T"));
         m_program.window->Dispatch(CommandId::ChangeSafePassword);
         QCOMPARE(ShownTexts(), QStringList{kFolderGone});
         QCOMPARE(State().session.Password(), kPassword);

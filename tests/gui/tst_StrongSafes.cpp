@@ -109,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(StatusText(), QString());
         auto shownChecked = std::make_shared<bool>(!setting);
         FileDialog::QueueFileName(SafePath());
-        QueueNewPassword(QStringLiteral("fresh"), box, shownChecked);
+        QueueNewPassword(QStringLiteral("fresh-Kv8pLw2T"), box, shownChecked);
         m_program.window->Dispatch(CommandId::New);
 
         QVERIFY(ShownTexts().isEmpty());
@@ -120,7 +120,7 @@ private Q_SLOTS:
                                                             : Texts::kLegacyFormatStatus);
         // The box chooses for this safe only; the setting stays as Options left it.
         QCOMPARE(State().settings.strongNewSafes, setting);
-        QCOMPARE(OpenSafeFile(SafePath(), QStringLiteral("fresh")).error, OpenError::None);
+        QCOMPARE(OpenSafeFile(SafePath(), QStringLiteral("fresh-Kv8pLw2T")).error, OpenError::None);
     }
 
     void changeOfPasswordChoosesTheFormat_data()
@@ -146,7 +146,7 @@ private Q_SLOTS:
         StartWith(before);
         const QByteArray text = State().session.Document().XmlUtf8();
         auto shownChecked = std::make_shared<bool>(before != SafeFormat::Strong);
-        QueueNewPassword(QStringLiteral("new-one"), box, shownChecked);
+        QueueNewPassword(QStringLiteral("new-one-Kv8pLw2T"), box, shownChecked);
         m_program.window->Dispatch(CommandId::ChangeSafePassword);
 
         QVERIFY(ShownTexts().isEmpty());
@@ -162,7 +162,7 @@ private Q_SLOTS:
         }
         QVERIFY(!Open(kPassword));
         QCOMPARE(ShownTexts(), QStringList{Texts::kPasswordIncorrect});
-        QVERIFY(Open(QStringLiteral("new-one")));
+        QVERIFY(Open(QStringLiteral("new-one-Kv8pLw2T")));
         QCOMPARE(State().session.Document().XmlUtf8(), text);
     }
 
