@@ -7,6 +7,8 @@
 #include "document/DocumentLimits.h"
 #include "storage/SafeCodec.h"
 #include "storage/SafeFile.h"
+#include "storage/StrongCodec.h"
+#include "storage/StrongCrypto.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,8 +25,18 @@ namespace {
 
 const QString kPassword = QStringLiteral("bench");
 const QString kRefusalChild = QStringLiteral("--open-refused");
-constexpr double kMostRefusalMilliseconds = 1000;
-constexpr qint64 kMostRefusalKiB = 300 * 1024;
+
+// What refusing a crafted file may cost at most.
+struct RefusalTarget
+{
+    double milliseconds = 0;
+    qint64 peakKiB = 0;
+};
+
+constexpr RefusalTarget kPayloadRefusal{1000, 300 * 1024};
+// The costliest header a reader accepts derives its key before the tag can refuse the file:
+// a few seconds and the derivation's memory above the program's own.
+constexpr RefusalTarget kHeaderRefusal{5000, StrongParameters::kMostMemoryKiB + 64 * 1024};
 
 QByteArray DeflatedZeros(qint64 count)
 {
@@ -60,6 +72,16 @@ QByteArray NestedXml(int depth, int cardsPerLevel)
     return xml + QByteArray("</Category>").repeated(depth) + "</Cards></Wallet>";
 }
 
+// A strong safe's header at the largest parameters a reader accepts, in front of a
+// ciphertext and tag that no key opens.
+QByteArray CostliestHeaderFile()
+{
+    const StrongParameters parameters
+        = StrongParameters::Fresh(StrongParameters::kMostMemoryKiB, StrongParameters::kMostPasses);
+    const QByteArray nonce = StrongCrypto::RandomBytes(StrongCrypto::kNonceSize);
+    return StrongCodec::HeaderBytes(parameters, nonce) + StrongCrypto::RandomBytes(64);
+}
+
 void WriteFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -87,7 +109,7 @@ int RunRefusalChild(const QString &path)
     return 0;
 }
 
-void CheckRefusal(const QString &name, const QString &path)
+void CheckRefusal(const QString &name, const QString &path, const RefusalTarget &target)
 {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {kRefusalChild, path});
@@ -100,16 +122,15 @@ void CheckRefusal(const QString &name, const QString &path)
     const int error = fields.at(0).mid(6).toInt();
     const double milliseconds = fields.at(1).mid(3).toDouble();
     const qint64 peak = fields.at(2).mid(5).toLongLong();
-    const bool pass
-        = error != 0 && milliseconds < kMostRefusalMilliseconds && peak < kMostRefusalKiB;
+    const bool pass = error != 0 && milliseconds < target.milliseconds && peak < target.peakKiB;
     PrintLine(QStringLiteral("%1  %2 refused (error %3) in %4 ms, peak %5 MiB "
                              "(targets: refused, < %6 ms, < %7 MiB)")
                   .arg(pass ? QStringLiteral("PASS") : QStringLiteral("FAIL"), name)
                   .arg(error)
                   .arg(milliseconds, 0, 'f', 1)
                   .arg(double(peak) / 1024, 0, 'f', 1)
-                  .arg(kMostRefusalMilliseconds)
-                  .arg(kMostRefusalKiB / 1024));
+                  .arg(target.milliseconds)
+                  .arg(target.peakKiB / 1024));
 }
 
 // The listing's cost per line and per byte at growing depths: flat figures mean the walk
@@ -155,8 +176,12 @@ int RunBench()
     WriteFile(bomb, SafeCodec::Encrypt(payload + DeflatedZeros(0xFFFFFFFFll), kPassword));
     const QString deep = folder.filePath(QStringLiteral("deep.cfl"));
     WriteFile(deep, SafeCodec::Encrypt(SafeCodec::PackBytes(NestedXml(100000, 0)), kPassword));
-    CheckRefusal(QStringLiteral("the 4 GiB bomb"), bomb);
-    CheckRefusal(QStringLiteral("the 100,000-level safe"), deep);
+    const QString costly = folder.filePath(QStringLiteral("costly-header.cfl"));
+    WriteFile(costly, CostliestHeaderFile());
+    CheckRefusal(QStringLiteral("the 4 GiB bomb"), bomb, kPayloadRefusal);
+    CheckRefusal(QStringLiteral("the 100,000-level safe"), deep, kPayloadRefusal);
+    CheckRefusal(QStringLiteral("the strong header at the most memory and passes"), costly,
+                 kHeaderRefusal);
     CheckListing();
     return 0;
 }

@@ -62,7 +62,7 @@ void FuzzPayload(const QByteArray &payload)
     const QByteArray header = StrongCodec::HeaderBytes(key.Parameters(), nonce);
     const StrongTextResult opened = StrongCodec::OpenWithKey(
         header + StrongCrypto::Seal(payload, header, nonce, key.Data()), key);
-    Check(opened.Ok() == StrongCodec::UnpackText(payload).has_value());
+    Check(opened.Ok() == StrongCodec::UnpackText(payload).Ok());
     if (opened.Ok())
         ParseText(opened.utf8);
 }

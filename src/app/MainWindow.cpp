@@ -24,6 +24,7 @@
 #include "views/MoveCommands.h"
 #include "views/TreePosition.h"
 #include "views/ValueList.h"
+#include "views/ViewUpdates.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -216,9 +217,7 @@ void MainWindow::ApplySwitch(CommandId command, bool on)
         break;
     case CommandId::ShowNotActual:
         views.notActualFilter = on;
-        views.tree->ClearTree();
-        views.tree->RebuildTree(m_state.session.Document(),
-                                on ? Filter::NotActualOnly : Filter::All);
+        ShowSafe(views);
         ShowCut(views);
         break;
     default:
@@ -389,10 +388,7 @@ void MainWindow::ConnectSession()
 
 void MainWindow::ShowDocument()
 {
-    m_state.views.tree->ClearTree();
-    m_state.views.tree->RebuildTree(m_state.session.Document(), m_state.views.notActualFilter
-                                                                    ? Filter::NotActualOnly
-                                                                    : Filter::All);
+    ShowSafe(m_state.views);
 }
 
 void MainWindow::ReopenSafe()

@@ -8,6 +8,7 @@
 #include "views/LockView.h"
 #include "views/ValueCommands.h"
 #include "views/ValueList.h"
+#include "views/ViewUpdates.h"
 
 #include <QAction>
 #include <QApplication>
@@ -206,9 +207,7 @@ void WindowLock::Unlock(const QString &password)
     ShowViews(true);
     Workspace &views = m_state.views;
     // Unlocking may already have shown a version of the file written meanwhile.
-    views.tree->ClearTree();
-    views.tree->RebuildTree(m_state.session.Document(),
-                            views.notActualFilter ? Filter::NotActualOnly : Filter::All);
+    ShowSafe(views);
     RestoreSelection();
     views.tree->setFocus();
     RestartIdleTimer();

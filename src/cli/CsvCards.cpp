@@ -226,16 +226,13 @@ CsvRecord CardRecord(const QString &group, const QString &name, const QList<Name
         return index ? values.at(*index).text : QString();
     };
     const QString note = textOf(CsvField::Notes);
-    CsvRecord record{group,
-                     name,
-                     textOf(CsvField::Username),
-                     textOf(CsvField::Password),
-                     textOf(CsvField::Url),
-                     note,
-                     QString(),
-                     QStringLiteral("0"),
-                     QString(),
-                     QString()};
+    // Appended one by one: Qt's list made from a braced list does not check its allocation,
+    // and a command short of memory must end with its own message, not a crash.
+    CsvRecord record;
+    for (const QString &field :
+         {group, name, textOf(CsvField::Username), textOf(CsvField::Password),
+          textOf(CsvField::Url), note, QString(), QStringLiteral("0"), QString(), QString()})
+        record.append(field);
     if (RecordValues(record) == values)
         return record;
     const QString block = Block(values, choice);

@@ -155,11 +155,11 @@ CliStatus RunImportCsv(const CommandContext &context, SafeFormat format)
         return csv.status;
     SafeDocument document;
     if (SafeDocument::Parse(Schema::kEmptySafeText, &document) != DomCode::Ok)
-        return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kCannotChange);
+        return OutOfMemory();
     CategoryMaker categories(document, CardsElement(document));
     for (const CsvRecord &record : csv.records) {
         if (!AddCard(document, categories.CategoryOf(record.at(CsvField::Group)), record))
-            return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kCannotChange);
+            return OutOfMemory();
     }
     const PasswordReading password = ReadNewPassword(CliTexts::kPasswordPrompt);
     if (!password.status.Ok())

@@ -5,6 +5,7 @@
 #include "cli/CliTexts.h"
 #include "cli/CommandSupport.h"
 #include "cli/PasswordPrompt.h"
+#include "cli/SafeAccess.h"
 
 #include "document/DocumentAccess.h"
 #include "document/FragmentBuffer.h"
@@ -23,11 +24,11 @@ CliStatus SetCardValue(NodeHandle card, const QString &name, const QString &text
     if (value.IsNull()) {
         const NodeHandle created = NewValue(SafeDocument::Owning(card), name, text);
         if (created.IsNull() || card.AppendChild(created).IsNull())
-            return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kCannotChange);
+            return OutOfMemory();
         return CliStatus::Success();
     }
     if (value.SetText(text) != DomCode::Ok)
-        return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kCannotChange);
+        return OutOfMemory();
     return CliStatus::Success();
 }
 
@@ -102,7 +103,7 @@ CliStatus MoveItem(const NodeHandle &item, const NodeHandle &target, bool target
     const PasteTarget where = targetIsTopLevel ? PasteTarget::RootItem : PasteTarget::Category;
     FragmentBuffer buffer;
     if (!buffer.CopyNodes(item, kind))
-        return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kCannotChange);
+        return OutOfMemory();
     if (!buffer.CanPaste(where, true))
         return CliStatus::Failure(ExitCode::Usage, CliTexts::kCardOnlyInCategory);
     if (IsWithin(target, item))
@@ -204,7 +205,7 @@ CliStatus RunRename(const CommandContext &context)
                                                            : CliTexts::kEmptyCategoryName);
         }
         if (SetAttributeText(item.node, Schema::kNameAttribute, name) != DomCode::Ok)
-            return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kCannotChange);
+            return OutOfMemory();
         return CliStatus::Success();
     });
 }
@@ -217,7 +218,7 @@ CliStatus RunSetDescription(const CommandContext &context)
             return category.status;
         const QString &text = context.arguments.at(2);
         if (SetAttributeText(category.node, Schema::kDescriptionAttribute, text) != DomCode::Ok)
-            return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kCannotChange);
+            return OutOfMemory();
         return CliStatus::Success();
     });
 }

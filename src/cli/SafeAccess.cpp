@@ -226,7 +226,9 @@ SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage)
     if (StrongCodec::HasMagic(file.bytes)) {
         StrongTextResult strong = StrongCodec::Open(std::move(file.bytes), reading.password);
         if (!strong.Ok())
-            return {OpenFailure(strong.error == StrongError::NoKey ? OpenError::OutOfMemory
+            return {OpenFailure(strong.error == StrongError::NoKey
+                                        || strong.error == StrongError::OutOfMemory
+                                    ? OpenError::OutOfMemory
                                 : strong.error == StrongError::NotSafePayload
                                     ? OpenError::NotSafePayload
                                     : OpenError::WrongPasswordOrDamaged,
@@ -239,10 +241,10 @@ SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage)
     std::optional<QByteArray> payload = SafeCodec::Decrypt(file.bytes, reading.password);
     if (!payload)
         return {OpenFailure(OpenError::WrongPasswordOrDamaged, path, QString()), {}};
-    std::optional<QByteArray> utf8 = UnpackTextUtf8(std::move(*payload), codePage);
-    if (!utf8)
-        return {CodecFailure(CodecError::NotSafePayload, path, QString(), codePage), {}};
-    return {CliStatus::Success(), std::move(*utf8)};
+    UnpackBytesResult utf8 = UnpackTextUtf8(std::move(*payload), codePage);
+    if (!utf8.Ok())
+        return {CodecFailure(utf8.error, path, QString(), codePage), {}};
+    return {CliStatus::Success(), std::move(utf8.bytes)};
 }
 
 CliStatus StoreSafe(const LoadedSafe &safe, const SafeDocument &document)

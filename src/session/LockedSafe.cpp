@@ -51,6 +51,8 @@ namespace {
 UnpackBytesResult UnsealStrong(const QByteArray &sealed, const StrongKey &key)
 {
     StrongTextResult opened = StrongCodec::OpenWithKey(sealed, key);
+    if (opened.error == StrongError::OutOfMemory)
+        return {CodecError::OutOfMemory, {}};
     if (!opened.Ok())
         return {CodecError::WrongPasswordOrDamaged, {}};
     return {CodecError::None, std::move(opened.utf8)};

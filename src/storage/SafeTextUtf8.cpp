@@ -1,13 +1,19 @@
 #include "storage/SafeTextUtf8.h"
 
-#include "storage/SafeCodec.h"
+#include "security/SecretMemory.h"
 
-std::optional<QByteArray> UnpackTextUtf8(QByteArray payload, CodePage codePage)
+#include <new>
+
+UnpackBytesResult UnpackTextUtf8(QByteArray payload, CodePage codePage)
 {
-    std::optional<QByteArray> textBytes = SafeCodec::UnpackBytes(payload);
-    payload = QByteArray();
-    if (!textBytes)
-        return std::nullopt;
-    QByteArray utf8 = DecodeTextUtf8(*textBytes, codePage);
-    return utf8;
+    UnpackBytesResult unpacked = SafeCodec::UnpackPayload(payload);
+    WipeBytes(payload);
+    if (!unpacked.Ok())
+        return unpacked;
+    WipedBytes textBytes(std::move(unpacked.bytes));
+    try {
+        return {CodecError::None, DecodeTextUtf8(textBytes.Bytes(), codePage)};
+    } catch (const std::bad_alloc &) {
+        return {CodecError::OutOfMemory, {}};
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -124,13 +125,9 @@ StrongTextResult StrongCodec::OpenWithKey(QByteArray file, const StrongKey &key)
     if (!StrongCrypto::OpenInPlace(cipher, cipherSize, HeaderOf(file), read.header.nonce,
                                    key.Data()))
         return Failure(StrongError::NotAuthentic);
-    std::optional<QByteArray> text
+    StrongTextResult result
         = UnpackText(QByteArrayView(cipher, cipherSize - StrongCrypto::kTagSize));
     StrongCrypto::Wipe(file);
-    if (!text)
-        return Failure(StrongError::NotSafePayload);
-    StrongTextResult result;
-    result.utf8 = std::move(*text);
     return result;
 }
 
@@ -161,23 +158,28 @@ QByteArray StrongCodec::PackText(QByteArrayView utf8)
     return payload;
 }
 
-std::optional<QByteArray> StrongCodec::UnpackText(QByteArrayView payload)
+StrongTextResult StrongCodec::UnpackText(QByteArrayView payload)
 {
     if (payload.size() < kLengthSize)
-        return std::nullopt;
+        return Failure(StrongError::NotSafePayload);
     const quint64 length = qFromLittleEndian<quint64>(payload.data());
     const quint64 streamSize = quint64(payload.size() - kLengthSize);
     if (length > kLargestText || length > kMostInflation * streamSize + kInflationSlack)
-        return std::nullopt;
-    QByteArray text(qsizetype(length), Qt::Uninitialized);
-    uLongf produced = uLongf(length);
-    const int result = WipedUncompress(
-        reinterpret_cast<Bytef *>(text.data()), &produced,
-        reinterpret_cast<const Bytef *>(payload.data() + kLengthSize), uLong(streamSize));
-    // The writer always gives the exact length; anything else is not a safe's payload.
-    if (result != Z_OK || produced != length) {
-        StrongCrypto::Wipe(text);
-        return std::nullopt;
+        return Failure(StrongError::NotSafePayload);
+    StrongTextResult result;
+    try {
+        result.utf8 = QByteArray(qsizetype(length), Qt::Uninitialized);
+    } catch (const std::bad_alloc &) {
+        return Failure(StrongError::OutOfMemory);
     }
-    return text;
+    uLongf produced = uLongf(length);
+    const int unpacked = WipedUncompress(
+        reinterpret_cast<Bytef *>(result.utf8.data()), &produced,
+        reinterpret_cast<const Bytef *>(payload.data() + kLengthSize), uLong(streamSize));
+    if (unpacked == Z_OK && produced == length)
+        return result;
+    StrongCrypto::Wipe(result.utf8);
+    // The writer always gives the exact length; anything else is not a safe's payload.
+    return Failure(unpacked == Z_MEM_ERROR ? StrongError::OutOfMemory
+                                           : StrongError::NotSafePayload);
 }

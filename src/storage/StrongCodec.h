@@ -19,6 +19,7 @@ enum class StrongError {
     NotSafePayload, // authentic, but no text comes out of the payload
     NoKey,          // the key could not be derived (memory is short)
     TooLarge,       // a text too long for the format's limits
+    OutOfMemory,    // memory ran out unpacking the text
 };
 
 // The header of a strong safe as read from a file.
@@ -79,7 +80,8 @@ public:
     // is derived once, and it comes back with the text.
     static StrongTextResult Open(QByteArray file, const QString &password);
 
-    // The payload step on its own.
+    // The payload step on its own. Unpacking gives the text, NotSafePayload or OutOfMemory
+    // (and no key).
     static QByteArray PackText(QByteArrayView utf8);
-    static std::optional<QByteArray> UnpackText(QByteArrayView payload);
+    static StrongTextResult UnpackText(QByteArrayView payload);
 };

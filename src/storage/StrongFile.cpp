@@ -39,6 +39,7 @@ OpenError OpenErrorOf(StrongError error)
         return OpenError::NotSafePayload;
     case StrongError::NoKey:
         // The header's parameters are within the limits: the derivation lacked memory.
+    case StrongError::OutOfMemory:
         return OpenError::OutOfMemory;
     default:
         // Authentication cannot tell a wrong password from a changed byte, and a damaged
@@ -60,9 +61,11 @@ OpenResult ParsedStrongText(StrongFileText text)
         result.systemText = text.systemText;
         return result;
     }
-    if (SafeDocument::ParseUtf8(std::move(text.utf8), &result.document) != DomCode::Ok) {
+    const DomCode parsed = SafeDocument::ParseUtf8(std::move(text.utf8), &result.document);
+    if (parsed != DomCode::Ok) {
         result.document = SafeDocument();
-        result.error = OpenError::NotWellFormed;
+        result.error
+            = parsed == DomCode::Failed ? OpenError::OutOfMemory : OpenError::NotWellFormed;
         return result;
     }
     result.key = std::move(text.key);

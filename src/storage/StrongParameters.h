@@ -11,14 +11,17 @@ struct StrongParameters
 {
     static constexpr qsizetype kSaltSize = 16;
     // What a reader accepts, checked before anything is derived, so that a crafted header
-    // cannot take the machine's memory or time.
+    // costs at most the memory and the passes a new password can get: 64 MiB, and about
+    // three seconds on a desktop of today for each password tried.
     static constexpr quint32 kLeastMemoryKiB = 8;
-    static constexpr quint32 kMostMemoryKiB = 1024 * 1024; // 1 GiB
+    static constexpr quint32 kMostMemoryKiB = 64 * 1024;
     static constexpr quint32 kLeastPasses = 1;
     static constexpr quint32 kMostPasses = 100;
     // What a new password gets: 64 MiB, and as many passes as take about half a second here.
     static constexpr quint32 kDefaultMemoryKiB = 64 * 1024;
     static constexpr quint32 kLeastDefaultPasses = 2;
+    // Every safe this program writes opens again.
+    static_assert(kDefaultMemoryKiB <= kMostMemoryKiB && kLeastDefaultPasses <= kMostPasses);
     static constexpr std::chrono::milliseconds kTargetTime{500};
 
     quint32 memoryKiB = kDefaultMemoryKiB;

@@ -7,6 +7,7 @@
 #include "session/SafeSession.h"
 #include "session/Settings.h"
 #include "views/CategoryTree.h"
+#include "views/EditMenuCommands.h"
 #include "views/FindCommand.h"
 #include "views/HistoryCommands.h"
 #include "views/MoveCommands.h"

@@ -4,9 +4,8 @@
 #include "document/Schema.h"
 #include "session/SafeSession.h"
 #include "views/CategoryTree.h"
-#include "views/MoveCommands.h"
-#include "views/TreeCommands.h"
 #include "views/ValueList.h"
+#include "views/ViewUpdates.h"
 #include "views/Workspace.h"
 
 namespace {
@@ -62,13 +61,4 @@ void ShowReplayedStep(Workspace &state, const EditStep *step)
         RebuildTreeKeepingOpen(state);
     ShowNode(state, step->FocusNode());
     ShowCut(state);
-}
-
-void RebuildTreeKeepingOpen(Workspace &state)
-{
-    const QList<NodeHandle> open = state.tree->ExpandedNodes();
-    state.tree->ClearTree();
-    state.tree->RebuildTree(state.session.Document(),
-                            state.notActualFilter ? Filter::NotActualOnly : Filter::All);
-    state.tree->ExpandNodes(open);
 }

@@ -10,6 +10,3 @@ void UndoCommand(Workspace &state);
 void RedoCommand(Workspace &state);
 // Brings the views up to date after the step was undone or redone.
 void ShowReplayedStep(Workspace &state, const EditStep *step);
-// Fills the tree anew from the safe under the not-actual filter, opening the categories
-// that were open.
-void RebuildTreeKeepingOpen(Workspace &state);

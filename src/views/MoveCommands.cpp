@@ -2,15 +2,13 @@
 
 #include "document/DocumentAccess.h"
 #include "document/NodeMoves.h"
-#include "document/Schema.h"
 #include "resources/Texts.h"
 #include "session/SafeSession.h"
 #include "session/SessionEdit.h"
 #include "views/CategoryTree.h"
 #include "views/NodeDrag.h"
-#include "views/TreeCommands.h"
-#include "views/ValueCommands.h"
 #include "views/ValueList.h"
+#include "views/ViewUpdates.h"
 #include "views/Workspace.h"
 
 namespace {
@@ -47,37 +45,6 @@ NodeHandle DropNode(const Workspace &state, const QTreeWidgetItem *item)
     return node.IsNull() ? CardsElement(state.session.Document()) : node;
 }
 
-QString NameOf(const NodeHandle &node)
-{
-    const AttributeText name = GetAttributeText(node, Schema::kNameAttribute);
-    return name.code == DomCode::Ok ? name.text : QString();
-}
-
-bool ValuesHaveFocus(const Workspace &state)
-{
-    return state.list && state.list->hasFocus() && IsCard(CurrentNode(state));
-}
-
-void CopyOrCutTreeItem(Workspace &state, CommandId command)
-{
-    const NodeHandle node = CurrentNode(state);
-    if (node.IsNull())
-        return;
-    const FragmentKind kind = IsCard(node) ? FragmentKind::Card : FragmentKind::Category;
-    if (command == CommandId::Cut)
-        CutTreeItem(state, kind);
-    else
-        CopyTreeItem(state, kind);
-}
-
-void PasteOnTreeItem(Workspace &state)
-{
-    if (IsCard(CurrentNode(state)))
-        PasteIntoCard(state);
-    else
-        PasteIntoCategory(state);
-}
-
 } // namespace
 
 void CutTreeItem(Workspace &state, FragmentKind kind)
@@ -104,15 +71,6 @@ void CancelCut(Workspace &state)
         return;
     state.copyBuffer.CancelCut();
     ShowCut(state);
-}
-
-void ShowCut(Workspace &state)
-{
-    const QList<NodeHandle> cut = state.copyBuffer.CutSources();
-    if (state.tree)
-        state.tree->MarkCut(cut);
-    if (state.list)
-        state.list->MarkCut(cut);
 }
 
 bool CanDrop(const Workspace &state, const TreeDrop &drop)
@@ -161,40 +119,4 @@ void DropOnTree(Workspace &state, const TreeDrop &drop)
         = PlaceItems(state, drop.target, placed, moving ? Placing::Moved : Placing::Added);
     ShowCut(state);
     MakeItemCurrent(state, last);
-}
-
-QTreeWidgetItem *PlaceItems(Workspace &state, QTreeWidgetItem *target,
-                            const QList<NodeHandle> &nodes, Placing placing)
-{
-    QTreeWidgetItem *last = nullptr;
-    for (const NodeHandle &node : nodes) {
-        // The old item goes with its subtree, giving back its handles.
-        if (placing == Placing::Moved)
-            delete state.tree->ItemOf(node);
-        const TreeItemKind kind = IsCard(node) ? TreeItemKind::Card : TreeItemKind::Category;
-        // Like a paste, a category shows all its cards, whatever the filter hides. Its
-        // items are built before they join the tree, so a screen reader hears of one row.
-        last = state.tree->InsertSubtree(target, NameOf(node), kind, node, Filter::All);
-    }
-    return last;
-}
-
-void RunEditMenuCommand(Workspace &state, CommandId command)
-{
-    if (!state.editingEnabled || !state.session.IsOpen())
-        return;
-    const bool values = ValuesHaveFocus(state);
-    switch (command) {
-    case CommandId::Cut:
-        values ? CutValues(state) : CopyOrCutTreeItem(state, command);
-        break;
-    case CommandId::Copy:
-        values ? CopyValues(state) : CopyOrCutTreeItem(state, command);
-        break;
-    case CommandId::Paste:
-        values ? PasteIntoCard(state) : PasteOnTreeItem(state);
-        break;
-    default:
-        break;
-    }
 }

@@ -14,8 +14,8 @@
 #include "session/SessionEdit.h"
 #include "session/Settings.h"
 #include "views/CategoryTree.h"
-#include "views/MoveCommands.h"
 #include "views/ValueList.h"
+#include "views/ViewUpdates.h"
 #include "views/Workspace.h"
 
 namespace {
@@ -69,19 +69,6 @@ void WriteIfChanged(NodeHandle node, const QString &attribute, const QString &te
 }
 
 } // namespace
-
-void MakeItemCurrent(Workspace &state, QTreeWidgetItem *item)
-{
-    if (!item)
-        return;
-    for (QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
-        parent->setExpanded(true);
-    if (state.tree->CurrentItem() == item)
-        RefreshValueList(state);
-    else
-        state.tree->setCurrentItem(item);
-    state.tree->scrollToItem(item, QAbstractItemView::PositionAtTop);
-}
 
 void AddCategory(Workspace &state)
 {

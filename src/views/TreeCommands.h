@@ -3,7 +3,6 @@
 #include "document/FragmentBuffer.h"
 
 struct Workspace;
-class QTreeWidgetItem;
 
 // The commands of the tree's context menus. Each works on the tree's current item,
 // changes the document first, recording the change as one undoable step of the session,
@@ -17,7 +16,3 @@ void CopyTreeItem(Workspace &state, FragmentKind kind);
 void PasteIntoCategory(Workspace &state);
 void PasteIntoCard(Workspace &state);
 void AddValue(Workspace &state);
-
-// Makes an item current and shows it, opening the categories above it; the value list
-// follows (refreshed also when the item already was current).
-void MakeItemCurrent(Workspace &state, QTreeWidgetItem *item);

@@ -11,10 +11,10 @@
 #include "session/SessionEdit.h"
 #include "session/Settings.h"
 #include "views/CategoryTree.h"
-#include "views/MoveCommands.h"
 #include "views/OneTimePasswordCommands.h"
 #include "views/TreeCommands.h"
 #include "views/ValueList.h"
+#include "views/ViewUpdates.h"
 #include "views/Workspace.h"
 
 #include <algorithm>

@@ -35,6 +35,9 @@ constexpr bool kAddressSanitizer = false;
 #endif
 // The tool's address space in every run: a refusal must come well within it.
 constexpr int kToolMemoryKiB = 300 * 1024;
+// Enough address space for the tool to start and read a small safe, and less than that and
+// the most memory a strong safe's key derivation may ask for.
+constexpr int kStartUpMemoryKiB = 100 * 1024;
 
 // A zlib stream of `count` copies of the byte, made piece by piece, so that even a stream
 // of gigabytes needs no buffer of its size.
@@ -135,6 +138,8 @@ private slots:
     void runningOutOfMemoryEndsTheCommand();
     void strongKeyWithoutMemoryEndsTheCommand_data();
     void strongKeyWithoutMemoryEndsTheCommand();
+    void lackOfMemoryIsNeverDamage_data();
+    void lackOfMemoryIsNeverDamage();
     void changeNestingTooDeepWritesNothing_data();
     void changeNestingTooDeepWritesNothing();
 
@@ -268,8 +273,9 @@ void TestHostileFiles::runningOutOfMemoryEndsTheCommand()
 }
 
 // A strong safe whose key derivation needs more memory than the process may have (its
-// header asks for 900 MiB, within the reader's limits): every command that opens it ends
-// with the exit code and sentence of running out of memory, and nothing is written.
+// header asks for the most a reader accepts, and the tool gets less than its start-up and
+// that): every command that opens it ends with the exit code and sentence of running out of
+// memory, and nothing is written.
 void TestHostileFiles::strongKeyWithoutMemoryEndsTheCommand_data()
 {
     QTest::addColumn<QStringList>("arguments"); // "@" the safe
@@ -294,18 +300,94 @@ void TestHostileFiles::strongKeyWithoutMemoryEndsTheCommand()
     QFile file(written);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QByteArray safe = file.readAll();
-    qToLittleEndian<quint32>(900 * 1024, safe.data() + StrongCodec::kMemoryOffset);
+    qToLittleEndian<quint32>(StrongParameters::kMostMemoryKiB,
+                             safe.data() + StrongCodec::kMemoryOffset);
     const QString path = Write(QStringLiteral("greedy.cfl"), safe);
     for (QString &argument : arguments) {
         if (argument == QLatin1String("@"))
             argument = path;
     }
-    const Outcome outcome = RunTool(arguments, kToolMemoryKiB);
+    const Outcome outcome = RunTool(arguments, kStartUpMemoryKiB);
     QCOMPARE(outcome.error, QStringLiteral("coffrel-cli: not enough memory\n"));
     QCOMPARE(outcome.code, int(ExitCode::OutOfMemory));
     QFile after(path);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), safe);
+}
+
+// A good safe of 100,000 cards, run under growing bounds on the tool's address space: each
+// command either succeeds or says "not enough memory" with its own exit code, whatever step
+// the memory ran out in; never that the safe is not one, and the file stays as it was.
+void TestHostileFiles::lackOfMemoryIsNeverDamage_data()
+{
+    QTest::addColumn<bool>("strong");
+    QTest::addColumn<QStringList>("arguments"); // "@" the safe
+    const QList<QStringList> commands = {
+        {"export", "@"},
+        {"export", "@", "--csv"},
+        {"ls", "@"},
+        {"search", "@", "pw-77", "--values"},
+        {"set", "@", "All/Card 5", "Password", "new"},
+    };
+    for (const bool strong : {false, true}) {
+        for (const QStringList &command : commands) {
+            QTest::addRow("%s, %s", strong ? "strong" : "fixed",
+                          qPrintable(command.join(QLatin1Char(' '))))
+                << strong << command;
+        }
+    }
+}
+
+void TestHostileFiles::lackOfMemoryIsNeverDamage()
+{
+    if (kAddressSanitizer)
+        QSKIP("the memory bound cannot be set for a tool built with AddressSanitizer");
+    QFETCH(bool, strong);
+    QFETCH(QStringList, arguments);
+    QByteArray xml = "<Wallet Version=\"1.0\"><Cards><Category Name=\"All\" Descr=\"\">";
+    for (int card = 0; card < 100000; ++card) {
+        const QByteArray number = QByteArray::number(card);
+        xml += "<Card Name=\"Card " + number + "\"><Value Name=\"Login\">user" + number
+               + "@example.com</Value><Value Name=\"Password\">pw-" + number
+               + "-value</Value></Card>";
+    }
+    xml += "</Category></Cards></Wallet>";
+    SafeDocument document;
+    QCOMPARE(SafeDocument::ParseUtf8(xml, &document), DomCode::Ok);
+    const QString path = m_files.filePath(QStringLiteral("large.cfl"));
+    const SaveResult saved
+        = strong ? SaveSafeFile(
+              document, path,
+              SafeKey::ForNewPassword(kPassword, StrongParameters::Fresh(8, 1)).value())
+                 : SaveSafeFile(document, path, kPassword);
+    QVERIFY(saved.Ok());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    for (QString &argument : arguments) {
+        if (argument == QLatin1String("@"))
+            argument = path;
+    }
+    for (int memoryMiB = 75; memoryMiB <= 195; memoryMiB += 15) {
+        const Outcome outcome = RunTool(arguments, memoryMiB * 1024);
+        // Too little to load the tool's libraries is the loader's failure, not the tool's.
+        if (outcome.error.contains(QStringLiteral("error while loading shared libraries")))
+            continue;
+        const QString context = QStringLiteral("%1 MiB: exit %2, %3")
+                                    .arg(memoryMiB)
+                                    .arg(outcome.code)
+                                    .arg(outcome.error);
+        QVERIFY2(outcome.code == 0
+                     || (outcome.code == int(ExitCode::OutOfMemory)
+                         && outcome.error == QStringLiteral("coffrel-cli: not enough memory\n")),
+                 qPrintable(context));
+        if (outcome.code != 0) {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+            file.close();
+        }
+    }
 }
 
 // A change that would nest the safe deeper than it may be is refused, in either format and

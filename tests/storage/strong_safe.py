@@ -16,7 +16,7 @@ MAGIC = b"\x89CFS\r\n\x1a\n"
 VERSION = 1
 HEADER = struct.Struct("<8sBII16s24s")  # magic, version, memory KiB, passes, salt, nonce
 TAG_SIZE = 16
-MOST_MEMORY_KIB = 1024 * 1024
+MOST_MEMORY_KIB = 64 * 1024
 MOST_PASSES = 100
 
 

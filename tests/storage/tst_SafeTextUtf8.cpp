@@ -41,13 +41,13 @@ void TestSafeTextUtf8::textReadsAsUtf8()
     QFETCH(QString, text);
     const CodePage page = *CodePageFromNumber(codePage);
     const QByteArray payload = SafeCodec::PackBytes(textBytes);
-    const std::optional<QByteArray> utf8 = UnpackTextUtf8(payload, page);
-    QVERIFY(utf8.has_value());
-    QCOMPARE(*utf8, text.toUtf8());
+    const UnpackBytesResult utf8 = UnpackTextUtf8(payload, page);
+    QVERIFY(utf8.Ok());
+    QCOMPARE(utf8.bytes, text.toUtf8());
     // The same bytes as the text the program reads through UTF-16.
     const UnpackResult unpacked = SafeCodec(page).UnpackText(payload);
     QVERIFY(unpacked.Ok());
-    QCOMPARE(*utf8, unpacked.text.toUtf8());
+    QCOMPARE(utf8.bytes, unpacked.text.toUtf8());
 }
 
 void TestSafeTextUtf8::notAPayload_data()
@@ -67,7 +67,7 @@ void TestSafeTextUtf8::notAPayload_data()
 void TestSafeTextUtf8::notAPayload()
 {
     QFETCH(QByteArray, payload);
-    QVERIFY(!UnpackTextUtf8(payload, kDefaultCodePage).has_value());
+    QCOMPARE(UnpackTextUtf8(payload, kDefaultCodePage).error, CodecError::NotSafePayload);
 }
 
 QTEST_GUILESS_MAIN(TestSafeTextUtf8)

@@ -269,9 +269,10 @@ void TestStrongFile::limitsAreCheckedBeforeDeriving_data()
     QTest::addColumn<quint32>("passes");
     QTest::addColumn<bool>("accepted");
     QTest::newRow("least memory and passes") << 8u << 1u << true;
-    QTest::newRow("most memory and passes") << 1024u * 1024u << 100u << true;
+    QTest::newRow("most memory and passes") << 64u * 1024u << 100u << true;
     QTest::newRow("memory under 8 KiB") << 7u << 1u << false;
-    QTest::newRow("memory over 1 GiB") << 1024u * 1024u + 1u << 1u << false;
+    QTest::newRow("memory over 64 MiB") << 64u * 1024u + 1u << 1u << false;
+    QTest::newRow("1 GiB and one pass") << 1024u * 1024u << 1u << false;
     QTest::newRow("largest memory field") << 0xFFFFFFFFu << 1u << false;
     QTest::newRow("no passes") << 8u << 0u << false;
     QTest::newRow("101 passes") << 8u << 101u << false;

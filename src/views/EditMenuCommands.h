@@ -1,0 +1,9 @@
+#pragma once
+
+#include "resources/CommandIds.h"
+
+struct Workspace;
+
+// The Edit menu's Cut, Copy and Paste: on the selected values while the value list has
+// the focus, otherwise on the tree's current item. Only while editing is on.
+void RunEditMenuCommand(Workspace &state, CommandId command);
