@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Finds a control of the running Coffrel on the accessibility bus, as a screen reader
 sees it, and prints the screen point at its centre ("x y"), or with --dump prints the
-controls. Usage: e2e_atspi.py ROLE NAME | e2e_atspi.py --dump
+controls, or with --texts ROLE the text of each shown control of ROLE.
+Usage: e2e_atspi.py ROLE NAME | e2e_atspi.py --dump | e2e_atspi.py --texts ROLE
 ROLE is the bus's role name ("push button", "menu item", "table cell", "text", ...);
 NAME the control's accessible name, or "#N" for the N-th control of that role (from 0).
 Retries while the control is not yet shown."""
@@ -65,6 +66,16 @@ def find(role, name):
 
 
 def main():
+    if sys.argv[1:2] == ["--texts"]:
+        # The text each shown control of the role gives a screen reader, one a line.
+        for application in applications():
+            for node, _ in walk(application):
+                try:
+                    if node.getRoleName() == sys.argv[2] and showing(node):
+                        print(node.queryText().getText(0, -1))
+                except Exception:
+                    continue
+        return 0
     if sys.argv[1:] == ["--dump"]:
         for application in applications():
             for node, depth in walk(application):
