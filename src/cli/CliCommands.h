@@ -37,6 +37,10 @@ inline const QString kPasswordOf = QStringLiteral("password-of");
 inline const QString kFormat = QStringLiteral("format");
 inline const QString kAt = QStringLiteral("at");
 inline const QString kTotp = QStringLiteral("totp");
+inline const QString kFrom = QStringLiteral("from");
+inline const QString kTo = QStringLiteral("to");
+inline const QString kFormats = QStringLiteral("formats");
+inline const QString kKeyFile = QStringLiteral("key-file");
 } // namespace CliOption
 
 // What a command runs with: its own arguments after the command word, the parsed

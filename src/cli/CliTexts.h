@@ -44,6 +44,12 @@ inline const QString kNotRegularFile
     = QStringLiteral("%1 is not a regular file; only a regular file is replaced");
 inline const QString kProcessPrompt = QStringLiteral("Text:");
 inline const QString kNotWellFormedXml = QStringLiteral("%1 is not a well-formed XML document");
+inline const QString kNotSafeXml
+    = QStringLiteral("%1 is not a safe's XML: its root element is <%2>, not <Wallet>");
+inline const QString kBadImportFormat
+    = QStringLiteral("unknown format %1; coffrel-cli import --formats lists them");
+inline const QString kBadExportFormat = QStringLiteral(
+    "export cannot write %1; it writes safe-xml, kdbx, keepassxc-csv and bitwarden-json");
 inline const QString kUnknownEncoding = QStringLiteral("%1 declares the unknown encoding %2");
 inline const QString kBadEncoding = QStringLiteral("%1 is not valid text in the encoding %2");
 inline const QString kCannotWrite = QStringLiteral("cannot write %1: %2");
@@ -157,6 +163,8 @@ inline const QString kInfoStrong
                      "version: %1\n"
                      "key derivation: Argon2id, %2 KiB, %3 passes, 1 lane, 16-byte salt\n"
                      "cipher: XChaCha20-Poly1305\n");
+inline const QString kInfoKeePass = QStringLiteral(
+    "%1 is a KeePass database%2, not a safe: coffrel-cli import %1 SAFE brings it in");
 inline const QString kInfoLegacy
     = QStringLiteral("format: legacy (readable by older programs, but weak)\n"
                      "key derivation: SHA-1 of the password, unsalted\n"

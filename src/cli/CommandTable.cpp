@@ -33,10 +33,19 @@ std::vector<CommandDefinition> SafeCommands()
          QStringLiteral("Print the safe's XML text."),
          QStringLiteral("Prints the XML text stored in the safe to standard output as UTF-8, "
                         "exactly as stored, without a line break added. With --csv, prints "
-                        "the cards as CSV in the layout KeePassXC reads and writes."),
+                        "the cards as CSV in the layout KeePassXC reads and writes. With --to, "
+                        "prints the safe as a KeePass database (kdbx: KDBX 4 with Argon2id and "
+                        "ChaCha20, under a new password asked after the safe's, and "
+                        "--key-file when given), as KeePassXC CSV (keepassxc-csv) or as "
+                        "Bitwarden's unencrypted JSON (bitwarden-json)."),
          {kSafe},
          1,
-         {CsvOption()},
+         {CsvOption(),
+          Valued(CliOption::kTo,
+                 QStringLiteral("The format to write: safe-xml, kdbx, "
+                                "keepassxc-csv or bitwarden-json."),
+                 QStringLiteral("FORMAT")),
+          KeyFileOption()},
          RunExport},
         {QStringLiteral("import"),
          QStringLiteral("Write a new safe from an XML or CSV file."),
@@ -46,12 +55,24 @@ std::vector<CommandDefinition> SafeCommands()
                         "password then comes from the terminal or --password-fd. With --csv "
                         "the file is CSV in the layout KeePassXC writes. The new safe's "
                         "password is asked twice on a terminal, or read as one line from "
-                        "standard input. An existing SAFE is replaced only with --force."),
+                        "standard input. An existing SAFE is replaced only with --force. "
+                        "With --from the file is another program's: a KeePass database, "
+                        "KeePass XML, or the CSV or JSON export of a browser or password "
+                        "keeper (import --formats lists them); a KeePass database is known "
+                        "without --from. Its password is asked first (\"Password for "
+                        "FILE:\"), then the new safe's, which is strong unless --format says "
+                        "otherwise. Attachments are written to the folder \"SAFE "
+                        "attachments\" beside the safe, and a report of what was not carried "
+                        "goes to standard error."),
          {{QStringLiteral("XMLFILE"), QStringLiteral("The XML (or CSV) text, or \"-\"."), {}},
           {QStringLiteral("SAFE"), QStringLiteral("The safe file to write."), {}}},
-         2,
+         0,
          {Flag(CliOption::kForce, QStringLiteral("Replace SAFE when it exists.")), CsvOption(),
-          FormatOption(QStringLiteral("legacy"))},
+          FormatOption(QStringLiteral("legacy")),
+          Valued(CliOption::kFrom, QStringLiteral("The format of XMLFILE (see --formats)."),
+                 QStringLiteral("FORMAT")),
+          Flag(CliOption::kFormats, QStringLiteral("List the formats import reads.")),
+          KeyFileOption()},
          RunImport},
         {QStringLiteral("passwd"),
          QStringLiteral("Give the safe a new password, or another format."),
@@ -298,6 +319,13 @@ QCommandLineOption Flag(const QString &name, const QString &description)
 QCommandLineOption Valued(const QString &name, const QString &description, const QString &valueName)
 {
     return QCommandLineOption(name, description, valueName);
+}
+
+QCommandLineOption KeyFileOption()
+{
+    return Valued(CliOption::kKeyFile,
+                  QStringLiteral("The key file of the KeePass database, with its password."),
+                  QStringLiteral("FILE"));
 }
 
 QCommandLineOption JsonOption()

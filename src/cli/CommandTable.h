@@ -47,6 +47,7 @@ QCommandLineOption Flag(const QString &name, const QString &description);
 QCommandLineOption Valued(const QString &name, const QString &description,
                           const QString &valueName);
 QCommandLineOption JsonOption();
+QCommandLineOption KeyFileOption();
 QCommandLineOption ShowValuesOption();
 QCommandLineOption CsvOption();
 

@@ -3,7 +3,10 @@
 #include "cli/CliTexts.h"
 #include "cli/SafeAccess.h"
 
+#include "interop/KdbxHeader.h"
 #include "storage/StrongFile.h"
+
+#include <QFile>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,6 +37,24 @@ CliStatus WriteJson(const QJsonObject &object)
                        + QLatin1Char('\n'));
 }
 
+// A KeePass database is no safe of either format: say what it is and how it comes in.
+CliStatus RefuseKeePassDatabase(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return CliStatus::Success();
+    KdbxHeader header;
+    const QByteArray start = file.read(64 * 1024);
+    if (!KdbxHeader::IsKdbx(start))
+        return CliStatus::Success();
+    const KdbxError error = KdbxHeader::Read(start, &header);
+    const QString version
+        = error == KdbxError::UnsupportedVersion
+              ? QString()
+              : QStringLiteral(" (KDBX %1.%2)").arg(header.major).arg(header.minor);
+    return CliStatus::Failure(ExitCode::NotSafe, CliTexts::kInfoKeePass.arg(path, version));
+}
+
 } // namespace
 
 CliStatus RunInfo(const CommandContext &context)
@@ -41,6 +62,8 @@ CliStatus RunInfo(const CommandContext &context)
     const QString &path = context.arguments.at(0);
     if (CliStatus readable = CheckSafeReadable(path); !readable.Ok())
         return readable;
+    if (const CliStatus keePass = RefuseKeePassDatabase(path); !keePass.Ok())
+        return keePass;
     const bool json = context.options.isSet(CliOption::kJson);
     if (!IsStrongSafeFile(path))
         return json ? WriteJson(LegacyObject()) : WriteOutput(CliTexts::kInfoLegacy);

@@ -1,6 +1,8 @@
 // The commands that move a whole safe: export, import and passwd.
 #include "cli/CliCommands.h"
 #include "cli/CliTexts.h"
+#include "cli/CommandSupport.h"
+#include "cli/ForeignFormats.h"
 #include "cli/InputFile.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/SafeAccess.h"
@@ -87,20 +89,24 @@ CliStatus CheckNewSafePath(const CommandContext &context, const QString &safePat
     return CliStatus::Success();
 }
 
-XmlFileText ReadXmlFile(const QString &path)
-{
-    const InputBytes input = ReadInputFile(path);
-    if (!input.status.Ok())
-        return {input.status, {}};
-    // The plain text of a safe: its copy is overwritten once it is decoded.
-    WipedBytes bytes(input.bytes);
-    return DecodeXml(InputName(path), bytes.Bytes());
-}
-
 } // namespace
 
 CliStatus RunExport(const CommandContext &context)
 {
+    if (context.options.isSet(CliOption::kTo)) {
+        const ForeignFormatInfo *to = FindForeignFormat(context.options.value(CliOption::kTo));
+        if (!to || !to->exported)
+            return CliStatus::Failure(ExitCode::Usage, CliTexts::kBadExportFormat.arg(
+                                                           context.options.value(CliOption::kTo)));
+        if (to->format == ForeignFormat::Kdbx)
+            return RunExportKdbx(context);
+        if (to->format == ForeignFormat::KeePassXcCsv)
+            return RunExportCsv(context);
+        if (to->format == ForeignFormat::BitwardenJson)
+            return ReadSafeCards(context, [](const NodeHandle &cards) {
+                return WriteOutputUtf8(BitwardenJsonFromSafe(SafeDocument::Owning(cards)));
+            });
+    }
     if (context.options.isSet(CliOption::kCsv))
         return RunExportCsv(context);
     // The text goes out as stored, not re-serialized, so even a safe whose text no longer
@@ -115,16 +121,50 @@ CliStatus RunExport(const CommandContext &context)
 
 CliStatus RunImport(const CommandContext &context)
 {
+    if (context.options.isSet(CliOption::kFormats))
+        return WriteOutput(ForeignFormatsText());
+    if (context.arguments.size() != 2)
+        return CliStatus::Failure(ExitCode::Usage,
+                                  CliTexts::kWrongArgumentCount.arg(QStringLiteral("import")));
     const QString &xmlPath = context.arguments.at(0);
     const QString &safePath = context.arguments.at(1);
+    const ForeignFormatInfo *from = nullptr;
+    if (context.options.isSet(CliOption::kFrom)) {
+        from = FindForeignFormat(context.options.value(CliOption::kFrom));
+        if (!from)
+            return CliStatus::Failure(
+                ExitCode::Usage,
+                CliTexts::kBadImportFormat.arg(context.options.value(CliOption::kFrom)));
+    }
     if (const CliStatus writable = CheckNewSafePath(context, safePath); !writable.Ok())
         return writable;
-    const FormatChoice format = ChosenFormat(context.options, SafeFormat::Legacy);
+    // A safe made from another program's file is strong unless --format says otherwise.
+    const bool foreign = from && from->format != ForeignFormat::SafeXml;
+    const FormatChoice format
+        = ChosenFormat(context.options, foreign ? SafeFormat::Strong : SafeFormat::Legacy);
     if (!format.status.Ok())
         return format.status;
-    if (context.options.isSet(CliOption::kCsv))
+    if (context.options.isSet(CliOption::kCsv)
+        || (from && from->format == ForeignFormat::KeePassXcCsv))
         return RunImportCsv(context, format.format);
-    const XmlFileText xml = ReadXmlFile(xmlPath);
+    const InputBytes input = ReadInputFile(xmlPath);
+    if (!input.status.Ok())
+        return input.status;
+    // The plain text of a safe or of another program's export: overwritten once read.
+    WipedBytes bytes(input.bytes);
+    const std::optional<ForeignFormat> detected = DetectForeignFormat(bytes.Bytes());
+    if (foreign)
+        return RunImportForeign(context, from->format, bytes.Bytes(), format.format);
+    // A KeePass database says what it is by its first bytes; the new safe is strong.
+    if (!from && detected == ForeignFormat::Kdbx) {
+        const SafeFormat safeFormat
+            = context.options.isSet(CliOption::kFormat) ? format.format : SafeFormat::Strong;
+        return RunImportForeign(context, ForeignFormat::Kdbx, bytes.Bytes(), safeFormat);
+    }
+    if (detected)
+        return CliStatus::Failure(ExitCode::NotSafe,
+                                  ForeignFormatHint(InputName(xmlPath), *detected));
+    const XmlFileText xml = DecodeXml(InputName(xmlPath), bytes.Bytes());
     if (!xml.status.Ok())
         return xml.status;
     SafeDocument document;
@@ -134,6 +174,10 @@ CliStatus RunImport(const CommandContext &context)
     if (parsed != DomCode::Ok)
         return CliStatus::Failure(ExitCode::NotSafe,
                                   CliTexts::kNotWellFormedXml.arg(InputName(xmlPath)));
+    if (!document.RootNode().HasName(Schema::kWalletElement))
+        return CliStatus::Failure(
+            ExitCode::NotSafe,
+            CliTexts::kNotSafeXml.arg(InputName(xmlPath), document.RootNode().Name()));
     if (ElementDepth(document.RootNode()) > kDeepestNesting)
         return CliStatus::Failure(ExitCode::NotSafe, TooDeepText(InputName(xmlPath)));
     const PasswordReading password = ReadNewPassword(CliTexts::kPasswordPrompt);
