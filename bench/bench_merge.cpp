@@ -1,6 +1,8 @@
 // coffrel-bench-merge: diff and merge of two 10,000-card safes that differ in 1% of their
 // cards, against opening the two. Comparing two copies must cost less than opening each
-// once more. It prints PASS or FAIL per target and always exits 0: timings vary between
+// once more. Then one card whose every value both copies changed, at three sizes: the
+// merge must stay within three times opening that safe, however many values the card
+// holds. It prints PASS or FAIL per target and always exits 0: timings vary between
 // machines.
 #include "BenchReport.h"
 #include "BenchSafes.h"
@@ -28,7 +30,59 @@ const QString kOpenSecond = QStringLiteral("open the second safe");
 const QString kDiff = QStringLiteral("diff (DiffSafes)");
 const QString kTwoWay = QStringLiteral("two-way merge (MergeSafes)");
 const QString kThreeWay = QStringLiteral("three-way merge, base = first");
+const QString kOpenCard = QStringLiteral("open the safe of one card");
+const QString kConflicts = QStringLiteral("three-way merge, every value in conflict");
+const QString kCardDiff = QStringLiteral("diff of the card's copies");
 } // namespace Step
+
+// The values of the one-card safe, at each size measured.
+const QList<int> kValueCounts{5000, 20000, 40000};
+
+// A safe of one card holding `count` values, each text starting with `prefix`.
+QByteArray OneCardXml(int count, const QByteArray &prefix)
+{
+    QByteArray xml = "<Wallet Version=\"1.0\"><Cards><Category Name=\"Big\" Descr=\"\">"
+                     "<Card Name=\"Many\">";
+    for (int value = 0; value < count; ++value) {
+        const QByteArray number = QByteArray::number(value);
+        xml += "<Value Name=\"Value " + number + "\">" + prefix + number + "</Value>";
+    }
+    return xml + "</Card></Category></Cards></Wallet>";
+}
+
+// Merges two copies of one card that each changed every value its own way.
+void RunConflictBench(const QTemporaryDir &folder)
+{
+    BenchReport report(kValueCounts);
+    for (const int count : kValueCounts) {
+        SafeDocument base;
+        SafeDocument ours;
+        SafeDocument theirs;
+        const QString path = folder.filePath(QStringLiteral("card-%1.cfl").arg(count));
+        if (SafeDocument::ParseUtf8(OneCardXml(count, "base "), &base) != DomCode::Ok
+            || SafeDocument::ParseUtf8(OneCardXml(count, "ours "), &ours) != DomCode::Ok
+            || SafeDocument::ParseUtf8(OneCardXml(count, "theirs "), &theirs) != DomCode::Ok
+            || !SaveSafeFile(base, path, kPassword).Ok()) {
+            PrintLine(QStringLiteral("FAIL  cannot prepare the card of %1 values").arg(count));
+            return;
+        }
+        const auto record = [&](const QString &step, const std::function<void()> &work) {
+            report.Record(step, count, BestMilliseconds(kRepetitions, work));
+        };
+        record(Step::kOpenCard, [&] { static_cast<void>(OpenSafeFile(path, kPassword)); });
+        record(Step::kConflicts, [&] { static_cast<void>(MergeSafes(base, ours, theirs)); });
+        record(Step::kCardDiff, [&] { static_cast<void>(DiffSafes(ours, theirs)); });
+    }
+    PrintLine(QStringLiteral("\nOne card, every value changed in both copies (values)\n"));
+    report.PrintTable();
+    PrintLine(QString());
+    for (const int count : kValueCounts) {
+        report.CheckRatio(
+            QStringLiteral("merge of %1 conflicting values vs opening the safe").arg(count),
+            report.Milliseconds(Step::kConflicts, count),
+            report.Milliseconds(Step::kOpenCard, count), 3.0);
+    }
+}
 
 std::vector<pugi::xml_node> Cards(const SafeDocument &document)
 {
@@ -111,6 +165,7 @@ int RunBench()
         report.CheckRatio(step + QStringLiteral(" vs opening both safes"),
                           report.Milliseconds(step, kCardCount), opens, 1.0);
     }
+    RunConflictBench(folder);
     return 0;
 }
 

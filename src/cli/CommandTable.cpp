@@ -215,7 +215,10 @@ std::vector<CommandDefinition> MergeCommands()
          QStringLiteral("Prints one line per difference, in the order of the tree: \"+ PATH\" "
                         "for a category or card only SAFE-B holds, \"- PATH\" for one only "
                         "SAFE-A holds, \"~ PATH: NAME: A -> B\" for a value that differs, "
-                        "with \"(none)\" where a safe lacks it. Values show as \"*\" unless "
+                        "with \"(none)\" where a safe lacks it; other attributes, comments, "
+                        "processing instructions, text and the order of the items are listed "
+                        "as \"PATH: attribute NAME\", \"PATH: a comment\", \"PATH: the "
+                        "order of what it holds\". Values show as \"*\" unless "
                         "--show-values is given. Exits 0 when the safes are equal, 1 when they "
                         "differ. The password of SAFE-A is tried on SAFE-B before asking."),
          {{QStringLiteral("SAFE-A"), QStringLiteral("The first safe."), {}},

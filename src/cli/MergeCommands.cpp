@@ -26,19 +26,30 @@ QString ShownValue(const std::optional<QString> &value, bool showValues)
     return showValues ? VisibleText(*value) : Texts::kHiddenValue;
 }
 
+// The place of a difference: the item's path, or with what else of it the difference is
+// about ("Web/Mail: attribute Color"); a value's name is escaped as paths escape names.
+QString DifferencePlace(const SafeDifference &difference)
+{
+    if (difference.part == ItemPart::Named)
+        return PartPlace(difference.path, difference.part, EscapeName(difference.valueName));
+    return PartPlace(difference.path, difference.part, difference.valueName);
+}
+
 QString DifferenceLine(const SafeDifference &difference, bool showValues)
 {
     switch (difference.kind) {
     case DifferenceKind::Added:
-        return QStringLiteral("+ ") + difference.path;
+        return QStringLiteral("+ ") + DifferencePlace(difference);
     case DifferenceKind::Removed:
-        return QStringLiteral("- ") + difference.path;
+        return QStringLiteral("- ") + DifferencePlace(difference);
     case DifferenceKind::Changed:
         break;
     }
-    return QStringLiteral("~ %1: %2: %3 -> %4")
-        .arg(difference.path, EscapeName(difference.valueName),
-             ShownValue(difference.before, showValues), ShownValue(difference.after, showValues));
+    if (difference.part == ItemPart::Order)
+        return QStringLiteral("~ ") + DifferencePlace(difference);
+    return QStringLiteral("~ %1: %2 -> %3")
+        .arg(DifferencePlace(difference), ShownValue(difference.before, showValues),
+             ShownValue(difference.after, showValues));
 }
 
 // A value's text for JSON: null where the safe lacks the value. Only called with
@@ -68,9 +79,22 @@ QJsonObject DifferenceObject(const SafeDifference &difference, bool showValues)
          difference.isCategory ? QStringLiteral("category") : QStringLiteral("card")},
         {QStringLiteral("path"), JsonPath(difference)},
     };
-    if (difference.kind != DifferenceKind::Changed)
+    static const QString parts[] = {{},
+                                    QStringLiteral("attribute"),
+                                    QStringLiteral("comment"),
+                                    QStringLiteral("processing-instruction"),
+                                    QStringLiteral("text"),
+                                    QStringLiteral("order")};
+    if (difference.part != ItemPart::Named)
+        object.insert(QStringLiteral("part"), parts[static_cast<int>(difference.part)]);
+    const bool named
+        = difference.part == ItemPart::Attribute
+          || difference.part == ItemPart::ProcessingInstruction
+          || (difference.part == ItemPart::Named && difference.kind == DifferenceKind::Changed);
+    if (named)
+        object.insert(QStringLiteral("name"), difference.valueName);
+    if (difference.kind != DifferenceKind::Changed || difference.part == ItemPart::Order)
         return object;
-    object.insert(QStringLiteral("name"), difference.valueName);
     if (showValues) {
         object.insert(QStringLiteral("before"), JsonValue(difference.before));
         object.insert(QStringLiteral("after"), JsonValue(difference.after));

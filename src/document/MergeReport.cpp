@@ -15,6 +15,10 @@ QString ReasonText(const MergeEntry &entry)
         return Texts::kMergeDeletedThere;
     case ConflictReason::DeletedHere:
         return Texts::kMergeDeletedHere;
+    case ConflictReason::KeptHere:
+        return Texts::kMergeKeptHere;
+    case ConflictReason::Differs:
+        return Texts::kMergeDiffers;
     case ConflictReason::None:
         break;
     }
@@ -33,7 +37,7 @@ int MergeReport::Count(MergeChange change) const
 QString MergeReport::Text() const
 {
     if (m_entries.empty())
-        return Texts::kMergeNothing;
+        return m_copiesDiffer ? Texts::kMergeNothingToTake : Texts::kMergeNothing;
     QStringList lines;
     for (const MergeEntry &entry : m_entries)
         lines.append(EntryLine(entry));
@@ -56,9 +60,7 @@ QStringList MergeReport::ConflictLines() const
 
 QString EntryPlace(const MergeEntry &entry)
 {
-    if (entry.valueName.isEmpty())
-        return entry.path;
-    return entry.path + QStringLiteral(": ") + entry.valueName;
+    return PartPlace(entry.path, entry.part, entry.valueName);
 }
 
 QString EntryLine(const MergeEntry &entry)

@@ -1,17 +1,23 @@
 #include "document/SafeDiff.h"
 
 #include "document/Schema.h"
-#include "document/SiblingPairs.h"
+#include "document/SiblingMatch.h"
+
+#include <cstring>
 
 namespace {
 
+constexpr char kNameAttribute[] = "Name";
 constexpr char kDescriptionAttribute[] = "Descr";
 
-// One category being compared: the pairs of its children.
+using Differences = std::vector<SafeDifference>;
+
+// One level being compared: the children of one element lined up in the two copies.
 struct Level
 {
-    std::vector<SiblingPair> pairs;
+    AlignedSiblings aligned;
     QString path;
+    QString place;
     int depth = 0;
     size_t next = 0;
 };
@@ -19,79 +25,168 @@ struct Level
 Level MakeLevel(const pugi::xml_node &first, const pugi::xml_node &second, const QString &path,
                 int depth)
 {
-    return {PairSiblings(KeyedChildren(first), KeyedChildren(second)), path, depth, 0};
+    return {AlignSiblings({}, LevelChildren(first, depth), LevelChildren(second, depth), false),
+            path, LevelPlace(depth, first, path), depth, 0};
 }
 
-std::optional<QString> TextIn(const pugi::xml_node &value)
+const KeyedChild *Child(const std::vector<KeyedChild> &children, size_t at)
+{
+    return at == kNoChild ? nullptr : &children[at];
+}
+
+std::optional<QString> TextIn(const KeyedChild *value)
 {
     if (!value)
         return std::nullopt;
-    return QString::fromStdString(TextOf(value));
+    return QString::fromStdString(TextOf(value->node));
 }
 
-void DiffValues(const pugi::xml_node &first, const pugi::xml_node &second, const QString &path,
-                std::vector<SafeDifference> *differences)
+std::optional<QString> AttributeIn(const pugi::xml_node &node, const char *name)
 {
-    if (SameSubtree(first, second))
-        return;
-    for (const SiblingPair &pair : PairSiblings(KeyedChildren(first), KeyedChildren(second))) {
-        if (pair.first && pair.second && SameSubtree(pair.first, pair.second))
-            continue;
-        QString name = Utf8Text(pair.key.name);
-        if (pair.key.occurrence > 1)
-            name += QStringLiteral("[%1]").arg(pair.key.occurrence);
-        differences->push_back(
-            {DifferenceKind::Changed, false, path, name, TextIn(pair.first), TextIn(pair.second)});
+    const pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute)
+        return std::nullopt;
+    return QString::fromUtf8(attribute.value());
+}
+
+// A comment, processing instruction or text only one copy holds.
+SafeDifference MarkupDifference(const KeyedChild &held, bool inFirst, bool isCategory,
+                                const QString &place)
+{
+    const DifferenceKind kind = inFirst ? DifferenceKind::Removed : DifferenceKind::Added;
+    switch (held.key.type) {
+    case pugi::node_comment:
+        return {kind, isCategory, place, {}, {}, {}, ItemPart::Comment};
+    case pugi::node_pi:
+        return {kind,
+                isCategory,
+                place,
+                Utf8Text(held.key.element),
+                {},
+                {},
+                ItemPart::ProcessingInstruction};
+    default:
+        return {kind, isCategory, place, {}, {}, {}, ItemPart::Text};
     }
 }
 
-void DiffDescription(const pugi::xml_node &first, const pugi::xml_node &second, const QString &path,
-                     std::vector<SafeDifference> *differences)
+void DiffOrder(OrderChange order, bool isCategory, const QString &place, Differences *differences)
 {
-    const pugi::xml_attribute before = first.attribute(kDescriptionAttribute);
-    const pugi::xml_attribute after = second.attribute(kDescriptionAttribute);
-    if (std::string_view(before.value()) == after.value())
+    if (order != OrderChange::Same)
+        differences->push_back(
+            {DifferenceKind::Changed, isCategory, place, {}, {}, {}, ItemPart::Order});
+}
+
+// The attributes other than Name; a category's description is its Description row.
+void DiffAttributes(const pugi::xml_node &first, const pugi::xml_node &second, bool isCategory,
+                    const QString &place, Differences *differences)
+{
+    const auto add = [&](const char *name) {
+        const std::optional<QString> before = AttributeIn(first, name);
+        const std::optional<QString> after = AttributeIn(second, name);
+        if (before == after)
+            return;
+        if (isCategory && std::strcmp(name, kDescriptionAttribute) == 0) {
+            differences->push_back({DifferenceKind::Changed, true, place, Schema::kDescriptionRow,
+                                    before.value_or(QString()), after.value_or(QString())});
+            return;
+        }
+        differences->push_back({DifferenceKind::Changed, isCategory, place, QString::fromUtf8(name),
+                                before, after, ItemPart::Attribute});
+    };
+    for (const pugi::xml_attribute &attribute : first.attributes()) {
+        if (std::strcmp(attribute.name(), kNameAttribute) != 0)
+            add(attribute.name());
+    }
+    for (const pugi::xml_attribute &attribute : second.attributes()) {
+        if (std::strcmp(attribute.name(), kNameAttribute) != 0
+            && !first.attribute(attribute.name()))
+            add(attribute.name());
+    }
+}
+
+void DiffCard(const pugi::xml_node &first, const pugi::xml_node &second, const QString &path,
+              Differences *differences)
+{
+    if (SameSubtree(first, second))
         return;
-    differences->push_back({DifferenceKind::Changed, true, path, Schema::kDescriptionRow,
-                            QString::fromUtf8(before.value()), QString::fromUtf8(after.value())});
+    DiffAttributes(first, second, false, path, differences);
+    const AlignedSiblings aligned
+        = AlignSiblings({}, KeyedChildren(first), KeyedChildren(second), false);
+    DiffOrder(aligned.order, false, path, differences);
+    for (const SiblingUnit &unit : aligned.units) {
+        const KeyedChild *before = Child(aligned.first, unit.first);
+        const KeyedChild *after = Child(aligned.second, unit.second);
+        if (before && after && SameSubtree(before->node, after->node))
+            continue;
+        const KeyedChild *held = before ? before : after;
+        if (!held->key.IsElement()) {
+            differences->push_back(MarkupDifference(*held, before != nullptr, false, path));
+            continue;
+        }
+        QString name = Utf8Text(held->key.name);
+        if (held->key.occurrence > 1)
+            name += QStringLiteral("[%1]").arg(held->key.occurrence);
+        differences->push_back(
+            {DifferenceKind::Changed, false, path, name, TextIn(before), TextIn(after)});
+    }
+}
+
+// Compares one child of a level and gives the level of an element both copies hold, for
+// the walk to enter.
+bool Step(Level &level, Level *entered, Differences *differences)
+{
+    const AlignedSiblings &aligned = level.aligned;
+    const SiblingUnit unit = aligned.units[level.next++];
+    const KeyedChild *first = Child(aligned.first, unit.first);
+    const KeyedChild *second = Child(aligned.second, unit.second);
+    const KeyedChild *held = first ? first : second;
+    if (!held->key.IsElement()) {
+        if (!first || !second)
+            differences->push_back(MarkupDifference(*held, first != nullptr, true, level.place));
+        return false;
+    }
+    const bool isCategory = !IsCardElement(held->node);
+    // The root element and the children of the root element carry no name of their own.
+    const QString path
+        = level.depth <= 0 ? QString() : ChildPath(level.path, held->node, held->key);
+    if (!first || !second) {
+        const QString place = level.depth == 0 ? Utf8Text(held->key.element) : path;
+        const DifferenceKind kind = first ? DifferenceKind::Removed : DifferenceKind::Added;
+        differences->push_back({kind, isCategory, place, {}, {}, {}});
+        return false;
+    }
+    if (level.depth >= 0 && !isCategory) {
+        DiffCard(first->node, second->node, path, differences);
+        return false;
+    }
+    *entered = MakeLevel(first->node, second->node, path, level.depth + 1);
+    DiffAttributes(first->node, second->node, true, entered->place, differences);
+    DiffOrder(entered->aligned.order, true, entered->place, differences);
+    return true;
 }
 
 } // namespace
 
 std::vector<SafeDifference> DiffSafes(const SafeDocument &first, const SafeDocument &second)
 {
-    std::vector<SafeDifference> differences;
+    Differences differences;
     if (first.IsNull() || second.IsNull())
         return differences;
     // A stack of levels rather than recursion: a safe may nest categories deeper than the
     // call stack allows.
     std::vector<Level> levels;
-    levels.push_back(MakeLevel(first.RootNode().Raw(), second.RootNode().Raw(), QString(), 0));
+    levels.push_back(MakeLevel(first.RootNode().Raw().parent(), second.RootNode().Raw().parent(),
+                               QString(), -1));
+    DiffOrder(levels.back().aligned.order, true, QString(), &differences);
     while (!levels.empty()) {
-        Level &level = levels.back();
-        if (level.next == level.pairs.size()) {
+        if (levels.back().next == levels.back().aligned.units.size()) {
             levels.pop_back();
             continue;
         }
-        const SiblingPair pair = level.pairs[level.next++];
-        const pugi::xml_node node = pair.first ? pair.first : pair.second;
-        const bool isCategory = !IsCardElement(node);
-        // The children of the root element (the Cards element) carry no name of their own.
-        const QString path = level.depth == 0 ? QString() : ChildPath(level.path, node, pair.key);
-        if (!pair.first || !pair.second) {
-            const QString place = level.depth == 0 ? Utf8Text(pair.key.element) : path;
-            const DifferenceKind kind
-                = pair.first ? DifferenceKind::Removed : DifferenceKind::Added;
-            differences.push_back({kind, isCategory, place, {}, {}, {}});
-            continue;
-        }
-        if (!isCategory) {
-            DiffValues(pair.first, pair.second, path, &differences);
-            continue;
-        }
-        DiffDescription(pair.first, pair.second, path, &differences);
-        const int depth = level.depth + 1;
-        levels.push_back(MakeLevel(pair.first, pair.second, path, depth));
+        Level entered;
+        if (Step(levels.back(), &entered, &differences))
+            levels.push_back(std::move(entered));
     }
     return differences;
 }

@@ -374,8 +374,13 @@ SafeDocument SafeDocument::Copy() const
     if (!m_data)
         return {};
     auto data = std::make_shared<DocumentData>();
-    if (!data->document.append_copy(m_data->document.document_element()))
-        return {};
+    // The comments and processing instructions beside the root element go with it.
+    const pugi::xml_node root = m_data->document.document_element();
+    for (pugi::xml_node node = m_data->document.first_child(); node; node = node.next_sibling()) {
+        if ((node == root || node.type() != pugi::node_element)
+            && !data->document.append_copy(node))
+            return {};
+    }
     data->holder = data->document.append_child(kHolderName);
     if (!data->holder)
         return {};

@@ -1,119 +1,53 @@
 #include "document/SafeMerge.h"
 
+#include "document/AttributeMerge.h"
+#include "document/MergeHistory.h"
+#include "document/MergeTarget.h"
 #include "document/Schema.h"
-#include "document/SiblingPairs.h"
+#include "document/SiblingMatch.h"
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace {
 
 constexpr char kNameAttribute[] = "Name";
 constexpr char kDescriptionAttribute[] = "Descr";
-constexpr char kValueElement[] = "Value";
 
-// Which copy the password history shows to be the newer one.
-enum class Newer { Unknown, Ours, Theirs };
-
-std::string Utf8(const QString &text)
-{
-    return text.toStdString();
-}
-
-// One category being merged: the pairs of its children and its children in the base.
+// One level being merged: the children of one element lined up in the three copies.
 struct Level
 {
-    std::vector<SiblingPair> pairs;
-    ChildIndex base;
+    AlignedSiblings aligned;
     pugi::xml_node merged;
-    QString path;
-    int depth = 0;
+    QString path;  // the element's path, which its children's paths start with
+    QString place; // how the report names the element itself
+    int depth = 0; // -1 for the document, 0 for the root element's children
     size_t next = 0;
     pugi::xml_node anchor; // the last child placed in the merged copy
 };
 
-pugi::xml_node BaseChild(const ChildIndex &base, const ItemKey &key)
+const KeyedChild *Child(const std::vector<KeyedChild> &children, size_t at)
 {
-    const auto found = base.find(key);
-    return found == base.end() ? pugi::xml_node() : found->second;
-}
-
-// Places a copy of the other copy's node after `anchor`, or first when none.
-pugi::xml_node InsertCopy(pugi::xml_node parent, const pugi::xml_node &anchor,
-                          const pugi::xml_node &source)
-{
-    return anchor ? parent.insert_copy_after(source, anchor) : parent.prepend_copy(source);
-}
-
-// Replaces a node of the merged copy by a copy of the other copy's node.
-pugi::xml_node ReplaceWith(pugi::xml_node merged, const pugi::xml_node &source)
-{
-    pugi::xml_node parent = merged.parent();
-    const pugi::xml_node copy = parent.insert_copy_after(source, merged);
-    parent.remove_child(merged);
-    return copy;
-}
-
-bool IsValueNamed(const ItemKey &key, const std::string &name)
-{
-    return key.element == kValueElement && key.occurrence == 1 && key.name == name;
-}
-
-// Whether a card holds an "OldPassword: " value whose text is `password`.
-bool HistoryHolds(const std::vector<KeyedChild> &values, const std::string &password)
-{
-    static const std::string prefix = Utf8(Schema::kOldPasswordPrefix);
-    for (const KeyedChild &value : values) {
-        if (value.key.element == kValueElement && value.key.name.starts_with(prefix)
-            && TextOf(value.node) == password) {
-            return true;
-        }
-    }
-    return false;
-}
-
-pugi::xml_node PasswordValue(const std::vector<KeyedChild> &values)
-{
-    static const std::string password = Utf8(Schema::kPasswordValue);
-    for (const KeyedChild &value : values) {
-        if (IsValueNamed(value.key, password))
-            return value.node;
-    }
-    return {};
-}
-
-// A password replaced by a refresh stays in its card's history: the copy whose history
-// holds the other copy's password has the newer one.
-Newer NewerByHistory(const std::vector<KeyedChild> &ours, const std::vector<KeyedChild> &theirs)
-{
-    const pugi::xml_node oursPassword = PasswordValue(ours);
-    const pugi::xml_node theirsPassword = PasswordValue(theirs);
-    if (!oursPassword || !theirsPassword)
-        return Newer::Unknown;
-    const std::string oursText = TextOf(oursPassword);
-    const std::string theirsText = TextOf(theirsPassword);
-    if (oursText == theirsText)
-        return Newer::Unknown;
-    if (HistoryHolds(theirs, oursText))
-        return Newer::Theirs;
-    if (HistoryHolds(ours, theirsText))
-        return Newer::Ours;
-    return Newer::Unknown;
-}
-
-// The password and whether it is actual go together with the newer copy.
-Newer DecidedBy(Newer newer, const ItemKey &key)
-{
-    static const std::string password = Utf8(Schema::kPasswordValue);
-    static const std::string actual = Utf8(Schema::kActualPasswordValue);
-    if (IsValueNamed(key, password) || IsValueNamed(key, actual))
-        return newer;
-    return Newer::Unknown;
+    return at == kNoChild ? nullptr : &children[at];
 }
 
 std::string_view DescriptionOf(const pugi::xml_node &node)
 {
     return node.attribute(kDescriptionAttribute).value();
+}
+
+bool SameDocument(const pugi::xml_node &first, const pugi::xml_node &second)
+{
+    const std::vector<KeyedChild> a = DocumentChildren(first);
+    const std::vector<KeyedChild> b = DocumentChildren(second);
+    if (a.size() != b.size())
+        return false;
+    for (size_t at = 0; at < a.size(); ++at) {
+        if (!SameSubtree(a[at].node, b[at].node))
+            return false;
+    }
+    return true;
 }
 
 class Merger
@@ -128,39 +62,42 @@ public:
 private:
     Level MakeLevel(const pugi::xml_node &base, pugi::xml_node merged, const pugi::xml_node &theirs,
                     const QString &path, int depth) const;
-    // Gives the level of a category both copies hold, for the walk to enter.
+    // Gives the level of an element both copies hold, for the walk to enter.
     bool Step(Level &level, Level *entered);
     void MergeCard(const pugi::xml_node &base, pugi::xml_node merged, const pugi::xml_node &theirs,
                    const QString &path);
-    pugi::xml_node MergeValue(pugi::xml_node card, const SiblingPair &pair,
-                              const pugi::xml_node &base, pugi::xml_node anchor, Newer newer,
-                              const QString &path);
+    void MergeAttributes(const pugi::xml_node &base, pugi::xml_node merged,
+                         const pugi::xml_node &theirs, const QString &place);
     void MergeDescription(const pugi::xml_node &base, pugi::xml_node merged,
-                          const pugi::xml_node &theirs, const QString &path);
-    pugi::xml_node KeepOtherCopy(pugi::xml_node card, pugi::xml_node ours,
-                                 const pugi::xml_node &theirs, const ItemKey &key,
-                                 const QString &path);
-    void Report(MergeChange change, const QString &path, const QString &valueName = {},
-                ConflictReason reason = ConflictReason::None, const QString &otherCopy = {});
+                          const pugi::xml_node &theirs, const QString &place);
+    void ReportOrder(OrderChange order, const QString &place);
+    pugi::xml_node MergeWhole(MergeTarget &target, const SiblingUnit &unit,
+                              const AlignedSiblings &aligned, Newer newer);
+    pugi::xml_node KeepOtherCopy(MergeTarget &target, pugi::xml_node ours,
+                                 const pugi::xml_node &theirs, const ItemKey &key);
+    void Report(MergeChange change, const EntryAt &at, ConflictReason reason = {},
+                const QString &otherCopy = {});
 
     MergeReport *m_report;
+    // The other copy's values kept beside a card's own, as name and text.
+    std::unordered_set<std::string> m_keptCopies;
 };
 
-void Merger::Report(MergeChange change, const QString &path, const QString &valueName,
-                    ConflictReason reason, const QString &otherCopy)
+void Merger::Report(MergeChange change, const EntryAt &at, ConflictReason reason,
+                    const QString &otherCopy)
 {
-    m_report->Add({change, path, valueName, reason, otherCopy});
+    m_report->Add({change, at.path, at.name, reason, otherCopy, at.part});
 }
 
 Level Merger::MakeLevel(const pugi::xml_node &base, pugi::xml_node merged,
                         const pugi::xml_node &theirs, const QString &path, int depth) const
 {
     Level level;
-    level.pairs = PairSiblings(KeyedChildren(merged), KeyedChildren(theirs));
-    if (base)
-        level.base = IndexChildren(KeyedChildren(base));
+    level.aligned = AlignSiblings(LevelChildren(base, depth), LevelChildren(merged, depth),
+                                  LevelChildren(theirs, depth), static_cast<bool>(base));
     level.merged = merged;
     level.path = path;
+    level.place = LevelPlace(depth, merged, path);
     level.depth = depth;
     return level;
 }
@@ -170,56 +107,68 @@ void Merger::Run(const pugi::xml_node &base, pugi::xml_node merged, const pugi::
     // A stack of levels rather than recursion: a safe may nest categories deeper than the
     // call stack allows.
     std::vector<Level> levels;
-    levels.push_back(MakeLevel(base, merged, theirs, QString(), 0));
+    levels.push_back(MakeLevel(base, merged, theirs, QString(), -1));
+    ReportOrder(levels.back().aligned.order, levels.back().place);
     while (!levels.empty()) {
-        if (levels.back().next == levels.back().pairs.size()) {
+        if (levels.back().next == levels.back().aligned.units.size()) {
             levels.pop_back();
             continue;
         }
         Level entered;
-        if (Step(levels.back(), &entered))
+        if (Step(levels.back(), &entered)) {
+            ReportOrder(entered.aligned.order, entered.place);
             levels.push_back(std::move(entered));
+        }
     }
 }
 
 bool Merger::Step(Level &level, Level *entered)
 {
-    const SiblingPair &pair = level.pairs[level.next++];
-    const pugi::xml_node base = BaseChild(level.base, pair.key);
-    const pugi::xml_node node = pair.first ? pair.first : pair.second;
-    // The children of the root element (the Cards element) carry no name of their own.
-    const QString path = level.depth == 0 ? QString() : ChildPath(level.path, node, pair.key);
-    const QString place = level.depth == 0 ? Utf8Text(pair.key.element) : path;
-    if (pair.first && pair.second) {
-        level.anchor = pair.first;
-        if (IsCardElement(pair.first)) {
-            MergeCard(base, pair.first, pair.second, path);
-            return false;
-        }
-        MergeDescription(base, pair.first, pair.second, path);
-        *entered = MakeLevel(base, pair.first, pair.second, path, level.depth + 1);
-        return true;
-    }
-    if (pair.first) {
-        if (!base)
-            level.anchor = pair.first;
-        else if (SameSubtree(pair.first, base)) {
-            Report(MergeChange::Deleted, place);
-            level.merged.remove_child(pair.first);
-        } else {
-            level.anchor = pair.first;
-            Report(MergeChange::Conflict, place, {}, ConflictReason::DeletedThere);
-        }
+    const AlignedSiblings &aligned = level.aligned;
+    const SiblingUnit unit = aligned.units[level.next++];
+    const KeyedChild *ours = Child(aligned.first, unit.first);
+    const KeyedChild *theirs = Child(aligned.second, unit.second);
+    const KeyedChild *held = ours ? ours : theirs;
+    // The root element and the children of the root element carry no name of their own.
+    const QString path
+        = level.depth <= 0 ? QString() : ChildPath(level.path, held->node, held->key);
+    if (!ours || !theirs || !held->key.IsElement()) {
+        const EntryAt at = level.depth == 0 && held->key.IsElement()
+                               ? EntryAt{Utf8Text(held->key.element), ItemPart::Named, {}}
+                               : ItemEntryAt(level.place, path, held->key);
+        MergeTarget target{level.merged, level.anchor, at};
+        level.anchor = MergeWhole(target, unit, aligned, Newer::Unknown);
         return false;
     }
-    if (base && SameSubtree(pair.second, base))
-        return false; // deleted in this copy, unchanged in the other
-    level.anchor = InsertCopy(level.merged, level.anchor, pair.second);
-    if (base)
-        Report(MergeChange::Conflict, place, {}, ConflictReason::DeletedHere);
-    else
-        Report(MergeChange::Added, place);
-    return false;
+    const pugi::xml_node base
+        = unit.base == kNoChild ? pugi::xml_node() : aligned.base[unit.base].node;
+    PlaceAfter(level.merged, level.anchor, ours->node);
+    level.anchor = ours->node;
+    if (level.depth >= 0 && IsCardElement(ours->node)) {
+        MergeCard(base, ours->node, theirs->node, path);
+        return false;
+    }
+    *entered = MakeLevel(base, ours->node, theirs->node, path, level.depth + 1);
+    MergeAttributes(base, ours->node, theirs->node, entered->place);
+    return true;
+}
+
+void Merger::ReportOrder(OrderChange order, const QString &place)
+{
+    const EntryAt at{place, ItemPart::Order, {}};
+    switch (order) {
+    case OrderChange::Same:
+        return;
+    case OrderChange::TakenFromSecond:
+        Report(MergeChange::Changed, at);
+        return;
+    case OrderChange::BothChanged:
+        Report(MergeChange::Conflict, at, ConflictReason::KeptHere);
+        return;
+    case OrderChange::Differs:
+        Report(MergeChange::Conflict, at, ConflictReason::Differs);
+        return;
+    }
 }
 
 void Merger::MergeCard(const pugi::xml_node &base, pugi::xml_node merged,
@@ -227,95 +176,111 @@ void Merger::MergeCard(const pugi::xml_node &base, pugi::xml_node merged,
 {
     if (SameSubtree(merged, theirs) || (base && SameSubtree(base, theirs)))
         return;
-    const std::vector<KeyedChild> oursValues = KeyedChildren(merged);
-    const std::vector<KeyedChild> theirsValues = KeyedChildren(theirs);
-    const ChildIndex baseValues = base ? IndexChildren(KeyedChildren(base)) : ChildIndex();
-    const Newer newer = NewerByHistory(oursValues, theirsValues);
+    MergeAttributes(base, merged, theirs, path);
+    const AlignedSiblings aligned = AlignSiblings(LevelChildren(base, 0), KeyedChildren(merged),
+                                                  KeyedChildren(theirs), static_cast<bool>(base));
+    ReportOrder(aligned.order, path);
+    const Newer newer = NewerByHistory(aligned.first, aligned.second);
+    m_keptCopies = KeptCopies(aligned.first);
     pugi::xml_node anchor;
-    for (const SiblingPair &pair : PairSiblings(oursValues, theirsValues))
-        anchor = MergeValue(merged, pair, BaseChild(baseValues, pair.key), anchor, newer, path);
+    for (const SiblingUnit &unit : aligned.units) {
+        const KeyedChild *held = Child(aligned.first, unit.first);
+        held = held ? held : Child(aligned.second, unit.second);
+        MergeTarget target{merged, anchor, ValueEntryAt(path, held->key)};
+        anchor = MergeWhole(target, unit, aligned, newer);
+    }
 }
 
-// Merges one value of a card and gives the last value placed in the merged card.
-pugi::xml_node Merger::MergeValue(pugi::xml_node card, const SiblingPair &pair,
-                                  const pugi::xml_node &base, pugi::xml_node anchor, Newer newer,
-                                  const QString &path)
+// Merges a child taken whole: a value, a comment, or an item only one copy holds. Gives
+// the last child placed in the merged copy.
+pugi::xml_node Merger::MergeWhole(MergeTarget &target, const SiblingUnit &unit,
+                                  const AlignedSiblings &aligned, Newer newer)
 {
-    QString name = Utf8Text(pair.key.name);
-    if (pair.key.occurrence > 1)
-        name += QStringLiteral("[%1]").arg(pair.key.occurrence);
-    if (pair.first && pair.second) {
-        if (SameSubtree(pair.first, pair.second) || (base && SameSubtree(base, pair.second)))
-            return pair.first;
-        const Newer decided = DecidedBy(newer, pair.key);
-        if ((base && SameSubtree(base, pair.first)) || decided == Newer::Theirs) {
-            Report(MergeChange::Changed, path, name);
-            return ReplaceWith(pair.first, pair.second);
+    const KeyedChild *ours = Child(aligned.first, unit.first);
+    const KeyedChild *theirs = Child(aligned.second, unit.second);
+    const pugi::xml_node base
+        = unit.base == kNoChild ? pugi::xml_node() : aligned.base[unit.base].node;
+    if (ours && theirs) {
+        PlaceAfter(target.parent, target.anchor, ours->node);
+        if (SameSubtree(ours->node, theirs->node) || (base && SameSubtree(base, theirs->node)))
+            return ours->node;
+        const Newer decided = DecidedBy(newer, ours->key);
+        if ((base && SameSubtree(base, ours->node)) || decided == Newer::Theirs) {
+            Report(MergeChange::Changed, target.at);
+            return ReplaceWith(ours->node, theirs->node);
         }
         if (decided == Newer::Ours)
-            return pair.first;
-        return KeepOtherCopy(card, pair.first, pair.second, pair.key, path);
+            return ours->node;
+        return KeepOtherCopy(target, ours->node, theirs->node, ours->key);
     }
-    if (pair.first) {
-        if (!base)
-            return pair.first;
-        if (SameSubtree(pair.first, base)) {
-            Report(MergeChange::Deleted, path, name);
-            card.remove_child(pair.first);
-            return anchor;
+    if (ours) {
+        if (base && SameSubtree(ours->node, base)) {
+            Report(MergeChange::Deleted, target.at);
+            target.parent.remove_child(ours->node);
+            return target.anchor;
         }
-        Report(MergeChange::Conflict, path, name, ConflictReason::DeletedThere);
-        return pair.first;
+        if (base)
+            Report(MergeChange::Conflict, target.at, ConflictReason::DeletedThere);
+        PlaceAfter(target.parent, target.anchor, ours->node);
+        return ours->node;
     }
-    if (base && SameSubtree(pair.second, base))
-        return anchor;
+    if (base && SameSubtree(theirs->node, base))
+        return target.anchor; // deleted in this copy, unchanged in the other
     if (base)
-        Report(MergeChange::Conflict, path, name, ConflictReason::DeletedHere);
+        Report(MergeChange::Conflict, target.at, ConflictReason::DeletedHere);
     else
-        Report(MergeChange::Added, path, name);
-    return InsertCopy(card, anchor, pair.second);
+        Report(MergeChange::Added, target.at);
+    return InsertCopy(target.parent, target.anchor, theirs->node);
 }
 
 // Keeps the other copy's value right after ours under a name that says whose it is; a
 // copy kept by an earlier merge is not added twice.
-pugi::xml_node Merger::KeepOtherCopy(pugi::xml_node card, pugi::xml_node ours,
-                                     const pugi::xml_node &theirs, const ItemKey &key,
-                                     const QString &path)
+pugi::xml_node Merger::KeepOtherCopy(MergeTarget &target, pugi::xml_node ours,
+                                     const pugi::xml_node &theirs, const ItemKey &key)
 {
-    const QString name = Utf8Text(key.name);
-    const QString otherName = name + Schema::kOtherCopySuffix;
-    const std::string otherUtf8 = Utf8(otherName);
-    Report(MergeChange::Conflict, path, name, ConflictReason::BothChanged, otherName);
-    const std::string text = TextOf(theirs);
-    for (pugi::xml_node value = card.first_child(); value; value = value.next_sibling()) {
-        if (otherUtf8 == value.attribute(kNameAttribute).value() && TextOf(value) == text)
-            return ours;
-    }
-    pugi::xml_node copy = card.insert_copy_after(theirs, ours);
-    copy.attribute(kNameAttribute).set_value(otherUtf8.c_str());
+    const QString otherName = Utf8Text(key.name) + Schema::kOtherCopySuffix;
+    const std::string otherUtf8 = otherName.toStdString();
+    Report(MergeChange::Conflict, {target.at.path, ItemPart::Named, Utf8Text(key.name)},
+           ConflictReason::BothChanged, otherName);
+    // Only copies kept before this merge are looked for: the card holds no other.
+    if (!m_keptCopies.empty() && m_keptCopies.contains(KeptCopyKey(otherUtf8, TextOf(theirs))))
+        return ours;
+    pugi::xml_node copy = target.parent.insert_copy_after(theirs, ours);
+    pugi::xml_attribute name = copy.attribute(kNameAttribute);
+    if (!name)
+        name = copy.prepend_attribute(kNameAttribute);
+    name.set_value(otherUtf8.c_str());
     return copy;
 }
 
+void Merger::MergeAttributes(const pugi::xml_node &base, pugi::xml_node merged,
+                             const pugi::xml_node &theirs, const QString &place)
+{
+    MergeDescription(base, merged, theirs, place);
+    for (const AttributeMerge &change : MergeOtherAttributes(base, merged, theirs))
+        Report(change.change, {place, ItemPart::Attribute, change.name}, change.reason);
+}
+
 void Merger::MergeDescription(const pugi::xml_node &base, pugi::xml_node merged,
-                              const pugi::xml_node &theirs, const QString &path)
+                              const pugi::xml_node &theirs, const QString &place)
 {
     const std::string ours(DescriptionOf(merged));
     const std::string_view other = DescriptionOf(theirs);
     if (ours == other || (base && DescriptionOf(base) == other))
         return;
+    const EntryAt at{place, ItemPart::Named, Schema::kDescriptionRow};
     pugi::xml_attribute attribute = merged.attribute(kDescriptionAttribute);
     if (!attribute)
         attribute = merged.append_attribute(kDescriptionAttribute);
     if ((base && DescriptionOf(base) == ours) || ours.empty()) {
-        Report(MergeChange::Changed, path, Schema::kDescriptionRow);
+        Report(MergeChange::Changed, at);
         attribute.set_value(std::string(other).c_str());
         return;
     }
     // A category has only the one description: the other copy's goes below ours.
     const QString otherName = Schema::kDescriptionRow + Schema::kOtherCopySuffix;
-    Report(MergeChange::Conflict, path, Schema::kDescriptionRow, ConflictReason::BothChanged,
-           otherName);
-    const std::string kept = "\n" + Utf8(otherName) + ": " + std::string(other);
+    Report(MergeChange::Conflict, at, ConflictReason::BothChanged, otherName);
+    const std::string kept = "\n" + otherName.toStdString() + ": " + std::string(other);
     if (!other.empty() && !ours.ends_with(kept))
         attribute.set_value((ours + kept).c_str());
 }
@@ -329,7 +294,11 @@ MergeResult MergeSafes(const SafeDocument &base, const SafeDocument &ours,
     result.document = ours.Copy();
     if (result.document.IsNull() || theirs.IsNull())
         return result;
-    const pugi::xml_node baseRoot = base.IsNull() ? pugi::xml_node() : base.RootNode().Raw();
-    Merger(&result.report).Run(baseRoot, result.document.RootNode().Raw(), theirs.RootNode().Raw());
+    const pugi::xml_node baseDocument
+        = base.IsNull() ? pugi::xml_node() : base.RootNode().Raw().parent();
+    const pugi::xml_node theirsDocument = theirs.RootNode().Raw().parent();
+    Merger(&result.report)
+        .Run(baseDocument, result.document.RootNode().Raw().parent(), theirsDocument);
+    result.report.SetCopiesDiffer(!SameDocument(ours.RootNode().Raw().parent(), theirsDocument));
     return result;
 }

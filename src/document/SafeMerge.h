@@ -12,12 +12,16 @@ struct [[nodiscard]] MergeResult
 
 // Merges two copies of a safe into a new document, leaving all three inputs as they were.
 // With `base` (the copy both started from) it is a three-way merge: a change made in one
-// copy is taken, an item deleted in one copy and unchanged in the other goes. With a
-// null base every item and value of either copy is kept. Categories and cards are
-// matched inside their category by kind, name and occurrence among same-named siblings,
-// values inside a card by name and occurrence, a category's description as one of its
-// values. A value both copies changed keeps ours in place and theirs beside it under the
-// name followed by " (other copy)", unless the password history tells which one is newer.
-// The same inputs always give the same document; a copy merged with itself is unchanged.
+// copy is taken, an item deleted in one copy and unchanged in the other goes, and an order
+// changed in one copy only is taken from it. With a null base every item and value of
+// either copy is kept, in ours's order. Categories and cards are matched inside their
+// category by kind and name, values inside a card by name, a category's description as
+// one of its values; among several of one kind and name, equal ones match first and the
+// rest by their order. Comments, processing instructions and text are matched by their
+// content, attributes by name. A value both copies changed keeps ours in place and theirs
+// beside it under the name followed by " (other copy)", unless the password history tells
+// which one is newer. The report names every change it took and every conflict; a report
+// without entries tells whether the copies differ. The same inputs always give the same
+// document; a copy merged with itself, or merged again with the same copy, is unchanged.
 MergeResult MergeSafes(const SafeDocument &base, const SafeDocument &ours,
                        const SafeDocument &theirs);

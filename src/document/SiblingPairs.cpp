@@ -4,6 +4,7 @@
 #include "document/TextBelow.h"
 
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -28,94 +29,146 @@ bool SameNode(const pugi::xml_node &first, const pugi::xml_node &second)
            && std::strcmp(first.value(), second.value()) == 0 && SameAttributes(first, second);
 }
 
+ItemKey KeyOf(const pugi::xml_node &node)
+{
+    if (node.type() == pugi::node_element)
+        return {pugi::node_element, node.name(), node.attribute(kNameAttribute).value(), 1};
+    if (node.type() == pugi::node_pi)
+        return {pugi::node_pi, node.name(), node.value(), 1};
+    // Text and character data read alike.
+    const pugi::xml_node_type type
+        = node.type() == pugi::node_cdata ? pugi::node_pcdata : node.type();
+    return {type, {}, node.value(), 1};
+}
+
+size_t Mixed(size_t hash, std::string_view text)
+{
+    return (hash ^ std::hash<std::string_view>()(text)) * 0x100000001b3ULL;
+}
+
 } // namespace
 
 size_t ItemKeyHash::operator()(const ItemKey &key) const
 {
     const size_t element = std::hash<std::string_view>()(key.element);
     const size_t name = std::hash<std::string_view>()(key.name);
-    return (element * 31 + name) * 31 + static_cast<size_t>(key.occurrence);
+    const size_t kind = static_cast<size_t>(key.type) * 131 + static_cast<size_t>(key.occurrence);
+    return (element * 31 + name) * 31 + kind;
 }
 
 std::vector<KeyedChild> KeyedChildren(const pugi::xml_node &parent)
 {
     std::vector<KeyedChild> children;
-    // How many children of each kind and name came so far, keyed with occurrence 1.
-    std::unordered_map<ItemKey, int, ItemKeyHash> seen;
-    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
+        children.push_back({KeyOf(child), child});
+    return children;
+}
+
+bool NumberOccurrences(std::vector<KeyedChild> *children)
+{
+    // An open-addressed table of the first child of each kind and name, sized for at most
+    // half of it in use, and how many of that kind and name came so far.
+    constexpr size_t kEmpty = static_cast<size_t>(-1);
+    size_t capacity = 16;
+    while (capacity < children->size() * 2)
+        capacity *= 2;
+    std::vector<size_t> firstOfKey(capacity, kEmpty);
+    std::vector<int> seen(children->size(), 0);
+    bool distinct = true;
+    for (size_t at = 0; at < children->size(); ++at) {
+        ItemKey &key = (*children)[at].key;
+        key.occurrence = 1;
+        size_t slot = ItemKeyHash()(key) & (capacity - 1);
+        while (firstOfKey[slot] != kEmpty && !((*children)[firstOfKey[slot]].key == key))
+            slot = (slot + 1) & (capacity - 1);
+        if (firstOfKey[slot] == kEmpty) {
+            firstOfKey[slot] = at;
+            seen[at] = 1;
             continue;
-        ItemKey key{child.name(), child.attribute(kNameAttribute).value(), 1};
-        const auto [slot, inserted] = seen.try_emplace(key, 1);
-        if (!inserted)
-            key.occurrence = ++slot->second;
-        children.push_back({key, child});
+        }
+        key.occurrence = ++seen[firstOfKey[slot]];
+        distinct = false;
+    }
+    return distinct;
+}
+
+std::vector<KeyedChild> DocumentChildren(const pugi::xml_node &document)
+{
+    std::vector<KeyedChild> children;
+    // The root element is the document's first element; others only hold new nodes.
+    pugi::xml_node root = document.first_child();
+    while (root && root.type() != pugi::node_element)
+        root = root.next_sibling();
+    for (pugi::xml_node child = document.first_child(); child; child = child.next_sibling()) {
+        if (child == root)
+            children.push_back({ItemKey{}, child});
+        else if (child.type() != pugi::node_element)
+            children.push_back({KeyOf(child), child});
     }
     return children;
 }
 
-ChildIndex IndexChildren(const std::vector<KeyedChild> &children)
+std::vector<KeyedChild> LevelChildren(const pugi::xml_node &node, int depth)
 {
-    ChildIndex index;
-    index.reserve(children.size());
-    for (const KeyedChild &child : children)
-        index.emplace(child.key, child.node);
-    return index;
+    if (!node)
+        return {};
+    return depth < 0 ? DocumentChildren(node) : KeyedChildren(node);
 }
 
-std::vector<SiblingPair> PairSiblings(const std::vector<KeyedChild> &first,
-                                      const std::vector<KeyedChild> &second)
+QString LevelPlace(int depth, const pugi::xml_node &element, const QString &path)
 {
-    const ChildIndex firstIndex = IndexChildren(first);
-    // For each child of the second copy that both hold: the second-only children that
-    // follow it there, up to the next child both hold.
-    std::unordered_map<ItemKey, std::vector<size_t>, ItemKeyHash> following;
-    std::vector<size_t> leading;
-    const ItemKey *anchor = nullptr;
-    for (size_t at = 0; at < second.size(); ++at) {
-        if (firstIndex.contains(second[at].key)) {
-            anchor = &second[at].key;
-            continue;
-        }
-        if (anchor)
-            following[*anchor].push_back(at);
-        else
-            leading.push_back(at);
-    }
-    const ChildIndex secondIndex = IndexChildren(second);
-    std::vector<SiblingPair> pairs;
-    pairs.reserve(first.size() + second.size());
-    for (const KeyedChild &child : first) {
-        const auto match = secondIndex.find(child.key);
-        pairs.push_back(
-            {child.key, child.node, match == secondIndex.end() ? pugi::xml_node() : match->second});
-        const auto after = following.find(child.key);
-        if (after == following.end())
-            continue;
-        for (const size_t at : after->second)
-            pairs.push_back({second[at].key, {}, second[at].node});
-    }
-    for (const size_t at : leading)
-        pairs.push_back({second[at].key, {}, second[at].node});
-    return pairs;
+    if (depth <= 0)
+        return depth < 0 ? QString() : Utf8Text(element.name());
+    return path.isEmpty() ? QStringLiteral("/") : path;
 }
 
 bool SameSubtree(const pugi::xml_node &first, const pugi::xml_node &second)
 {
-    std::vector<std::pair<pugi::xml_node, pugi::xml_node>> pending{{first, second}};
-    while (!pending.empty()) {
-        const auto [a, b] = pending.back();
-        pending.pop_back();
+    // Both trees are walked in step through their parent links, which needs no memory
+    // however large or deep they are.
+    pugi::xml_node a = first;
+    pugi::xml_node b = second;
+    while (true) {
         if (!SameNode(a, b))
             return false;
-        pugi::xml_node childA = a.first_child();
-        pugi::xml_node childB = b.first_child();
-        for (; childA && childB; childA = childA.next_sibling(), childB = childB.next_sibling())
-            pending.emplace_back(childA, childB);
-        if (childA || childB)
+        if (a.first_child() || b.first_child()) {
+            a = a.first_child();
+            b = b.first_child();
+            if (!a || !b)
+                return false;
+            continue;
+        }
+        while (a != first && !a.next_sibling()) {
+            if (b.next_sibling())
+                return false;
+            a = a.parent();
+            b = b.parent();
+        }
+        if (a == first)
+            return true;
+        a = a.next_sibling();
+        b = b.next_sibling();
+        if (!b)
             return false;
     }
-    return true;
+}
+
+size_t SubtreeHash(const pugi::xml_node &node)
+{
+    size_t hash = 0xcbf29ce484222325ULL;
+    std::vector<pugi::xml_node> pending{node};
+    while (!pending.empty()) {
+        const pugi::xml_node current = pending.back();
+        pending.pop_back();
+        hash = (hash + static_cast<size_t>(current.type())) * 0x100000001b3ULL;
+        hash = Mixed(Mixed(hash, current.name()), current.value());
+        for (const pugi::xml_attribute &attribute : current.attributes())
+            hash = Mixed(Mixed(hash, attribute.name()), attribute.value());
+        // Children are taken last first; any fixed order gives equal subtrees one hash.
+        for (pugi::xml_node child = current.last_child(); child; child = child.previous_sibling())
+            pending.push_back(child);
+    }
+    return hash;
 }
 
 std::string TextOf(const pugi::xml_node &node)

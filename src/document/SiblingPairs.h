@@ -7,18 +7,20 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-// What matches one child of a node with a child of the same node in another copy of the
-// safe: its element name (its kind), its Name and its occurrence number among the
-// siblings of the same kind and name.
+// What tells one child of a node among its siblings, in any copy of the safe. An element
+// is told by its element name (its kind), its Name and its occurrence number among the
+// siblings of the same kind and name; a comment, a processing instruction or a piece of
+// text by its kind and its whole content.
 struct ItemKey
 {
-    std::string_view element;
-    std::string_view name;
+    pugi::xml_node_type type = pugi::node_element;
+    std::string_view element; // the element name, or a processing instruction's target
+    std::string_view name;    // the Name attribute, or the content of any other node
     int occurrence = 1;
 
+    bool IsElement() const { return type == pugi::node_element; }
     bool operator==(const ItemKey &other) const = default;
 };
 
@@ -34,30 +36,33 @@ struct KeyedChild
     pugi::xml_node node;
 };
 
-// The element children of a node with their keys, in document order.
+// Every child of a node with its key, in document order, each numbered as the first of
+// its kind and name: NumberOccurrences (or AlignSiblings, which does it on the way) gives
+// the others theirs.
 std::vector<KeyedChild> KeyedChildren(const pugi::xml_node &parent);
+// Gives true when no two children share their kind and name.
+bool NumberOccurrences(std::vector<KeyedChild> *children);
 
-// The element children of a node by key.
-using ChildIndex = std::unordered_map<ItemKey, pugi::xml_node, ItemKeyHash>;
-ChildIndex IndexChildren(const std::vector<KeyedChild> &children);
+// The children of a document that two copies are compared by: the comments and processing
+// instructions beside the root element, and the root element, keyed so that the root
+// elements of two copies always match. Other elements of the document are not its content.
+std::vector<KeyedChild> DocumentChildren(const pugi::xml_node &document);
 
-// A child of the same key in the two copies; either side may be null.
-struct SiblingPair
-{
-    ItemKey key;
-    pugi::xml_node first;
-    pugi::xml_node second;
-};
+// The children of a level of the tree: of the document at depth -1 (as DocumentChildren
+// gives them), of an element at any other depth; none for a null node.
+std::vector<KeyedChild> LevelChildren(const pugi::xml_node &node, int depth);
 
-// The children of two copies of one node, paired by key, in the first copy's order. A
-// child only the second copy holds comes right after its nearest preceding sibling that
-// both hold, or last when no such sibling precedes it.
-std::vector<SiblingPair> PairSiblings(const std::vector<KeyedChild> &first,
-                                      const std::vector<KeyedChild> &second);
+// How reports name an element whose children sit at `depth`: nothing for the document,
+// the root element's name for the root, "/" for the top level of the tree (Cards), and
+// the element's own path below it.
+QString LevelPlace(int depth, const pugi::xml_node &element, const QString &path);
 
 // Whether two nodes hold the same element names, attributes and text at every level;
 // compared without recursion, however deep they are.
 bool SameSubtree(const pugi::xml_node &first, const pugi::xml_node &second);
+
+// A hash of everything SameSubtree compares: equal subtrees hash alike.
+size_t SubtreeHash(const pugi::xml_node &node);
 
 // All text below a node, joined in document order.
 std::string TextOf(const pugi::xml_node &node);

@@ -233,6 +233,15 @@ inline const QString kMergeDeletedHere
 inline const QString kMergeSummary
     = QStringLiteral("%1 added, %2 changed, %3 deleted, %4 conflicts.");
 inline const QString kMergeNothing = QStringLiteral("The two copies hold the same.");
+inline const QString kMergeNothingToTake
+    = QStringLiteral("Nothing taken: this copy already holds every change of the other copy.");
+inline const QString kMergeKeptHere = QStringLiteral("changed in both copies; this copy's is kept");
+inline const QString kMergeDiffers = QStringLiteral("the copies differ; this copy's is kept");
+inline const QString kPartAttribute = QStringLiteral("attribute %1");
+inline const QString kPartComment = QStringLiteral("a comment");
+inline const QString kPartProcessingInstruction = QStringLiteral("processing instruction %1");
+inline const QString kPartText = QStringLiteral("text");
+inline const QString kPartOrder = QStringLiteral("the order of what it holds");
 inline const QString kChangedOnDiskQuestion
     = QStringLiteral("The safe was changed by another program since it was opened.");
 inline const QString kMergeButton = QStringLiteral("Merge");

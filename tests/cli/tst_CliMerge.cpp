@@ -106,6 +106,16 @@ void TestCliMerge::diffListsDifferencesAndExitsLikeDiff_data()
                                   << QStringList{QStringLiteral("--show-values")} << 1
                                   << QStringLiteral(
                                          "~ Web/Mail: Password: m0 -> m1\\nline\n+ Web/A\\/B/\n");
+    QTest::newRow("order, a comment and an attribute")
+        << Safe("<!-- moved -->" + Card("Bank", "me", "b0")
+                + Card("Mail", "me", "m0")
+                      .replace("<Card Name=\"Mail\"", "<Card Name=\"Mail\" Color=\"red\""))
+        << QStringList{QStringLiteral("--show-values")} << 1
+        << QStringLiteral("~ Web/: the order of what it holds\n"
+                          "~ Web/Mail: attribute Color: (none) -> red\n+ Web/: a comment\n");
+    QTest::newRow("a processing instruction beside the root")
+        << "<?app sorted?>" + Safe(first) << QStringList() << 1
+        << QStringLiteral("+ processing instruction app\n");
 }
 
 void TestCliMerge::diffListsDifferencesAndExitsLikeDiff()

@@ -27,6 +27,13 @@ QString Cat(const QString &name, const QString &children, const QString &descrip
         .arg(name, description, children);
 }
 
+// An element's text with more attributes in its start tag.
+QString Tagged(const QString &xml, const QString &attributes)
+{
+    QString tagged = xml;
+    return tagged.insert(tagged.indexOf(u'>'), u' ' + attributes);
+}
+
 QString Safe(const QString &content)
 {
     return QStringLiteral("<Wallet Version=\"1.0\"><Cards>") + content
@@ -81,20 +88,35 @@ class TestSafeMerge : public QObject
 private slots:
     void mergeFollowsTheRules_data();
     void mergeFollowsTheRules();
+    void mergeKeepsOrderMarkupAndNames_data();
+    void mergeKeepsOrderMarkupAndNames();
+    void reportSaysSameOnlyWhenSame_data();
+    void reportSaysSameOnlyWhenSame();
     void mergingTwiceChangesNothingMore();
     void twoWayKeepsEveryValueOfBothCopies();
     void deepNestingMergesWithoutRecursion();
     void diffListsTheChangesInTreeOrder();
     void diffOfEqualCopiesIsEmpty();
+    void diffReportsOrderMarkupAndAttributes_data();
+    void diffReportsOrderMarkupAndAttributes();
 };
 
-void TestSafeMerge::mergeFollowsTheRules_data()
+namespace {
+
+void AddMergeColumns()
 {
     QTest::addColumn<QString>("base"); // empty: a two-way merge
     QTest::addColumn<QString>("ours");
     QTest::addColumn<QString>("theirs");
     QTest::addColumn<QString>("merged");
     QTest::addColumn<QStringList>("report");
+}
+
+} // namespace
+
+void TestSafeMerge::mergeFollowsTheRules_data()
+{
+    AddMergeColumns();
 
     const QString mailTheirs = Login("Mail", "m1");
     const auto web = [](const QString &mail) {
@@ -124,12 +146,12 @@ void TestSafeMerge::mergeFollowsTheRules_data()
         << web(Card("Mail", V("User", "me") + V("Url", "u") + V("Password", "m0")
                                 + V("ActualPassword", "Yes")))
         << QStringList{"added: Web/Mail: Url"};
-    QTest::newRow("a value added first goes last")
+    QTest::newRow("a value added first stays first")
         << kBase << kBase
         << web(Card("Mail", V("Url", "u") + V("User", "me") + V("Password", "m0")
                                 + V("ActualPassword", "Yes")))
-        << web(Card("Mail", V("User", "me") + V("Password", "m0") + V("ActualPassword", "Yes")
-                                + V("Url", "u")))
+        << web(Card("Mail", V("Url", "u") + V("User", "me") + V("Password", "m0")
+                                + V("ActualPassword", "Yes")))
         << QStringList{"added: Web/Mail: Url"};
     QTest::newRow("a card added in theirs follows its preceding sibling")
         << kBase << web(Login("Mail", "m0") + Login("Post", "p0"))
@@ -231,7 +253,11 @@ void TestSafeMerge::mergeFollowsTheRules_data()
         << QString() << kBase << kBase << kBase << QStringList{};
 }
 
-void TestSafeMerge::mergeFollowsTheRules()
+namespace {
+
+// Merges the row's copies and checks the merged bytes and the report; merging the result
+// with the other copy once more changes nothing.
+void VerifyMerge()
 {
     QFETCH(QString, base);
     QFETCH(QString, ours);
@@ -250,6 +276,170 @@ void TestSafeMerge::mergeFollowsTheRules()
     QCOMPARE(theirsDocument.XmlText(), ParseOrFail(theirs).XmlText());
     QCOMPARE(MergeSafes(baseDocument, oursDocument, theirsDocument).document.XmlUtf8(),
              result.document.XmlUtf8());
+    QCOMPARE(MergeSafes(baseDocument, result.document, theirsDocument).document.XmlText(),
+             result.document.XmlText());
+}
+
+} // namespace
+
+void TestSafeMerge::mergeFollowsTheRules()
+{
+    VerifyMerge();
+}
+
+void TestSafeMerge::mergeKeepsOrderMarkupAndNames_data()
+{
+    AddMergeColumns();
+    const QString bank = Login("Bank", "b0");
+    const QString mail = Login("Mail", "m0");
+    const QString shop = Login("Shop", "s0");
+    const QString home = Cat("Home", Card("Wifi", V("Key", "k0")));
+    const auto web = [&home](const QString &cards) {
+        return Safe(Cat("Web", cards) + home);
+    };
+    const QString order = QStringLiteral(": the order of what it holds");
+
+    QTest::newRow("cards reordered in theirs: their order")
+        << kBase << kBase << web(shop + bank + mail) << web(shop + bank + mail)
+        << QStringList{"changed: Web/" + order};
+    QTest::newRow("cards reordered in ours: kept")
+        << kBase << web(shop + bank + mail) << kBase << web(shop + bank + mail) << QStringList{};
+    QTest::newRow("reordered in theirs, a card added in ours after its sibling")
+        << kBase << web(bank + mail + Login("Post", "p0") + shop) << web(shop + mail + bank)
+        << web(shop + mail + Login("Post", "p0") + bank) << QStringList{"changed: Web/" + order};
+    QTest::newRow("reordered each its own way: ours kept")
+        << kBase << web(mail + bank + shop) << web(shop + bank + mail) << web(mail + bank + shop)
+        << QStringList{"conflict: Web/" + order + " (changed in both copies; this copy's is kept)"};
+    QTest::newRow("reordered alike in both")
+        << kBase << web(shop + bank + mail) << web(shop + bank + mail) << web(shop + bank + mail)
+        << QStringList{};
+    QTest::newRow("categories reordered at the top in theirs")
+        << kBase << kBase << Safe(home + Cat("Web", bank + mail + shop))
+        << Safe(home + Cat("Web", bank + mail + shop)) << QStringList{"changed: /" + order};
+    const QString mailReordered
+        = Card("Mail", V("Password", "m0") + V("User", "me") + V("ActualPassword", "Yes"));
+    QTest::newRow("values reordered in theirs")
+        << kBase << kBase << web(bank + mailReordered + shop) << web(bank + mailReordered + shop)
+        << QStringList{"changed: Web/Mail" + order};
+    QTest::newRow("two-way, different orders: ours kept")
+        << QString() << kBase << web(shop + bank + mail) << kBase
+        << QStringList{"conflict: Web/" + order + " (the copies differ; this copy's is kept)"};
+
+    const QString note = QStringLiteral("<!-- shared with Ann -->");
+    QTest::newRow("a comment added among the cards in theirs")
+        << kBase << kBase << web(bank + note + mail + shop) << web(bank + note + mail + shop)
+        << QStringList{"added: Web/: a comment"};
+    const QString mailWithNote
+        = Card("Mail", V("User", "me") + note + V("Password", "m0") + V("ActualPassword", "Yes"));
+    QTest::newRow("a comment added in a card in theirs")
+        << kBase << kBase << web(bank + mailWithNote + shop) << web(bank + mailWithNote + shop)
+        << QStringList{"added: Web/Mail: a comment"};
+    QTest::newRow("a comment deleted in theirs")
+        << web(bank + note + mail + shop) << web(bank + note + mail + shop) << kBase << kBase
+        << QStringList{"deleted: Web/: a comment"};
+    QTest::newRow("a processing instruction beside the root in theirs")
+        << kBase << kBase << "<?app sorted?>" + kBase << "<?app sorted?>" + kBase
+        << QStringList{"added: processing instruction app"};
+    QTest::newRow("our comment beside the root is kept")
+        << kBase << note + kBase << kBase << note + kBase << QStringList{};
+    QTest::newRow("text among the cards added in theirs")
+        << kBase << kBase << web(bank + "a note" + mail + shop)
+        << web(bank + "a note" + mail + shop) << QStringList{"added: Web/: text"};
+    QTest::newRow("two-way keeps the comments of both")
+        << QString() << web(bank + "<!--a-->" + mail + shop) << web(bank + mail + "<!--b-->" + shop)
+        << web(bank + "<!--a-->" + mail + "<!--b-->" + shop)
+        << QStringList{"added: Web/: a comment"};
+
+    const auto colored = [&](const QString &color) {
+        return web(bank + Tagged(mail, "Color=\"" + color + "\"") + shop);
+    };
+    QTest::newRow("an attribute added in theirs")
+        << kBase << kBase << colored("red") << colored("red")
+        << QStringList{"added: Web/Mail: attribute Color"};
+    QTest::newRow("an attribute changed in theirs")
+        << colored("red") << colored("red") << colored("blue") << colored("blue")
+        << QStringList{"changed: Web/Mail: attribute Color"};
+    QTest::newRow("an attribute deleted in theirs")
+        << colored("red") << colored("red") << kBase << kBase
+        << QStringList{"deleted: Web/Mail: attribute Color"};
+    QTest::newRow("an attribute changed in both: ours kept")
+        << colored("red") << colored("green") << colored("blue") << colored("green")
+        << QStringList{"conflict: Web/Mail: attribute Color (changed in both copies; this "
+                       "copy's is kept)"};
+    QTest::newRow("two-way, an attribute that differs: ours kept")
+        << QString() << colored("green") << colored("blue") << colored("green")
+        << QStringList{"conflict: Web/Mail: attribute Color (the copies differ; this copy's "
+                       "is kept)"};
+    const QString tagged = "<Wallet Version=\"1.0\"><Cards Sort=\"name\">"
+                           + Tagged(Cat("Web", bank + mail + shop), "Icon=\"3\"") + home
+                           + "</Cards></Wallet>";
+    QTest::newRow("attributes of Cards and of a category added in theirs")
+        << kBase << kBase << tagged << tagged
+        << QStringList{"added: /: attribute Sort", "added: Web/: attribute Icon"};
+
+    const QString nameless = QStringLiteral("<Value>%1</Value>");
+    const auto noteCard = [](const QString &values) {
+        return Safe(Cat("Web", Card("Note", values)));
+    };
+    QTest::newRow("a nameless value changed in both: the other kept beside it once")
+        << noteCard(nameless.arg("a")) << noteCard(nameless.arg("b")) << noteCard(nameless.arg("c"))
+        << noteCard(nameless.arg("b") + V(" (other copy)", "c"))
+        << QStringList{"conflict: Web/Note (changed in both copies; the other copy's is kept "
+                       "beside it as \" (other copy)\")"};
+    QTest::newRow("the second of two nameless values changed in theirs")
+        << noteCard(nameless.arg("a") + nameless.arg("b"))
+        << noteCard(nameless.arg("a") + nameless.arg("b"))
+        << noteCard(nameless.arg("a") + nameless.arg("c"))
+        << noteCard(nameless.arg("a") + nameless.arg("c")) << QStringList{"changed: Web/Note: [2]"};
+
+    const QString twins = Safe(Cat("Web", Login("Mail", "a") + Login("Mail", "b")));
+    QTest::newRow("two cards of one name: first deleted in ours, second changed in theirs")
+        << twins << Safe(Cat("Web", Login("Mail", "b")))
+        << Safe(Cat("Web", Login("Mail", "a") + Login("Mail", "c")))
+        << Safe(Cat("Web", Login("Mail", "c"))) << QStringList{"changed: Web/Mail: Password"};
+    QTest::newRow("two cards of one name: second deleted in theirs, first changed in ours")
+        << twins << Safe(Cat("Web", Login("Mail", "x") + Login("Mail", "b")))
+        << Safe(Cat("Web", Login("Mail", "a"))) << Safe(Cat("Web", Login("Mail", "x")))
+        << QStringList{"deleted: Web/Mail[2]"};
+    const QString twoNotes = noteCard(V("Note", "x") + V("Note", "y"));
+    QTest::newRow("two values of one name: first deleted in theirs, second changed in ours")
+        << twoNotes << noteCard(V("Note", "x") + V("Note", "y2")) << noteCard(V("Note", "y"))
+        << noteCard(V("Note", "y2")) << QStringList{"deleted: Web/Note: Note"};
+}
+
+void TestSafeMerge::mergeKeepsOrderMarkupAndNames()
+{
+    VerifyMerge();
+}
+
+void TestSafeMerge::reportSaysSameOnlyWhenSame_data()
+{
+    QTest::addColumn<QString>("base"); // empty: a two-way merge
+    QTest::addColumn<QString>("ours");
+    QTest::addColumn<QString>("theirs");
+    QTest::addColumn<QString>("text");
+    const QString same = QStringLiteral("The two copies hold the same.");
+    const QString nothing
+        = QStringLiteral("Nothing taken: this copy already holds every change of the other copy.");
+    const QString more = Safe(Cat("Web", Login("Mail", "m0") + Login("Post", "p0")));
+    const QString less = Safe(Cat("Web", Login("Mail", "m0")));
+    QTest::newRow("equal copies, three-way") << less << less << less << same;
+    QTest::newRow("equal copies, two-way") << QString() << less << less << same;
+    QTest::newRow("only ours changed") << less << more << less << nothing;
+    QTest::newRow("two-way, ours holds more") << QString() << more << less << nothing;
+    QTest::newRow("only ours has a comment beside the root")
+        << less << "<!--x-->" + less << less << nothing;
+}
+
+void TestSafeMerge::reportSaysSameOnlyWhenSame()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, ours);
+    QFETCH(QString, theirs);
+    QFETCH(QString, text);
+    const MergeResult result = MergeSafes(base.isEmpty() ? SafeDocument() : ParseOrFail(base),
+                                          ParseOrFail(ours), ParseOrFail(theirs));
+    QCOMPARE(result.report.Text(), text);
 }
 
 void TestSafeMerge::mergingTwiceChangesNothingMore()
@@ -326,6 +516,74 @@ void TestSafeMerge::diffListsTheChangesInTreeOrder()
 void TestSafeMerge::diffOfEqualCopiesIsEmpty()
 {
     QVERIFY(DiffSafes(ParseOrFail(kBase), ParseOrFail(kBase)).empty());
+}
+
+namespace {
+
+// A difference as one line, for a table to compare.
+QString DifferenceText(const SafeDifference &difference)
+{
+    static const char *kinds[] = {"added", "removed", "changed"};
+    static const char *parts[] = {"", "attribute ", "comment ", "pi ", "text ", "order "};
+    return QStringLiteral("%1 %2%3 [%4] %5 -> %6")
+        .arg(kinds[static_cast<int>(difference.kind)], parts[static_cast<int>(difference.part)],
+             difference.path, difference.valueName, difference.before.value_or("(none)"),
+             difference.after.value_or("(none)"));
+}
+
+} // namespace
+
+void TestSafeMerge::diffReportsOrderMarkupAndAttributes_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QStringList>("differences");
+    const QString mail = Login("Mail", "m0");
+    const QString shop = Login("Shop", "s0");
+    QTest::newRow("cards reordered")
+        << Safe(Cat("Web", mail + shop)) << Safe(Cat("Web", shop + mail))
+        << QStringList{"changed order Web/ [] (none) -> (none)"};
+    QTest::newRow("values reordered")
+        << Safe(Cat("Web", Card("Mail", V("User", "me") + V("Password", "m0"))))
+        << Safe(Cat("Web", Card("Mail", V("Password", "m0") + V("User", "me"))))
+        << QStringList{"changed order Web/Mail [] (none) -> (none)"};
+    QTest::newRow("a comment among the cards")
+        << Safe(Cat("Web", mail + shop)) << Safe(Cat("Web", mail + "<!--n-->" + shop))
+        << QStringList{"added comment Web/ [] (none) -> (none)"};
+    QTest::newRow("a comment in a card")
+        << Safe(Cat("Web", Card("Mail", "<!--n-->" + V("User", "me"))))
+        << Safe(Cat("Web", Card("Mail", V("User", "me"))))
+        << QStringList{"removed comment Web/Mail [] (none) -> (none)"};
+    QTest::newRow("a processing instruction beside the root")
+        << Safe(Cat("Web", mail)) << "<?app x?>" + Safe(Cat("Web", mail))
+        << QStringList{"added pi  [app] (none) -> (none)"};
+    QTest::newRow("text among the cards")
+        << Safe(Cat("Web", mail + shop)) << Safe(Cat("Web", mail + "a note" + shop))
+        << QStringList{"added text Web/ [] (none) -> (none)"};
+    QTest::newRow("an attribute of a card changed and one added")
+        << Safe(Cat("Web", Tagged(mail, "Color=\"red\"")))
+        << Safe(Cat("Web", Tagged(mail, "Color=\"blue\" Icon=\"2\"")))
+        << QStringList{"changed attribute Web/Mail [Color] red -> blue",
+                       "changed attribute Web/Mail [Icon] (none) -> 2"};
+    QTest::newRow("an attribute of Cards")
+        << Safe(Cat("Web", mail))
+        << "<Wallet Version=\"1.0\"><Cards Sort=\"name\">" + Cat("Web", mail) + "</Cards></Wallet>"
+        << QStringList{"changed attribute / [Sort] (none) -> name"};
+    QTest::newRow("the first of two cards of one name removed")
+        << Safe(Cat("Web", Login("Mail", "a") + Login("Mail", "b")))
+        << Safe(Cat("Web", Login("Mail", "b")))
+        << QStringList{"removed Web/Mail [] (none) -> (none)"};
+}
+
+void TestSafeMerge::diffReportsOrderMarkupAndAttributes()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QStringList, differences);
+    QStringList found;
+    for (const SafeDifference &difference : DiffSafes(ParseOrFail(first), ParseOrFail(second)))
+        found.append(DifferenceText(difference));
+    QCOMPARE(found, differences);
 }
 
 QTEST_GUILESS_MAIN(TestSafeMerge)
