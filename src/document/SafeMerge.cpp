@@ -238,9 +238,12 @@ pugi::xml_node Merger::MergeWhole(MergeTarget &target, const SiblingUnit &unit,
 pugi::xml_node Merger::KeepOtherCopy(MergeTarget &target, pugi::xml_node ours,
                                      const pugi::xml_node &theirs, const ItemKey &key)
 {
-    const QString otherName = Utf8Text(key.name) + Schema::kOtherCopySuffix;
-    const std::string otherUtf8 = otherName.toStdString();
-    Report(MergeChange::Conflict, {target.at.path, ItemPart::Named, Utf8Text(key.name)},
+    // The entry's place names the value without its occurrence, as its copy is named.
+    const QString valueName = key.occurrence == 1 ? target.at.name : Utf8Text(key.name);
+    const QString otherName = valueName + Schema::kOtherCopySuffix;
+    static const std::string suffix = Schema::kOtherCopySuffix.toStdString();
+    const std::string otherUtf8 = std::string(key.name) + suffix;
+    Report(MergeChange::Conflict, {target.at.path, ItemPart::Named, valueName},
            ConflictReason::BothChanged, otherName);
     // Only copies kept before this merge are looked for: the card holds no other.
     if (!m_keptCopies.empty() && m_keptCopies.contains(KeptCopyKey(otherUtf8, TextOf(theirs))))

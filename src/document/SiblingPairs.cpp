@@ -58,7 +58,11 @@ size_t ItemKeyHash::operator()(const ItemKey &key) const
 
 std::vector<KeyedChild> KeyedChildren(const pugi::xml_node &parent)
 {
+    size_t count = 0;
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
+        ++count;
     std::vector<KeyedChild> children;
+    children.reserve(count);
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
         children.push_back({KeyOf(child), child});
     return children;
@@ -124,6 +128,13 @@ QString LevelPlace(int depth, const pugi::xml_node &element, const QString &path
 
 bool SameSubtree(const pugi::xml_node &first, const pugi::xml_node &second)
 {
+    // Values that differ mostly differ in their text: looked at first, it settles them.
+    const pugi::xml_node textA = first.first_child();
+    const pugi::xml_node textB = second.first_child();
+    if (textA && textB && textA.type() == pugi::node_pcdata && textB.type() == pugi::node_pcdata
+        && std::strcmp(textA.value(), textB.value()) != 0) {
+        return false;
+    }
     // Both trees are walked in step through their parent links, which needs no memory
     // however large or deep they are.
     pugi::xml_node a = first;
