@@ -1,5 +1,7 @@
 #include "dialogs/PasswordFieldAccessibility.h"
 
+#include "dialogs/PasswordFieldInterface.h"
+
 #include <QAccessible>
 #include <QLineEdit>
 #include <QStyle>
@@ -44,6 +46,17 @@ void Forward(QAccessibleEvent *event)
     QAccessible::installUpdateHandler(&FilterUpdate);
 }
 
+// Password fields read through an interface of our own; every other object through Qt's.
+// A field masked when it is first asked for keeps that interface when it is revealed.
+QAccessibleInterface *InterfaceFor(const QString &className, QObject *object)
+{
+    auto *field = qobject_cast<QLineEdit *>(object);
+    if (className != QLatin1String("QLineEdit") || field == nullptr
+        || field->echoMode() == QLineEdit::Normal)
+        return nullptr;
+    return new PasswordFieldInterface(field);
+}
+
 void FilterUpdate(QAccessibleEvent *event)
 {
     if (const std::unique_ptr<QAccessibleEvent> masked
@@ -62,6 +75,7 @@ void PasswordFieldAccessibility::Install()
         return;
     g_installed = true;
     g_next = QAccessible::installUpdateHandler(&FilterUpdate);
+    QAccessible::installFactory(&InterfaceFor);
 }
 
 std::unique_ptr<QAccessibleEvent> PasswordFieldAccessibility::MaskedEvent(QAccessibleEvent *event)

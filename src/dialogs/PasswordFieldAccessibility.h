@@ -8,7 +8,8 @@ class QAccessibleEvent;
 // every typed, removed or preset character in its text events, masked or not, and the
 // accessibility bus hands them to any program of the session that listens. Once installed,
 // the events of a field that shows dots carry the same dots instead: a screen reader still
-// hears that a character was typed, and where, but never which.
+// hears that a character was typed, and where, but never which. A field masked when it is
+// first read reads as the dots it shows.
 class PasswordFieldAccessibility
 {
 public:

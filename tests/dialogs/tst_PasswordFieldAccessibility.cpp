@@ -1,4 +1,5 @@
 #include "dialogs/PasswordFieldAccessibility.h"
+#include "dialogs/PasswordFieldInterface.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -63,6 +64,7 @@ private slots:
     void textEventsOfMaskedFieldsAreDots_data();
     void textEventsOfMaskedFieldsAreDots();
     void otherEventsPassUnchanged();
+    void fieldReadsAsItShows();
 };
 
 void TestPasswordFieldAccessibility::init()
@@ -131,6 +133,35 @@ void TestPasswordFieldAccessibility::otherEventsPassUnchanged()
     QCOMPARE(g_sent, QStringList{QStringLiteral("Forum")});
     QCOMPARE(g_types,
              (QList<QAccessible::Event>{QAccessible::TextCaretMoved, QAccessible::TextInserted}));
+}
+
+// What a screen reader reads of the field, asked as the bus asks: its value and text are
+// the dots while it is masked and the password once revealed; its edits reach the field.
+void TestPasswordFieldAccessibility::fieldReadsAsItShows()
+{
+    QLineEdit field;
+    field.setEchoMode(QLineEdit::Password);
+    field.setText(QStringLiteral("hunter2"));
+    PasswordFieldInterface read(&field);
+    QAccessibleTextInterface *text = read.textInterface();
+    QVERIFY(text != nullptr);
+    const QString dots(7, DotOf(field));
+    QCOMPARE(read.text(QAccessible::Value), dots);
+    QCOMPARE(text->text(0, text->characterCount()), dots);
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->textAtOffset(2, QAccessible::LineBoundary, &start, &end), dots);
+    QVERIFY(read.state().passwordEdit);
+    QCOMPARE(read.role(), QAccessible::EditableText);
+
+    read.editableTextInterface()->insertText(7, QStringLiteral("!"));
+    QCOMPARE(field.text(), QStringLiteral("hunter2!"));
+    read.editableTextInterface()->deleteText(0, 1);
+    QCOMPARE(field.text(), QStringLiteral("unter2!"));
+
+    field.setEchoMode(QLineEdit::Normal); // the user revealed it
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("unter2!"));
+    QVERIFY(!read.state().passwordEdit);
 }
 
 int main(int argc, char **argv)

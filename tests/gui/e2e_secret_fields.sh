@@ -54,10 +54,10 @@ xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 sleep 0.3
 xdotool type --delay 50 "demo"
 sleep 0.3
-# What a screen reader reads of the field: dots, or nothing, never the password.
+# What a screen reader reads of the field: the dots it shows, one for each character.
 /usr/bin/python3 "$here/e2e_atspi.py" --texts "password text" >"$out/field.txt" 2>>"$out/atspi.log" \
     || fail "no password field on the accessibility bus"
-grep -qxP '[\x{25CF}*]*' "$out/field.txt" || fail "the password field reads as \"$(cat "$out/field.txt")\""
+grep -qxP '\x{25CF}{4}' "$out/field.txt" || fail "the password field reads as \"$(cat "$out/field.txt")\""
 xdotool key Return
 wait_gone "Open Safe" || fail "the Open Safe dialog stayed"
 main=$(wait_for_window ".*Coffrel") || fail "no main window"
