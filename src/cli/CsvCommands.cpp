@@ -24,9 +24,7 @@ const QString kRootGroup = QStringLiteral("Root");
 QList<NamedValue> CardValues(const NodeHandle &card)
 {
     QList<NamedValue> values;
-    const NodeList children = card.Children();
-    for (int index = 0; index < children.Count(); ++index) {
-        const NodeHandle value = children.Item(index);
+    for (const NodeHandle &value : CardValueNodes(card)) {
         const AttributeText name = GetAttributeText(value, Schema::kNameAttribute);
         values.append({name.code == DomCode::Ok ? name.text : QString(), value.Text()});
     }

@@ -40,9 +40,7 @@ QJsonObject ValueJson(const QString &name, const QString &text, ValueTexts texts
 QJsonArray CardValues(const NodeHandle &card, ValueTexts texts)
 {
     QJsonArray values;
-    const NodeList children = card.Children();
-    for (int index = 0; index < children.Count(); ++index) {
-        const NodeHandle value = children.Item(index);
+    for (const NodeHandle &value : CardValueNodes(card)) {
         values.append(
             ValueJson(AttributeOrEmpty(value, Schema::kNameAttribute), value.Text(), texts));
     }

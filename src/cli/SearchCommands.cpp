@@ -50,9 +50,7 @@ QStringList MatchingValues(const NodeHandle &node, const SearchRule &rule)
             names.append(Schema::kDescriptionRow);
         return names;
     }
-    const NodeList values = node.Children();
-    for (int index = 0; index < values.Count(); ++index) {
-        const NodeHandle value = values.Item(index);
+    for (const NodeHandle &value : CardValueNodes(node)) {
         const AttributeText name = GetAttributeText(value, Schema::kNameAttribute);
         const QString valueName = name.code == DomCode::Ok ? name.text : QString();
         if (!IsSecretValue(valueName) && value.Text().contains(rule.text, rule.letterCase))

@@ -63,9 +63,7 @@ QString ValueLines(const NodeHandle &node, bool showValues)
                          AttributeOrEmpty(node, Schema::kDescriptionAttribute), showValues);
     }
     QString lines;
-    const NodeList values = node.Children();
-    for (int index = 0; index < values.Count(); ++index) {
-        const NodeHandle value = values.Item(index);
+    for (const NodeHandle &value : CardValueNodes(node)) {
         lines
             += ValueLine(AttributeOrEmpty(value, Schema::kNameAttribute), value.Text(), showValues);
     }

@@ -67,6 +67,19 @@ std::vector<ShownChild> ShownChildren(const NodeHandle &node)
     return children;
 }
 
+std::vector<NodeHandle> CardValueNodes(const NodeHandle &card)
+{
+    std::vector<NodeHandle> values;
+    const NodeList list = card.Children();
+    values.reserve(static_cast<size_t>(list.Count()));
+    for (int index = 0; index < list.Count(); ++index) {
+        const NodeHandle child = list.Item(index);
+        if (child.IsElement())
+            values.push_back(child);
+    }
+    return values;
+}
+
 NodeHandle FindCardValue(const NodeHandle &card, const QString &valueName)
 {
     return FindChildElement(card.Children(), Schema::kValueElement, Schema::kNameAttribute,

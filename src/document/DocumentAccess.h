@@ -53,6 +53,10 @@ struct ShownChild
 // passed over, and the items after them are still given.
 std::vector<ShownChild> ShownChildren(const NodeHandle &node);
 
+// The values of a card in document order: its element children. Text beside them is
+// not a value and is left out.
+std::vector<NodeHandle> CardValueNodes(const NodeHandle &card);
+
 // The Cards element below the document's root; null when there is none.
 NodeHandle CardsElement(const SafeDocument &document);
 

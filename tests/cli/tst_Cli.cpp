@@ -388,7 +388,8 @@ void TestCli::walksPassOverTextAndNamelessItems()
         "<Wallet Version=\"1.0\"><Cards><Category Name=\"Web\" Descr=\"\">a note"
         "<Card Name=\"Mail\"><Value Name=\"Login\">m-user</Value></Card><Card/><!-- c -->"
         "<?app x?><Category Descr=\"\"><Card Name=\"Hidden\"/></Category>"
-        "<Card Name=\"Bank\"><Value Name=\"Login\">b-user</Value></Card></Category>more text"
+        "<Card Name=\"Bank\">stray text<Value Name=\"Login\">b-user</Value></Card></Category>"
+        "more text"
         "<Card Name=\"Home\"><Value Name=\"Login\">h-user</Value></Card></Cards></Wallet>");
     const CliRun run = m_cli.Run(QStringList{command, safe} + arguments);
     QCOMPARE(run.error, QString());
