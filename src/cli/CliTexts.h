@@ -149,6 +149,8 @@ inline const QString kBadTime
 inline const QString kNameAndTotp = QStringLiteral("give NAME or --totp, not both");
 
 // Errors of CSV import.
+inline const QString kCsvRecycleBinLeftOut
+    = QStringLiteral("left out %1 entries of KeePassXC's Recycle Bin");
 inline const QString kCsvNotUtf8 = QStringLiteral("%1 is not valid UTF-8 text");
 inline const QString kCsvBadHeader
     = QStringLiteral("%1 does not start with the expected CSV header: %2");

@@ -2,6 +2,7 @@
 
 #include "document/Schema.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -97,6 +98,12 @@ std::optional<qsizetype> FirstNamed(const QList<NamedValue> &values, const QStri
     return std::nullopt;
 }
 
+QString FirstText(const QList<NamedValue> &values, const QString &name)
+{
+    const std::optional<qsizetype> index = FirstNamed(values, name);
+    return index ? values.at(*index).text : QString();
+}
+
 ColumnChoice ChooseColumns(const QList<NamedValue> &values)
 {
     ColumnChoice choice;
@@ -179,12 +186,14 @@ QString UnescapedName(const QString &escaped)
     return name;
 }
 
-// The values a block lists; none when a line is not of the block's form, so that a note
-// someone wrote by hand stays a note.
+// The values a block lists; none when a line is not of the block's form, or when a filled
+// column is not named by any line (the block this program writes names every column it
+// fills), so that a note someone wrote by hand stays a note.
 std::optional<QList<NamedValue>> BlockValues(const QStringList &lines, const CsvRecord &record,
                                              const QString &note)
 {
     QList<NamedValue> values;
+    QList<CsvField> referenced;
     for (const QString &line : lines) {
         if (line.startsWith(kIndent) && !values.isEmpty()) {
             values.last().text += u'\n' + line.mid(kIndent.size());
@@ -198,11 +207,29 @@ std::optional<QList<NamedValue>> BlockValues(const QStringList &lines, const Csv
             text.remove(0, 1);
         const std::optional<CsvField> column = ReferencedColumn(text);
         const QString name = UnescapedName(line.left(end));
-        if (column)
+        if (column) {
             values.append({name, *column == CsvField::Notes ? note : record.at(*column)});
-        else
+            referenced.append(*column);
+        } else {
             values.append({name, UnescapedText(text)});
+        }
     }
+    for (CsvField field : {CsvField::Username, CsvField::Password, CsvField::Url}) {
+        if (!record.at(field).isEmpty() && !referenced.contains(field))
+            return std::nullopt;
+    }
+    return values;
+}
+
+// The values of a record with the TOTP column's URI added when no value holds it yet.
+QList<NamedValue> WithTotp(QList<NamedValue> values, const CsvRecord &record)
+{
+    const QString totp = record.value(CsvField::Totp);
+    const bool held = std::any_of(values.cbegin(), values.cend(), [](const NamedValue &value) {
+        return value.name == Schema::kOneTimePasswordValue;
+    });
+    if (!totp.isEmpty() && !held)
+        values.append({Schema::kOneTimePasswordValue, totp});
     return values;
 }
 
@@ -231,7 +258,8 @@ CsvRecord CardRecord(const QString &group, const QString &name, const QList<Name
     CsvRecord record;
     for (const QString &field :
          {group, name, textOf(CsvField::Username), textOf(CsvField::Password),
-          textOf(CsvField::Url), note, QString(), QStringLiteral("0"), QString(), QString()})
+          textOf(CsvField::Url), note, FirstText(values, Schema::kOneTimePasswordValue),
+          QStringLiteral("0"), QString(), QString()})
         record.append(field);
     if (RecordValues(record) == values)
         return record;
@@ -252,8 +280,8 @@ QList<NamedValue> RecordValues(const CsvRecord &record)
         note = notes.left(at);
     }
     if (start < 0)
-        return ColumnValues(record, notes);
+        return WithTotp(ColumnValues(record, notes), record);
     const std::optional<QList<NamedValue>> values
         = BlockValues(notes.mid(start).split(u'\n'), record, note);
-    return values ? *values : ColumnValues(record, notes);
+    return WithTotp(values ? *values : ColumnValues(record, notes), record);
 }

@@ -27,4 +27,4 @@ CsvRecord CardRecord(const QString &group, const QString &name, const QList<Name
 QList<NamedValue> RecordValues(const CsvRecord &record);
 
 // The columns of a record.
-enum CsvField { Group = 0, Title = 1, Username = 2, Password = 3, Url = 4, Notes = 5 };
+enum CsvField { Group = 0, Title = 1, Username = 2, Password = 3, Url = 4, Notes = 5, Totp = 6 };

@@ -55,12 +55,15 @@ public:
         , m_cards(cards)
     {}
 
-    // The category of a group field: its path less the first element, the root group.
+    // The category of a group field: its path less the first element, the root group. The
+    // root group's own entries go into a category named after it, as a card needs one.
     NodeHandle CategoryOf(const QString &group)
     {
         QStringList names = SplitPath(group);
-        if (!names.isEmpty())
+        if (names.size() > 1)
             names.removeFirst();
+        if (names.isEmpty())
+            names.append(kRootGroup);
         NodeHandle parent = m_cards;
         QString path;
         for (const QString &name : names) {
@@ -93,6 +96,13 @@ bool AddCard(const SafeDocument &document, NodeHandle category, const CsvRecord 
             return false;
     }
     return !category.IsNull() && !category.AppendChild(card).IsNull();
+}
+
+// KeePassXC's CSV export lists what lies in its Recycle Bin, a group right below the root.
+bool InRecycleBin(const QString &group)
+{
+    const QStringList names = SplitPath(group);
+    return names.size() > 1 && names.at(1) == QLatin1String("Recycle Bin");
 }
 
 struct [[nodiscard]] CsvRecords
@@ -155,7 +165,12 @@ CliStatus RunImportCsv(const CommandContext &context, SafeFormat format)
     if (SafeDocument::Parse(Schema::kEmptySafeText, &document) != DomCode::Ok)
         return OutOfMemory();
     CategoryMaker categories(document, CardsElement(document));
+    int recycled = 0;
     for (const CsvRecord &record : csv.records) {
+        if (InRecycleBin(record.at(CsvField::Group))) {
+            ++recycled;
+            continue;
+        }
         if (!AddCard(document, categories.CategoryOf(record.at(CsvField::Group)), record))
             return OutOfMemory();
     }
@@ -165,5 +180,9 @@ CliStatus RunImportCsv(const CommandContext &context, SafeFormat format)
     const NewSafeKey key = KeyForNewPassword(format, password.password);
     if (!key.status.Ok())
         return key.status;
-    return StoreNewSafe(document, context.arguments.at(1), key.key, context.codePage);
+    const CliStatus stored
+        = StoreNewSafe(document, context.arguments.at(1), key.key, context.codePage);
+    if (stored.Ok() && recycled > 0)
+        Remark(context, CliTexts::kCsvRecycleBinLeftOut.arg(recycled));
+    return stored;
 }

@@ -19,6 +19,8 @@ private slots:
     void roundTripGivesEveryValueBack_data();
     void roundTripGivesEveryValueBack();
     void fileOfAnotherProgramImports();
+    void keePassXcEdgeCases_data();
+    void keePassXcEdgeCases();
     void standardInputCarriesTheFile();
     void otherFilesAreRefused_data();
     void otherFilesAreRefused();
@@ -71,6 +73,7 @@ void TestCliCsv::exportWritesTheLayout()
 void TestCliCsv::roundTripGivesEveryValueBack_data()
 {
     QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QByteArray>("back"); // what comes back, when not the same
     const QByteArray start = "<Wallet Version=\"1.0\"><Cards><Category Name=\"C\" Descr=\"\">";
     const QByteArray end = "</Category></Cards></Wallet>";
     QTest::newRow("quotes, commas and line breaks")
@@ -80,7 +83,8 @@ void TestCliCsv::roundTripGivesEveryValueBack_data()
                  "Name=\"Extra\">one\ntwo&#13;\nthree\n</Value>"
                  "<Value Name=\"Spaced\">  lead</Value><Value Name=\"Breaks\">\n\nafter</Value>"
                  "<Value Name=\"Note\">n,\"o\"\nte</Value></Card>"
-               + end;
+               + end
+        << QByteArray();
     QTest::newRow("non-Latin text")
         << start
                + "<Card Name=\"Почта 📬\"><Value Name=\"Логин\">Анна</Value>"
@@ -88,54 +92,72 @@ void TestCliCsv::roundTripGivesEveryValueBack_data()
                  "Name=\"URL\">https://пример.рф</Value>"
                  "</Card></Category><Category Name=\"日本語\" Descr=\"\"><Card Name=\"カード\">"
                  "<Value Name=\"Note\">ノート</Value></Card>"
-               + end;
+               + end
+        << QByteArray();
     QTest::newRow("a template card with empty values")
         << start
                + "<Card Name=\"Login\"><Value Name=\"URL\"/><Value Name=\"Login\"/>"
                  "<Value Name=\"Password\">Ab3dE6gH</Value><Value Name=\"AutoChangePassword\">Yes"
                  "</Value><Value Name=\"ActualPassword\">No</Value><Value Name=\"Description\"/>"
                  "</Card>"
-               + end;
+               + end
+        << QByteArray();
     QTest::newRow("names with colons, backslashes and spaces")
         << start
                + "<Card Name=\"H\"><Value Name=\"Password\">new</Value>"
                  "<Value Name=\"OldPassword: 24.12.2026, 10:00:00\">old: one</Value>"
                  "<Value Name=\"a\\b:c\"> x</Value><Value Name=\" lead\">v</Value>"
                  "<Value Name=\"\">no name</Value><Value Name=\"two&#10;lines\">w</Value></Card>"
-               + end;
+               + end
+        << QByteArray();
     QTest::newRow("texts that read like the block's own")
         << start
                + "<Card Name=\"R\"><Value Name=\"A\">(in the URL field)</Value>"
                  "<Value Name=\"B\">\\(in the URL field)</Value><Value Name=\"C\">(the text "
                  "above)\n"
                  "more</Value><Value Name=\"Note\">x\n-- Coffrel values --\nA: 1</Value></Card>"
-               + end;
+               + end
+        << QByteArray();
     QTest::newRow("repeated names and another order")
         << start
                + "<Card Name=\"D\"><Value Name=\"Note\">first</Value><Value Name=\"Password\">1"
                  "</Value><Value Name=\"Password\">2</Value><Value Name=\"Note\">second</Value>"
                  "<Value Name=\"Login\">l</Value></Card>"
-               + end;
+               + end
+        << QByteArray();
     QTest::newRow("User Name without Login")
         << start
                + "<Card Name=\"U\"><Value Name=\"Address\">a</Value><Value Name=\"User Name\">u"
                  "</Value><Value Name=\"Password\">p</Value></Card>"
-               + end;
-    QTest::newRow("cards at the top level and deep, in tree order") << QByteArray(
-        "<Wallet Version=\"1.0\"><Cards><Card Name=\"Top\"><Value Name=\"Note\">t</Value>"
-        "</Card><Category Name=\"A\" Descr=\"\"><Card Name=\"1\"/><Category Name=\"B/C\" "
-        "Descr=\"\">"
-        "<Category Name=\"D\" Descr=\"\"><Card Name=\"2\"/></Category></Category>"
-        "<Card Name=\"3\"/><Card Name=\"3\"/></Category></Cards></Wallet>");
+               + end
+        << QByteArray();
+    QTest::newRow("cards at the top level and deep, in tree order")
+        << QByteArray(
+               "<Wallet Version=\"1.0\"><Cards><Card Name=\"Top\"><Value Name=\"Note\">t</Value>"
+               "</Card><Category Name=\"A\" Descr=\"\"><Card Name=\"1\"/><Category Name=\"B/C\" "
+               "Descr=\"\">"
+               "<Category Name=\"D\" Descr=\"\"><Card Name=\"2\"/></Category></Category>"
+               "<Card Name=\"3\"/><Card Name=\"3\"/></Category></Cards></Wallet>")
+        // A card at the top level comes back in a category named after the root group.
+        << QByteArray(
+               "<Wallet Version=\"1.0\"><Cards><Category Name=\"Root\" Descr=\"\"><Card "
+               "Name=\"Top\">"
+               "<Value Name=\"Note\">t</Value></Card></Category><Category Name=\"A\" Descr=\"\">"
+               "<Card Name=\"1\"/><Category Name=\"B/C\" Descr=\"\"><Category Name=\"D\" "
+               "Descr=\"\">"
+               "<Card Name=\"2\"/></Category></Category><Card Name=\"3\"/><Card Name=\"3\"/>"
+               "</Category></Cards></Wallet>");
 }
 
 void TestCliCsv::roundTripGivesEveryValueBack()
 {
     QFETCH(QByteArray, xml);
+    QFETCH(QByteArray, back);
     const QString safe = m_cli.MakeSafe(QStringLiteral("round"), xml);
     const CliRun exported = m_cli.Run({QStringLiteral("export"), safe, QStringLiteral("--csv")});
     QCOMPARE(exported.code, 0);
-    QCOMPARE(ImportedXml(exported.out, QStringLiteral("round-back")), CliRunner::XmlOf(xml));
+    QCOMPARE(ImportedXml(exported.out, QStringLiteral("round-back")),
+             CliRunner::XmlOf(back.isEmpty() ? xml : back));
 }
 
 void TestCliCsv::fileOfAnotherProgramImports()
@@ -155,18 +177,51 @@ void TestCliCsv::fileOfAnotherProgramImports()
     QCOMPARE(ImportedXml(csv, QStringLiteral("other")),
              CliRunner::XmlOf(QByteArray(
                  "<Wallet Version=\"1.0\"><Cards>"
+                 "<Category Name=\"Root\" Descr=\"\">"
                  "<Card Name=\"Bank\"><Value Name=\"Login\">ann</Value>"
                  "<Value Name=\"Password\">s3cr\"t</Value><Value "
-                 "Name=\"URL\">https://bank</Value></Card>"
+                 "Name=\"URL\">https://bank</Value></Card></Category>"
                  "<Category Name=\"Internet\" Descr=\"\"><Category Name=\"Mail\" Descr=\"\">"
                  "<Card Name=\"Work, main\"><Value Name=\"Login\">ann@example.org</Value>"
                  "<Value Name=\"Password\">pw</Value><Value Name=\"Note\">Line one&#13;\nLine "
-                 "\"two\"</Value>"
+                 "\"two\"</Value><Value Name=\"TOTP\">otpauth://totp/x?secret=ABC</Value>"
                  "</Card><Card Name=\"Home\"><Value Name=\"Login\">me</Value>"
                  "<Value Name=\"Note\">Just a note: kept</Value></Card></Category>"
                  "<Card Name=\"Форум\"><Value Name=\"Password\">пароль</Value>"
                  "<Value Name=\"URL\">https://форум.рф</Value></Card></Category>"
                  "</Cards></Wallet>")));
+}
+
+void TestCliCsv::keePassXcEdgeCases_data()
+{
+    QTest::addColumn<QByteArray>("records");
+    QTest::addColumn<QByteArray>("cards"); // the XML of the Cards element
+    QTest::newRow("a note that starts like the values block")
+        << QByteArray(
+               "\"Root/G\",\"T\",\"bob\",\"pw\",\"\",\"-- Coffrel values --\nPIN: 1\",\"\",\"0\","
+               "\"\",\"\"\n")
+        << QByteArray("<Category Name=\"G\" Descr=\"\"><Card Name=\"T\"><Value Name=\"Login\">bob"
+                      "</Value><Value Name=\"Password\">pw</Value><Value Name=\"Note\">-- Coffrel "
+                      "values --\nPIN: 1</Value></Card></Category>");
+    QTest::newRow("the Recycle Bin stays out")
+        << QByteArray(
+               "\"Root/Recycle Bin\",\"Old\",\"\",\"x\",\"\",\"\",\"\",\"0\",\"\",\"\"\n"
+               "\"Root/Recycle Bin/Sub\",\"Older\",\"\",\"y\",\"\",\"\",\"\",\"0\",\"\",\"\"\n"
+               "\"Root/Keep\",\"K\",\"\",\"z\",\"\",\"\",\"\",\"0\",\"\",\"\"\n")
+        << QByteArray("<Category Name=\"Keep\" Descr=\"\"><Card Name=\"K\"><Value "
+                      "Name=\"Password\">z</Value></Card></Category>");
+    QTest::newRow("entries of the root group, named otherwise")
+        << QByteArray("\"Passwords\",\"Top\",\"\",\"t\",\"\",\"\",\"\",\"0\",\"\",\"\"\n")
+        << QByteArray("<Category Name=\"Passwords\" Descr=\"\"><Card Name=\"Top\"><Value "
+                      "Name=\"Password\">t</Value></Card></Category>");
+}
+
+void TestCliCsv::keePassXcEdgeCases()
+{
+    QFETCH(QByteArray, records);
+    QFETCH(QByteArray, cards);
+    QCOMPARE(ImportedXml(kHeader + "\n" + records, QStringLiteral("edge")),
+             CliRunner::XmlOf("<Wallet Version=\"1.0\"><Cards>" + cards + "</Cards></Wallet>"));
 }
 
 void TestCliCsv::standardInputCarriesTheFile()
