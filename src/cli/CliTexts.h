@@ -148,6 +148,17 @@ inline const QString kBadTime
     = QStringLiteral("the time must be a whole number of seconds since 1970-01-01 UTC");
 inline const QString kNameAndTotp = QStringLiteral("give NAME or --totp, not both");
 
+// A character a safe cannot store: what holds it, the character (U+0000) and its position.
+inline const QString kUnstorableCharacter
+    = QStringLiteral("%1 holds %2 at character %3, which a safe cannot store");
+inline const QString kUnstorableInValue = QStringLiteral("the value");
+inline const QString kUnstorableInName = QStringLiteral("the name");
+inline const QString kUnstorableInText = QStringLiteral("the text");
+inline const QString kUnstorableInField = QStringLiteral("%1, record %2, field %3");
+// A line of standard input longer than a password or a value read from it may be.
+inline const QString kLineTooLong
+    = QStringLiteral("a line of input is longer than %1 KiB; nothing of it was taken");
+
 // Errors of CSV import.
 inline const QString kCsvRecycleBinLeftOut
     = QStringLiteral("left out %1 entries of KeePassXC's Recycle Bin");

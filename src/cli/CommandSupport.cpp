@@ -5,6 +5,7 @@
 #include "cli/TreePath.h"
 #include "document/DocumentAccess.h"
 #include "document/PathName.h"
+#include "document/XmlCharacters.h"
 
 #include <QStringList>
 
@@ -67,4 +68,15 @@ void Remark(const CommandContext &context, const QString &line)
     if (context.quiet)
         return;
     std::fputs((VisibleLines(line) + QLatin1Char('\n')).toUtf8().constData(), stderr);
+}
+
+CliStatus CheckStorable(const QString &text, const QString &what)
+{
+    const std::optional<UnstorableCharacter> found = FirstUnstorableCharacter(text);
+    if (!found)
+        return CliStatus::Success();
+    const QString character
+        = QStringLiteral("U+%1").arg(uint(found->code), 4, 16, QLatin1Char('0')).toUpper();
+    return CliStatus::Failure(
+        ExitCode::Usage, CliTexts::kUnstorableCharacter.arg(what, character).arg(found->position));
 }

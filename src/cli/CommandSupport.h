@@ -38,5 +38,9 @@ CliStatus ReadSafeCards(const CommandContext &context, const CardsReading &read)
 
 // Prints an informational line on standard output, unless the run is quiet.
 CliStatus Inform(const CommandContext &context, const QString &line);
+
+// Refuses a text a safe cannot store exactly (a NUL, another control character but tab and
+// line ends), naming `what` holds it, the character and its position; nothing is changed.
+CliStatus CheckStorable(const QString &text, const QString &what);
 // Prints a remark for a person on standard error, unless the run is quiet.
 void Remark(const CommandContext &context, const QString &line);

@@ -37,7 +37,9 @@ std::vector<CommandDefinition> SafeCommands()
                         "prints the safe as a KeePass database (kdbx: KDBX 4 with Argon2id and "
                         "ChaCha20, under a new password asked after the safe's, and "
                         "--key-file when given), as KeePassXC CSV (keepassxc-csv) or as "
-                        "Bitwarden's unencrypted JSON (bitwarden-json)."),
+                        "Bitwarden's unencrypted JSON (bitwarden-json). The XML, CSV and JSON "
+                        "texts are every secret of the safe in plain text: with --output they "
+                        "go to a file only its owner can read, written whole or not at all."),
          {kSafe},
          1,
          {CsvOption(),
@@ -45,7 +47,10 @@ std::vector<CommandDefinition> SafeCommands()
                  QStringLiteral("The format to write: safe-xml, kdbx, "
                                 "keepassxc-csv or bitwarden-json."),
                  QStringLiteral("FORMAT")),
-          KeyFileOption()},
+          KeyFileOption(),
+          Valued(CliOption::kOutput,
+                 QStringLiteral("Write to FILE (mode 0600) instead of standard output."),
+                 QStringLiteral("FILE"))},
          RunExport},
         {QStringLiteral("import"),
          QStringLiteral("Write a new safe from an XML or CSV file."),

@@ -12,6 +12,7 @@
 #include "document/DocumentAccess.h"
 #include "document/NodeList.h"
 #include "document/Schema.h"
+#include "document/XmlCharacters.h"
 
 #include <QHash>
 #include <QStringDecoder>
@@ -145,6 +146,17 @@ CsvRecords ReadCsvRecords(const QString &path)
                 {}};
         }
     }
+    for (qsizetype index = 0; index < parse.records.size(); ++index) {
+        const CsvRecord &record = parse.records.at(index);
+        for (qsizetype field = 0; field < record.size(); ++field) {
+            if (HoldsOnlyXmlCharacters(record.at(field)))
+                continue;
+            const QString where
+                = CliTexts::kUnstorableInField.arg(name).arg(index + 2).arg(CsvHeader().at(field));
+            const CliStatus refused = CheckStorable(record.at(field), where);
+            return {CliStatus::Failure(ExitCode::NotSafe, refused.message), {}};
+        }
+    }
     return {CliStatus::Success(), parse.records};
 }
 
@@ -152,8 +164,12 @@ CsvRecords ReadCsvRecords(const QString &path)
 
 CliStatus RunExportCsv(const CommandContext &context)
 {
-    return ReadSafeCards(
-        context, [](const NodeHandle &cards) { return WriteOutput(CsvText(SafeRecords(cards))); });
+    const QString output = context.options.value(CliOption::kOutput);
+    return ReadSafeCards(context, [&output](const NodeHandle &cards) {
+        // The plaintext of every card: its copy is wiped once it is written.
+        WipedBytes text(CsvText(SafeRecords(cards)).toUtf8());
+        return WriteExportUtf8(output, text.Bytes());
+    });
 }
 
 CliStatus RunImportCsv(const CommandContext &context, SafeFormat format)

@@ -20,6 +20,10 @@ namespace {
 // Sets the first value of the card named `name`, or appends one when the card has none.
 CliStatus SetCardValue(NodeHandle card, const QString &name, const QString &text)
 {
+    if (CliStatus storable = CheckStorable(name, CliTexts::kUnstorableInName); !storable.Ok())
+        return storable;
+    if (CliStatus storable = CheckStorable(text, CliTexts::kUnstorableInValue); !storable.Ok())
+        return storable;
     NodeHandle value = FindCardValue(card, name);
     if (value.IsNull()) {
         const NodeHandle created = NewValue(SafeDocument::Owning(card), name, text);
@@ -204,6 +208,8 @@ CliStatus RunRename(const CommandContext &context)
                                                            ? CliTexts::kEmptyCardName
                                                            : CliTexts::kEmptyCategoryName);
         }
+        if (CliStatus storable = CheckStorable(name, CliTexts::kUnstorableInName); !storable.Ok())
+            return storable;
         if (SetAttributeText(item.node, Schema::kNameAttribute, name) != DomCode::Ok)
             return OutOfMemory();
         return CliStatus::Success();
@@ -217,6 +223,8 @@ CliStatus RunSetDescription(const CommandContext &context)
         if (!category.status.Ok())
             return category.status;
         const QString &text = context.arguments.at(2);
+        if (CliStatus storable = CheckStorable(text, CliTexts::kUnstorableInText); !storable.Ok())
+            return storable;
         if (SetAttributeText(category.node, Schema::kDescriptionAttribute, text) != DomCode::Ok)
             return OutOfMemory();
         return CliStatus::Success();

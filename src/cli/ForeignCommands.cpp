@@ -188,6 +188,6 @@ CliStatus RunExportKdbx(const CommandContext &context)
         const QByteArray bytes = WriteKeePassFile(database, key.key);
         if (bytes.isEmpty())
             return OutOfMemory();
-        return WriteOutputUtf8(bytes);
+        return WriteExportUtf8(context.options.value(CliOption::kOutput), bytes);
     });
 }

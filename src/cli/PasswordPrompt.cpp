@@ -124,36 +124,60 @@ struct TextInput
 TextInput g_passwordInput;
 bool g_promptsShown = true;
 
-// One line of the input without its line end ("\n" or "\r\n"); none when the input
-// ended before any byte. Read a byte at a time through stdio so that a later read gets
-// the next line, however the lines arrived.
-std::optional<QByteArray> ReadInputLine(std::FILE *stream)
+// The longest line a password or a value is read from.
+constexpr qsizetype kLongestLine = 64 * 1024;
+
+// One line of the input without its line end ("\n" or "\r\n"): ended when the input ended
+// before any byte, too long when the line holds more than kLongestLine bytes (the rest of
+// the line is read and dropped, so nothing of it is left for the next read).
+struct InputLine
 {
-    // Room for any password typed, so that no copy of the line is left behind by growth.
-    QByteArray line;
-    line.reserve(1024);
+    bool ended = false;
+    bool tooLong = false;
+    QByteArray bytes;
+};
+
+// Reads a byte at a time through stdio, so that a later read gets the next line, however
+// the lines arrived. The buffer has room for the longest line from the start, so no copy
+// of the line is left behind by growth, and it is wiped whole when the line is refused.
+InputLine ReadInputLine(std::FILE *stream)
+{
+    InputLine line;
     int character = std::fgetc(stream);
-    if (character == EOF)
-        return std::nullopt;
+    if (character == EOF) {
+        line.ended = true;
+        return line;
+    }
+    line.bytes.reserve(kLongestLine + 1);
     while (character != EOF && character != '\n') {
-        line.append(static_cast<char>(character));
+        if (line.bytes.size() <= kLongestLine)
+            line.bytes.append(static_cast<char>(character));
         character = std::fgetc(stream);
     }
-    if (line.endsWith('\r'))
-        line.chop(1);
+    if (line.bytes.endsWith('\r'))
+        line.bytes.chop(1);
+    if (line.bytes.size() > kLongestLine) {
+        line.tooLong = true;
+        WipeBytes(line.bytes);
+    }
     return line;
 }
 
-PasswordReading DecodeLine(std::optional<QByteArray> line,
-                           const QString &missing = CliTexts::kNoPasswordInput)
+PasswordReading DecodeLine(InputLine line, const QString &missing = CliTexts::kNoPasswordInput)
 {
-    if (!line)
+    if (line.ended)
         return {CliStatus::Failure(ExitCode::Usage, missing), {}};
+    if (line.tooLong)
+        return {
+            CliStatus::Failure(ExitCode::Usage, CliTexts::kLineTooLong.arg(kLongestLine / 1024)),
+            {}};
     QStringDecoder decoder(QStringDecoder::Utf8);
-    PasswordReading reading{CliStatus::Success(), decoder.decode(*line)};
-    WipeBytes(*line);
-    if (decoder.hasError())
+    PasswordReading reading{CliStatus::Success(), decoder.decode(line.bytes)};
+    WipeBytes(line.bytes);
+    if (decoder.hasError()) {
+        WipeText(reading.password);
         return {CliStatus::Failure(ExitCode::Usage, CliTexts::kPasswordNotUtf8), {}};
+    }
     return reading;
 }
 
@@ -169,7 +193,7 @@ PasswordReading AskOnTerminal(const TextInput &input, const QString &prompt,
         std::fputs(prompt.toUtf8().append(' ').constData(), input.prompts);
         std::fflush(input.prompts);
     }
-    std::optional<QByteArray> line;
+    InputLine line;
     {
         EchoOff echoOff(fileno(input.stream));
         line = ReadInputLine(input.stream);

@@ -4,6 +4,7 @@
 #include "cli/PasswordPrompt.h"
 #include "cli/SafeWriter.h"
 #include "document/DocumentLimits.h"
+#include "storage/FileReplacer.h"
 #include "storage/GuardedFile.h"
 #include "storage/SafeCodec.h"
 #include "storage/SafeFileLock.h"
@@ -290,4 +291,21 @@ CliStatus WriteOutputUtf8(const QByteArray &bytes)
     if (!written || std::fflush(stdout) != 0)
         return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kCannotWriteOutput);
     return CliStatus::Success();
+}
+
+CliStatus WriteExportUtf8(const QString &path, const QByteArray &utf8)
+{
+    if (path.isEmpty())
+        return WriteOutputUtf8(utf8);
+    FileReplacer replacer(path, ReplacedMode::OwnerOnly);
+    std::optional<QString> failed = replacer.Open();
+    if (!failed)
+        failed = replacer.Write(utf8.constData(), utf8.size());
+    if (!failed)
+        failed = replacer.Commit();
+    if (!failed)
+        return CliStatus::Success();
+    return CliStatus::Failure(
+        ExitCode::CannotWrite,
+        WithReason(CliTexts::kCannotWrite, CliTexts::kCannotWriteNoReason, path, *failed));
 }

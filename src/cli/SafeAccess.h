@@ -91,3 +91,7 @@ CliStatus CodecFailure(CodecError error, const QString &path, const QString &sys
 CliStatus WriteOutput(const QString &text);
 // Writes UTF-8 bytes to standard output as they are.
 CliStatus WriteOutputUtf8(const QByteArray &utf8);
+// The plaintext of an export: to standard output when `path` is empty, else to that file,
+// written whole or not at all and readable by its owner only, also when it replaces a file
+// others could read.
+CliStatus WriteExportUtf8(const QString &path, const QByteArray &utf8);

@@ -103,8 +103,9 @@ CliStatus RunExport(const CommandContext &context)
         if (to->format == ForeignFormat::KeePassXcCsv)
             return RunExportCsv(context);
         if (to->format == ForeignFormat::BitwardenJson)
-            return ReadSafeCards(context, [](const NodeHandle &cards) {
-                return WriteOutputUtf8(BitwardenJsonFromSafe(SafeDocument::Owning(cards)));
+            return ReadSafeCards(context, [&context](const NodeHandle &cards) {
+                WipedBytes json(BitwardenJsonFromSafe(SafeDocument::Owning(cards)));
+                return WriteExportUtf8(context.options.value(CliOption::kOutput), json.Bytes());
             });
     }
     if (context.options.isSet(CliOption::kCsv))
@@ -116,7 +117,7 @@ CliStatus RunExport(const CommandContext &context)
     const SafeTextUtf8 safe = ReadSafeTextUtf8(context.arguments.at(0), context.codePage);
     if (!safe.status.Ok())
         return safe.status;
-    return WriteOutputUtf8(safe.utf8);
+    return WriteExportUtf8(context.options.value(CliOption::kOutput), safe.utf8);
 }
 
 CliStatus RunImport(const CommandContext &context)

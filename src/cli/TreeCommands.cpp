@@ -1,6 +1,7 @@
 // The commands that read and grow the tree: ls, show, add-card and add-category.
 #include "cli/CliCommands.h"
 #include "cli/CliTexts.h"
+#include "cli/CommandSupport.h"
 #include "cli/JsonOutput.h"
 #include "cli/SafeAccess.h"
 #include "cli/TreePath.h"
@@ -154,6 +155,8 @@ CliStatus RunAddCard(const CommandContext &context)
                                   CliTexts::kUnknownTemplate.arg(templateName, TemplateNames()));
     if (cardName.isEmpty())
         return CliStatus::Failure(ExitCode::Usage, CliTexts::kEmptyCardName);
+    if (CliStatus storable = CheckStorable(cardName, CliTexts::kUnstorableInName); !storable.Ok())
+        return storable;
     const QString &safePath = context.arguments.at(0);
     const LoadedSafe safe = LoadSafe(safePath, context.codePage, CliTexts::kPasswordPrompt);
     if (!safe.status.Ok())
@@ -175,6 +178,12 @@ CliStatus RunAddCategory(const CommandContext &context)
     const QString &name = context.arguments.at(2);
     if (name.isEmpty())
         return CliStatus::Failure(ExitCode::Usage, CliTexts::kEmptyCategoryName);
+    if (CliStatus storable = CheckStorable(name, CliTexts::kUnstorableInName); !storable.Ok())
+        return storable;
+    const QString description = context.options.value(CliOption::kDescription);
+    if (CliStatus storable = CheckStorable(description, CliTexts::kUnstorableInText);
+        !storable.Ok())
+        return storable;
     const QString &safePath = context.arguments.at(0);
     const LoadedSafe safe = LoadSafe(safePath, context.codePage, CliTexts::kPasswordPrompt);
     if (!safe.status.Ok())
@@ -182,8 +191,7 @@ CliStatus RunAddCategory(const CommandContext &context)
     CategoryTarget parent = FindCategory(safe.document, context.arguments.at(1), TopLevel::Allowed);
     if (!parent.status.Ok())
         return parent.status;
-    const NodeHandle category
-        = NewCategory(safe.document, name, context.options.value(CliOption::kDescription));
+    const NodeHandle category = NewCategory(safe.document, name, description);
     if (category.IsNull() || parent.node.AppendChild(category).IsNull())
         return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kCannotAdd);
     return StoreSafe(safe, safe.document);

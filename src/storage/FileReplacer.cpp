@@ -92,8 +92,9 @@ ReplaceResult Failed(const QString &reason)
 
 } // namespace
 
-FileReplacer::FileReplacer(const QString &path)
+FileReplacer::FileReplacer(const QString &path, ReplacedMode mode)
     : m_path(ReplacedPath(path))
+    , m_replacedMode(mode)
 {}
 
 FileReplacer::~FileReplacer()
@@ -156,7 +157,8 @@ std::optional<QString> FileReplacer::Write(const char *bytes, qint64 count)
 
 std::optional<QString> FileReplacer::KeepOwnerAndMode()
 {
-    if (!m_existed)
+    // The temporary file was made for its owner's eyes only.
+    if (!m_existed || m_replacedMode == ReplacedMode::OwnerOnly)
         return std::nullopt;
     // Only root may give a file away; anyone may keep their own owner, and a group they
     // are in. The owner goes first: changing it clears set-user-ID bits.

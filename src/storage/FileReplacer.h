@@ -6,6 +6,10 @@
 #include <functional>
 #include <optional>
 
+// Whose eyes the new file is for: a replaced safe keeps the old file's mode and owner; a
+// plaintext export is its owner's only, whatever the file it replaces allowed.
+enum class ReplacedMode { KeepOld, OwnerOnly };
+
 // How a checked replace ended.
 struct [[nodiscard]] ReplaceResult
 {
@@ -28,7 +32,7 @@ struct [[nodiscard]] ReplaceResult
 class FileReplacer
 {
 public:
-    explicit FileReplacer(const QString &path);
+    explicit FileReplacer(const QString &path, ReplacedMode mode = ReplacedMode::KeepOld);
     ~FileReplacer();
     FileReplacer(const FileReplacer &) = delete;
     FileReplacer &operator=(const FileReplacer &) = delete;
@@ -60,6 +64,7 @@ private:
     QString m_path;      // the file replaced: the one a link names
     QString m_temporary; // the new file until it is renamed
     int m_descriptor = -1;
+    ReplacedMode m_replacedMode = ReplacedMode::KeepOld;
     bool m_existed = false;
     unsigned m_mode = 0;
     unsigned m_owner = 0;

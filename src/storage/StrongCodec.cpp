@@ -176,7 +176,9 @@ StrongTextResult StrongCodec::UnpackText(QByteArrayView payload)
     const int unpacked = WipedUncompress(
         reinterpret_cast<Bytef *>(result.utf8.data()), &produced,
         reinterpret_cast<const Bytef *>(payload.data() + kLengthSize), uLong(streamSize));
-    if (unpacked == Z_OK && produced == length)
+    // The text is UTF-8 by the format; other bytes are a damaged payload, and would be
+    // printed by an export as bytes no import reads back.
+    if (unpacked == Z_OK && produced == length && QByteArrayView(result.utf8).isValidUtf8())
         return result;
     StrongCrypto::Wipe(result.utf8);
     // The writer always gives the exact length; anything else is not a safe's payload.

@@ -52,6 +52,8 @@ private slots:
     void exportGivesTheStoredText_data();
     void exportGivesTheStoredText();
     void importThenExportKeepsTheDocument();
+    void exportToAFileIsForItsOwnerOnly_data();
+    void exportToAFileIsForItsOwnerOnly();
     void importRefusesAnExistingSafe();
     void importReadsTheDeclaredEncoding();
     void badInputGivesItsCodeAndMessage_data();
@@ -125,6 +127,42 @@ void TestCli::exportGivesTheStoredText()
     QCOMPARE(run.error, QString());
     QCOMPARE(run.code, 0);
     QCOMPARE(run.out, ReadAll(text));
+}
+
+// The plaintext of every card goes to a file only its owner can read, also when the file
+// it replaces could be read by others, and holds what standard output would have got.
+void TestCli::exportToAFileIsForItsOwnerOnly_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("replacesReadable");
+    QTest::newRow("XML, new file") << QStringList() << false;
+    QTest::newRow("XML over a file others can read") << QStringList() << true;
+    QTest::newRow("CSV over a file others can read") << QStringList{"--csv"} << true;
+}
+
+void TestCli::exportToAFileIsForItsOwnerOnly()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, replacesReadable);
+    const QString safe = m_cli.MakeSafe(QStringLiteral("plain"),
+                                        ReadTestData(kVectors + QStringLiteral("/small-safe.xml")));
+    const QString output = m_cli.Path(QStringLiteral("plain.out"));
+    QFile::remove(output);
+    if (replacesReadable) {
+        CliRunner::Write(output, "old");
+        QVERIFY(QFile::setPermissions(output, QFile::ReadOwner | QFile::WriteOwner
+                                                  | QFile::ReadGroup | QFile::ReadOther));
+    }
+    const QStringList arguments = QStringList{QStringLiteral("export"), safe} + options;
+    const CliRun printed = m_cli.Run(arguments);
+    QCOMPARE(printed.code, 0);
+    const CliRun written = m_cli.Run(arguments + QStringList{QStringLiteral("--output"), output});
+    QCOMPARE(written.error, QString());
+    QCOMPARE(written.code, 0);
+    QVERIFY(written.out.isEmpty());
+    QCOMPARE(ReadAll(output), printed.out);
+    QCOMPARE(QFile::permissions(output) & ~(QFile::ReadUser | QFile::WriteUser),
+             QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void TestCli::importThenExportKeepsTheDocument()

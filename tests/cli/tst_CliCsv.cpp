@@ -271,6 +271,17 @@ void TestCliCsv::otherFilesAreRefused_data()
     QTest::newRow("not UTF-8")
         << kHeader + "\n\"Root\",\"caf\xe9\",\"\",\"\",\"\",\"\",\"\",\"0\",\"\",\"\"\n"
         << QStringLiteral("is not valid UTF-8 text");
+    // A NUL would cut the value short, another control character would come back as
+    // something else: both are refused with where they stand.
+    QTest::newRow("a NUL in a password")
+        << kHeader
+               + QByteArray("\n\"Root\",\"a\",\"\",\"pw\0ned\",\"\",\"\",\"\",\"0\",\"\",\"\"\n",
+                            43)
+        << QStringLiteral("record 2, field Password holds U+0000 at character 3, which a safe "
+                          "cannot store");
+    QTest::newRow("an escape in a title")
+        << kHeader + "\n\"Root\",\"a\x1b[2Jb\",\"\",\"\",\"\",\"\",\"\",\"0\",\"\",\"\"\n"
+        << QStringLiteral("record 2, field Title holds U+001B at character 2");
 }
 
 void TestCliCsv::otherFilesAreRefused()

@@ -169,6 +169,26 @@ void TestCliEdit::changesGiveTheDocument_data()
         << QStringLiteral("no such card or category: Web/Nothing") << same;
     QTest::newRow("wrong password") << Words("rm @ Web/Mail") << QByteArray("wrong\n") << 3
                                     << QStringLiteral("wrong password or damaged file") << same;
+    // What a safe cannot store exactly is refused with its place, never cut or replaced.
+    QTest::newRow("a NUL in a value from standard input")
+        << Words("set @ Web/Mail Password") << password + QByteArray("ab\0cd\n", 6) << 1
+        << QStringLiteral("the value holds U+0000 at character 3, which a safe cannot store")
+        << same;
+    QTest::newRow("an escape in a value")
+        << QStringList{"set", "@", "Web/Mail", "Password", "a\x1b[2Jb"} << password << 1
+        << QStringLiteral("the value holds U+001B at character 2") << same;
+    QTest::newRow("a carriage return in a value is kept")
+        << QStringList{"set", "@", "Web/Mail", "Password", "a\rb"} << password << 0 << QString()
+        << Changed(QStringLiteral(">pw1<"), QStringLiteral(">a&#13;b<"));
+    QTest::newRow("a non-character in a name")
+        << QStringList{"rename", "@", "Web/Mail", QString(QChar(0xFFFF))} << password << 1
+        << QStringLiteral("the name holds U+FFFF at character 1") << same;
+    QTest::newRow("a bell in a description")
+        << QStringList{"add-category", "@", "/", "New", "--description", "ok\a"} << password << 1
+        << QStringLiteral("the text holds U+0007 at character 3") << same;
+    QTest::newRow("a password line over 64 KiB")
+        << Words("rm @ Web/Mail") << QByteArray(64 * 1024 + 1, 'x') + "\n"
+        << 1 << QStringLiteral("a line of input is longer than 64 KiB") << same;
 }
 
 void TestCliEdit::changesGiveTheDocument()

@@ -53,6 +53,8 @@ private slots:
     void parsesWalletShape();
     void rejectsTextThatIsNoDocument_data();
     void rejectsTextThatIsNoDocument();
+    void acceptsWellFormedMarkup_data();
+    void acceptsWellFormedMarkup();
     void ignoresDeclarationOfUtf8Bytes();
     void keepsAmpersandsThatAreText();
     void keepsCommentsAndInstructionsOutOfSight();
@@ -140,6 +142,35 @@ void TestSafeDocument::rejectsTextThatIsNoDocument_data()
     QTest::newRow("raw non-character") << QStringLiteral("<Wallet>\uFFFE</Wallet>");
     QTest::newRow("end of CDATA after a section")
         << QStringLiteral("<Wallet><![CDATA[a]]>b]]></Wallet>");
+    QTest::newRow("less-than in an attribute") << QStringLiteral("<W a=\"<\"/>");
+    QTest::newRow("less-than in a single-quoted attribute")
+        << QStringLiteral("<Wallet><Card Name='a<b'/></Wallet>");
+    QTest::newRow("declaration after white space")
+        << QStringLiteral(" <?xml version=\"1.0\"?><Wallet/>");
+    QTest::newRow("declaration after a comment") << QStringLiteral("<!--c--><?xml?><Wallet/>");
+    QTest::newRow("declaration after the root") << QStringLiteral("<Wallet/><?XML version='1'?>");
+}
+
+// Markup that looks near what is refused and is well-formed XML.
+void TestSafeDocument::acceptsWellFormedMarkup_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("declaration first") << QStringLiteral("<?xml version=\"1.0\"?><Wallet/>");
+    QTest::newRow("greater-than in an attribute")
+        << QStringLiteral("<Wallet><Card Name=\"a>b\"/></Wallet>");
+    QTest::newRow("less-than in a comment, a section and a reference")
+        << QStringLiteral("<!-- a<b --><Wallet Name=\"&lt;\"><![CDATA[<]]></Wallet>");
+    QTest::newRow("an instruction named like the declaration")
+        << QStringLiteral("<!--c--><?xml-stylesheet href=\"a\"?><Wallet/>");
+    QTest::newRow("quotes of the other kind in a value")
+        << QStringLiteral("<Wallet><Card Name='say \"hi\"' Descr=\"it's\"/></Wallet>");
+}
+
+void TestSafeDocument::acceptsWellFormedMarkup()
+{
+    QFETCH(QString, text);
+    SafeDocument document;
+    QCOMPARE(SafeDocument::Parse(text, &document), DomCode::Ok);
 }
 
 void TestSafeDocument::rejectsTextThatIsNoDocument()

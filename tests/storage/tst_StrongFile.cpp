@@ -316,6 +316,14 @@ void TestStrongFile::badPayloadIsRefused_data()
     QTest::newRow("not a zlib stream")
         << QByteArray(8, '\0') + "not zlib" << StrongError::NotSafePayload;
     QTest::newRow("shorter than the length") << QByteArray(7, '\0') << StrongError::NotSafePayload;
+    // Authentic, but not the UTF-8 the format holds: an export would print bytes that no
+    // import reads back.
+    QTest::newRow("a Latin-1 byte")
+        << StrongCodec::PackText("<Wallet><Cards><Card Name=\"caf\xe9\"/></Cards></Wallet>")
+        << StrongError::NotSafePayload;
+    QTest::newRow("an encoded surrogate")
+        << StrongCodec::PackText("<Wallet><Cards><Card Name=\"\xed\xa0\x80\"/></Cards></Wallet>")
+        << StrongError::NotSafePayload;
 }
 
 void TestStrongFile::badPayloadIsRefused()
