@@ -52,17 +52,36 @@ OtpauthParse UsablePassword(const Workspace &views, const NodeHandle &card)
 
 } // namespace
 
+namespace {
+
+void CopyCode(const Workspace &views, const OneTimePassword &password)
+{
+    const qint64 now = views.list->Now();
+    SecretClipboard::Instance().Copy(password.Code(now),
+                                     std::chrono::seconds(password.SecondsLeft(now)));
+}
+
+} // namespace
+
 void CopyOneTimePasswordCommand(Workspace &views)
 {
     const NodeHandle card = CurrentCard(views);
     if (card.IsNull() || !views.list)
         return;
     const OtpauthParse parsed = UsablePassword(views, card);
+    if (parsed.Ok())
+        CopyCode(views, parsed.password);
+}
+
+bool CopyOneTimeCode(Workspace &views, const NodeHandle &value)
+{
+    if (!views.list || value.IsNull())
+        return false;
+    const OtpauthParse parsed = ParseOtpauthUri(value.Text());
     if (!parsed.Ok())
-        return;
-    const qint64 now = views.list->Now();
-    SecretClipboard::Instance().Copy(parsed.password.Code(now),
-                                     std::chrono::seconds(parsed.password.SecondsLeft(now)));
+        return false;
+    CopyCode(views, parsed.password);
+    return true;
 }
 
 void AddOneTimePasswordCommand(Workspace &views)

@@ -12,6 +12,7 @@
 #include "session/SessionEdit.h"
 #include "session/Settings.h"
 #include "views/CategoryTree.h"
+#include "views/OneTimePasswordCommands.h"
 #include "views/TreeCommands.h"
 #include "views/ValueList.h"
 #include "views/ViewUpdates.h"
@@ -81,6 +82,12 @@ void CopyValueText(Workspace &views)
         return;
     const int row = views.list->FirstSelectedRow();
     if (row < 0)
+        return;
+    // A one-time password's row shows its code, and the code is what the user wants.
+    const NodeHandle value = views.list->NodeOfRow(row);
+    const AttributeText name = GetAttributeText(value, Schema::kNameAttribute);
+    if (name.code == DomCode::Ok && name.text == Schema::kOneTimePasswordValue
+        && CopyOneTimeCode(views, value))
         return;
     SecretClipboard::Instance().Copy(RowValueText(views, row));
 }
