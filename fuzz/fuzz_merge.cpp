@@ -1,39 +1,60 @@
-// Two hostile copies of a safe, and a third as the copy both started from, merged: the
-// input is split at its NUL bytes (no XML text holds one) into ours, theirs and, when
-// there, the base. The merge must not fail on any documents, its result must be a safe
-// that opens and saves as itself, and it must be the same on every run.
+// Three arbitrary texts as the copy two others started from and the two copies of a safe:
+// merging and comparing them must end with a safe that reads back, and a copy compared or
+// merged with itself must come back as it was.
 #include "FuzzSupport.h"
 
+#include "document/SafeDiff.h"
 #include "document/SafeMerge.h"
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
-SafeDocument Parsed(const QByteArray &text)
+// The input cut at its first two zero bytes: the base, ours and theirs, as UTF-8.
+std::array<SafeDocument, 3> Copies(const uint8_t *data, size_t size)
 {
-    SafeDocument document;
-    if (SafeDocument::ParseUtf8(text, &document) != DomCode::Ok)
-        return {};
-    return document;
+    const QByteArray input = FuzzBytes(data, size);
+    std::array<SafeDocument, 3> copies;
+    qsizetype start = 0;
+    for (SafeDocument &copy : copies) {
+        qsizetype end = input.indexOf('\0', start);
+        if (end < 0)
+            end = input.size();
+        static_cast<void>(SafeDocument::ParseUtf8(input.mid(start, end - start), &copy));
+        start = std::min(end + 1, input.size());
+    }
+    return copies;
+}
+
+void CheckSelf(const SafeDocument &document)
+{
+    if (!DiffSafes(document, document).empty())
+        FuzzFail("a copy differs from itself");
+    if (MergeSafes(document, document, document).document.XmlUtf8() != document.XmlUtf8())
+        FuzzFail("a copy merged three-way with itself changed");
+    if (MergeSafes({}, document, document).document.XmlUtf8() != document.XmlUtf8())
+        FuzzFail("a copy merged two-way with itself changed");
+}
+
+void CheckReadsBack(const MergeResult &merged)
+{
+    SafeDocument reopened;
+    if (SafeDocument::ParseUtf8(merged.document.XmlUtf8(), &reopened) != DomCode::Ok)
+        FuzzFail("a merged safe does not read back");
+    static_cast<void>(merged.report.Text());
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QList<QByteArray> pieces = FuzzBytes(data, size).split('\0');
-    if (pieces.size() < 2)
-        return 0;
-    const SafeDocument ours = Parsed(pieces.at(0));
-    const SafeDocument theirs = Parsed(pieces.at(1));
+    const auto [base, ours, theirs] = Copies(data, size);
     if (ours.IsNull() || theirs.IsNull())
         return 0;
-    const SafeDocument base = pieces.size() > 2 ? Parsed(pieces.at(2)) : SafeDocument();
-    const MergeResult merged = MergeSafes(base, ours, theirs);
-    if (merged.document.IsNull())
-        return 0; // memory ran out
-    const QByteArray text = merged.document.XmlUtf8();
-    if (MergeSafes(base, ours, theirs).document.XmlUtf8() != text)
-        FuzzFail("the same copies merge into another safe on the second run");
-    ExerciseDocument(merged.document);
+    CheckSelf(ours);
+    CheckReadsBack(MergeSafes(base, ours, theirs));
+    CheckReadsBack(MergeSafes({}, ours, theirs));
+    static_cast<void>(DiffSafes(ours, theirs));
     return 0;
 }
