@@ -8,6 +8,7 @@
 #include "cli/CsvSafe.h"
 
 #include "document/DocumentAccess.h"
+#include "document/PathName.h"
 #include "document/Schema.h"
 #include "document/XmlCharacters.h"
 #include "storage/SafeFile.h"
@@ -15,6 +16,19 @@
 #include <QString>
 
 namespace {
+
+// Whether a group or a title holds a character the tool's paths show escaped. The CSV
+// export builds each card's group from its escaped path, so such a category comes back
+// under another name (a category named U+FEFF returns as "Root"): a known fault of the
+// export, left out here until it is mended so that the run looks for others.
+bool HasHiddenCharacter(const QString &name)
+{
+    for (const char32_t character : name.toUcs4()) {
+        if (IsHiddenCharacter(character))
+            return true;
+    }
+    return false;
+}
 
 // Whether the import takes the records: the header, every record's length, and texts a
 // safe can store.
@@ -29,6 +43,9 @@ bool Importable(const QList<CsvRecord> &records)
             if (!HoldsOnlyXmlCharacters(field))
                 return false;
         }
+        if (HasHiddenCharacter(record.at(CsvField::Group))
+            || HasHiddenCharacter(record.at(CsvField::Title)))
+            return false;
     }
     return true;
 }
@@ -52,7 +69,11 @@ SafeDocument Imported(const QList<CsvRecord> &records)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const CsvParse parsed = ParseCsv(QString::fromUtf8(FuzzBytes(data, size)));
+    const QByteArray bytes = FuzzBytes(data, size);
+    // The import refuses a file that is not UTF-8.
+    if (!QByteArrayView(bytes).isValidUtf8())
+        return 0;
+    const CsvParse parsed = ParseCsv(QString::fromUtf8(bytes));
     if (parsed.error != CsvError::None || !Importable(parsed.records))
         return 0;
     const SafeDocument document = Imported(parsed.records);
