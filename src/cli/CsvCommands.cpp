@@ -26,8 +26,7 @@ QList<NamedValue> CardValues(const NodeHandle &card)
 {
     QList<NamedValue> values;
     for (const NodeHandle &value : CardValueNodes(card)) {
-        const AttributeText name = GetAttributeText(value, Schema::kNameAttribute);
-        values.append({name.code == DomCode::Ok ? name.text : QString(), value.Text()});
+        values.append({NameOf(value), value.Text()});
     }
     return values;
 }

@@ -23,12 +23,6 @@ QString KindText(const NodeHandle &node)
     return IsCard(node) ? QStringLiteral("card") : QStringLiteral("category");
 }
 
-QString AttributeOrEmpty(const NodeHandle &node, const QString &attribute)
-{
-    AttributeText text = GetAttributeText(node, attribute);
-    return text.code == DomCode::Ok ? text.text : QString();
-}
-
 QJsonObject ValueJson(const QString &name, const QString &text, ValueTexts texts)
 {
     QJsonObject value{{kNameKey, name}};
@@ -41,8 +35,7 @@ QJsonArray CardValues(const NodeHandle &card, ValueTexts texts)
 {
     QJsonArray values;
     for (const NodeHandle &value : CardValueNodes(card)) {
-        values.append(
-            ValueJson(AttributeOrEmpty(value, Schema::kNameAttribute), value.Text(), texts));
+        values.append(ValueJson(NameOf(value), value.Text(), texts));
     }
     return values;
 }
@@ -69,14 +62,12 @@ QJsonObject ShowJson(const QString &path, const NodeHandle &node, bool isTopLeve
     if (isTopLevel)
         return {
             {kPathKey, path}, {kKindKey, QStringLiteral("top level")}, {kValuesKey, QJsonArray()}};
-    QJsonObject shown{{kPathKey, path},
-                      {kNameKey, AttributeOrEmpty(node, Schema::kNameAttribute)},
-                      {kKindKey, KindText(node)}};
+    QJsonObject shown{{kPathKey, path}, {kNameKey, NameOf(node)}, {kKindKey, KindText(node)}};
     if (IsCard(node)) {
         shown.insert(kValuesKey, CardValues(node, texts));
         return shown;
     }
-    const QString description = AttributeOrEmpty(node, Schema::kDescriptionAttribute);
+    const QString description = DescriptionOf(node);
     shown.insert(kValuesKey, QJsonArray{ValueJson(Schema::kDescriptionRow, description, texts)});
     return shown;
 }

@@ -51,8 +51,7 @@ QStringList MatchingValues(const NodeHandle &node, const SearchRule &rule)
         return names;
     }
     for (const NodeHandle &value : CardValueNodes(node)) {
-        const AttributeText name = GetAttributeText(value, Schema::kNameAttribute);
-        const QString valueName = name.code == DomCode::Ok ? name.text : QString();
+        const QString valueName = NameOf(value);
         if (!IsSecretValue(valueName) && value.Text().contains(rule.text, rule.letterCase))
             names.append(valueName);
     }

@@ -43,12 +43,6 @@ CategoryTarget FindCategory(const SafeDocument &document, const QString &path, T
     return {CliStatus::Success(), node};
 }
 
-QString AttributeOrEmpty(const NodeHandle &node, const QString &attribute)
-{
-    AttributeText text = GetAttributeText(node, attribute);
-    return text.code == DomCode::Ok ? text.text : QString();
-}
-
 QString ValueLine(const QString &name, const QString &value, bool showValues)
 {
     return VisibleText(name) + QStringLiteral(": ")
@@ -60,13 +54,11 @@ QString ValueLine(const QString &name, const QString &value, bool showValues)
 QString ValueLines(const NodeHandle &node, bool showValues)
 {
     if (!IsCard(node)) {
-        return ValueLine(Schema::kDescriptionRow,
-                         AttributeOrEmpty(node, Schema::kDescriptionAttribute), showValues);
+        return ValueLine(Schema::kDescriptionRow, DescriptionOf(node), showValues);
     }
     QString lines;
     for (const NodeHandle &value : CardValueNodes(node)) {
-        lines
-            += ValueLine(AttributeOrEmpty(value, Schema::kNameAttribute), value.Text(), showValues);
+        lines += ValueLine(NameOf(value), value.Text(), showValues);
     }
     return lines;
 }
@@ -76,7 +68,7 @@ CliStatus WriteAttribute(const NodeHandle &node, bool isTopLevel, const QString 
                          const QString &name)
 {
     if (!isTopLevel && !IsCard(node) && name == Schema::kDescriptionRow)
-        return WriteOutput(AttributeOrEmpty(node, Schema::kDescriptionAttribute));
+        return WriteOutput(DescriptionOf(node));
     const NodeHandle value = isTopLevel || !IsCard(node) ? NodeHandle() : FindCardValue(node, name);
     if (value.IsNull())
         return CliStatus::Failure(ExitCode::Usage, CliTexts::kNoSuchValue.arg(path, name));

@@ -4,6 +4,8 @@
 #include "document/SafeDocument.h"
 #include "document/Schema.h"
 
+#include <QStringList>
+
 // Each text is a blank card: an empty Name, one Value per value in the order shown to
 // the user, presets as content, empty elements otherwise, and no white space.
 const CardTemplate CardTemplates[16] = {
@@ -173,6 +175,14 @@ const CardTemplate CardTemplates[16] = {
      u"SIM#, PIN, PUC..."},
     {nullptr, nullptr, nullptr},
 };
+
+bool IsMultiLineValueName(const QString &name)
+{
+    static const QStringList kMultiLineNames
+        = {QStringLiteral("Note"), QStringLiteral("Description"), QStringLiteral("Home Address"),
+           QStringLiteral("Business Address")};
+    return kMultiLineNames.contains(name);
+}
 
 int FindCardTemplate(const QString &name)
 {

@@ -21,6 +21,10 @@ struct CardTemplate
 extern const CardTemplate CardTemplates[16];
 inline constexpr int kCardTemplateCount = 15;
 
+// Whether values of this name hold several lines of text, as the templates mean their
+// notes, descriptions and addresses.
+[[nodiscard]] bool IsMultiLineValueName(const QString &name);
+
 // The index of the template with this name; -1 when there is none.
 int FindCardTemplate(const QString &name);
 

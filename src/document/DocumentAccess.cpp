@@ -67,6 +67,32 @@ std::vector<ShownChild> ShownChildren(const NodeHandle &node)
     return children;
 }
 
+namespace {
+
+QString TextOrEmpty(const NodeHandle &node, const QString &attribute)
+{
+    const AttributeText read = GetAttributeText(node, attribute);
+    return read.code == DomCode::Ok ? read.text : QString();
+}
+
+} // namespace
+
+QString NameOf(const NodeHandle &node)
+{
+    return TextOrEmpty(node, Schema::kNameAttribute);
+}
+
+QString DescriptionOf(const NodeHandle &node)
+{
+    return TextOrEmpty(node, Schema::kDescriptionAttribute);
+}
+
+QString CardValueText(const NodeHandle &card, const QString &valueName)
+{
+    const NodeHandle value = FindCardValue(card, valueName);
+    return value.IsNull() ? QString() : value.Text();
+}
+
 std::vector<NodeHandle> CardValueNodes(const NodeHandle &card)
 {
     std::vector<NodeHandle> values;

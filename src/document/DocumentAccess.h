@@ -24,6 +24,13 @@ struct AttributeText
 [[nodiscard]] DomCode SetAttributeText(NodeHandle node, const QString &attribute,
                                        const QString &text);
 
+// A category's, card's or value's Name; empty when it has none or it cannot be read.
+[[nodiscard]] QString NameOf(const NodeHandle &node);
+// A category's Descr; empty when it has none or it cannot be read.
+[[nodiscard]] QString DescriptionOf(const NodeHandle &node);
+// The text of the card's first value named `valueName`; empty when the card has none.
+[[nodiscard]] QString CardValueText(const NodeHandle &card, const QString &valueName);
+
 // The first item of the list whose element name is `element` and, when an attribute name
 // is given, whose attribute equals `value`; both compared exactly. Null when none.
 NodeHandle FindChildElement(const NodeList &children, const QString &element,

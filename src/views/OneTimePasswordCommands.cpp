@@ -27,8 +27,7 @@ NodeHandle CurrentCard(const Workspace &state)
 
 QString CardName(const NodeHandle &card)
 {
-    const AttributeText name = GetAttributeText(card, Schema::kNameAttribute);
-    return name.code == DomCode::Ok ? name.text : QString();
+    return NameOf(card);
 }
 
 QString Sentence(const QString &reason)

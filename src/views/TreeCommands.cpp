@@ -48,12 +48,6 @@ PasteTarget PasteTargetOf(const Workspace &state)
     return IsCard(node) ? PasteTarget::Card : PasteTarget::Category;
 }
 
-QString TextOrEmpty(const NodeHandle &node, const QString &attribute)
-{
-    const AttributeText read = GetAttributeText(node, attribute);
-    return read.code == DomCode::Ok ? read.text : QString();
-}
-
 // An attribute the user left as it was is not written, so a category without a
 // description does not gain an empty one by being looked at.
 void WriteIfChanged(NodeHandle node, const QString &attribute, const QString &text)
@@ -120,8 +114,8 @@ void EditCategory(Workspace &state)
     const NodeHandle node = CurrentNode(state);
     if (node.IsNull())
         return;
-    const QString name = TextOrEmpty(node, Schema::kNameAttribute);
-    const QString description = TextOrEmpty(node, Schema::kDescriptionAttribute);
+    const QString name = NameOf(node);
+    const QString description = DescriptionOf(node);
     TwoFieldDialog dialog(state.window, state.settings.generator);
     dialog.SetFirstLabel(Texts::kNameLabel);
     dialog.SetSecondLabel(Texts::kDescriptionLabel);
@@ -144,7 +138,7 @@ void EditCard(Workspace &state)
     const NodeHandle node = CurrentNode(state);
     if (node.IsNull())
         return;
-    const QString name = TextOrEmpty(node, Schema::kNameAttribute);
+    const QString name = NameOf(node);
     OneFieldDialog dialog(state.window, state.settings.generator);
     dialog.SetLabel(Texts::kNameLabel);
     dialog.SetText(name);
@@ -186,7 +180,7 @@ QString DeleteDetails(const NodeHandle &node)
 {
     Contents contents;
     CountContents(node, contents);
-    const QString name = TextOrEmpty(node, Schema::kNameAttribute);
+    const QString name = NameOf(node);
     if (IsCard(node))
         return Texts::kDeleteCardDetails.arg(name).arg(contents.values);
     return Texts::kDeleteDetails.arg(name).arg(contents.cards).arg(contents.values);

@@ -4,6 +4,7 @@
 #include "dialogs/ModalDialog.h"
 #include "dialogs/SecretClipboard.h"
 #include "dialogs/TwoFieldDialog.h"
+#include "document/CardTemplates.h"
 #include "document/DocumentAccess.h"
 #include "document/Schema.h"
 #include "resources/Texts.h"
@@ -30,15 +31,6 @@ NodeHandle CurrentNode(const Workspace &state)
     return state.tree ? CategoryTree::NodeOf(state.tree->CurrentItem()) : NodeHandle();
 }
 
-// The values the card templates meant for several lines of text.
-bool IsNoteName(const QString &name)
-{
-    static const QStringList kNoteNames
-        = {QStringLiteral("Note"), QStringLiteral("Description"), QStringLiteral("Home Address"),
-           QStringLiteral("Business Address")};
-    return kNoteNames.contains(name);
-}
-
 bool IsPasswordName(const QString &name)
 {
     return name == Schema::kPasswordValue || name.startsWith(Schema::kOldPasswordPrefix)
@@ -50,7 +42,7 @@ TwoFieldDialog::SecondField FieldFor(const QString &name, ValueDisplay display)
 {
     if (IsPasswordName(name) && display == ValueDisplay::Hidden)
         return TwoFieldDialog::SecondField::Secret;
-    if (IsNoteName(name))
+    if (IsMultiLineValueName(name))
         return TwoFieldDialog::SecondField::Lines;
     return TwoFieldDialog::SecondField::Line;
 }
@@ -61,9 +53,7 @@ QString RowValueText(const Workspace &state, int row)
     const NodeHandle value = state.list->NodeOfRow(row);
     if (!value.IsNull())
         return value.Text();
-    const AttributeText description
-        = GetAttributeText(CurrentNode(state), Schema::kDescriptionAttribute);
-    return description.code == DomCode::Ok ? description.text : QString();
+    return DescriptionOf(CurrentNode(state));
 }
 
 } // namespace

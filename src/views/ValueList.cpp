@@ -150,16 +150,13 @@ void ValueList::RefreshValueList(const NodeHandle &current, ValueDisplay display
             const NodeHandle child = children.Item(index);
             // An unreadable name or text shows as an empty cell; the row still stands for
             // its value, so row i stays child i of the card.
-            const AttributeText name = GetAttributeText(child, Schema::kNameAttribute);
             auto *row = new ValueRow(child);
-            ShowRow(row, name.code == DomCode::Ok ? name.text : QString(), child.Text(), display);
+            ShowRow(row, NameOf(child), child.Text(), display);
             rows.append(row);
         }
     } else {
-        const AttributeText description = GetAttributeText(current, Schema::kDescriptionAttribute);
         auto *row = new ValueRow(NodeHandle());
-        ShowRow(row, Schema::kDescriptionRow,
-                description.code == DomCode::Ok ? description.text : QString(), display);
+        ShowRow(row, Schema::kDescriptionRow, DescriptionOf(current), display);
         rows.append(row);
     }
     addTopLevelItems(rows);

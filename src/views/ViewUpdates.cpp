@@ -1,21 +1,10 @@
 #include "views/ViewUpdates.h"
 
 #include "document/DocumentAccess.h"
-#include "document/Schema.h"
 #include "session/SafeSession.h"
 #include "views/CategoryTree.h"
 #include "views/ValueList.h"
 #include "views/Workspace.h"
-
-namespace {
-
-QString NameOf(const NodeHandle &node)
-{
-    const AttributeText name = GetAttributeText(node, Schema::kNameAttribute);
-    return name.code == DomCode::Ok ? name.text : QString();
-}
-
-} // namespace
 
 Filter TreeFilter(const Workspace &state)
 {

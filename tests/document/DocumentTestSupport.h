@@ -44,9 +44,4 @@ struct MailSafe
     NodeHandle bank = cards.Children().Item(1);
 };
 
-inline QString NameOf(const NodeHandle &node)
-{
-    return GetAttributeText(node, Schema::kNameAttribute).text;
-}
-
 } // namespace DocumentTest

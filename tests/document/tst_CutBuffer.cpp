@@ -8,7 +8,6 @@
 
 #include <QTest>
 
-using DocumentTest::NameOf;
 using Safe = DocumentTest::MailSafe;
 
 namespace {

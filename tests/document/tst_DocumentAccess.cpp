@@ -46,6 +46,8 @@ private slots:
     void makesNewCategoriesAndValues();
     void countsElementDepth_data();
     void countsElementDepth();
+    void readsNamesDescriptionsAndValues_data();
+    void readsNamesDescriptionsAndValues();
 };
 
 void TestDocumentAccess::readsAttributesWithTheirCodes()
@@ -259,4 +261,53 @@ void TestDocumentAccess::countsElementDepth()
     QFETCH(int, depth);
     const SafeDocument document = ParseOrFail(text);
     QCOMPARE(ElementDepth(document.RootNode()), depth);
+}
+
+// The readers the window and the tool show cards through: an absent or empty attribute and
+// a missing value read as empty text, the first value of a name wins.
+void TestDocumentAccess::readsNamesDescriptionsAndValues_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("login");
+    QTest::newRow("category with both") << "<Category Name=\"Web\" Descr=\"Sites &amp; mail\"/>"
+                                        << "Web"
+                                        << "Sites & mail"
+                                        << "";
+    QTest::newRow("no description") << "<Category Name=\"Web\"/>"
+                                    << "Web"
+                                    << ""
+                                    << "";
+    QTest::newRow("no name") << "<Category Descr=\"d\"/>"
+                             << ""
+                             << "d"
+                             << "";
+    QTest::newRow("card, first login") << "<Card Name=\"Mail\"><Value Name=\"Login\">me</Value>"
+                                          "<Value Name=\"Login\">other</Value></Card>"
+                                       << "Mail"
+                                       << ""
+                                       << "me";
+    QTest::newRow("card, empty login") << "<Card Name=\"Mail\"><Value Name=\"Login\"/></Card>"
+                                       << "Mail"
+                                       << ""
+                                       << "";
+    QTest::newRow("card without login")
+        << "<Card Name=\"Mail\"><Value Name=\"login\">x</Value></Card>"
+        << "Mail"
+        << ""
+        << "";
+}
+
+void TestDocumentAccess::readsNamesDescriptionsAndValues()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QFETCH(QString, login);
+    const SafeDocument document = ParseOrFail(xml);
+    const NodeHandle node = document.RootNode();
+    QCOMPARE(NameOf(node), name);
+    QCOMPARE(DescriptionOf(node), description);
+    QCOMPARE(CardValueText(node, QStringLiteral("Login")), login);
 }

@@ -8,7 +8,6 @@
 
 #include <QTest>
 
-using DocumentTest::NameOf;
 using DocumentTest::ParseOrFail;
 using Safe = DocumentTest::MailSafe;
 

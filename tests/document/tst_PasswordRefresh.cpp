@@ -40,11 +40,6 @@ QString InSafe(const QString &content)
            + QStringLiteral("</Cards></Wallet>");
 }
 
-QString NameOf(const NodeHandle &node)
-{
-    return GetAttributeText(node, Schema::kNameAttribute).text;
-}
-
 const QString kAutoCard = CardXml(Value("Password", "old") + Value("AutoChangePassword", "Yes")
                                   + Value("ActualPassword", "Yes"));
 const QString kProtectedCard = CardXml(Value("Password", "p") + Value("AutoChangePassword", "No"));
