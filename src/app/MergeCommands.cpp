@@ -10,22 +10,16 @@
 #include "resources/Texts.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
 // How long a change of the file waits while a dialog is open.
 constexpr int kRetryMilliseconds = 1000;
-
-struct [[nodiscard]] OtherSafe
-{
-    bool ok = false;
-    QByteArray bytes;
-    SafeDocument document;
-};
 
 // The other file's failure: one that cannot be read at all says so, the rest as at Open.
 QString OpenErrorText(OpenError error)
@@ -33,46 +27,118 @@ QString OpenErrorText(OpenError error)
     return error == OpenError::CannotOpen ? Texts::kFileCannotBeOpened : OpenFailureText(error);
 }
 
-// Opens the bytes of another safe file with the open safe's password, or, when that does
-// not open them, with the one the user gives for that file.
-OtherSafe OpenOther(AppState &state, const QString &path, const QByteArray &bytes)
+// Asks the password of a file the open safe's password does not open; empty: cancelled.
+QString AskPassword(AppState &state, const QString &path)
 {
-    const CodePage codePage = state.session.SafeCodePage();
-    OpenResult opened = OpenSafeBytes(bytes, state.session.Password(), codePage);
-    if (opened.error == OpenError::WrongPasswordOrDamaged) {
-        OpenSafeDialog dialog(state.mainWindow);
-        dialog.SetSafePath(path);
-        if (dialog.Show() != ModalDialog::kOk)
-            return {};
-        opened = OpenSafeBytes(bytes, dialog.Password(), codePage);
-    }
-    if (!opened.Ok()) {
-        MessageBox::Error(state.mainWindow, OpenErrorText(opened.error));
+    OpenSafeDialog dialog(state.mainWindow);
+    dialog.SetSafePath(path);
+    if (dialog.Show() != ModalDialog::kOk)
         return {};
-    }
-    return {true, bytes, opened.document};
+    return dialog.Password();
 }
 
-QByteArray ReadFile(const QString &path)
+void ReportFailure(AppState &state, const StoreResult &result, const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QString reason = result.systemText.isEmpty()
+                               ? path
+                               : QStringLiteral("%1\n%2").arg(path, result.systemText);
+    MessageBox::Error(state.mainWindow, OpenErrorText(OpenErrorOf(result.error)), reason);
 }
 
-void ShowReport(AppState &state, const QString &path, const MergeReport &report)
+// The safe's file now, opened with its key or the password the user gives for it.
+std::optional<DiskVersion> OpenDiskVersion(AppState &state)
+{
+    const QString path = state.session.Path();
+    DiskVersion version = state.session.ReadDiskVersion();
+    if (version.result.error == StoreError::WrongPasswordOrDamaged) {
+        const QString password = AskPassword(state, path);
+        if (password.isEmpty())
+            return std::nullopt;
+        version = state.session.ReadDiskVersion({password});
+    }
+    if (!version.result.Ok()) {
+        ReportFailure(state, version.result, path);
+        return std::nullopt;
+    }
+    return version;
+}
+
+// Whose password and format a merge keeps when both sides changed them; none: cancelled.
+std::optional<KeySide> AskWhoseKey(AppState &state, const QString &question)
+{
+    const MessageBox::Answer answer = MessageBox::Show(
+        state.mainWindow, question, MessageBox::Icon::Question, MessageBox::Buttons::YesNoCancel);
+    if (answer == MessageBox::Answer::Yes)
+        return KeySide::Ours;
+    if (answer == MessageBox::Answer::No)
+        return KeySide::Theirs;
+    return std::nullopt;
+}
+
+QString FormatName(SafeFormat format)
+{
+    return format == SafeFormat::Strong ? QStringLiteral("strong") : QStringLiteral("legacy");
+}
+
+void ShowReport(AppState &state, const QString &path, const MergeReport &report, KeySide keyFrom)
 {
     if (auto *window = qobject_cast<MainWindow *>(state.mainWindow))
         window->ShowStatus(Texts::kMergedStatus.arg(QFileInfo(path).fileName()));
-    MessageBox::Information(state.mainWindow, Texts::kMergedReport.arg(path, report.Text()));
+    QString text = report.Text();
+    if (keyFrom == KeySide::Theirs)
+        text += QStringLiteral("\n")
+                + Texts::kMergedKeyOfOther.arg(path, FormatName(state.session.Format()));
+    MessageBox::Information(state.mainWindow, Texts::kMergedReport.arg(path, text));
 }
 
 void MergeChangedFile(AppState &state)
 {
     const QString path = state.session.Path();
-    const OtherSafe other = OpenOther(state, path, state.session.FileBytesNow());
-    if (!other.ok)
+    const std::optional<DiskVersion> other = OpenDiskVersion(state);
+    if (!other)
         return;
-    ShowReport(state, path, state.session.MergeDiskVersion(other.bytes, other.document));
+    SessionMerge merged = state.session.MergeDiskVersion(*other);
+    if (merged.result.error == StoreError::ChangedKeyBothSides) {
+        const std::optional<KeySide> side = AskWhoseKey(state, Texts::kKeyChangedOnBothSides);
+        if (!side)
+            return;
+        merged = state.session.MergeDiskVersion(*other, *side);
+    }
+    if (!merged.result.Ok()) {
+        ReportFailure(state, merged.result, path);
+        return;
+    }
+    ShowReport(state, path, merged.report, merged.keyFrom);
+}
+
+// Another safe file, read through the guard and opened with the open safe's password or
+// the one the user gives for it.
+struct [[nodiscard]] OtherSafe
+{
+    SafeStore store;
+    SafeDocument document;
+};
+
+std::optional<OtherSafe> OpenOtherSafe(AppState &state, const QString &path)
+{
+    OtherSafe other{SafeStore(state.session.SafeCodePage()), {}};
+    if (const StoreResult read = other.store.Read(path); !read.Ok()) {
+        ReportFailure(state, read, path);
+        return std::nullopt;
+    }
+    StoreOpened opened = other.store.OpenWith(state.session.Password());
+    if (opened.result.error == StoreError::WrongPasswordOrDamaged) {
+        const QString password = AskPassword(state, path);
+        if (password.isEmpty())
+            return std::nullopt;
+        opened = other.store.OpenWith(password);
+    }
+    if (!opened.result.Ok()) {
+        ReportFailure(state, opened.result, path);
+        return std::nullopt;
+    }
+    other.document = std::move(opened.document);
+    return other;
 }
 
 } // namespace
@@ -100,15 +166,21 @@ void MergeSafeCommand(AppState &state)
     const QString path = FileDialog::OpenSafeFileName(state.mainWindow, state.session.Path());
     if (path.isEmpty())
         return;
-    const QByteArray bytes = ReadFile(path);
-    if (bytes.isEmpty()) {
-        MessageBox::Error(state.mainWindow, Texts::kFileCannotBeOpened);
+    const std::optional<OtherSafe> other = OpenOtherSafe(state, path);
+    if (!other)
         return;
+    // Two safes with nothing in common to tell who changed the key: the user says.
+    KeySide keyFrom = KeySide::Ours;
+    if (!other->store.Key().SameAs(state.session.Key())) {
+        const std::optional<KeySide> side = AskWhoseKey(state, Texts::kOtherSafeKeyDiffers);
+        if (!side)
+            return;
+        keyFrom = *side;
     }
-    const OtherSafe other = OpenOther(state, path, bytes);
-    if (!other.ok)
-        return;
-    ShowReport(state, path, state.session.MergeOther(other.document));
+    const MergeReport report = state.session.MergeOther(other->document);
+    if (keyFrom == KeySide::Theirs)
+        state.session.TakeKey(other->store.Key(), other->store.Password());
+    ShowReport(state, path, report, keyFrom);
 }
 
 void FollowFileChange(AppState &state)

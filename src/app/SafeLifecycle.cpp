@@ -107,6 +107,15 @@ QString ChooseNewSafeName(AppState &state, const QString &previousPath)
     return path;
 }
 
+// What exists but cannot be a safe's file: a pipe, a device, a folder, or too large.
+bool IsNoSafeAtAll(const QString &path, const StoreResult &readable)
+{
+    if (readable.error == StoreError::TooLarge)
+        return true;
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile();
+}
+
 } // namespace
 
 QString OpenFailureText(OpenError error)
@@ -158,6 +167,18 @@ bool SaveSafe(AppState &state, const QString &password, const SafeKey &key)
 
 int OpenSafeWithPassword(AppState &state)
 {
+    // A pipe, a device, a folder or a file too large for a safe is refused before any
+    // password is asked; the open reads through the same guard again. A missing or
+    // unreadable file is told as ever, after the password.
+    if (const StoreResult readable = SafeStore::CheckReadable(state.session.Path());
+        !readable.Ok() && IsNoSafeAtAll(state.session.Path(), readable)) {
+        const QString text = readable.error == StoreError::TooLarge
+                                 ? OpenFailureText(OpenError::TooLarge)
+                                 : Texts::kFileCannotBeOpened;
+        MessageBox::Error(state.mainWindow, text,
+                          ReasonOf(readable.systemText, state.session.Path()));
+        return -1;
+    }
     OpenSafeDialog dialog(state.mainWindow);
     dialog.SetSafePath(state.session.Path());
     if (dialog.Show() != ModalDialog::kOk)

@@ -249,6 +249,14 @@ inline const QString kOverwriteButton = QStringLiteral("Overwrite");
 inline const QString kMergeSafeItem = QStringLiteral("Merge Safe...");
 inline const QString kMergedReport = QStringLiteral("Merged %1 into the open safe:\n\n%2\n\n"
                                                     "Look the safe over, then save it.");
+inline const QString kKeyChangedOnBothSides = QStringLiteral(
+    "This window and the other program both changed the safe's password or format.\n\n"
+    "Yes keeps the ones of this window, No takes the other program's.");
+inline const QString kOtherSafeKeyDiffers = QStringLiteral(
+    "The other safe has another password or format.\n\n"
+    "Yes keeps the ones of this safe, No takes the other safe's for the next save.");
+inline const QString kMergedKeyOfOther
+    = QStringLiteral("The safe keeps the password and format of %1 (%2).");
 inline const QString kChangedOnDiskKept = QStringLiteral(
     "The safe was changed by another program. Your changes are kept; Save offers to merge "
     "the two.");

@@ -6,19 +6,37 @@
 #include "document/SafeMerge.h"
 #include "document/Schema.h"
 #include "security/SecretMemory.h"
-#include "storage/FileBytes.h"
+#include "storage/GuardedFile.h"
 
 #include <optional>
 #include <utility>
 
 namespace {
 
-std::optional<QByteArray> ReadBytes(const QString &path)
+// The window's reasons for a failed save; a version another program wrote that could not
+// be merged in is a changed file, which the window asks about.
+SaveResult SaveResultOf(const StoreResult &result)
 {
-    FileBytes file = ReadFileBytes(path);
-    if (!file.ok)
-        return std::nullopt;
-    return std::move(file.bytes);
+    switch (result.error) {
+    case StoreError::None:
+        return {};
+    case StoreError::TextNotEncodable:
+        return {CodecError::TextNotEncodable, result.systemText};
+    case StoreError::TooLarge:
+        return {CodecError::TooLarge, result.systemText};
+    case StoreError::WouldBeTooDeep:
+    case StoreError::TooDeep:
+        return {CodecError::TooDeep, result.systemText};
+    case StoreError::OutOfMemory:
+        return {CodecError::OutOfMemory, result.systemText};
+    case StoreError::ChangedConflicts:
+    case StoreError::ChangedOtherPassword:
+    case StoreError::ChangedKeyBothSides:
+    case StoreError::KeepsChanging:
+        return {CodecError::FileChanged, result.systemText};
+    default:
+        return {CodecError::WriteFailed, result.systemText};
+    }
 }
 
 } // namespace
@@ -36,18 +54,19 @@ SessionOpenResult SafeSession::Open(const QString &path, const QString &password
     const QString key = password;
     Close();
     m_path = file;
-    // The bytes are read once: what was opened is exactly what later saves compare with.
-    const std::optional<QByteArray> bytes = ReadBytes(file);
-    OpenResult read
-        = bytes ? OpenSafeBytes(*bytes, key, codePage) : OpenSafeFile(file, key, codePage);
+    // The bytes are read once, through the guard: what was opened is exactly what later
+    // saves compare with.
+    m_store = SafeStore(codePage);
+    StoreOpened read = m_store.Open(file, key);
     SessionOpenResult result;
-    if (!read.Ok()) {
-        result.error = read.error;
-        result.systemText = read.systemText;
+    if (!read.result.Ok()) {
+        m_store.Clear();
+        result.error = OpenErrorOf(read.result.error);
+        result.systemText = read.result.systemText;
         return result;
     }
-    Adopt(std::move(read.document), key, read.key, codePage);
-    KnowDiskBytes(*bytes);
+    Adopt(std::move(read.document), key, m_store.Key(), codePage);
+    KnowDiskBytes();
     m_watcher.Watch(file);
     emit Opened();
     return result;
@@ -70,6 +89,8 @@ bool SafeSession::NewSafe(const QString &path, const QString &password, const Sa
     if (SafeDocument::Parse(Schema::kEmptySafeText, &document) != DomCode::Ok)
         return false;
     Adopt(std::move(document), key, held, codePage);
+    m_store = SafeStore(codePage);
+    m_store.Bind(file, held, key);
     emit Opened();
     return true;
 }
@@ -103,31 +124,42 @@ SaveResult SafeSession::SaveAs(const QString &path, const QString &password, con
     const QString file = path;
     const QString key = password;
     const SafeKey held = safeKey;
-    ReplaceCheck unchanged;
-    if (check == SaveCheck::DiskUnchanged && file == m_path && m_diskState.IsValid()) {
-        unchanged = [this, &file] {
-            const DiskIdentity now = DiskIdentity::OfFile(file);
-            return !now.IsValid() || now.SameAs(m_diskState);
-        };
+    // A version another program wrote before this save is the user's to settle first, or,
+    // unchecked, the one this save replaces; one written while it runs is merged in.
+    if (file == m_path && FileReplacedOnDisk()) {
+        if (check == SaveCheck::DiskUnchanged)
+            return {CodecError::FileChanged, {}};
+        m_store.AcceptDiskBytes(FileBytesNow());
     }
-    const SaveResult result = SaveSafeFile(m_document, file, held, m_codePage, unchanged);
-    if (!result.Ok()) {
+    StoreSaved saved;
+    if (file != m_path) {
+        // Another file is bound only once it was written: a failure keeps the old one.
+        SafeStore other(m_codePage);
+        other.Bind(file, held, key);
+        saved = other.Save(m_document);
+        if (saved.result.Ok())
+            m_store = std::move(other);
+    } else if (held.SameAs(m_store.Key())) {
+        saved = m_store.Save(m_document);
+    } else {
+        saved = m_store.Rekey(m_document, held, key);
+    }
+    if (!saved.result.Ok()) {
         // What is not on disk is a change still to be saved, also in a safe never written.
         SetChanged(true);
-        return result;
+        return SaveResultOf(saved.result);
     }
     m_path = file;
-    m_password = key;
-    m_key = held;
-    KnowDiskBytes(ReadBytes(file).value_or(QByteArray()));
+    if (saved.keyFrom == KeySide::Ours)
+        m_password = key;
+    m_key = m_store.Key();
+    AdoptMergedSave(saved);
+    KnowDiskBytes();
     m_watcher.Watch(file);
     SetChanged(false);
     emit Saved();
-    if (m_format != held.Format()) {
-        m_format = held.Format();
-        emit FormatChanged(m_format);
-    }
-    return result;
+    FollowStoreKey();
+    return {};
 }
 
 void SafeSession::Close()
@@ -142,7 +174,7 @@ void SafeSession::Close()
     m_key = SafeKey();
     m_format = SafeFormat::Legacy;
     m_diskState = DiskIdentity();
-    m_diskBytes.clear();
+    m_store.Clear();
     m_announcedState = DiskIdentity();
     m_watcher.Watch(QString());
     m_open = false;
@@ -174,6 +206,7 @@ bool SafeSession::Lock()
     if (const StrongKey *strong = m_key.Strong())
         m_lockedParameters = strong->Parameters();
     m_key = SafeKey();
+    m_store.ForgetKey();
     emit Locked();
     return true;
 }
@@ -197,6 +230,7 @@ OpenError SafeSession::Unlock(const QString &password)
     m_document = std::move(unsealed.document);
     m_password = password;
     m_key = std::move(*key);
+    m_store.TakeKey(m_key, m_password);
     m_lockedParameters.reset();
     m_locked = LockedSafe();
     emit Unlocked();
@@ -303,55 +337,56 @@ bool SafeSession::FileReplacedOnDisk() const
 
 QByteArray SafeSession::FileBytesNow() const
 {
-    return ReadBytes(m_path).value_or(QByteArray());
+    GuardedBytes read = GuardedFile::Read(m_path);
+    return read.Ok() ? std::move(read.bytes) : QByteArray();
+}
+
+DiskVersion SafeSession::ReadDiskVersion(const QStringList &passwords) const
+{
+    return m_store.ReadDiskVersion(passwords);
 }
 
 SessionOpenResult SafeSession::Reload()
 {
     SessionOpenResult result;
-    const std::optional<QByteArray> bytes = m_open ? ReadBytes(m_path) : std::nullopt;
-    if (!bytes) {
+    if (!m_open) {
         result.error = OpenError::CannotOpen;
         return result;
     }
-    OpenResult read = OpenSafeBytes(*bytes, m_password, m_codePage);
-    if (!read.Ok()) {
-        result.error = read.error;
+    DiskVersion read = m_store.ReadDiskVersion();
+    if (!read.result.Ok()) {
+        result.error = OpenErrorOf(read.result.error);
         return result;
     }
     // The file's version replaces the open one wholesale: steps of the old one can't apply.
     m_document = std::move(read.document);
     // The other program may have written the safe under a new key or in the other format.
-    m_key = read.key;
-    if (m_format != m_key.Format()) {
-        m_format = m_key.Format();
-        emit FormatChanged(m_format);
-    }
+    m_store.AcceptDiskVersion(read);
+    m_key = m_store.Key();
     ClearHistory();
-    KnowDiskBytes(*bytes);
+    KnowDiskBytes();
     SetChanged(false);
     emit DocumentReplaced();
+    FollowStoreKey();
     return result;
 }
 
-MergeReport SafeSession::MergeDiskVersion(const QByteArray &bytes, const SafeDocument &document)
+SessionMerge SafeSession::MergeDiskVersion(const DiskVersion &version, KeySide onKeyConflict)
 {
-    // Without a version read or written before (a new safe) nothing is known to be
-    // deleted: the merge keeps everything of both.
-    const OpenResult base = m_diskBytes.isEmpty()
-                                ? OpenResult{OpenError::CannotOpen, {}, {}, {}}
-                                : OpenSafeBytes(m_diskBytes, m_password, m_codePage);
-    MergeResult merged
-        = MergeSafes(base.Ok() ? base.document : SafeDocument(), m_document, document);
+    StoreMerged merged = m_store.MergeDiskVersion(m_document, version, onKeyConflict);
+    if (!merged.result.Ok())
+        return {merged.result, {}, KeySide::Ours};
     // The merged safe differs from both files: it stays changed, and Undo takes the
     // merge back to the open copy as it was.
     ReplaceDocument(std::move(merged.document), Texts::kMergeStep);
-    KnowDiskBytes(bytes);
+    m_key = m_store.Key();
+    KnowDiskBytes();
     // The file now holds the other version, so no state of the history matches it.
     m_history.ForgetClean();
     SetChanged(true);
     emit DocumentReplaced();
-    return merged.report;
+    FollowStoreKey();
+    return {{}, std::move(merged.report), merged.keyFrom};
 }
 
 MergeReport SafeSession::MergeOther(const SafeDocument &other)
@@ -365,13 +400,46 @@ MergeReport SafeSession::MergeOther(const SafeDocument &other)
 
 void SafeSession::AcceptDiskBytes(const QByteArray &bytes)
 {
-    KnowDiskBytes(bytes);
+    m_store.AcceptDiskBytes(bytes);
+    KnowDiskBytes();
 }
 
-void SafeSession::KnowDiskBytes(const QByteArray &bytes)
+void SafeSession::TakeKey(const SafeKey &key, const QString &password)
 {
-    m_diskBytes = bytes;
-    // No bytes: the file could not be read back, so there is no version to compare with.
+    if (!m_open || IsLocked())
+        return;
+    m_key = key;
+    m_password = password;
+    SetChanged(true);
+    if (m_format != m_key.Format()) {
+        m_format = m_key.Format();
+        emit FormatChanged(m_format);
+    }
+}
+
+void SafeSession::FollowStoreKey()
+{
+    if (m_format == m_key.Format())
+        return;
+    m_format = m_key.Format();
+    emit FormatChanged(m_format);
+}
+
+void SafeSession::AdoptMergedSave(StoreSaved &saved)
+{
+    if (!saved.merged)
+        return;
+    // What was written holds the other program's changes too: the window shows it.
+    SafeDocument before = std::exchange(m_document, std::move(saved.document));
+    m_history.Push(EditStep::Replacement(&m_document, std::move(before), Texts::kMergeStep));
+    emit DocumentReplaced();
+    emit HistoryChanged();
+}
+
+void SafeSession::KnowDiskBytes()
+{
+    const QByteArray &bytes = m_store.DiskBytes();
+    // No bytes: nothing was read or written yet, so there is no version to compare with.
     m_diskState = bytes.isEmpty() ? DiskIdentity() : DiskIdentity::OfBytes(bytes);
     m_announcedState = DiskIdentity();
 }

@@ -7,6 +7,7 @@
 #include "session/DiskIdentity.h"
 #include "session/LockedSafe.h"
 #include "session/SafeFileWatcher.h"
+#include "session/SafeStore.h"
 #include "storage/CodePage.h"
 #include "storage/SafeFile.h"
 #include "storage/SafeFormat.h"
@@ -25,10 +26,20 @@ struct [[nodiscard]] SessionOpenResult
     bool Ok() const { return error == OpenError::None; }
 };
 
-// Whether a save first checks that the file still holds the version last read or written.
+// Whether a save first asks about a version another program wrote. Either way the write
+// itself goes through the safe's store: what another program writes while it runs is
+// merged in, never lost.
 enum class SaveCheck {
-    None,          // replace whatever the file holds
-    DiskUnchanged, // write nothing (FileChanged) when another program wrote the file
+    None,          // replace the version the file holds now
+    DiskUnchanged, // write nothing (FileChanged) when the file already holds another version
+};
+
+// A merge of the version on disk into the open safe.
+struct [[nodiscard]] SessionMerge
+{
+    StoreResult result; // ChangedKeyBothSides: both changed the key, and none was chosen
+    MergeReport report;
+    KeySide keyFrom = KeySide::Ours;
 };
 
 // The one open safe of the program: its document, file, format, code page, password and the
@@ -54,13 +65,15 @@ public:
     // Writes the safe to its file under its password. A failed save leaves the previous file
     // whole and the safe changed.
     SaveResult Save();
-    // Writes the safe to `path` under `password` in its format (a new password of a strong
-    // safe gets a new key, derived here); only a successful write makes them the safe's file
-    // and password, so a failure keeps the old ones.
+    // Writes the safe to `path` under `password` in its format: the safe's password keeps its
+    // key, another one is a change of password and gets a new key, derived here. Only a
+    // successful write makes them the safe's file and password, so a failure keeps the old
+    // ones.
     SaveResult SaveAs(const QString &path, const QString &password,
                       SaveCheck check = SaveCheck::None);
-    // The same under a key made for the password before, in the key's format: a change of
-    // password, of format, or both. A failure keeps the old password, key and format.
+    // The same under a key made for the password before, in the key's format: a key other
+    // than the safe's is a change of password, of format, or both, and says so to the store.
+    // A failure keeps the old password, key and format.
     SaveResult SaveAs(const QString &path, const QString &password, const SafeKey &key,
                       SaveCheck check = SaveCheck::None);
     // Releases the document and the password and forgets the path.
@@ -123,23 +136,31 @@ public:
     // a save loses nothing.
     bool FileReplacedOnDisk() const;
     // The bytes of the file as the session last read or wrote them.
-    const QByteArray &DiskBytes() const { return m_diskBytes; }
-    // The bytes of the safe's file now; empty when it cannot be read.
+    const QByteArray &DiskBytes() const { return m_store.DiskBytes(); }
+    // The bytes of the safe's file now, read through the guard; empty when it cannot be
+    // read or is no safe's file (a pipe, a device, over the size bound).
     QByteArray FileBytesNow() const;
+    // The safe's file now, opened with the safe's key or one of `passwords`.
+    DiskVersion ReadDiskVersion(const QStringList &passwords = {}) const;
 
     // Reads the file again with the safe's password, for a safe without changes whose
     // file another program wrote. A failure keeps the open safe as it was.
     SessionOpenResult Reload();
-    // Merges another program's version of the file (its bytes and their document) into
-    // the open safe, three-way from the version last read or written. The merged safe
-    // stays open and changed; that version becomes the one later saves compare with.
-    MergeReport MergeDiskVersion(const QByteArray &bytes, const SafeDocument &document);
+    // Merges another program's version of the file into the open safe, three-way from the
+    // version last read or written. The merged safe stays open and changed; that version
+    // becomes the one later saves compare with. The key of the side that changed it since
+    // is kept; when both did, `onKeyConflict` chooses (Conflict: nothing is merged).
+    SessionMerge MergeDiskVersion(const DiskVersion &version,
+                                  KeySide onKeyConflict = KeySide::Conflict);
     // Merges any other safe into the open one, keeping everything of both; the safe is
     // changed when anything came in.
     MergeReport MergeOther(const SafeDocument &other);
     // Takes the bytes as the file's version the next save compares with: that save then
     // overwrites them.
     void AcceptDiskBytes(const QByteArray &bytes);
+    // Makes another key the one the next save goes under (a merge that took the other
+    // safe's password and format); the safe is then changed.
+    void TakeKey(const SafeKey &key, const QString &password);
 
 signals:
     void Opened();
@@ -165,7 +186,9 @@ signals:
 private:
     void Adopt(SafeDocument document, const QString &password, const SafeKey &key,
                CodePage codePage);
-    void KnowDiskBytes(const QByteArray &bytes);
+    void KnowDiskBytes();
+    void FollowStoreKey();
+    void AdoptMergedSave(StoreSaved &saved);
     void CheckDisk();
     void Replayed();
     // The changed flag is on exactly while the history is away from the state last saved.
@@ -179,7 +202,8 @@ private:
     SafeFormat m_format = SafeFormat::Legacy;
     CodePage m_codePage = kDefaultCodePage;
     DiskIdentity m_diskState;
-    QByteArray m_diskBytes;
+    // The file: the bytes read or written, and the way every save goes.
+    SafeStore m_store;
     DiskIdentity m_announcedState; // the last other version FileChangedOnDisk told of
     SafeFileWatcher m_watcher;
     // In memory only: never saved, emptied when a safe is opened or closed.

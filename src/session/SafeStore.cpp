@@ -1,6 +1,7 @@
 #include "session/SafeStore.h"
 
 #include "document/SafeMerge.h"
+#include "security/SecretMemory.h"
 #include "storage/FileReplacer.h"
 #include "storage/GuardedFile.h"
 #include "storage/SafeFileLock.h"
@@ -70,6 +71,28 @@ Replaced ReplaceWith(const QString &path, const QByteArray &bytes, bool checked,
 }
 
 } // namespace
+
+OpenError OpenErrorOf(StoreError error)
+{
+    switch (error) {
+    case StoreError::None:
+        return OpenError::None;
+    case StoreError::CannotOpen:
+        return OpenError::CannotOpen;
+    case StoreError::TooLarge:
+        return OpenError::TooLarge;
+    case StoreError::NotSafePayload:
+        return OpenError::NotSafePayload;
+    case StoreError::NotWellFormed:
+        return OpenError::NotWellFormed;
+    case StoreError::TooDeep:
+        return OpenError::TooDeep;
+    case StoreError::OutOfMemory:
+        return OpenError::OutOfMemory;
+    default:
+        return OpenError::WrongPasswordOrDamaged;
+    }
+}
 
 StoreError StoreErrorOf(OpenError error)
 {
@@ -192,7 +215,7 @@ void SafeStore::Clear()
 {
     m_lock.Release();
     m_path.clear();
-    m_password.clear();
+    WipeText(m_password);
     m_key = SafeKey();
     m_diskKey = SafeKey();
     m_diskBytes.clear();
@@ -365,4 +388,29 @@ void SafeStore::AcceptDiskBytes(const QByteArray &bytes)
 {
     m_diskBytes = bytes;
     m_checked = true;
+}
+
+void SafeStore::AcceptDiskVersion(const DiskVersion &version)
+{
+    m_diskBytes = version.bytes;
+    m_diskKey = version.key;
+    m_key = version.key;
+    m_checked = true;
+}
+
+void SafeStore::ForgetKey()
+{
+    WipeText(m_password);
+    for (QString &password : m_otherPasswords)
+        WipeText(password);
+    m_otherPasswords.clear();
+    m_key = SafeKey();
+    m_diskKey = SafeKey();
+}
+
+void SafeStore::TakeKey(const SafeKey &key, const QString &password)
+{
+    m_key = key;
+    m_diskKey = key;
+    m_password = password;
 }

@@ -127,6 +127,13 @@ public:
                                  KeySide onKeyConflict = KeySide::Conflict);
     // Takes a version as the one on disk, which the next save then overwrites.
     void AcceptDiskBytes(const QByteArray &bytes);
+    // Takes a version and its key as the store's own, as a reload does.
+    void AcceptDiskVersion(const DiskVersion &version);
+
+    // Wipes the key and the passwords while the safe is locked in memory; TakeKey gives
+    // them back. Nothing can be saved in between.
+    void ForgetKey();
+    void TakeKey(const SafeKey &key, const QString &password);
 
     const QString &Path() const { return m_path; }
     const SafeKey &Key() const { return m_key; }
@@ -160,3 +167,5 @@ private:
 // The store's error for a failure of the codec or of opening a file.
 StoreError StoreErrorOf(OpenError error);
 StoreError StoreErrorOf(CodecError error);
+// The reading step a store's failure stands for, for messages made for OpenError.
+OpenError OpenErrorOf(StoreError error);

@@ -65,11 +65,17 @@ private slots:
     void mergeWritesBothChanges();
     void eachPasswordIsAskedOnce();
     void aLockedSafeMakesTheCommandGiveUp();
+    void twoCommandsInALoopLoseNothing_data();
     void twoCommandsInALoopLoseNothing();
+    void gitMergesTwoBranchesThroughTheDriver_data();
     void gitMergesTwoBranchesThroughTheDriver();
+    void gitAddedOnBothBranchesMergesTwoWay();
 
 private:
     QString MakeSafe(const QString &name, const QString &text, const QString &password = kPassword);
+    int Git(const QString &repository, const QStringList &arguments,
+            const QByteArray &input = "secret\n") const;
+    QString MakeRepository(const QString &name) const;
 
     CliRunner m_cli;
 };
@@ -252,11 +258,23 @@ void TestCliMerge::aLockedSafeMakesTheCommandGiveUp()
     QCOMPARE(m_cli.Run({"add-category", safe, "/", "New"}).code, 0);
 }
 
+void TestCliMerge::twoCommandsInALoopLoseNothing_data()
+{
+    // Where the second writer runs: cron and many ssh sessions have no XDG_RUNTIME_DIR,
+    // another user or a container has a runtime folder of its own.
+    QTest::addColumn<QString>("secondRuntime");
+    QTest::newRow("one login") << QString();
+    QTest::newRow("one without XDG_RUNTIME_DIR") << QStringLiteral("(unset)");
+    QTest::newRow("each its own runtime folder") << QStringLiteral("other-runtime");
+}
+
 void TestCliMerge::twoCommandsInALoopLoseNothing()
 {
+    QFETCH(QString, secondRuntime);
     constexpr int kRounds = 50;
-    const QString safe = MakeSafe("shared.cfl", Safe(Card("Mail", "me", "m0")));
-    const auto loop = [&](const QString &prefix) {
+    const QString safe = MakeSafe(QStringLiteral("shared-%1.cfl").arg(QTest::currentDataTag()),
+                                  Safe(Card("Mail", "me", "m0")));
+    const auto loop = [&](const QString &prefix, const QString &runtime) {
         QStringList script;
         for (int round = 0; round < kRounds; ++round)
             script << QStringLiteral(
@@ -265,13 +283,20 @@ void TestCliMerge::twoCommandsInALoopLoseNothing()
                           " || exit 1")
                           .arg(kCli, safe, prefix)
                           .arg(round);
+        QProcessEnvironment environment = m_cli.Environment();
+        if (runtime == QLatin1String("(unset)"))
+            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        else if (!runtime.isEmpty())
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_cli.Path(runtime));
         auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(m_cli.Environment());
+        process->setProcessEnvironment(environment);
         process->start("sh", {"-c", script.join(u'\n')});
         return process;
     };
-    const std::unique_ptr<QProcess> first = loop("A");
-    const std::unique_ptr<QProcess> second = loop("B");
+    if (!secondRuntime.isEmpty() && secondRuntime != QLatin1String("(unset)"))
+        QVERIFY(QDir().mkpath(m_cli.Path(secondRuntime)));
+    const std::unique_ptr<QProcess> first = loop("A", QString());
+    const std::unique_ptr<QProcess> second = loop("B", secondRuntime);
     QVERIFY(first->waitForFinished(300000) && second->waitForFinished(300000));
     QCOMPARE(first->exitCode(), 0);
     QCOMPARE(second->exitCode(), 0);
@@ -287,52 +312,119 @@ void TestCliMerge::twoCommandsInALoopLoseNothing()
     QCOMPARE(shown.out.count("OldPassword: "), 2 * kRounds);
 }
 
+int TestCliMerge::Git(const QString &repository, const QStringList &arguments,
+                      const QByteArray &input) const
+{
+    QProcess process;
+    process.setProcessEnvironment(m_cli.Environment());
+    process.setWorkingDirectory(repository);
+    process.start(QStandardPaths::findExecutable("git"), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    if (process.exitCode() != 0)
+        qWarning() << arguments << process.readAllStandardError();
+    return process.exitCode();
+}
+
+// A repository whose *.cfl files merge through the tool.
+QString TestCliMerge::MakeRepository(const QString &name) const
+{
+    const QString repository = m_cli.Path(name);
+    const QList<QStringList> steps{{"init", "-q", "-b", "main"},
+                                   {"config", "user.email", "test@example.org"},
+                                   {"config", "user.name", "Test"},
+                                   {"config", "merge.coffrel.name", "Coffrel safe"},
+                                   {"config", "merge.coffrel.driver",
+                                    QStringLiteral("\"%1\" merge --base %O %A %B").arg(kCli)}};
+    if (!QDir().mkpath(repository))
+        return {};
+    for (const QStringList &step : steps) {
+        if (Git(repository, step) != 0)
+            return {};
+    }
+    QFile attributes(repository + "/.gitattributes");
+    if (!attributes.open(QIODevice::WriteOnly))
+        return {};
+    attributes.write("*.cfl merge=coffrel\n");
+    return repository;
+}
+
+void TestCliMerge::gitMergesTwoBranchesThroughTheDriver_data()
+{
+    QTest::addColumn<QStringList>("onLaptop"); // the command the branch runs, after SAFE
+    QTest::addColumn<QByteArray>("laptopInput");
+    QTest::addColumn<QByteArray>("mergeInput"); // OURS's password first, then THEIRS's
+    QTest::addColumn<QString>("password");      // what the merged safe opens with
+    QTest::addColumn<bool>("strong");
+    QTest::newRow("a card on each branch")
+        << QStringList{"add-card", "{}", "Web", "Bank"} << QByteArray("secret\n")
+        << QByteArray("secret\n") << QStringLiteral("secret") << false;
+    // The branch's conversion and new password come back with the merge, not the old ones.
+    QTest::newRow("the branch converted the safe and changed its password")
+        << QStringList{"passwd", "--format", "strong", "{}"} << QByteArray("secret\nfresh\nfresh\n")
+        << QByteArray("secret\nfresh\n") << QStringLiteral("fresh") << true;
+}
+
 void TestCliMerge::gitMergesTwoBranchesThroughTheDriver()
 {
-    const QString git = QStandardPaths::findExecutable("git");
-    if (git.isEmpty())
+    QFETCH(QStringList, onLaptop);
+    QFETCH(QByteArray, laptopInput);
+    QFETCH(QByteArray, mergeInput);
+    QFETCH(QString, password);
+    QFETCH(bool, strong);
+    if (QStandardPaths::findExecutable("git").isEmpty())
         QSKIP("git is not installed");
-    const QString repository = m_cli.Path("repository");
-    QVERIFY(QDir().mkpath(repository));
-    const auto gitRun = [&](const QStringList &arguments) {
-        QProcess process;
-        process.setProcessEnvironment(m_cli.Environment());
-        process.setWorkingDirectory(repository);
-        process.start(git, arguments);
-        process.write("secret\n");
-        process.closeWriteChannel();
-        process.waitForFinished(60000);
-        if (process.exitCode() != 0)
-            qWarning() << arguments << process.readAllStandardError();
-        return process.exitCode();
-    };
-    QCOMPARE(gitRun({"init", "-q", "-b", "main"}), 0);
-    QCOMPARE(gitRun({"config", "user.email", "test@example.org"}), 0);
-    QCOMPARE(gitRun({"config", "user.name", "Test"}), 0);
-    QCOMPARE(gitRun({"config", "merge.coffrel.name", "Coffrel safe"}), 0);
-    QCOMPARE(gitRun({"config", "merge.coffrel.driver",
-                     QStringLiteral("\"%1\" merge --base %O %A %B").arg(kCli)}),
-             0);
-    QFile attributes(repository + "/.gitattributes");
-    QVERIFY(attributes.open(QIODevice::WriteOnly));
-    attributes.write("*.cfl merge=coffrel\n");
-    attributes.close();
-    const QString safe = MakeSafe("repository/safe.cfl", Safe(Card("Mail", "me", "m0")));
-    QCOMPARE(gitRun({"add", "."}), 0);
-    QCOMPARE(gitRun({"commit", "-qm", "A safe"}), 0);
-    QCOMPARE(gitRun({"checkout", "-qb", "laptop"}), 0);
-    QCOMPARE(m_cli.Run({"add-card", safe, "Web", "Bank"}).code, 0);
-    QCOMPARE(gitRun({"commit", "-qam", "Bank"}), 0);
-    QCOMPARE(gitRun({"checkout", "-q", "main"}), 0);
+    const QString repository
+        = MakeRepository(QStringLiteral("repository-%1").arg(QTest::currentDataTag()));
+    QVERIFY(!repository.isEmpty());
+    const QString safe
+        = MakeSafe(QFileInfo(repository).fileName() + "/safe.cfl", Safe(Card("Mail", "me", "m0")));
+    QCOMPARE(Git(repository, {"add", "."}), 0);
+    QCOMPARE(Git(repository, {"commit", "-qm", "A safe"}), 0);
+    QCOMPARE(Git(repository, {"checkout", "-qb", "laptop"}), 0);
+    onLaptop.replaceInStrings(QStringLiteral("{}"), safe);
+    QCOMPARE(m_cli.Run(onLaptop, laptopInput).code, 0);
+    QCOMPARE(Git(repository, {"commit", "-qam", "On the laptop"}), 0);
+    QCOMPARE(Git(repository, {"checkout", "-q", "main"}), 0);
     QCOMPARE(m_cli.Run({"refresh", safe, "Web/Mail"}).code, 0);
-    QCOMPARE(gitRun({"commit", "-qam", "New mail password"}), 0);
+    QCOMPARE(Git(repository, {"commit", "-qam", "New mail password"}), 0);
 
-    QCOMPARE(gitRun({"merge", "-q", "--no-edit", "laptop"}), 0);
-    const CliRun listed = m_cli.Run({"ls", safe});
-    QCOMPARE(listed.out, QByteArray("Web/\n  Mail\n  Bank\n"));
-    const CliRun shown = m_cli.Run({"show", "--show-values", safe, "Web/Mail"});
+    QCOMPARE(Git(repository, {"merge", "-q", "--no-edit", "laptop"}, mergeInput), 0);
+    const OpenResult merged = OpenSafeFile(safe, password);
+    QVERIFY(merged.Ok());
+    QCOMPARE(merged.key.IsStrong(), strong);
+    const QByteArray input = password.toUtf8() + '\n';
+    const CliRun listed = m_cli.Run({"ls", safe}, input);
+    QCOMPARE(listed.out, onLaptop.first() == "add-card" ? QByteArray("Web/\n  Mail\n  Bank\n")
+                                                        : QByteArray("Web/\n  Mail\n"));
+    const CliRun shown = m_cli.Run({"show", "--show-values", safe, "Web/Mail"}, input);
     QVERIFY2(shown.out.contains("OldPassword: ") && !shown.out.contains("Password: m0\n"),
              shown.out.constData());
+}
+
+// Both branches added the safe: git gives the driver an empty base, and the merge keeps
+// everything of both without asking a password for it.
+void TestCliMerge::gitAddedOnBothBranchesMergesTwoWay()
+{
+    if (QStandardPaths::findExecutable("git").isEmpty())
+        QSKIP("git is not installed");
+    const QString repository = MakeRepository(QStringLiteral("repository-add-add"));
+    QVERIFY(!repository.isEmpty());
+    QCOMPARE(Git(repository, {"add", "."}), 0);
+    QCOMPARE(Git(repository, {"commit", "-qm", "Attributes"}), 0);
+    QCOMPARE(Git(repository, {"checkout", "-qb", "laptop"}), 0);
+    const QString safe = MakeSafe("repository-add-add/safe.cfl", Safe(Card("Bank", "me", "b0")));
+    QCOMPARE(Git(repository, {"add", "."}), 0);
+    QCOMPARE(Git(repository, {"commit", "-qm", "A safe on the laptop"}), 0);
+    QCOMPARE(Git(repository, {"checkout", "-q", "main"}), 0);
+    QVERIFY(!QFileInfo::exists(safe));
+    MakeSafe("repository-add-add/safe.cfl", Safe(Card("Mail", "me", "m0")));
+    QCOMPARE(Git(repository, {"add", "."}), 0);
+    QCOMPARE(Git(repository, {"commit", "-qm", "A safe here"}), 0);
+
+    QCOMPARE(Git(repository, {"merge", "-q", "--no-edit", "laptop"}, "secret\n"), 0);
+    QCOMPARE(m_cli.Run({"ls", safe}).out, QByteArray("Web/\n  Mail\n  Bank\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCliMerge)

@@ -9,10 +9,14 @@
 #include "storage/StrongParameters.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 #include <zlib.h>
 
@@ -135,6 +139,8 @@ private slots:
     void refusedByTheCoreAndTheTool_data();
     void refusedByTheCoreAndTheTool();
     void fileOverTheLimitIsNotRead();
+    void whatIsNoSafeIsRefusedAtOnce_data();
+    void whatIsNoSafeIsRefusedAtOnce();
     void runningOutOfMemoryEndsTheCommand();
     void strongKeyWithoutMemoryEndsTheCommand_data();
     void strongKeyWithoutMemoryEndsTheCommand();
@@ -231,6 +237,52 @@ void TestHostileFiles::refusedByTheCoreAndTheTool()
     const QString sentence = listed.error.mid(listed.error.indexOf(QLatin1Char(':')) + 2);
     QVERIFY2(sentence.startsWith(message) || sentence.startsWith(path + message),
              qPrintable(listed.error));
+}
+
+void TestHostileFiles::whatIsNoSafeIsRefusedAtOnce_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("reason");
+    const QString pipe = m_files.filePath(QStringLiteral("pipe.cfl"));
+    if (!QFileInfo::exists(pipe))
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString link = m_files.filePath(QStringLiteral("swapped.cfl"));
+    if (!QFileInfo::exists(link))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), link));
+    const QString invalid = qt_error_string(EINVAL);
+    const QStringList commands[]
+        = {{QStringLiteral("ls")},
+           {QStringLiteral("add-category"), {}, QStringLiteral("/"), QStringLiteral("New")},
+           {QStringLiteral("info")},
+           {QStringLiteral("export")}};
+    for (const QStringList &command : commands) {
+        const QByteArray name = command.first().toUtf8();
+        QTest::addRow("%s: a device", name.constData())
+            << QStringLiteral("/dev/zero") << command << invalid;
+        QTest::addRow("%s: a pipe", name.constData()) << pipe << command << invalid;
+        QTest::addRow("%s: a link to a device", name.constData()) << link << command << invalid;
+        QTest::addRow("%s: a folder", name.constData())
+            << m_files.path() << command << qt_error_string(EISDIR);
+    }
+}
+
+// A read of these would block or never end: the test's time limit, or the memory bound,
+// would end it.
+void TestHostileFiles::whatIsNoSafeIsRefusedAtOnce()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, command);
+    QFETCH(QString, reason);
+    QStringList arguments = command;
+    if (arguments.size() > 1)
+        arguments[1] = path;
+    else
+        arguments.append(path);
+    const Outcome run = RunTool(arguments, kToolMemoryKiB);
+    QCOMPARE(run.code, int(ExitCode::CannotRead));
+    QVERIFY2(run.error.contains(QStringLiteral("cannot open %1: %2").arg(path, reason)),
+             qPrintable(run.error));
 }
 
 // A file larger than any safe could be is refused from its size: this one is sparse, and

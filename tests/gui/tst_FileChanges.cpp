@@ -4,11 +4,16 @@
 #include "document/Schema.h"
 #include "resources/Texts.h"
 #include "storage/SafeCodec.h"
+#include "storage/SafeFile.h"
 #include "views/CategoryTree.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStatusBar>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 using namespace GuiTest;
 
@@ -135,11 +140,13 @@ private Q_SLOTS:
                  qPrintable(shown.at(1).text));
         QCOMPARE(m_program.window->statusBar()->currentMessage(),
                  Texts::kMergedStatus.arg(QFileInfo(SafePath()).fileName()));
-        // The merged safe is the user's to save, now without a question, under its own
-        // password.
+        // A password the other program set since the safe was opened is kept, and said so.
+        QCOMPARE(shown.at(1).text.contains("keeps the password and format of"),
+                 otherPassword != kPassword);
+        // The merged safe is the user's to save, now without a question.
         m_program.window->Dispatch(CommandId::Save);
         QVERIFY(ShownTexts().isEmpty());
-        QCOMPARE(TextInFile(SafePath()), Normalized(kMerged));
+        QCOMPARE(TextInFile(SafePath(), otherPassword), Normalized(kMerged));
     }
 
     void saveQuestionOnClosingAsksToo()
@@ -229,6 +236,125 @@ private Q_SLOTS:
         QCOMPARE(State().session.Document().XmlText(), before);
     }
 
+    // The file dialog names what is no safe: refused before a password is asked, where a
+    // read would block or never end (the test's time limit would end it).
+    void whatIsNoSafeIsRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("a device") << QStringLiteral("/dev/zero");
+        QTest::newRow("a pipe") << QStringLiteral("pipe.cfl");
+    }
+
+    void whatIsNoSafeIsRefusedAtOnce()
+    {
+        QFETCH(QString, path);
+        if (!path.startsWith(u'/')) {
+            path = SafePath(path);
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        m_program.Start();
+        FileDialog::QueueFileName(path);
+        m_program.window->Dispatch(CommandId::Open);
+        const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, Texts::kFileCannotBeOpened);
+        QCOMPARE(shown.first().informative, path + u'\n' + qt_error_string(EINVAL));
+        QVERIFY(!State().session.IsOpen());
+    }
+
+    void openSafeSwappedForADeviceIsNoNewVersion()
+    {
+        StartWithSafe();
+        QVERIFY(QFile::remove(SafePath()));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), SafePath()));
+        // The watcher looks at it through the guard: nothing to tell, nothing read.
+        QTest::qWait(3 * SafeFileWatcher::kSettleMilliseconds);
+        QVERIFY(ShownTexts().isEmpty());
+        QCOMPARE(State().session.Document().XmlText(), Normalized(kOpened));
+        // Nor is the device written over.
+        ChangeMailPassword(State());
+        m_program.window->Dispatch(CommandId::Save);
+        QCOMPARE(ShownTexts().size(), 1);
+        QVERIFY(State().session.IsChanged());
+    }
+
+    // Another program converted the safe to the strong format: Merge, then Save, keep it.
+    void mergeAndSaveKeepTheFormatTheFileWasGiven()
+    {
+        StartWithSafe();
+        ChangeMailPassword(State());
+        const std::optional<SafeKey> strong
+            = SafeKey::ForNewPassword(kPassword, StrongParameters::Fresh(8, 1));
+        QVERIFY(strong);
+        SafeDocument other;
+        QCOMPARE(SafeDocument::Parse(kOther, &other), DomCode::Ok);
+        QVERIFY(SaveSafeFile(other, SafePath(), *strong).Ok());
+        MessageBox::QueueAnswer(MessageBox::Answer::Merge);
+        m_program.window->Dispatch(CommandId::Save);
+        const QStringList shown = ShownTexts();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown.at(1).contains("keeps the password and format of")
+                     && shown.at(1).contains("(strong)"),
+                 qPrintable(shown.at(1)));
+        QCOMPARE(State().session.Format(), SafeFormat::Strong);
+        m_program.window->Dispatch(CommandId::Save);
+        QVERIFY(ShownTexts().isEmpty());
+        const OpenResult saved = OpenSafeFile(SafePath(), kPassword);
+        QVERIFY(saved.Ok());
+        QVERIFY(saved.key.SameAs(*strong));
+        QCOMPARE(saved.document.XmlText(), Normalized(kMerged));
+    }
+
+    // The window saves a change of its own again and again while the tool adds cards to
+    // the same file: each save that finds the tool's version asks, and Merge takes it in.
+    void windowAndToolInALoopLoseNothing()
+    {
+        constexpr int kRounds = 30;
+        StartWithSafe();
+        QStringList script;
+        for (int round = 0; round < kRounds; ++round)
+            script << QStringLiteral(
+                          "printf '%1\\n' | \"%2\" add-card \"%3\" Internet T%4 || exit 1")
+                          .arg(kPassword, QStringLiteral(COFFREL_CLI_PATH), SafePath())
+                          .arg(round);
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), m_dir.path());
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral("sh"), {QStringLiteral("-c"), script.join(u'\n')});
+        QVERIFY(tool.waitForStarted());
+        for (int round = 0; round < kRounds; ++round) {
+            NodeHandle cards = CardsElement(State().session.Document());
+            QVERIFY(!cards
+                         .AppendChild(NewCategory(State().session.Document(),
+                                                  QStringLiteral("W%1").arg(round), QString()))
+                         .IsNull());
+            State().session.MarkChanged();
+            // Each save meets a version of the tool's while it runs.
+            QTRY_VERIFY_WITH_TIMEOUT(State().session.FileReplacedOnDisk()
+                                         || tool.state() == QProcess::NotRunning,
+                                     20000);
+            while (State().session.IsChanged()) {
+                MessageBox::QueueAnswer(MessageBox::Answer::Merge);
+                m_program.window->Dispatch(CommandId::Save);
+            }
+        }
+        QVERIFY(tool.state() == QProcess::NotRunning || tool.waitForFinished(120000));
+        QCOMPARE(tool.exitCode(), 0);
+        // Answers queued for saves that found nothing to ask about.
+        ResetSeams();
+        const OpenResult saved = OpenSafeFile(SafePath(), kPassword);
+        QVERIFY(saved.Ok());
+        const QString text = saved.document.XmlText();
+        for (int round = 0; round < kRounds; ++round) {
+            QVERIFY2(text.contains(QStringLiteral("<Category Name=\"W%1\"").arg(round)),
+                     qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("<Card Name=\"T%1\"").arg(round)),
+                     qPrintable(text));
+        }
+    }
+
     void mergeSafeFoldsAnotherCopyIn()
     {
         StartWithSafe();
@@ -236,12 +362,15 @@ private Q_SLOTS:
         QVERIFY(WriteSafe(copy, Safe("m0", kOtherWifi), QStringLiteral("copy-key")));
         FileDialog::QueueFileName(copy);
         QueueOpenPassword(QStringLiteral("copy-key"));
+        // The copy has another password: the user keeps the safe's own.
+        MessageBox::QueueAnswer(MessageBox::Answer::Yes);
         m_program.window->Dispatch(CommandId::MergeSafe);
         const QStringList shown = ShownTexts();
-        QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.first().contains(copy) && shown.first().contains("added: Home/Router")
-                     && shown.first().contains("conflict: Home/Wifi: Key"),
-                 qPrintable(shown.first()));
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.first(), Texts::kOtherSafeKeyDiffers);
+        QVERIFY2(shown.at(1).contains(copy) && shown.at(1).contains("added: Home/Router")
+                     && shown.at(1).contains("conflict: Home/Wifi: Key"),
+                 qPrintable(shown.at(1)));
         // Two-way: both keys are kept, the copy's beside the safe's own.
         QCOMPARE(State().session.Document().XmlText(),
                  Normalized(Safe("m0", "<Card Name=\"Wifi\"><Value Name=\"Key\">k0</Value>"

@@ -8,6 +8,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 
 using namespace EditingTest;
@@ -80,6 +82,41 @@ private Q_SLOTS:
         QCOMPARE(F().Rows().size(), 4);
         QVERIFY(F().CardsXml().contains("<Value Name=\"Code\">pw2</Value>"));
         QVERIFY(State().session.IsChanged());
+    }
+
+    // The dialog rates the value when it is the card's password, as the user types it.
+    void passwordValueIsRated_data()
+    {
+        QTest::addColumn<int>("row"); // -1: Add Value
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("rated");
+        QTest::newRow("edit Password") << 1 << "Password" << true;
+        QTest::newRow("edit Login") << 0 << "Login" << false;
+        QTest::newRow("add Password") << -1 << "Password" << true;
+        QTest::newRow("add Phone") << -1 << "Phone" << false;
+    }
+
+    void passwordValueIsRated()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, name);
+        QFETCH(bool, rated);
+        QString meterText;
+        ModalDialog::QueueScript([&](ModalDialog &dialog) {
+            auto *first = dialog.findChild<QLineEdit *>(QStringLiteral("firstText"));
+            first->setText(name);
+            auto *meter = dialog.findChild<QWidget *>(QStringLiteral("strengthMeter"));
+            if (meter != nullptr && meter->isVisibleTo(&dialog))
+                meterText = dialog.findChild<QLabel *>(QStringLiteral("strengthText"))->text();
+            dialog.reject();
+        });
+        if (row < 0) {
+            RunContextCommand(State().views, CommandId::AddValue);
+        } else {
+            F().SelectRows({row});
+            EditValue(State().views);
+        }
+        QCOMPARE(meterText.startsWith(QStringLiteral("Strength: ")), rated);
     }
 
     void editConfirmedUnchangedKeepsTheText_data()

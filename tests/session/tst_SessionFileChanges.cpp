@@ -110,10 +110,13 @@ private Q_SLOTS:
         QVERIFY(session.IsChanged());
 
         // Merged three-way from the version opened: both categories, nothing lost.
-        const OpenResult other = OpenSafeBytes(theirs, kPassword);
-        QVERIFY(other.Ok());
+        const DiskVersion other = session.ReadDiskVersion();
+        QVERIFY(other.result.Ok());
+        QCOMPARE(other.bytes, theirs);
         QSignalSpy replaced(&session, &SafeSession::DocumentReplaced);
-        const MergeReport report = session.MergeDiskVersion(theirs, other.document);
+        const SessionMerge merged = session.MergeDiskVersion(other);
+        QVERIFY(merged.result.Ok());
+        const MergeReport &report = merged.report;
         QCOMPARE(replaced.count(), 1);
         QCOMPARE(report.Text().section(u'\n', 0, 0), QStringLiteral("added: Theirs/"));
         QCOMPARE(session.Document().XmlText(),
@@ -178,10 +181,9 @@ private Q_SLOTS:
         // After the other program's version came in, no state of the history is that file:
         // undoing the merge still leaves something to save.
         QVERIFY(WriteSafe(SafePath(), Safe(Category("A") + Category("D"))));
-        const QByteArray theirs = FileBytes(SafePath());
-        const OpenResult disk = OpenSafeBytes(theirs, kPassword);
-        QVERIFY(disk.Ok());
-        QVERIFY(!session.MergeDiskVersion(theirs, disk.document).IsEmpty());
+        const DiskVersion disk = session.ReadDiskVersion();
+        QVERIFY(disk.result.Ok());
+        QVERIFY(!session.MergeDiskVersion(disk).report.IsEmpty());
         QVERIFY(session.Undo() != nullptr);
         QCOMPARE(session.Document().XmlText(), merged);
         QVERIFY(session.IsChanged());
