@@ -20,6 +20,10 @@ std::optional<QByteArray> Unpack(const QByteArray &packed)
     int result = Z_OK;
     while (result == Z_OK) {
         const qsizetype done = plain.size();
+        if (done > kMostUnpackedBytes) {
+            result = Z_MEM_ERROR;
+            break;
+        }
         plain.resize(done + kChunk);
         stream.next_out = reinterpret_cast<Bytef *>(plain.data() + done);
         stream.avail_out = kChunk;
