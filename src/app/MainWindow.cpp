@@ -176,7 +176,7 @@ void MainWindow::ShowOptions()
 {
     OptionsDialog dialog(this, m_state.settings.generator, m_state.settings.strongNewSafes,
                          m_state.settings.lockMinutes, SettingsRecord::kMostLockMinutes);
-    if (dialog.Show() == ModalDialog::kOk)
+    if (dialog.Show() == QDialog::Accepted)
         m_lock->ApplySettings();
 }
 

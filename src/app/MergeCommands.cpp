@@ -32,7 +32,7 @@ QString AskPassword(AppState &state, const QString &path)
 {
     OpenSafeDialog dialog(state.mainWindow);
     dialog.SetSafePath(path);
-    if (dialog.Show() != ModalDialog::kOk)
+    if (dialog.Show() != QDialog::Accepted)
         return {};
     return dialog.Password();
 }

@@ -181,7 +181,7 @@ int OpenSafeWithPassword(AppState &state)
     }
     OpenSafeDialog dialog(state.mainWindow);
     dialog.SetSafePath(state.session.Path());
-    if (dialog.Show() != ModalDialog::kOk)
+    if (dialog.Show() != QDialog::Accepted)
         return -1;
     // A strong safe's key takes a moment to derive.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -213,7 +213,7 @@ void NewSafeCommand(AppState &state)
     state.session.SetPath(path);
     PasswordDialog dialog(state.mainWindow);
     dialog.SetFormat(state.settings.strongNewSafes ? SafeFormat::Strong : SafeFormat::Legacy);
-    if (dialog.Show() != ModalDialog::kOk)
+    if (dialog.Show() != QDialog::Accepted)
         return;
     const std::optional<SafeKey> key = KeyOfDialog(state, dialog);
     if (!key || !state.session.NewSafe(path, dialog.Password(), *key, state.SafeCodePage()))
@@ -266,7 +266,7 @@ void ChangeSafePasswordCommand(AppState &state)
     PasswordDialog dialog(state.mainWindow);
     // The check box starts with the safe's own format: OK alone changes only the password.
     dialog.SetFormat(state.session.Format());
-    if (dialog.Show() != ModalDialog::kOk)
+    if (dialog.Show() != QDialog::Accepted)
         return;
     const std::optional<SafeKey> key = KeyOfDialog(state, dialog);
     if (!key)

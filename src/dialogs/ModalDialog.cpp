@@ -93,7 +93,7 @@ ModalDialog::ModalDialog(QWidget *owner)
     m_frame->addStretch(1);
 }
 
-int ModalDialog::Show()
+QDialog::DialogCode ModalDialog::Show()
 {
     if (!m_initialized) {
         m_initialized = true;
@@ -101,7 +101,7 @@ int ModalDialog::Show()
     }
     setResult(0);
     if (Scripts().isEmpty()) {
-        const int result = exec() == QDialog::Accepted ? kOk : kCancel;
+        const DialogCode result = exec() == Accepted ? Accepted : Rejected;
         // Without a window manager nobody hands the focus back, and the owner's keys
         // (its shortcuts) would stay dead until a click.
         if (QWidget *owner = parentWidget(); owner && owner->window()->isVisible())
@@ -112,7 +112,7 @@ int ModalDialog::Show()
     // Taken off the queue first, so a dialog that the script opens gets the next script.
     const Script script = Scripts().takeFirst();
     script(*this);
-    return result() == QDialog::Accepted ? kOk : kCancel;
+    return result() == Accepted ? Accepted : Rejected;
 }
 
 void ModalDialog::QueueScript(Script script)

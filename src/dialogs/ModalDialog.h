@@ -15,15 +15,12 @@ class ModalDialog : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int kOk = 1;     // IDOK
-    static constexpr int kCancel = 2; // IDCANCEL
-
     explicit ModalDialog(QWidget *owner);
 
-    // Runs the dialog and gives kOk or kCancel. When a test queued a script, the script
-    // plays the user on this dialog instead of a person (it fills fields and calls
-    // accept() or reject()); a script that ends neither gives kCancel.
-    int Show();
+    // Runs the dialog and gives QDialog::Accepted or QDialog::Rejected. When a test queued a
+    // script, the script plays the user on this dialog instead of a person (it fills fields and
+    // calls accept() or reject()); a script that ends neither gives Rejected.
+    DialogCode Show();
 
     using Script = std::function<void(ModalDialog &dialog)>;
     static void QueueScript(Script script);

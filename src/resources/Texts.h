@@ -6,7 +6,8 @@
 namespace Texts {
 
 inline const QString kProgramName = QStringLiteral("Coffrel");
-inline const QString kVersionText = QStringLiteral("Coffrel 1.2.25");
+// The version is the project's, as CMake gives it.
+inline const QString kVersionText = QStringLiteral("Coffrel " COFFREL_VERSION_TEXT);
 inline const QString kRootItem = QStringLiteral("Safe");
 inline const QString kSafeFileFilter = QStringLiteral("*.cfl");
 inline const QString kSafeFileSuffix = QStringLiteral("cfl");

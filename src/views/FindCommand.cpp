@@ -82,7 +82,7 @@ void FindCommand(Workspace &state)
     if (!state.session.IsOpen() || !state.tree)
         return;
     FindDialog dialog(state.window, state.settings.generator);
-    if (dialog.Show() != ModalDialog::kOk)
+    if (dialog.Show() != QDialog::Accepted)
         return;
     const FindStart start
         = dialog.StartFromFirst() ? FindStart::FirstItem : FindStart::AfterCurrent;

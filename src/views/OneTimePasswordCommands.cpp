@@ -71,7 +71,7 @@ void AddOneTimePasswordCommand(Workspace &state)
     if (card.IsNull() || !state.editingEnabled)
         return;
     OneTimePasswordDialog dialog(state.window, CardName(card));
-    if (dialog.Show() != ModalDialog::kOk)
+    if (dialog.Show() != QDialog::Accepted)
         return;
     const QString uri = OtpauthUri(dialog.Password());
     NodeHandle value = FindCardValue(card, Schema::kOneTimePasswordValue);

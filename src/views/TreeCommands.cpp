@@ -71,7 +71,7 @@ void AddCategory(Workspace &state)
     if (!item || parent.IsNull() || IsCard(parent))
         return;
     TwoFieldDialog dialog(state.window, state.settings.generator);
-    if (dialog.Show() != ModalDialog::kOk)
+    if (dialog.Show() != QDialog::Accepted)
         return;
     SessionEdit edit(state.session, Texts::kAddCategoryItem);
     const NodeHandle category
@@ -95,7 +95,7 @@ void AddCard(Workspace &state)
         return;
     CardAddingDialog dialog(state.window, state.settings.generator);
     dialog.SetTemplates(CardTemplates);
-    if (dialog.Show() != ModalDialog::kOk)
+    if (dialog.Show() != QDialog::Accepted)
         return;
     SessionEdit edit(state.session, Texts::kAddCardItem);
     const MakeCardResult made
@@ -121,7 +121,7 @@ void EditCategory(Workspace &state)
     dialog.SetSecondLabel(Texts::kDescriptionLabel);
     dialog.SetFirstText(name);
     dialog.SetSecondText(description);
-    if (dialog.Show() != ModalDialog::kOk)
+    if (dialog.Show() != QDialog::Accepted)
         return;
     if (dialog.FirstText() == name && dialog.SecondText() == description)
         return;
@@ -142,7 +142,7 @@ void EditCard(Workspace &state)
     OneFieldDialog dialog(state.window, state.settings.generator);
     dialog.SetLabel(Texts::kNameLabel);
     dialog.SetText(name);
-    if (dialog.Show() != ModalDialog::kOk || dialog.Text() == name)
+    if (dialog.Show() != QDialog::Accepted || dialog.Text() == name)
         return;
     SessionEdit edit(state.session, Texts::kEditItem);
     WriteIfChanged(node, Schema::kNameAttribute, dialog.Text());
@@ -270,7 +270,7 @@ void AddValue(Workspace &state)
     TwoFieldDialog dialog(state.window, state.settings.generator);
     dialog.SetSecondLabel(Texts::kValueLabel);
     dialog.SetStrengthShownFor(Schema::kPasswordValue);
-    if (dialog.Show() != ModalDialog::kOk)
+    if (dialog.Show() != QDialog::Accepted)
         return;
     const NodeHandle value
         = NewValue(state.session.Document(), dialog.FirstText(), dialog.SecondText());

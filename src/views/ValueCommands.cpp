@@ -108,7 +108,7 @@ void EditValue(Workspace &state)
     dialog.SetSecondText(text);
     dialog.SetSecondField(FieldFor(name.text, DisplayOf(state)));
     dialog.SetStrengthShownFor(Schema::kPasswordValue);
-    if (dialog.Show() != ModalDialog::kOk)
+    if (dialog.Show() != QDialog::Accepted)
         return;
     // A value confirmed as it was is not rewritten: its stored text stays byte for byte.
     if (dialog.FirstText() == name.text && dialog.SecondText() == text)

@@ -284,7 +284,7 @@ private slots:
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
         });
-        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(result, QDialog::Accepted);
         QCOMPARE(dialog.CardName(), QStringLiteral("Mail"));
         QCOMPARE(dialog.TemplateIndex(), 3);
     }

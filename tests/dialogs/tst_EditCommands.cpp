@@ -170,7 +170,7 @@ private slots:
             second = Child(shown, "generatedPassword")->text();
             shown.accept();
         });
-        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(result, QDialog::Accepted);
         QCOMPARE(first.size(), 30);
         QVERIFY(IsDigits(first));
         QCOMPARE(second.size(), 30);

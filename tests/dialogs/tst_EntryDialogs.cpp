@@ -100,7 +100,7 @@ private slots:
             list->setCurrentItem(list->topLevelItem(9));
             shown.accept();
         });
-        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(result, QDialog::Accepted);
         QCOMPARE(dialog.CardName(), QStringLiteral("   "));
         QCOMPARE(dialog.TemplateIndex(), 9);
     }
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(shownMessages.size(), 1);
         QCOMPARE(shownMessages[0].text, Texts::kEnterCardName);
         QCOMPARE(shownMessages[0].icon, MessageBox::Icon::Information);
-        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(result, QDialog::Accepted);
         QCOMPARE(dialog.CardName(), QString(256, QLatin1Char('c')));
     }
 
@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(shownMessages[0].text, QStringLiteral("Please enter the Name"));
         QCOMPARE(shownMessages[0].icon, MessageBox::Icon::Information);
         QCOMPARE(focusAfterRefusal, Child(dialog, "firstText"));
-        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(result, QDialog::Accepted);
         QCOMPARE(dialog.FirstText(), QStringLiteral("Home"));
         QCOMPARE(dialog.SecondText(), QString());
     }
@@ -205,7 +205,7 @@ private slots:
         dialog.SetFirstText(QStringLiteral("OldPassword: 1/2/2024 10:00:00"));
         dialog.SetSecondText(stored);
         const int result = PlayDialog(dialog, [](TwoFieldDialog &shown) { shown.accept(); });
-        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(result, QDialog::Accepted);
         QCOMPARE(dialog.SecondText(), stored);
 
         // The same text as a name, with the value edited.
@@ -293,7 +293,7 @@ private slots:
         });
         QCOMPARE(shownMessages.size(), 1);
         QCOMPARE(shownMessages[0].text, QStringLiteral("Please enter the Name"));
-        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(result, QDialog::Accepted);
         QCOMPARE(dialog.Text(), QStringLiteral("Master"));
     }
 
@@ -320,7 +320,7 @@ private slots:
             QTest::keyClicks(Child(shown, "text"), QStringLiteral("Visa"));
             QTest::keyClick(Child(shown, "text"), Qt::Key_Return);
         });
-        QCOMPARE(acceptedResult, ModalDialog::kOk);
+        QCOMPARE(acceptedResult, QDialog::Accepted);
         QCOMPARE(accepted.Text(), QStringLiteral("Visa"));
 
         OneFieldDialog cancelled(nullptr, settings);
@@ -330,7 +330,7 @@ private slots:
             QTest::keyClicks(Child(shown, "text"), QStringLiteral("Visa"));
             QTest::keyClick(Child(shown, "text"), Qt::Key_Escape);
         });
-        QCOMPARE(cancelledResult, ModalDialog::kCancel);
+        QCOMPARE(cancelledResult, QDialog::Rejected);
         QCOMPARE(cancelled.Text(), QString());
     }
 
@@ -343,7 +343,7 @@ private slots:
             Child(shown, "text")->setText(QStringLiteral("Other"));
             shown.reject();
         });
-        QCOMPARE(result, ModalDialog::kCancel);
+        QCOMPARE(result, QDialog::Rejected);
         QCOMPARE(dialog.Text(), QStringLiteral("Visa"));
     }
 
@@ -365,7 +365,7 @@ private slots:
         QCOMPARE(shownMessages.size(), 1);
         QCOMPARE(shownMessages[0].text, QStringLiteral("Please enter the text to search"));
         QCOMPARE(shownMessages[0].icon, MessageBox::Icon::Information);
-        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(result, QDialog::Accepted);
         QCOMPARE(dialog.Text(), QStringLiteral("Bank"));
         QVERIFY(!dialog.StartFromFirst());
         QCOMPARE(dialog.windowTitle(), Texts::kFindCaption);
@@ -419,7 +419,7 @@ private slots:
     {
         AboutDialog dialog(nullptr);
         const int result = PlayDialog(dialog, [](AboutDialog &shown) { shown.accept(); });
-        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(result, QDialog::Accepted);
         QCOMPARE(dialog.windowTitle(), Texts::kAboutCaption);
         QCOMPARE(Child<QLabel>(dialog, "version")->text(), QStringLiteral("Coffrel 1.2.25"));
         QVERIFY(!Child<QLabel>(dialog, "programIcon")->pixmap().isNull());

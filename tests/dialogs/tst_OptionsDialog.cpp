@@ -89,7 +89,7 @@ private slots:
             lengthBox->setCurrentIndex(lengthBox->findText(entry));
             shown.accept();
         });
-        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(result, QDialog::Accepted);
         QCOMPARE(settings.length, length);
         QCOMPARE(settings.useUpperCase, 1u);
     }

@@ -35,7 +35,7 @@ private slots:
             QTest::keyClicks(Child(shown, "password"), typed);
             shown.accept();
         });
-        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(result, QDialog::Accepted);
         QCOMPARE(dialog.Password(), typed);
         QVERIFY(MessageBox::TakeShown().isEmpty());
     }
@@ -63,7 +63,7 @@ private slots:
             echo = Child(shown, "password")->echoMode();
             shown.reject();
         });
-        QCOMPARE(result, ModalDialog::kCancel);
+        QCOMPARE(result, QDialog::Rejected);
         QCOMPARE(dialog.windowTitle(), Texts::kOpenSafeCaption);
         QVERIFY2(shownPath.startsWith(QStringLiteral("/home/user/")), qPrintable(shownPath));
         QVERIFY2(shownPath.endsWith(QStringLiteral("/Safe.cfl")), qPrintable(shownPath));
@@ -135,7 +135,7 @@ private slots:
         QVERIFY(stayedOpen);
         QCOMPARE(firstAfter, QString());
         QCOMPARE(secondAfter, QString());
-        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(result, QDialog::Accepted);
         QCOMPARE(dialog.Password(), QStringLiteral("Again-Kv8pLw2"));
     }
 
@@ -190,7 +190,7 @@ private slots:
         });
         const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
         QCOMPARE(accepted, taken);
-        QCOMPARE(result, taken ? ModalDialog::kOk : ModalDialog::kCancel);
+        QCOMPARE(result, taken ? QDialog::Accepted : QDialog::Rejected);
         if (taken)
             QCOMPARE(dialog.Password(), password);
         else
@@ -279,7 +279,7 @@ private slots:
             QTest::keyClicks(Child(shown, "repeatPassword"), QStringLiteral("pw-Kv8pLw2T"));
             shown.accept();
         });
-        QCOMPARE(result, ModalDialog::kOk);
+        QCOMPARE(result, QDialog::Accepted);
         QCOMPARE(checked, shownChecked);
         // Broken in two lines to fit the window; read as one, it is the sentence itself.
         QCOMPARE(text.replace(QLatin1Char('\n'), QLatin1Char(' ')),

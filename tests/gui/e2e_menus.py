@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """What a screen reader hears from the running Coffrel: writes a line per focus event to
-FILE until killed, "ROLE<TAB>NAME<TAB>PARENT NAME<TAB>ITEMS". For a menu item ITEMS are the
+FILE until killed, "ROLE<TAB>NAME<TAB>PARENT NAME<TAB>ITEMS", after a first line
+"listening". For a menu item ITEMS are the
 items of its menu as they report themselves, "NAME: visible showing enabled focused|..."
 (the states each one has); a popup is found only this way, from the focus it sends, as a
 screen reader finds it.
@@ -49,6 +50,8 @@ def main(path):
                                  items]) + "\n")
 
         pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused", "focus:")
+        # The first line says the listener hears: what follows it is what was said.
+        log.write("listening\n")
         pyatspi.Registry.start()
 
 

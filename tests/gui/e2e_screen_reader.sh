@@ -28,7 +28,7 @@ keys() { # KEY...: presses the keys one after the other, as a person does
 focused_item_is() { # NAME ITEMS: the last focus event came from the menu item NAME, whose
     # menu reads ITEMS
     local line
-    for _ in $(seq 20); do
+    for _ in $(seq 50); do
         line=$(grep -P '^menu item\t' "$out/focus.log" | tail -n 1 || true)
         [ "$(echo "$line" | cut -f 2)" = "$1" ] && break
         sleep 0.1
@@ -45,7 +45,11 @@ sleep 0.5
 : >"$out/focus.log"
 /usr/bin/python3 "$here/e2e_menus.py" "$out/focus.log" 2>>"$out/atspi.log" &
 pids+=($!)
-sleep 2
+for _ in $(seq 100); do
+    grep -qx listening "$out/focus.log" && break
+    sleep 0.1
+done
+grep -qx listening "$out/focus.log" || fail "the accessibility listener did not start (see atspi.log)"
 
 # Editing on, and a category copied, so the root's menu offers both its items.
 keys ctrl+e Home Down ctrl+c Home
@@ -63,7 +67,12 @@ keys Escape
 # Moving in the tree: the tree's items speak, the list's rows keep still.
 heard=$(wc -l <"$out/focus.log")
 keys Down Down Down Up
-sleep 1
+# The last move's item speaks last; then nothing from that move is still on its way.
+for _ in $(seq 50); do
+    tail -n 1 "$out/focus.log" | cut -f 3 | grep -qx "Categories" && break
+    sleep 0.1
+done
+sleep 0.5
 moves=$(tail -n +"$((heard + 1))" "$out/focus.log")
 echo "$moves" >"$out/tree_moves.txt"
 echo "$moves" | cut -f 3 | grep -qx "Categories" || fail "no focus event from the tree (see tree_moves.txt)"
