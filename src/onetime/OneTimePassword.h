@@ -29,9 +29,10 @@ public:
     OtpAlgorithm Algorithm() const { return m_algorithm; }
     void SetAlgorithm(OtpAlgorithm algorithm) { m_algorithm = algorithm; }
     int Digits() const { return m_digits; }
-    void SetDigits(int digits) { m_digits = digits; }
+    // Digits and period outside their ranges are taken as the nearest ends.
+    void SetDigits(int digits) { m_digits = qBound(kFewestDigits, digits, kMostDigits); }
     int Period() const { return m_period; }
-    void SetPeriod(int period) { m_period = period; }
+    void SetPeriod(int period) { m_period = qBound(1, period, kLongestPeriod); }
     // The account's label, such as "Example:alice@example.com", and the issuer apart.
     const QString &Label() const { return m_label; }
     void SetLabel(const QString &label) { m_label = label; }

@@ -52,17 +52,36 @@ OtpauthParse UsablePassword(const Workspace &state, const NodeHandle &card)
 
 } // namespace
 
+namespace {
+
+void CopyCode(const Workspace &state, const OneTimePassword &password)
+{
+    const qint64 now = state.list->Now();
+    SecretClipboard::Instance().Copy(password.Code(now),
+                                     std::chrono::seconds(password.SecondsLeft(now)));
+}
+
+} // namespace
+
 void CopyOneTimePasswordCommand(Workspace &state)
 {
     const NodeHandle card = CurrentCard(state);
     if (card.IsNull() || !state.list)
         return;
     const OtpauthParse parsed = UsablePassword(state, card);
+    if (parsed.Ok())
+        CopyCode(state, parsed.password);
+}
+
+bool CopyOneTimeCode(Workspace &state, const NodeHandle &value)
+{
+    if (!state.list || value.IsNull())
+        return false;
+    const OtpauthParse parsed = ParseOtpauthUri(value.Text());
     if (!parsed.Ok())
-        return;
-    const qint64 now = state.list->Now();
-    SecretClipboard::Instance().Copy(parsed.password.Code(now),
-                                     std::chrono::seconds(parsed.password.SecondsLeft(now)));
+        return false;
+    CopyCode(state, parsed.password);
+    return true;
 }
 
 void AddOneTimePasswordCommand(Workspace &state)

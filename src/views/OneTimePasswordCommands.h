@@ -1,5 +1,6 @@
 #pragma once
 
+class NodeHandle;
 struct Workspace;
 
 // The commands of a card's one-time password: its "TOTP" value, an otpauth://totp/ URI.
@@ -8,6 +9,9 @@ struct Workspace;
 // also while values are hidden; it is cleared when the code changes if that comes before
 // the usual time. A card without a usable one says why.
 void CopyOneTimePasswordCommand(Workspace &state);
+// Copies the current code of a "TOTP" value as the command above does; false, copying
+// nothing, when the value is no usable one-time password.
+bool CopyOneTimeCode(Workspace &state, const NodeHandle &value);
 // Asks for a URI or a base32 secret and gives the current card the one-time password,
 // replacing the one it had, as one undoable step.
 void AddOneTimePasswordCommand(Workspace &state);

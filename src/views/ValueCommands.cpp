@@ -12,6 +12,7 @@
 #include "session/SessionEdit.h"
 #include "session/Settings.h"
 #include "views/CategoryTree.h"
+#include "views/OneTimePasswordCommands.h"
 #include "views/TreeCommands.h"
 #include "views/ValueList.h"
 #include "views/ViewUpdates.h"
@@ -81,6 +82,12 @@ void CopyValueText(Workspace &state)
         return;
     const int row = state.list->FirstSelectedRow();
     if (row < 0)
+        return;
+    // A one-time password's row shows its code, and the code is what the user wants.
+    const NodeHandle value = state.list->NodeOfRow(row);
+    const AttributeText name = GetAttributeText(value, Schema::kNameAttribute);
+    if (name.code == DomCode::Ok && name.text == Schema::kOneTimePasswordValue
+        && CopyOneTimeCode(state, value))
         return;
     SecretClipboard::Instance().Copy(RowValueText(state, row));
 }

@@ -218,6 +218,28 @@ private Q_SLOTS:
         QCOMPARE(MessageBox::TakeShown().size(), 0);
     }
 
+    // The row shows the code, so Copy Text copies the code; a broken value's row copies
+    // the text it shows.
+    void copyTextOfTheRowCopiesWhatItShows_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("a code") << "Sha1"
+                                << "07081804";
+        QTest::newRow("a broken value") << "Broken"
+                                        << "otpauth://totp/ann?secret=MZXW1YTB";
+    }
+
+    void copyTextOfTheRowCopiesWhatItShows()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, copied);
+        Show(card, true);
+        F().SelectRows({1});
+        RunContextCommand(State().views, CommandId::CopyValueText);
+        QCOMPARE(ClipboardText(), copied);
+    }
+
     void copyKeyWorksFromTheTree()
     {
         F().program.window->show();
