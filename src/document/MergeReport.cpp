@@ -1,5 +1,6 @@
 #include "document/MergeReport.h"
 
+#include "document/PathName.h"
 #include "document/Schema.h"
 #include "resources/Texts.h"
 
@@ -61,7 +62,7 @@ QStringList MergeReport::ConflictLines() const
 
 QString EntryPlace(const MergeEntry &entry)
 {
-    return PartPlace(entry.path, entry.part, entry.valueName);
+    return PartPlace(entry.path, entry.part, EscapeName(entry.valueName));
 }
 
 QString EntryLine(const MergeEntry &entry)
