@@ -1,8 +1,9 @@
-// Arbitrary bytes against the strong format. The first byte chooses what the rest is:
-// even, a whole strong safe file opened under the password "test"; odd, a payload that is
-// sealed under a fixed key and opened again, which reaches the unpacking and the parse that
-// authentication keeps from a mutated file. Derivation runs only for the least costs, so
-// every run is quick; the limits themselves are checked on every header.
+// Arbitrary bytes against the strong format. The first byte chooses what the rest is: a
+// whole strong safe file opened under the password "test"; a payload that is sealed under a
+// fixed key and opened again, which reaches the unpacking that authentication keeps from a
+// mutated file; or a safe's text, packed and sealed by the real codec under the fixed key
+// and opened again, which reaches the parse behind the cipher. Derivation runs only for the
+// least costs, so every run is quick; the limits themselves are checked on every header.
 #include "storage/StrongCodec.h"
 
 #include "document/SafeDocument.h"
@@ -67,6 +68,19 @@ void FuzzPayload(const QByteArray &payload)
         ParseText(opened.utf8);
 }
 
+void FuzzText(const QByteArray &text)
+{
+    const QByteArray file = StrongCodec::Seal(text, FixedKey());
+    if (file.isEmpty())
+        return;
+    const StrongTextResult opened = StrongCodec::OpenWithKey(file, FixedKey());
+    // What the codec sealed opens as it was, unless it is not the UTF-8 the format holds.
+    if (opened.Ok() != QByteArrayView(text).isValidUtf8() || (opened.Ok() && opened.utf8 != text))
+        std::abort();
+    if (opened.Ok())
+        ParseText(opened.utf8);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -74,9 +88,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0)
         return 0;
     const QByteArray rest(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
-    if (data[0] % 2 == 0)
+    switch (data[0] % 3) {
+    case 0:
         FuzzFile(rest);
-    else
+        break;
+    case 1:
         FuzzPayload(rest);
+        break;
+    default:
+        FuzzText(rest);
+        break;
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/CsvCards.h"
 #include "cli/CsvFormat.h"
+#include "cli/CsvSafe.h"
 #include "cli/InputFile.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/SafeAccess.h"
@@ -18,85 +19,6 @@
 #include <QStringDecoder>
 
 namespace {
-
-// The group written for the top level, as KeePassXC names its root group.
-const QString kRootGroup = QStringLiteral("Root");
-
-QList<NamedValue> CardValues(const NodeHandle &card)
-{
-    QList<NamedValue> values;
-    for (const NodeHandle &value : CardValueNodes(card)) {
-        values.append({NameOf(value), value.Text()});
-    }
-    return values;
-}
-
-QList<CsvRecord> SafeRecords(const NodeHandle &cards)
-{
-    QList<CsvRecord> records{CsvHeader()};
-    WalkTree(cards, [&records](const TreeItem &item) {
-        if (!IsCard(item.node))
-            return;
-        // The path less the card's own name is the group below the root.
-        const qsizetype groupLength = item.path.size() - EscapeName(item.name).size();
-        const QString group = kRootGroup + u'/' + item.path.left(groupLength);
-        records.append(CardRecord(item.depth == 0 ? kRootGroup : group.chopped(1), item.name,
-                                  CardValues(item.node)));
-    });
-    return records;
-}
-
-// Builds the categories of an import on the way, each made once, in order of first use.
-class CategoryMaker
-{
-public:
-    CategoryMaker(const SafeDocument &document, const NodeHandle &cards)
-        : m_document(document)
-        , m_cards(cards)
-    {}
-
-    // The category of a group field: its path less the first element, the root group. The
-    // root group's own entries go into a category named after it, as a card needs one.
-    NodeHandle CategoryOf(const QString &group)
-    {
-        QStringList names = SplitPath(group);
-        if (names.size() > 1)
-            names.removeFirst();
-        if (names.isEmpty())
-            names.append(kRootGroup);
-        NodeHandle parent = m_cards;
-        QString path;
-        for (const QString &name : names) {
-            path += EscapeName(name) + u'/';
-            NodeHandle &category = m_made[path];
-            if (category.IsNull()) {
-                category = NewCategory(m_document, name, QString());
-                category = parent.AppendChild(category);
-            }
-            parent = category;
-        }
-        return parent;
-    }
-
-private:
-    SafeDocument m_document;
-    NodeHandle m_cards;
-    QHash<QString, NodeHandle> m_made;
-};
-
-bool AddCard(const SafeDocument &document, NodeHandle category, const CsvRecord &record)
-{
-    NodeHandle card = document.NewElement(Schema::kCardElement);
-    if (card.IsNull()
-        || SetAttributeText(card, Schema::kNameAttribute, record.at(CsvField::Title))
-               != DomCode::Ok)
-        return false;
-    for (const NamedValue &value : RecordValues(record)) {
-        if (card.AppendChild(NewValue(document, value.name, value.text)).IsNull())
-            return false;
-    }
-    return !category.IsNull() && !category.AppendChild(card).IsNull();
-}
 
 // KeePassXC's CSV export lists what lies in its Recycle Bin, a group right below the root.
 bool InRecycleBin(const QString &group)
@@ -186,7 +108,7 @@ CliStatus RunImportCsv(const CommandContext &context, SafeFormat format)
             ++recycled;
             continue;
         }
-        if (!AddCard(document, categories.CategoryOf(record.at(CsvField::Group)), record))
+        if (!AddCsvCard(document, categories.CategoryOf(record.at(CsvField::Group)), record))
             return OutOfMemory();
     }
     const PasswordReading password = ReadNewPassword(CliTexts::kPasswordPrompt);

@@ -1,5 +1,7 @@
 #include "document/MergeReport.h"
 
+#include "document/PathName.h"
+
 #include "resources/Texts.h"
 
 #include <algorithm>
@@ -60,7 +62,7 @@ QStringList MergeReport::ConflictLines() const
 
 QString EntryPlace(const MergeEntry &entry)
 {
-    return PartPlace(entry.path, entry.part, entry.valueName);
+    return PartPlace(entry.path, entry.part, EscapeName(entry.valueName));
 }
 
 QString EntryLine(const MergeEntry &entry)

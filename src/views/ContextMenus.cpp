@@ -77,28 +77,28 @@ QMenu *BuildMenu(const CommandRegistry &commands, QWidget *owner, const QString 
     return menu;
 }
 
-bool CurrentIsCard(const Workspace &state)
+bool CurrentIsCard(const Workspace &views)
 {
-    return state.tree && IsCard(CategoryTree::NodeOf(state.tree->CurrentItem()));
+    return views.tree && IsCard(CategoryTree::NodeOf(views.tree->CurrentItem()));
 }
 
-bool CurrentIsRoot(const Workspace &state)
+bool CurrentIsRoot(const Workspace &views)
 {
-    return CategoryTree::NodeOf(state.tree ? state.tree->CurrentItem() : nullptr).IsNull();
+    return CategoryTree::NodeOf(views.tree ? views.tree->CurrentItem() : nullptr).IsNull();
 }
 
 // Where a paste on the tree's current item goes: Cards for the root.
-NodeHandle PasteNode(const Workspace &state)
+NodeHandle PasteNode(const Workspace &views)
 {
-    const NodeHandle node = CategoryTree::NodeOf(state.tree ? state.tree->CurrentItem() : nullptr);
-    return node.IsNull() ? CardsElement(state.session.Document()) : node;
+    const NodeHandle node = CategoryTree::NodeOf(views.tree ? views.tree->CurrentItem() : nullptr);
+    return node.IsNull() ? CardsElement(views.session.Document()) : node;
 }
 
 // Whether the tree's current item is a card with a one-time password.
-bool CurrentHasOneTimePassword(const Workspace &state)
+bool CurrentHasOneTimePassword(const Workspace &views)
 {
-    return CurrentIsCard(state)
-           && !FindCardValue(CategoryTree::NodeOf(state.tree->CurrentItem()),
+    return CurrentIsCard(views)
+           && !FindCardValue(CategoryTree::NodeOf(views.tree->CurrentItem()),
                              Schema::kOneTimePasswordValue)
                    .IsNull();
 }
@@ -106,39 +106,39 @@ bool CurrentHasOneTimePassword(const Workspace &state)
 // Every tree command needs editing but the one-time password's copy and QR code, which
 // change nothing; the pastes also need a fragment that fits the item, and after a cut a
 // place the cut nodes can move to.
-bool TreeRowEnabled(const Workspace &state, CommandId command)
+bool TreeRowEnabled(const Workspace &views, CommandId command)
 {
     if (command == CommandId::CopyOneTimePassword || command == CommandId::ShowQrCode)
-        return CurrentHasOneTimePassword(state);
-    if (!state.editingEnabled)
+        return CurrentHasOneTimePassword(views);
+    if (!views.editingEnabled)
         return false;
     switch (command) {
     case CommandId::PasteIntoCategory:
-        return state.copyBuffer.CanPaste(CurrentIsRoot(state) ? PasteTarget::RootItem
+        return views.copyBuffer.CanPaste(CurrentIsRoot(views) ? PasteTarget::RootItem
                                                               : PasteTarget::Category,
-                                         state.editingEnabled)
-               && !state.copyBuffer.RefusesTarget(PasteNode(state));
+                                         views.editingEnabled)
+               && !views.copyBuffer.RefusesTarget(PasteNode(views));
     case CommandId::PasteIntoCard:
-        return state.copyBuffer.CanPaste(PasteTarget::Card, state.editingEnabled)
-               && !state.copyBuffer.RefusesTarget(PasteNode(state));
+        return views.copyBuffer.CanPaste(PasteTarget::Card, views.editingEnabled)
+               && !views.copyBuffer.RefusesTarget(PasteNode(views));
     default:
         return true;
     }
 }
 
 // "Copy Text" alone works without editing, since it changes nothing in the safe.
-bool ValueRowEnabled(const Workspace &state, CommandId command, bool card, int selected)
+bool ValueRowEnabled(const Workspace &views, CommandId command, bool card, int selected)
 {
-    const bool editing = state.editingEnabled;
+    const bool editing = views.editingEnabled;
     switch (command) {
     case CommandId::CutValues:
     case CommandId::CopyValues:
     case CommandId::DeleteValues:
         return card && editing && selected > 0;
     case CommandId::CopyValueText:
-        return state.showValues && selected > 0;
+        return views.showValues && selected > 0;
     case CommandId::PasteValues:
-        return card && state.copyBuffer.CanPaste(PasteTarget::Card, editing);
+        return card && views.copyBuffer.CanPaste(PasteTarget::Card, editing);
     case CommandId::AddValue:
         return editing && card;
     case CommandId::EditValue:
@@ -150,157 +150,157 @@ bool ValueRowEnabled(const Workspace &state, CommandId command, bool card, int s
 
 } // namespace
 
-void BuildContextMenus(Workspace &state, QWidget *owner)
+void BuildContextMenus(Workspace &views, QWidget *owner)
 {
-    const CommandRegistry &commands = *state.commands;
-    state.rootMenu = BuildMenu(commands, owner, QStringLiteral("rootMenu"), kRootRows);
-    state.categoryMenu = BuildMenu(commands, owner, QStringLiteral("categoryMenu"), kCategoryRows);
-    state.cardMenu = BuildMenu(commands, owner, QStringLiteral("cardMenu"), kCardRows);
-    state.valueMenu = BuildMenu(commands, owner, QStringLiteral("valueMenu"), kValueRows);
+    const CommandRegistry &commands = *views.commands;
+    views.rootMenu = BuildMenu(commands, owner, QStringLiteral("rootMenu"), kRootRows);
+    views.categoryMenu = BuildMenu(commands, owner, QStringLiteral("categoryMenu"), kCategoryRows);
+    views.cardMenu = BuildMenu(commands, owner, QStringLiteral("cardMenu"), kCardRows);
+    views.valueMenu = BuildMenu(commands, owner, QStringLiteral("valueMenu"), kValueRows);
 }
 
-bool ViewCommandEnabled(const Workspace &state, CommandId command)
+bool ViewCommandEnabled(const Workspace &views, CommandId command)
 {
     const CommandRow *row = RowOf(command);
     if (!row || !(row->places & kViewMenuPlaces))
         return false;
-    if (!state.session.IsOpen() || state.session.IsLocked())
+    if (!views.session.IsOpen() || views.session.IsLocked())
         return false;
     if (!(row->places & CommandPlace::ValueMenu) || command == CommandId::CopyOneTimePassword)
-        return TreeRowEnabled(state, command);
-    const int selected = state.list ? static_cast<int>(state.list->SelectedRows().size()) : 0;
-    return ValueRowEnabled(state, command, CurrentIsCard(state), selected);
+        return TreeRowEnabled(views, command);
+    const int selected = views.list ? static_cast<int>(views.list->SelectedRows().size()) : 0;
+    return ValueRowEnabled(views, command, CurrentIsCard(views), selected);
 }
 
-void ApplyMenuKeys(Workspace &state, const QMenu *menu)
+void ApplyMenuKeys(Workspace &views, const QMenu *menu)
 {
-    QAction *addCategory = state.commands->Action(CommandId::AddCategory);
+    QAction *addCategory = views.commands->Action(CommandId::AddCategory);
     QList<QKeySequence> keys = RowOf(CommandId::AddCategory)->keys;
     // The root's only Add takes Insert, which a category gives to Add Card.
-    if (menu == state.rootMenu)
+    if (menu == views.rootMenu)
         keys.prepend(QKeySequence(Qt::Key_Insert));
     if (addCategory->shortcuts() != keys)
         addCategory->setShortcuts(keys);
 }
 
-QMenu *TreeMenuFor(Workspace &state)
+QMenu *TreeMenuFor(Workspace &views)
 {
-    if (!state.session.IsOpen() || !state.tree)
+    if (!views.session.IsOpen() || !views.tree)
         return nullptr;
     // The menu follows the current item, never the item under the pointer.
-    const NodeHandle node = CategoryTree::NodeOf(state.tree->CurrentItem());
+    const NodeHandle node = CategoryTree::NodeOf(views.tree->CurrentItem());
     if (node.IsNull())
-        return state.rootMenu;
-    return IsCard(node) ? state.cardMenu : state.categoryMenu;
+        return views.rootMenu;
+    return IsCard(node) ? views.cardMenu : views.categoryMenu;
 }
 
-void ShowTreeMenu(Workspace &state, const QPoint &globalPosition)
+void ShowTreeMenu(Workspace &views, const QPoint &globalPosition)
 {
-    QMenu *menu = TreeMenuFor(state);
+    QMenu *menu = TreeMenuFor(views);
     if (!menu)
         return;
-    ApplyMenuKeys(state, menu);
-    state.commands->RefreshEnabled();
+    ApplyMenuKeys(views, menu);
+    views.commands->RefreshEnabled();
     // The chosen action runs its command itself, as it does from the Edit menu.
     menu->exec(globalPosition);
 }
 
-void ShowValueMenu(Workspace &state, const QPoint &globalPosition)
+void ShowValueMenu(Workspace &views, const QPoint &globalPosition)
 {
-    if (!state.session.IsOpen() || !state.valueMenu)
+    if (!views.session.IsOpen() || !views.valueMenu)
         return;
-    state.commands->RefreshEnabled();
-    state.valueMenu->exec(globalPosition);
+    views.commands->RefreshEnabled();
+    views.valueMenu->exec(globalPosition);
 }
 
-void RunContextCommand(Workspace &state, CommandId command)
+void RunContextCommand(Workspace &views, CommandId command)
 {
     // The keys of the view's commands in the Edit menu reach no locked safe.
-    if (state.session.IsLocked())
+    if (views.session.IsLocked())
         return;
     switch (command) {
     case CommandId::AddCategory:
-        AddCategory(state);
+        AddCategory(views);
         break;
     case CommandId::AddCard:
-        AddCard(state);
+        AddCard(views);
         break;
     case CommandId::DeleteCategory:
     case CommandId::DeleteCard:
-        DeleteTreeItem(state);
+        DeleteTreeItem(views);
         break;
     case CommandId::CopyCategory:
-        CopyTreeItem(state, FragmentKind::Category);
+        CopyTreeItem(views, FragmentKind::Category);
         break;
     case CommandId::CopyCard:
-        CopyTreeItem(state, FragmentKind::Card);
+        CopyTreeItem(views, FragmentKind::Card);
         break;
     case CommandId::CutCategory:
-        CutTreeItem(state, FragmentKind::Category);
+        CutTreeItem(views, FragmentKind::Category);
         break;
     case CommandId::CutCard:
-        CutTreeItem(state, FragmentKind::Card);
+        CutTreeItem(views, FragmentKind::Card);
         break;
     case CommandId::CutValues:
-        CutValues(state);
+        CutValues(views);
         break;
     case CommandId::Cut:
     case CommandId::Copy:
     case CommandId::Paste:
-        RunEditMenuCommand(state, command);
+        RunEditMenuCommand(views, command);
         break;
     case CommandId::Undo:
-        UndoCommand(state);
+        UndoCommand(views);
         break;
     case CommandId::Redo:
-        RedoCommand(state);
+        RedoCommand(views);
         break;
     case CommandId::PasteIntoCategory:
-        PasteIntoCategory(state);
+        PasteIntoCategory(views);
         break;
     case CommandId::PasteIntoCard:
     case CommandId::PasteValues:
-        PasteIntoCard(state);
+        PasteIntoCard(views);
         break;
     case CommandId::AddValueToCard:
     case CommandId::AddValue:
-        AddValue(state);
+        AddValue(views);
         break;
     case CommandId::EditCategory:
-        EditCategory(state);
+        EditCategory(views);
         break;
     case CommandId::EditCard:
-        EditCard(state);
+        EditCard(views);
         break;
     case CommandId::ChangeCardPassword:
-        ChangeCardPasswordCommand(state);
+        ChangeCardPasswordCommand(views);
         break;
     case CommandId::CopyValues:
-        CopyValues(state);
+        CopyValues(views);
         break;
     case CommandId::CopyValueText:
-        CopyValueText(state);
+        CopyValueText(views);
         break;
     case CommandId::EditValue:
-        EditValue(state);
+        EditValue(views);
         break;
     case CommandId::DeleteValues:
-        DeleteValues(state);
+        DeleteValues(views);
         break;
     case CommandId::ChangeAllPasswords:
-        ChangeAllPasswordsCommand(state);
+        ChangeAllPasswordsCommand(views);
         break;
     case CommandId::CopyOneTimePassword:
-        CopyOneTimePasswordCommand(state);
+        CopyOneTimePasswordCommand(views);
         break;
     case CommandId::AddOneTimePassword:
-        AddOneTimePasswordCommand(state);
+        AddOneTimePasswordCommand(views);
         break;
     case CommandId::ShowQrCode:
-        ShowQrCodeCommand(state);
+        ShowQrCodeCommand(views);
         break;
     case CommandId::Find:
-        FindCommand(state);
+        FindCommand(views);
         break;
     default:
         break;

@@ -11,52 +11,52 @@
 
 namespace {
 
-NodeHandle CurrentNode(const Workspace &state)
+NodeHandle CurrentNode(const Workspace &views)
 {
-    return state.tree ? CategoryTree::NodeOf(state.tree->CurrentItem()) : NodeHandle();
+    return views.tree ? CategoryTree::NodeOf(views.tree->CurrentItem()) : NodeHandle();
 }
 
-bool ValuesHaveFocus(const Workspace &state)
+bool ValuesHaveFocus(const Workspace &views)
 {
-    return state.list && state.list->hasFocus() && IsCard(CurrentNode(state));
+    return views.list && views.list->hasFocus() && IsCard(CurrentNode(views));
 }
 
-void CopyOrCutTreeItem(Workspace &state, CommandId command)
+void CopyOrCutTreeItem(Workspace &views, CommandId command)
 {
-    const NodeHandle node = CurrentNode(state);
+    const NodeHandle node = CurrentNode(views);
     if (node.IsNull())
         return;
     const FragmentKind kind = IsCard(node) ? FragmentKind::Card : FragmentKind::Category;
     if (command == CommandId::Cut)
-        CutTreeItem(state, kind);
+        CutTreeItem(views, kind);
     else
-        CopyTreeItem(state, kind);
+        CopyTreeItem(views, kind);
 }
 
-void PasteOnTreeItem(Workspace &state)
+void PasteOnTreeItem(Workspace &views)
 {
-    if (IsCard(CurrentNode(state)))
-        PasteIntoCard(state);
+    if (IsCard(CurrentNode(views)))
+        PasteIntoCard(views);
     else
-        PasteIntoCategory(state);
+        PasteIntoCategory(views);
 }
 
 } // namespace
 
-void RunEditMenuCommand(Workspace &state, CommandId command)
+void RunEditMenuCommand(Workspace &views, CommandId command)
 {
-    if (!state.editingEnabled || !state.session.IsOpen())
+    if (!views.editingEnabled || !views.session.IsOpen())
         return;
-    const bool values = ValuesHaveFocus(state);
+    const bool values = ValuesHaveFocus(views);
     switch (command) {
     case CommandId::Cut:
-        values ? CutValues(state) : CopyOrCutTreeItem(state, command);
+        values ? CutValues(views) : CopyOrCutTreeItem(views, command);
         break;
     case CommandId::Copy:
-        values ? CopyValues(state) : CopyOrCutTreeItem(state, command);
+        values ? CopyValues(views) : CopyOrCutTreeItem(views, command);
         break;
     case CommandId::Paste:
-        values ? PasteIntoCard(state) : PasteOnTreeItem(state);
+        values ? PasteIntoCard(views) : PasteOnTreeItem(views);
         break;
     default:
         break;

@@ -6,4 +6,4 @@ struct Workspace;
 
 // The Edit menu's Cut, Copy and Paste: on the selected values while the value list has
 // the focus, otherwise on the tree's current item. Only while editing is on.
-void RunEditMenuCommand(Workspace &state, CommandId command);
+void RunEditMenuCommand(Workspace &views, CommandId command);

@@ -77,32 +77,32 @@ void SelectAndShow(CategoryTree *tree, QTreeWidgetItem *item)
 
 } // namespace
 
-void FindCommand(Workspace &state)
+void FindCommand(Workspace &views)
 {
-    if (!state.session.IsOpen() || !state.tree)
+    if (!views.session.IsOpen() || !views.tree)
         return;
-    FindDialog dialog(state.window, state.settings.generator);
+    FindDialog dialog(views.window, views.settings.generator);
     if (dialog.Show() != QDialog::Accepted)
         return;
     const FindStart start
         = dialog.StartFromFirst() ? FindStart::FirstItem : FindStart::AfterCurrent;
-    if (!FindAndSelect(state, dialog.Text(), start))
-        MessageBox::Information(state.window, Texts::kNotFound);
+    if (!FindAndSelect(views, dialog.Text(), start))
+        MessageBox::Information(views.window, Texts::kNotFound);
 }
 
-bool FindAndSelect(Workspace &state, const QString &text, FindStart start)
+bool FindAndSelect(Workspace &views, const QString &text, FindStart start)
 {
-    if (!state.tree)
+    if (!views.tree)
         return false;
-    QTreeWidgetItem *root = state.tree->RootItem();
+    QTreeWidgetItem *root = views.tree->RootItem();
     if (!root)
         return false;
     QTreeWidgetItem *found = start == FindStart::FirstItem
                                  ? FindFromFirst(root, text)
-                                 : FindAfter(root, state.tree->CurrentItem(), text);
+                                 : FindAfter(root, views.tree->CurrentItem(), text);
     if (!found)
         return false;
-    SelectAndShow(state.tree, found);
+    SelectAndShow(views.tree, found);
     return true;
 }
 

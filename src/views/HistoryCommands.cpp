@@ -12,53 +12,53 @@ namespace {
 
 // The item that shows the node or, for a value or a node the tree does not show, the
 // nearest element above it that has one; the root for anything else.
-QTreeWidgetItem *ItemShowing(const Workspace &state, const NodeHandle &node, NodeHandle *value)
+QTreeWidgetItem *ItemShowing(const Workspace &views, const NodeHandle &node, NodeHandle *value)
 {
     for (NodeHandle current = node; !current.IsNull(); current = current.Parent()) {
         if (current.HasName(Schema::kValueElement)) {
             *value = current;
             continue;
         }
-        if (QTreeWidgetItem *item = state.tree->ItemOf(current))
+        if (QTreeWidgetItem *item = views.tree->ItemOf(current))
             return item;
     }
-    return state.tree->RootItem();
+    return views.tree->RootItem();
 }
 
-void ShowNode(Workspace &state, const NodeHandle &focus)
+void ShowNode(Workspace &views, const NodeHandle &focus)
 {
     NodeHandle value;
-    QTreeWidgetItem *item = ItemShowing(state, focus, &value);
+    QTreeWidgetItem *item = ItemShowing(views, focus, &value);
     if (!item)
         return;
-    MakeItemCurrent(state, item);
+    MakeItemCurrent(views, item);
     if (!value.IsNull())
-        state.list->SelectValue(value);
+        views.list->SelectValue(value);
 }
 
 } // namespace
 
-void UndoCommand(Workspace &state)
+void UndoCommand(Workspace &views)
 {
-    if (!state.editingEnabled || !state.session.History().CanUndo())
+    if (!views.editingEnabled || !views.session.History().CanUndo())
         return;
-    ShowReplayedStep(state, state.session.Undo());
+    ShowReplayedStep(views, views.session.Undo());
 }
 
-void RedoCommand(Workspace &state)
+void RedoCommand(Workspace &views)
 {
-    if (!state.editingEnabled || !state.session.History().CanRedo())
+    if (!views.editingEnabled || !views.session.History().CanRedo())
         return;
-    ShowReplayedStep(state, state.session.Redo());
+    ShowReplayedStep(views, views.session.Redo());
 }
 
-void ShowReplayedStep(Workspace &state, const EditStep *step)
+void ShowReplayedStep(Workspace &views, const EditStep *step)
 {
-    if (!step || !state.tree || !state.list)
+    if (!step || !views.tree || !views.list)
         return;
     // Values do not show in the tree, unless the filter shows cards by their password.
-    if (!step->TouchesOnlyValues() || state.notActualFilter)
-        RebuildTreeKeepingOpen(state);
-    ShowNode(state, step->FocusNode());
-    ShowCut(state);
+    if (!step->TouchesOnlyValues() || views.notActualFilter)
+        RebuildTreeKeepingOpen(views);
+    ShowNode(views, step->FocusNode());
+    ShowCut(views);
 }

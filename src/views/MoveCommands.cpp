@@ -13,18 +13,18 @@
 
 namespace {
 
-NodeHandle CurrentNode(const Workspace &state)
+NodeHandle CurrentNode(const Workspace &views)
 {
-    return state.tree ? CategoryTree::NodeOf(state.tree->CurrentItem()) : NodeHandle();
+    return views.tree ? CategoryTree::NodeOf(views.tree->CurrentItem()) : NodeHandle();
 }
 
-QList<NodeHandle> SelectedValues(const Workspace &state)
+QList<NodeHandle> SelectedValues(const Workspace &views)
 {
     QList<NodeHandle> values;
-    if (!state.list)
+    if (!views.list)
         return values;
-    for (int row : state.list->SelectedRows()) {
-        const NodeHandle value = state.list->NodeOfRow(row);
+    for (int row : views.list->SelectedRows()) {
+        const NodeHandle value = views.list->NodeOfRow(row);
         if (!value.IsNull())
             values.append(value);
     }
@@ -39,48 +39,48 @@ PasteTarget TargetKind(const NodeHandle &node)
 }
 
 // The node a drop or paste on the item adds to: Cards for the root.
-NodeHandle DropNode(const Workspace &state, const QTreeWidgetItem *item)
+NodeHandle DropNode(const Workspace &views, const QTreeWidgetItem *item)
 {
     const NodeHandle node = CategoryTree::NodeOf(item);
-    return node.IsNull() ? CardsElement(state.session.Document()) : node;
+    return node.IsNull() ? CardsElement(views.session.Document()) : node;
 }
 
 } // namespace
 
-void CutTreeItem(Workspace &state, FragmentKind kind)
+void CutTreeItem(Workspace &views, FragmentKind kind)
 {
-    const NodeHandle node = CurrentNode(state);
+    const NodeHandle node = CurrentNode(views);
     if (node.IsNull())
         return;
-    if (state.copyBuffer.CutNodes(node, kind))
-        ShowCut(state);
+    if (views.copyBuffer.CutNodes(node, kind))
+        ShowCut(views);
 }
 
-void CutValues(Workspace &state)
+void CutValues(Workspace &views)
 {
-    if (!IsCard(CurrentNode(state)))
+    if (!IsCard(CurrentNode(views)))
         return;
-    const QList<NodeHandle> values = SelectedValues(state);
-    if (!values.isEmpty() && state.copyBuffer.CutNodes(values))
-        ShowCut(state);
+    const QList<NodeHandle> values = SelectedValues(views);
+    if (!values.isEmpty() && views.copyBuffer.CutNodes(values))
+        ShowCut(views);
 }
 
-void CancelCut(Workspace &state)
+void CancelCut(Workspace &views)
 {
-    if (!state.copyBuffer.IsCut())
+    if (!views.copyBuffer.IsCut())
         return;
-    state.copyBuffer.CancelCut();
-    ShowCut(state);
+    views.copyBuffer.CancelCut();
+    ShowCut(views);
 }
 
-bool CanDrop(const Workspace &state, const TreeDrop &drop)
+bool CanDrop(const Workspace &views, const TreeDrop &drop)
 {
-    if (!state.editingEnabled || !state.session.IsOpen() || !drop.drag || !drop.target)
+    if (!views.editingEnabled || !views.session.IsOpen() || !drop.drag || !drop.target)
         return false;
     const NodeHandle node = CategoryTree::NodeOf(drop.target);
     if (!FragmentBuffer::Accepts(TargetKind(node), drop.drag->kind))
         return false;
-    const NodeHandle into = DropNode(state, drop.target);
+    const NodeHandle into = DropNode(views, drop.target);
     if (into.IsNull())
         return false;
     if (drop.action == Qt::CopyAction) {
@@ -93,30 +93,30 @@ bool CanDrop(const Workspace &state, const TreeDrop &drop)
     return CanMoveInto(into, drop.drag->nodes);
 }
 
-void DropOnTree(Workspace &state, const TreeDrop &drop)
+void DropOnTree(Workspace &views, const TreeDrop &drop)
 {
-    if (!CanDrop(state, drop))
+    if (!CanDrop(views, drop))
         return;
     const bool moving = drop.action != Qt::CopyAction;
-    const NodeHandle into = DropNode(state, drop.target);
+    const NodeHandle into = DropNode(views, drop.target);
     const QList<NodeHandle> nodes = drop.drag->nodes;
     const FragmentKind kind = drop.drag->kind;
     QList<NodeHandle> placed;
     {
-        SessionEdit edit(state.session, moving ? Texts::kMoveStep : Texts::kCopyItem);
+        SessionEdit edit(views.session, moving ? Texts::kMoveStep : Texts::kCopyItem);
         placed = moving ? MoveInto(into, nodes) : CopyInto(into, nodes);
     }
     if (placed.isEmpty())
         return;
     if (kind == FragmentKind::Values) {
         // The card the values went to shows them, the last one selected.
-        MakeItemCurrent(state, drop.target);
-        state.list->SelectValue(placed.last());
-        ShowCut(state);
+        MakeItemCurrent(views, drop.target);
+        views.list->SelectValue(placed.last());
+        ShowCut(views);
         return;
     }
     QTreeWidgetItem *last
-        = PlaceItems(state, drop.target, placed, moving ? Placing::Moved : Placing::Added);
-    ShowCut(state);
-    MakeItemCurrent(state, last);
+        = PlaceItems(views, drop.target, placed, moving ? Placing::Moved : Placing::Added);
+    ShowCut(views);
+    MakeItemCurrent(views, last);
 }

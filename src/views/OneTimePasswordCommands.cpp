@@ -18,10 +18,10 @@
 
 namespace {
 
-NodeHandle CurrentCard(const Workspace &state)
+NodeHandle CurrentCard(const Workspace &views)
 {
     const NodeHandle node
-        = state.tree ? CategoryTree::NodeOf(state.tree->CurrentItem()) : NodeHandle();
+        = views.tree ? CategoryTree::NodeOf(views.tree->CurrentItem()) : NodeHandle();
     return IsCard(node) ? node : NodeHandle();
 }
 
@@ -36,16 +36,16 @@ QString Sentence(const QString &reason)
 }
 
 // The current card's one-time password; a message says why when there is none to use.
-OtpauthParse UsablePassword(const Workspace &state, const NodeHandle &card)
+OtpauthParse UsablePassword(const Workspace &views, const NodeHandle &card)
 {
     const NodeHandle value = FindCardValue(card, Schema::kOneTimePasswordValue);
     if (value.IsNull()) {
-        MessageBox::Information(state.window, Texts::kNoOneTimePassword);
+        MessageBox::Information(views.window, Texts::kNoOneTimePassword);
         return {OtpauthError::NoSecret, {}};
     }
     OtpauthParse parsed = ParseOtpauthUri(value.Text());
     if (!parsed.Ok())
-        MessageBox::Error(state.window, Texts::kBadOneTimePassword,
+        MessageBox::Error(views.window, Texts::kBadOneTimePassword,
                           Sentence(OtpauthErrorText(parsed.error)));
     return parsed;
 }
@@ -54,66 +54,66 @@ OtpauthParse UsablePassword(const Workspace &state, const NodeHandle &card)
 
 namespace {
 
-void CopyCode(const Workspace &state, const OneTimePassword &password)
+void CopyCode(const Workspace &views, const OneTimePassword &password)
 {
-    const qint64 now = state.list->Now();
+    const qint64 now = views.list->Now();
     SecretClipboard::Instance().Copy(password.Code(now),
                                      std::chrono::seconds(password.SecondsLeft(now)));
 }
 
 } // namespace
 
-void CopyOneTimePasswordCommand(Workspace &state)
+void CopyOneTimePasswordCommand(Workspace &views)
 {
-    const NodeHandle card = CurrentCard(state);
-    if (card.IsNull() || !state.list)
+    const NodeHandle card = CurrentCard(views);
+    if (card.IsNull() || !views.list)
         return;
-    const OtpauthParse parsed = UsablePassword(state, card);
+    const OtpauthParse parsed = UsablePassword(views, card);
     if (parsed.Ok())
-        CopyCode(state, parsed.password);
+        CopyCode(views, parsed.password);
 }
 
-bool CopyOneTimeCode(Workspace &state, const NodeHandle &value)
+bool CopyOneTimeCode(Workspace &views, const NodeHandle &value)
 {
-    if (!state.list || value.IsNull())
+    if (!views.list || value.IsNull())
         return false;
     const OtpauthParse parsed = ParseOtpauthUri(value.Text());
     if (!parsed.Ok())
         return false;
-    CopyCode(state, parsed.password);
+    CopyCode(views, parsed.password);
     return true;
 }
 
-void AddOneTimePasswordCommand(Workspace &state)
+void AddOneTimePasswordCommand(Workspace &views)
 {
-    const NodeHandle card = CurrentCard(state);
-    if (card.IsNull() || !state.editingEnabled)
+    const NodeHandle card = CurrentCard(views);
+    if (card.IsNull() || !views.editingEnabled)
         return;
-    OneTimePasswordDialog dialog(state.window, CardName(card));
+    OneTimePasswordDialog dialog(views.window, CardName(card));
     if (dialog.Show() != QDialog::Accepted)
         return;
     const QString uri = OtpauthUri(dialog.Password());
     NodeHandle value = FindCardValue(card, Schema::kOneTimePasswordValue);
-    SessionEdit edit(state.session, Texts::kAddOneTimePasswordStep);
+    SessionEdit edit(views.session, Texts::kAddOneTimePasswordStep);
     if (!value.IsNull()) {
         (void)value.SetText(uri);
     } else {
-        value = NewValue(state.session.Document(), Schema::kOneTimePasswordValue, uri);
+        value = NewValue(views.session.Document(), Schema::kOneTimePasswordValue, uri);
         if (value.IsNull() || NodeHandle(card).AppendChild(value).IsNull())
             return;
     }
-    RefreshValueList(state);
-    state.list->SelectValue(value);
+    RefreshValueList(views);
+    views.list->SelectValue(value);
 }
 
-void ShowQrCodeCommand(Workspace &state)
+void ShowQrCodeCommand(Workspace &views)
 {
-    const NodeHandle card = CurrentCard(state);
+    const NodeHandle card = CurrentCard(views);
     if (card.IsNull())
         return;
-    const OtpauthParse parsed = UsablePassword(state, card);
+    const OtpauthParse parsed = UsablePassword(views, card);
     if (!parsed.Ok())
         return;
-    QrCodeDialog dialog(state.window, CardName(card), OtpauthUri(parsed.password));
+    QrCodeDialog dialog(views.window, CardName(card), OtpauthUri(parsed.password));
     (void)dialog.Show();
 }

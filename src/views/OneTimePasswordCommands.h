@@ -8,12 +8,12 @@ struct Workspace;
 // Copies the current code of the current card's one-time password through SecretClipboard,
 // also while values are hidden; it is cleared when the code changes if that comes before
 // the usual time. A card without a usable one says why.
-void CopyOneTimePasswordCommand(Workspace &state);
+void CopyOneTimePasswordCommand(Workspace &views);
 // Copies the current code of a "TOTP" value as the command above does; false, copying
 // nothing, when the value is no usable one-time password.
-bool CopyOneTimeCode(Workspace &state, const NodeHandle &value);
+bool CopyOneTimeCode(Workspace &views, const NodeHandle &value);
 // Asks for a URI or a base32 secret and gives the current card the one-time password,
 // replacing the one it had, as one undoable step.
-void AddOneTimePasswordCommand(Workspace &state);
+void AddOneTimePasswordCommand(Workspace &views);
 // Shows the current card's one-time password as a QR code for an authenticator app.
-void ShowQrCodeCommand(Workspace &state);
+void ShowQrCodeCommand(Workspace &views);

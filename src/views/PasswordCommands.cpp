@@ -12,50 +12,50 @@
 #include "views/ValueList.h"
 #include "views/Workspace.h"
 
-void ChangeAllPasswordsCommand(Workspace &state)
+void ChangeAllPasswordsCommand(Workspace &views)
 {
-    if (state.session.Document().IsNull())
+    if (views.session.Document().IsNull())
         return;
     const MessageBox::Answer answer
-        = MessageBox::Show(state.window, Texts::kChangeAllQuestion, MessageBox::Icon::Question,
+        = MessageBox::Show(views.window, Texts::kChangeAllQuestion, MessageBox::Icon::Question,
                            MessageBox::Buttons::YesNo);
     if (answer != MessageBox::Answer::Yes)
         return;
-    const PasswordSource passwords = GeneratorSource(state.settings.generator);
+    const PasswordSource passwords = GeneratorSource(views.settings.generator);
     RefreshCounts counts;
     {
         // One step for the whole pass, however many cards it changed.
-        SessionEdit edit(state.session, Texts::kChangeAllPasswordsStep);
-        const NodeList children = state.session.Document().RootChildren();
+        SessionEdit edit(views.session, Texts::kChangeAllPasswordsStep);
+        const NodeList children = views.session.Document().RootChildren();
         const QString now = CurrentDateTimeText();
         for (int index = 0; index < children.Count(); ++index)
             counts += RefreshPasswordsBelow(children.Item(index), passwords, now);
     }
     // The tree shows names only, so it stays; the list may show a changed password.
     if (counts.changed > 0)
-        RefreshValueList(state);
-    MessageBox::Information(state.window, RefreshReportText(counts));
+        RefreshValueList(views);
+    MessageBox::Information(views.window, RefreshReportText(counts));
 }
 
-void ChangeCardPasswordCommand(Workspace &state)
+void ChangeCardPasswordCommand(Workspace &views)
 {
     const MessageBox::Answer answer
-        = MessageBox::Show(state.window, Texts::kChangeCardQuestion, MessageBox::Icon::Information,
+        = MessageBox::Show(views.window, Texts::kChangeCardQuestion, MessageBox::Icon::Information,
                            MessageBox::Buttons::YesNo);
     if (answer != MessageBox::Answer::Yes)
         return;
     const NodeHandle card
-        = state.tree ? CategoryTree::NodeOf(state.tree->CurrentItem()) : NodeHandle();
+        = views.tree ? CategoryTree::NodeOf(views.tree->CurrentItem()) : NodeHandle();
     RefreshResult result;
     if (!card.IsNull()) {
-        SessionEdit edit(state.session, Texts::kChangePasswordItem);
+        SessionEdit edit(views.session, Texts::kChangePasswordItem);
         result = RefreshCardPassword(card, RefreshRule::AnyCard,
-                                     GeneratorSource(state.settings.generator));
+                                     GeneratorSource(views.settings.generator));
     }
     if (!result.changed) {
-        MessageBox::Information(state.window, Texts::kPasswordNotFound);
+        MessageBox::Information(views.window, Texts::kPasswordNotFound);
         return;
     }
-    RefreshValueList(state);
-    MessageBox::Information(state.window, Texts::kCardPasswordChanged);
+    RefreshValueList(views);
+    MessageBox::Information(views.window, Texts::kCardPasswordChanged);
 }

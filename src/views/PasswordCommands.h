@@ -4,6 +4,6 @@ struct Workspace;
 
 // Replaces every password that may be changed automatically, after a question, and
 // reports the counts.
-void ChangeAllPasswordsCommand(Workspace &state);
+void ChangeAllPasswordsCommand(Workspace &views);
 // Replaces the password of the card that is the tree's current item, after a question.
-void ChangeCardPasswordCommand(Workspace &state);
+void ChangeCardPasswordCommand(Workspace &views);

@@ -20,29 +20,29 @@
 
 namespace {
 
-QTreeWidgetItem *CurrentItem(const Workspace &state)
+QTreeWidgetItem *CurrentItem(const Workspace &views)
 {
-    return state.tree ? state.tree->CurrentItem() : nullptr;
+    return views.tree ? views.tree->CurrentItem() : nullptr;
 }
 
-NodeHandle CurrentNode(const Workspace &state)
+NodeHandle CurrentNode(const Workspace &views)
 {
-    return CategoryTree::NodeOf(CurrentItem(state));
+    return CategoryTree::NodeOf(CurrentItem(views));
 }
 
 // Where new categories go: the current category, or Cards while the root is current.
-NodeHandle CategoryTarget(const Workspace &state)
+NodeHandle CategoryTarget(const Workspace &views)
 {
-    QTreeWidgetItem *item = CurrentItem(state);
+    QTreeWidgetItem *item = CurrentItem(views);
     if (!item)
         return NodeHandle();
     const NodeHandle node = CategoryTree::NodeOf(item);
-    return node.IsNull() ? CardsElement(state.session.Document()) : node;
+    return node.IsNull() ? CardsElement(views.session.Document()) : node;
 }
 
-PasteTarget PasteTargetOf(const Workspace &state)
+PasteTarget PasteTargetOf(const Workspace &views)
 {
-    const NodeHandle node = CurrentNode(state);
+    const NodeHandle node = CurrentNode(views);
     if (node.IsNull())
         return PasteTarget::RootItem;
     return IsCard(node) ? PasteTarget::Card : PasteTarget::Category;
@@ -64,59 +64,59 @@ void WriteIfChanged(NodeHandle node, const QString &attribute, const QString &te
 
 } // namespace
 
-void AddCategory(Workspace &state)
+void AddCategory(Workspace &views)
 {
-    QTreeWidgetItem *item = CurrentItem(state);
-    const NodeHandle parent = CategoryTarget(state);
+    QTreeWidgetItem *item = CurrentItem(views);
+    const NodeHandle parent = CategoryTarget(views);
     if (!item || parent.IsNull() || IsCard(parent))
         return;
-    TwoFieldDialog dialog(state.window, state.settings.generator);
+    TwoFieldDialog dialog(views.window, views.settings.generator);
     if (dialog.Show() != QDialog::Accepted)
         return;
-    SessionEdit edit(state.session, Texts::kAddCategoryItem);
+    SessionEdit edit(views.session, Texts::kAddCategoryItem);
     const NodeHandle category
-        = NewCategory(state.session.Document(), dialog.FirstText(), dialog.SecondText());
+        = NewCategory(views.session.Document(), dialog.FirstText(), dialog.SecondText());
     if (category.IsNull())
         return;
     const NodeHandle added = NodeHandle(parent).AppendChild(category);
     if (added.IsNull())
         return;
     QTreeWidgetItem *newItem
-        = state.tree->InsertTreeItem(item, dialog.FirstText(), TreeItemKind::Category, added);
-    MakeItemCurrent(state, newItem);
+        = views.tree->InsertTreeItem(item, dialog.FirstText(), TreeItemKind::Category, added);
+    MakeItemCurrent(views, newItem);
 }
 
-void AddCard(Workspace &state)
+void AddCard(Workspace &views)
 {
-    QTreeWidgetItem *item = CurrentItem(state);
-    const NodeHandle parent = CurrentNode(state);
+    QTreeWidgetItem *item = CurrentItem(views);
+    const NodeHandle parent = CurrentNode(views);
     // Cards live in categories only: the root and cards offer no Add Card.
     if (parent.IsNull() || IsCard(parent))
         return;
-    CardAddingDialog dialog(state.window, state.settings.generator);
+    CardAddingDialog dialog(views.window, views.settings.generator);
     dialog.SetTemplates(CardTemplates);
     if (dialog.Show() != QDialog::Accepted)
         return;
-    SessionEdit edit(state.session, Texts::kAddCardItem);
+    SessionEdit edit(views.session, Texts::kAddCardItem);
     const MakeCardResult made
         = MakeCardFromTemplate(dialog.TemplateIndex(), dialog.CardName(), parent,
-                               GeneratorSource(state.settings.generator));
+                               GeneratorSource(views.settings.generator));
     if (made.code != DomCode::Ok || made.card.IsNull())
         return;
     QTreeWidgetItem *newItem
-        = state.tree->InsertTreeItem(item, dialog.CardName(), TreeItemKind::Card, made.card);
-    MakeItemCurrent(state, newItem);
+        = views.tree->InsertTreeItem(item, dialog.CardName(), TreeItemKind::Card, made.card);
+    MakeItemCurrent(views, newItem);
 }
 
-void EditCategory(Workspace &state)
+void EditCategory(Workspace &views)
 {
-    QTreeWidgetItem *item = CurrentItem(state);
-    const NodeHandle node = CurrentNode(state);
+    QTreeWidgetItem *item = CurrentItem(views);
+    const NodeHandle node = CurrentNode(views);
     if (node.IsNull())
         return;
     const QString name = NameOf(node);
     const QString description = DescriptionOf(node);
-    TwoFieldDialog dialog(state.window, state.settings.generator);
+    TwoFieldDialog dialog(views.window, views.settings.generator);
     dialog.SetFirstLabel(Texts::kNameLabel);
     dialog.SetSecondLabel(Texts::kDescriptionLabel);
     dialog.SetFirstText(name);
@@ -125,26 +125,26 @@ void EditCategory(Workspace &state)
         return;
     if (dialog.FirstText() == name && dialog.SecondText() == description)
         return;
-    SessionEdit edit(state.session, Texts::kEditItem);
+    SessionEdit edit(views.session, Texts::kEditItem);
     WriteIfChanged(node, Schema::kNameAttribute, dialog.FirstText());
     WriteIfChanged(node, Schema::kDescriptionAttribute, dialog.SecondText());
     item->setText(0, dialog.FirstText());
-    RefreshValueList(state);
+    RefreshValueList(views);
 }
 
-void EditCard(Workspace &state)
+void EditCard(Workspace &views)
 {
-    QTreeWidgetItem *item = CurrentItem(state);
-    const NodeHandle node = CurrentNode(state);
+    QTreeWidgetItem *item = CurrentItem(views);
+    const NodeHandle node = CurrentNode(views);
     if (node.IsNull())
         return;
     const QString name = NameOf(node);
-    OneFieldDialog dialog(state.window, state.settings.generator);
+    OneFieldDialog dialog(views.window, views.settings.generator);
     dialog.SetLabel(Texts::kNameLabel);
     dialog.SetText(name);
     if (dialog.Show() != QDialog::Accepted || dialog.Text() == name)
         return;
-    SessionEdit edit(state.session, Texts::kEditItem);
+    SessionEdit edit(views.session, Texts::kEditItem);
     WriteIfChanged(node, Schema::kNameAttribute, dialog.Text());
     item->setText(0, dialog.Text());
 }
@@ -188,96 +188,96 @@ QString DeleteDetails(const NodeHandle &node)
 
 } // namespace
 
-void DeleteTreeItem(Workspace &state)
+void DeleteTreeItem(Workspace &views)
 {
-    QTreeWidgetItem *item = CurrentItem(state);
-    const NodeHandle node = CurrentNode(state);
+    QTreeWidgetItem *item = CurrentItem(views);
+    const NodeHandle node = CurrentNode(views);
     if (node.IsNull())
         return;
     const MessageBox::Answer answer
-        = MessageBox::Show(state.window, Texts::kDeleteQuestion, MessageBox::Icon::Question,
+        = MessageBox::Show(views.window, Texts::kDeleteQuestion, MessageBox::Icon::Question,
                            MessageBox::Buttons::YesNo, {DeleteDetails(node), {}});
     if (answer != MessageBox::Answer::Yes)
         return;
-    SessionEdit edit(state.session, Texts::kDeleteItem);
+    SessionEdit edit(views.session, Texts::kDeleteItem);
     NodeHandle parent = node.Parent();
     if (parent.IsNull() || parent.RemoveChild(node) != DomCode::Ok)
         return;
     QTreeWidgetItem *parentItem = item->parent();
     delete item;
-    if (!state.tree->CurrentItem() && parentItem)
-        state.tree->setCurrentItem(parentItem);
+    if (!views.tree->CurrentItem() && parentItem)
+        views.tree->setCurrentItem(parentItem);
     if (parentItem)
-        state.tree->scrollToItem(parentItem, QAbstractItemView::PositionAtTop);
+        views.tree->scrollToItem(parentItem, QAbstractItemView::PositionAtTop);
     // The tree picks the next current item itself; the list follows whichever it chose.
-    RefreshValueList(state);
+    RefreshValueList(views);
 }
 
-void CopyTreeItem(Workspace &state, FragmentKind kind)
+void CopyTreeItem(Workspace &views, FragmentKind kind)
 {
-    const NodeHandle node = CurrentNode(state);
+    const NodeHandle node = CurrentNode(views);
     if (node.IsNull())
         return;
-    if (state.copyBuffer.CopyNodes(node, kind))
-        ShowCut(state);
+    if (views.copyBuffer.CopyNodes(node, kind))
+        ShowCut(views);
 }
 
-void PasteIntoCategory(Workspace &state)
+void PasteIntoCategory(Workspace &views)
 {
-    QTreeWidgetItem *item = CurrentItem(state);
-    const NodeHandle target = CategoryTarget(state);
-    const PasteTarget where = PasteTargetOf(state);
+    QTreeWidgetItem *item = CurrentItem(views);
+    const NodeHandle target = CategoryTarget(views);
+    const PasteTarget where = PasteTargetOf(views);
     if (!item || target.IsNull() || where == PasteTarget::Card)
         return;
     // Values pasted here would turn into categories; the menu offers only what fits.
-    if (!state.copyBuffer.CanPaste(where, true) || state.copyBuffer.RefusesTarget(target))
+    if (!views.copyBuffer.CanPaste(where, true) || views.copyBuffer.RefusesTarget(target))
         return;
-    const bool moves = state.copyBuffer.MovesInto(target);
+    const bool moves = views.copyBuffer.MovesInto(target);
     QList<NodeHandle> pasted;
     {
-        SessionEdit edit(state.session, moves ? Texts::kMoveStep : Texts::kPasteItem);
-        pasted = state.copyBuffer.PasteInto(target);
+        SessionEdit edit(views.session, moves ? Texts::kMoveStep : Texts::kPasteItem);
+        pasted = views.copyBuffer.PasteInto(target);
     }
     if (pasted.isEmpty() || pasted.first().IsNull())
         return;
     // A pasted category shows all its cards, whatever the not-actual filter hides.
     QTreeWidgetItem *newItem
-        = PlaceItems(state, item, pasted.mid(0, 1), moves ? Placing::Moved : Placing::Added);
-    ShowCut(state);
-    MakeItemCurrent(state, newItem);
+        = PlaceItems(views, item, pasted.mid(0, 1), moves ? Placing::Moved : Placing::Added);
+    ShowCut(views);
+    MakeItemCurrent(views, newItem);
 }
 
-void PasteIntoCard(Workspace &state)
+void PasteIntoCard(Workspace &views)
 {
-    const NodeHandle card = CurrentNode(state);
+    const NodeHandle card = CurrentNode(views);
     if (card.IsNull() || !IsCard(card))
         return;
-    if (!state.copyBuffer.CanPaste(PasteTarget::Card, true) || state.copyBuffer.RefusesTarget(card))
+    if (!views.copyBuffer.CanPaste(PasteTarget::Card, true) || views.copyBuffer.RefusesTarget(card))
         return;
-    const bool moves = state.copyBuffer.MovesInto(card);
-    SessionEdit edit(state.session, moves ? Texts::kMoveStep : Texts::kPasteItem);
-    if (state.copyBuffer.PasteInto(card).isEmpty())
+    const bool moves = views.copyBuffer.MovesInto(card);
+    SessionEdit edit(views.session, moves ? Texts::kMoveStep : Texts::kPasteItem);
+    if (views.copyBuffer.PasteInto(card).isEmpty())
         return;
-    RefreshValueList(state);
+    RefreshValueList(views);
 }
 
-void AddValue(Workspace &state)
+void AddValue(Workspace &views)
 {
-    const NodeHandle card = CurrentNode(state);
+    const NodeHandle card = CurrentNode(views);
     // A value under a category would show as a category item; only cards hold values.
     if (card.IsNull() || !IsCard(card))
         return;
-    TwoFieldDialog dialog(state.window, state.settings.generator);
+    TwoFieldDialog dialog(views.window, views.settings.generator);
     dialog.SetSecondLabel(Texts::kValueLabel);
     dialog.SetStrengthShownFor(Schema::kPasswordValue);
     if (dialog.Show() != QDialog::Accepted)
         return;
     const NodeHandle value
-        = NewValue(state.session.Document(), dialog.FirstText(), dialog.SecondText());
+        = NewValue(views.session.Document(), dialog.FirstText(), dialog.SecondText());
     if (value.IsNull())
         return;
-    SessionEdit edit(state.session, Texts::kAddValueItem);
+    SessionEdit edit(views.session, Texts::kAddValueItem);
     if (NodeHandle(card).AppendChild(value).IsNull())
         return;
-    RefreshValueList(state);
+    RefreshValueList(views);
 }

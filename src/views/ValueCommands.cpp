@@ -22,14 +22,14 @@
 
 namespace {
 
-ValueDisplay DisplayOf(const Workspace &state)
+ValueDisplay DisplayOf(const Workspace &views)
 {
-    return state.showValues ? ValueDisplay::Shown : ValueDisplay::Hidden;
+    return views.showValues ? ValueDisplay::Shown : ValueDisplay::Hidden;
 }
 
-NodeHandle CurrentNode(const Workspace &state)
+NodeHandle CurrentNode(const Workspace &views)
 {
-    return state.tree ? CategoryTree::NodeOf(state.tree->CurrentItem()) : NodeHandle();
+    return views.tree ? CategoryTree::NodeOf(views.tree->CurrentItem()) : NodeHandle();
 }
 
 bool IsPasswordName(const QString &name)
@@ -49,110 +49,110 @@ TwoFieldDialog::SecondField FieldFor(const QString &name, ValueDisplay display)
 }
 
 // The whole text a row stands for, read from the safe rather than from the cell.
-QString RowValueText(const Workspace &state, int row)
+QString RowValueText(const Workspace &views, int row)
 {
-    const NodeHandle value = state.list->NodeOfRow(row);
+    const NodeHandle value = views.list->NodeOfRow(row);
     if (!value.IsNull())
         return value.Text();
-    return DescriptionOf(CurrentNode(state));
+    return DescriptionOf(CurrentNode(views));
 }
 
 } // namespace
 
-void CopyValues(Workspace &state)
+void CopyValues(Workspace &views)
 {
-    if (!state.list)
+    if (!views.list)
         return;
     QList<NodeHandle> values;
-    for (int row : state.list->SelectedRows()) {
-        const NodeHandle value = state.list->NodeOfRow(row);
+    for (int row : views.list->SelectedRows()) {
+        const NodeHandle value = views.list->NodeOfRow(row);
         if (!value.IsNull())
             values.append(value);
     }
     if (values.isEmpty())
         return;
-    if (state.copyBuffer.CopyNodes(values))
-        ShowCut(state);
+    if (views.copyBuffer.CopyNodes(values))
+        ShowCut(views);
 }
 
-void CopyValueText(Workspace &state)
+void CopyValueText(Workspace &views)
 {
     // The command copies what the list shows, and the list hides values behind "*".
-    if (!state.list || !state.showValues)
+    if (!views.list || !views.showValues)
         return;
-    const int row = state.list->FirstSelectedRow();
+    const int row = views.list->FirstSelectedRow();
     if (row < 0)
         return;
     // A one-time password's row shows its code, and the code is what the user wants.
-    const NodeHandle value = state.list->NodeOfRow(row);
+    const NodeHandle value = views.list->NodeOfRow(row);
     const AttributeText name = GetAttributeText(value, Schema::kNameAttribute);
     if (name.code == DomCode::Ok && name.text == Schema::kOneTimePasswordValue
-        && CopyOneTimeCode(state, value))
+        && CopyOneTimeCode(views, value))
         return;
-    SecretClipboard::Instance().Copy(RowValueText(state, row));
+    SecretClipboard::Instance().Copy(RowValueText(views, row));
 }
 
-void EditValue(Workspace &state)
+void EditValue(Workspace &views)
 {
-    if (!state.list)
+    if (!views.list)
         return;
-    const int row = state.list->FirstSelectedRow();
+    const int row = views.list->FirstSelectedRow();
     if (row < 0)
         return;
-    if (!IsCard(CurrentNode(state))) {
-        EditCategory(state);
+    if (!IsCard(CurrentNode(views))) {
+        EditCategory(views);
         return;
     }
-    NodeHandle value = state.list->NodeOfRow(row);
+    NodeHandle value = views.list->NodeOfRow(row);
     const AttributeText name = GetAttributeText(value, Schema::kNameAttribute);
     if (value.IsNull() || name.code != DomCode::Ok)
         return;
     const QString text = value.Text();
-    TwoFieldDialog dialog(state.window, state.settings.generator);
+    TwoFieldDialog dialog(views.window, views.settings.generator);
     dialog.SetFirstLabel(Texts::kNameLabel);
     dialog.SetSecondLabel(Texts::kValueLabel);
     dialog.SetFirstText(name.text);
     dialog.SetSecondText(text);
-    dialog.SetSecondField(FieldFor(name.text, DisplayOf(state)));
+    dialog.SetSecondField(FieldFor(name.text, DisplayOf(views)));
     dialog.SetStrengthShownFor(Schema::kPasswordValue);
     if (dialog.Show() != QDialog::Accepted)
         return;
     // A value confirmed as it was is not rewritten: its stored text stays byte for byte.
     if (dialog.FirstText() == name.text && dialog.SecondText() == text)
         return;
-    SessionEdit edit(state.session, Texts::kEditItem);
+    SessionEdit edit(views.session, Texts::kEditItem);
     if (dialog.FirstText() != name.text
         && SetAttributeText(value, Schema::kNameAttribute, dialog.FirstText()) != DomCode::Ok)
         return;
     if (dialog.SecondText() != text)
         (void)value.SetText(dialog.SecondText());
     // The row shows what the safe now holds, also when the text could not be written.
-    state.list->SetRowTexts(row, dialog.FirstText(), value.Text(), DisplayOf(state));
+    views.list->SetRowTexts(row, dialog.FirstText(), value.Text(), DisplayOf(views));
 }
 
-void DeleteValues(Workspace &state)
+void DeleteValues(Workspace &views)
 {
-    if (!state.list)
+    if (!views.list)
         return;
     QStringList names;
-    for (int row : state.list->SelectedRows())
-        names.append(state.list->topLevelItem(row)->text(0));
+    for (int row : views.list->SelectedRows())
+        names.append(views.list->topLevelItem(row)->text(0));
     const MessageBox::Answer answer = MessageBox::Show(
-        state.window, Texts::kDeleteQuestion, MessageBox::Icon::Question,
+        views.window, Texts::kDeleteQuestion, MessageBox::Icon::Question,
         MessageBox::Buttons::YesNo,
         {Texts::kDeleteValuesDetails.arg(names.size()).arg(names.join(QStringLiteral(", "))), {}});
     if (answer != MessageBox::Answer::Yes)
         return;
     // From the last selected row up, so the rows still to visit keep their indexes. A row
     // whose value cannot be removed (a category's description) is passed over.
-    SessionEdit edit(state.session, Texts::kDeleteItem);
-    QList<int> rows = state.list->SelectedRows();
+    SessionEdit edit(views.session, Texts::kDeleteItem);
+    QList<int> rows = views.list->SelectedRows();
     std::reverse(rows.begin(), rows.end());
     for (int row : rows) {
-        const NodeHandle value = state.list->NodeOfRow(row);
+        const NodeHandle value = views.list->NodeOfRow(row);
         NodeHandle parent = value.Parent();
         if (value.IsNull() || parent.IsNull() || parent.RemoveChild(value) != DomCode::Ok)
             continue;
-        state.list->DeleteRow(row);
+        views.list->DeleteRow(row);
     }
 }

@@ -3,9 +3,9 @@
 struct Workspace;
 
 // The commands of the value list's context menu.
-void CopyValues(Workspace &state);
+void CopyValues(Workspace &views);
 // Puts the first selected row's whole value on the clipboard through SecretClipboard:
 // marked as a secret for clipboard managers and cleared again after a while.
-void CopyValueText(Workspace &state);
-void EditValue(Workspace &state);
-void DeleteValues(Workspace &state);
+void CopyValueText(Workspace &views);
+void EditValue(Workspace &views);
+void DeleteValues(Workspace &views);

@@ -295,13 +295,13 @@ void ValueList::keyPressEvent(QKeyEvent *event)
     QTreeWidget::keyPressEvent(event);
 }
 
-void RefreshValueList(Workspace &state)
+void RefreshValueList(Workspace &views)
 {
-    if (!state.list || !state.tree)
+    if (!views.list || !views.tree)
         return;
-    const NodeHandle current = CategoryTree::NodeOf(state.tree->CurrentItem());
-    state.list->RefreshValueList(current,
-                                 state.showValues ? ValueDisplay::Shown : ValueDisplay::Hidden);
-    if (state.copyBuffer.IsCut())
-        state.list->MarkCut(state.copyBuffer.CutSources());
+    const NodeHandle current = CategoryTree::NodeOf(views.tree->CurrentItem());
+    views.list->RefreshValueList(current,
+                                 views.showValues ? ValueDisplay::Shown : ValueDisplay::Hidden);
+    if (views.copyBuffer.IsCut())
+        views.list->MarkCut(views.copyBuffer.CutSources());
 }

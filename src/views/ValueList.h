@@ -72,4 +72,4 @@ private:
 };
 
 // Refills the list for the tree's current item under the "Show Values" switch.
-void RefreshValueList(Workspace &state);
+void RefreshValueList(Workspace &views);

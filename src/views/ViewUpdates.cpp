@@ -6,58 +6,58 @@
 #include "views/ValueList.h"
 #include "views/Workspace.h"
 
-Filter TreeFilter(const Workspace &state)
+Filter TreeFilter(const Workspace &views)
 {
-    return state.notActualFilter ? Filter::NotActualOnly : Filter::All;
+    return views.notActualFilter ? Filter::NotActualOnly : Filter::All;
 }
 
-void ShowSafe(Workspace &state)
+void ShowSafe(Workspace &views)
 {
-    state.tree->ClearTree();
-    state.tree->RebuildTree(state.session.Document(), TreeFilter(state));
+    views.tree->ClearTree();
+    views.tree->RebuildTree(views.session.Document(), TreeFilter(views));
 }
 
-void RebuildTreeKeepingOpen(Workspace &state)
+void RebuildTreeKeepingOpen(Workspace &views)
 {
-    const QList<NodeHandle> open = state.tree->ExpandedNodes();
-    ShowSafe(state);
-    state.tree->ExpandNodes(open);
+    const QList<NodeHandle> open = views.tree->ExpandedNodes();
+    ShowSafe(views);
+    views.tree->ExpandNodes(open);
 }
 
-void MakeItemCurrent(Workspace &state, QTreeWidgetItem *item)
+void MakeItemCurrent(Workspace &views, QTreeWidgetItem *item)
 {
     if (!item)
         return;
     for (QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
         parent->setExpanded(true);
-    if (state.tree->CurrentItem() == item)
-        RefreshValueList(state);
+    if (views.tree->CurrentItem() == item)
+        RefreshValueList(views);
     else
-        state.tree->setCurrentItem(item);
-    state.tree->scrollToItem(item, QAbstractItemView::PositionAtTop);
+        views.tree->setCurrentItem(item);
+    views.tree->scrollToItem(item, QAbstractItemView::PositionAtTop);
 }
 
-QTreeWidgetItem *PlaceItems(Workspace &state, QTreeWidgetItem *target,
+QTreeWidgetItem *PlaceItems(Workspace &views, QTreeWidgetItem *target,
                             const QList<NodeHandle> &nodes, Placing placing)
 {
     QTreeWidgetItem *last = nullptr;
     for (const NodeHandle &node : nodes) {
         // The old item goes with its subtree, giving back its handles.
         if (placing == Placing::Moved)
-            delete state.tree->ItemOf(node);
+            delete views.tree->ItemOf(node);
         const TreeItemKind kind = IsCard(node) ? TreeItemKind::Card : TreeItemKind::Category;
         // Like a paste, a category shows all its cards, whatever the filter hides. Its
         // items are built before they join the tree, so a screen reader hears of one row.
-        last = state.tree->InsertSubtree(target, NameOf(node), kind, node, Filter::All);
+        last = views.tree->InsertSubtree(target, NameOf(node), kind, node, Filter::All);
     }
     return last;
 }
 
-void ShowCut(Workspace &state)
+void ShowCut(Workspace &views)
 {
-    const QList<NodeHandle> cut = state.copyBuffer.CutSources();
-    if (state.tree)
-        state.tree->MarkCut(cut);
-    if (state.list)
-        state.list->MarkCut(cut);
+    const QList<NodeHandle> cut = views.copyBuffer.CutSources();
+    if (views.tree)
+        views.tree->MarkCut(cut);
+    if (views.list)
+        views.list->MarkCut(cut);
 }

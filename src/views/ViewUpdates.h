@@ -16,19 +16,19 @@ enum class Placing { Added, Moved };
 // all show changes through these.
 
 // The filter the tree shows the safe under: the "Show Not Actual Passwords" switch.
-[[nodiscard]] Filter TreeFilter(const Workspace &state);
+[[nodiscard]] Filter TreeFilter(const Workspace &views);
 // Empties the tree and fills it from the open safe under the switch: the one way the tree
 // is built from the whole safe.
-void ShowSafe(Workspace &state);
+void ShowSafe(Workspace &views);
 // The same, opening again the categories that were open.
-void RebuildTreeKeepingOpen(Workspace &state);
+void RebuildTreeKeepingOpen(Workspace &views);
 // Makes an item current and shows it, opening the categories above it; the value list
 // follows (refreshed also when the item already was current).
-void MakeItemCurrent(Workspace &state, QTreeWidgetItem *item);
+void MakeItemCurrent(Workspace &views, QTreeWidgetItem *item);
 // Puts items for nodes that now sit at the end of `target`'s node, and takes away the
 // items moved nodes had at their old place; categories get their whole subtree. Gives the
 // last new item.
-QTreeWidgetItem *PlaceItems(Workspace &state, QTreeWidgetItem *target,
+QTreeWidgetItem *PlaceItems(Workspace &views, QTreeWidgetItem *target,
                             const QList<NodeHandle> &nodes, Placing placing);
 // Shows the items and rows of the cut nodes as cut, and every other one as usual.
-void ShowCut(Workspace &state);
+void ShowCut(Workspace &views);

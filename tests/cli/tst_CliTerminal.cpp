@@ -24,13 +24,13 @@ QString XmlText(const QString &text)
 
 // A safe whose category "Web" holds one card; the card's name, its value's name and the
 // value's text are all `name`.
-QByteArray SafeNamed(const QString &name)
+QByteArray SafeNamed(const QString &name, const QString &valueText = {})
 {
     const QString text = XmlText(name);
     return QStringLiteral("<Wallet Version=\"1.0\"><Cards><Category Name=\"Web\" Descr=\"\">"
-                          "<Card Name=\"%1\"><Value Name=\"%1\">%1</Value></Card>"
+                          "<Card Name=\"%1\"><Value Name=\"%1\">%2</Value></Card>"
                           "</Category></Cards></Wallet>")
-        .arg(text)
+        .arg(text, valueText.isNull() ? text : XmlText(valueText))
         .toUtf8();
 }
 
@@ -143,6 +143,14 @@ void TestCliTerminal::hostileNamesPrintEscaped()
         = m_cli.Run({QStringLiteral("merge"), other, safe, QStringLiteral("--output"), merged},
                     "secret\nsecret\n");
     QVERIFY2(QString::fromUtf8(merge.out).contains(path), merge.out.constData());
+    // A value changed in the other copy: the report names the value too.
+    const QString changed = m_cli.MakeSafe(QStringLiteral("changed"), SafeNamed(name, "new"));
+    QFile::remove(merged);
+    const CliRun valueMerge
+        = m_cli.Run({QStringLiteral("merge"), safe, changed, QStringLiteral("--output"), merged},
+                    "secret\nsecret\n");
+    QVERIFY2(QString::fromUtf8(valueMerge.out).contains(path + QStringLiteral(": ") + printed),
+             valueMerge.out.constData());
 
     // An error names the path as it was typed, its hidden characters escaped; a line
     // break typed into an argument stays the line break the user typed.
@@ -153,7 +161,8 @@ void TestCliTerminal::hostileNamesPrintEscaped()
     QVERIFY2(missing.error.contains(QStringLiteral("Web/") + typed + u'!'),
              qPrintable(missing.error));
 
-    for (const CliRun *run : {&listed, &shown, &found, &differences, &merge, &missing}) {
+    for (const CliRun *run :
+         {&listed, &shown, &found, &differences, &merge, &valueMerge, &missing}) {
         QVERIFY2(!HasHiddenCharacter(QString::fromUtf8(run->out)), run->out.constData());
         QVERIFY2(!HasHiddenCharacter(run->error), qPrintable(run->error));
     }
