@@ -3,9 +3,9 @@
 #include "cli/CliTexts.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/SafeAccess.h"
+#include "storage/GuardedFile.h"
 #include "storage/SafeCodec.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -46,17 +46,16 @@ InputBytes ReadInputFile(const QString &path)
 {
     if (IsStandardInput(path))
         return ReadStandardInput();
-    QFile file(path);
+    // Read through the same guard as a safe: a folder, a pipe or a device is refused at
+    // once (standard input is "-"), and a file over the bound before any of it is read.
+    GuardedBytes file = GuardedFile::Read(path, kMostInputBytes);
+    if (file.error == GuardedReadError::TooLarge)
+        return {OpenFailure(OpenError::TooLarge, path, {}), {}};
     if (QFileInfo(path).isDir())
         return {OpenFailure(OpenError::CannotOpen, path, CliTexts::kIsFolder), {}};
-    if (!file.open(QIODevice::ReadOnly))
-        return {OpenFailure(OpenError::CannotOpen, path, file.errorString()), {}};
-    if (file.size() > kMostInputBytes)
-        return {OpenFailure(OpenError::TooLarge, path, {}), {}};
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {OpenFailure(OpenError::CannotOpen, path, file.errorString()), {}};
-    return {CliStatus::Success(), bytes};
+    if (!file.Ok())
+        return {OpenFailure(OpenError::CannotOpen, path, file.systemText), {}};
+    return {CliStatus::Success(), std::move(file.bytes)};
 }
 
 QString InputName(const QString &path)

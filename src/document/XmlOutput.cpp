@@ -77,9 +77,23 @@ bool IsAllowedControl(std::string_view reference)
     return reference == "&#09;" || reference == "&#10;" || reference == "&#13;";
 }
 
-// Rewrites the printed text in one pass: forbidden control references and the
-// non-characters U+FFFE/U+FFFF become U+FFFD, and a raw carriage return in text content,
-// which a reader would turn into a line feed, becomes a reference.
+// A comment or a processing instruction starting at `at` reads its text literally, so it is
+// written back byte for byte: where it ends, or `at` when none starts there.
+size_t EndOfVerbatim(std::string_view text, size_t at)
+{
+    const std::string_view rest = text.substr(at);
+    const std::string_view close = rest.starts_with("<!--") ? "-->"
+                                   : rest.starts_with("<?") ? "?>"
+                                                            : "";
+    if (close.empty())
+        return at;
+    const size_t found = text.find(close, at + 2);
+    return found == std::string_view::npos ? text.size() : found + close.size();
+}
+
+// Rewrites the printed text in one pass, comments and processing instructions aside: forbidden
+// control references and the non-characters U+FFFE/U+FFFF become U+FFFD, and a raw carriage return
+// in text content, which a reader would turn into a line feed, becomes a reference.
 QByteArray Mend(std::string_view text)
 {
     QByteArray out;
@@ -88,6 +102,14 @@ QByteArray Mend(std::string_view text)
     size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
+        if (c == '<') {
+            const size_t end = EndOfVerbatim(text, i);
+            if (end != i) {
+                writer.write(text.data() + i, end - i);
+                i = end;
+                continue;
+            }
+        }
         if (c == '\r') {
             writer.write(kCarriageReturn.data(), kCarriageReturn.size());
             ++i;

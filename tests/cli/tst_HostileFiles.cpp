@@ -255,15 +255,18 @@ void TestHostileFiles::whatIsNoSafeIsRefusedAtOnce_data()
         = {{QStringLiteral("ls")},
            {QStringLiteral("add-category"), {}, QStringLiteral("/"), QStringLiteral("New")},
            {QStringLiteral("info")},
-           {QStringLiteral("export")}};
+           {QStringLiteral("export")},
+           {QStringLiteral("import"), {}, m_files.filePath(QStringLiteral("imported.cfl"))}};
     for (const QStringList &command : commands) {
         const QByteArray name = command.first().toUtf8();
         QTest::addRow("%s: a device", name.constData())
             << QStringLiteral("/dev/zero") << command << invalid;
         QTest::addRow("%s: a pipe", name.constData()) << pipe << command << invalid;
         QTest::addRow("%s: a link to a device", name.constData()) << link << command << invalid;
-        QTest::addRow("%s: a folder", name.constData())
-            << m_files.path() << command << qt_error_string(EISDIR);
+        const QString folder = command.first() == QLatin1String("import")
+                                   ? QStringLiteral("it is a folder")
+                                   : qt_error_string(EISDIR);
+        QTest::addRow("%s: a folder", name.constData()) << m_files.path() << command << folder;
     }
 }
 

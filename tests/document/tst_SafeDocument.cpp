@@ -58,6 +58,8 @@ private slots:
     void ignoresDeclarationOfUtf8Bytes();
     void keepsAmpersandsThatAreText();
     void keepsCommentsAndInstructionsOutOfSight();
+    void writesCommentsAndInstructionsBack_data();
+    void writesCommentsAndInstructionsBack();
     void keepsSingleSpaceValueAndDropsIndentation();
     void turnsCdataIntoText();
     void roundTripKeepsNamesAndValues_data();
@@ -195,6 +197,27 @@ void TestSafeDocument::keepsAmpersandsThatAreText()
 
 // A comment someone wrote into a safe comes back at the next save, where it was; no view
 // sees it as a category or a value.
+// A comment or an instruction reads its text literally: a reference to a control character,
+// which the text around it would need mended, is its own text there and goes back as it
+// came, in the root and beside it. (Its line ends are read as line feeds, as in all XML.)
+void TestSafeDocument::writesCommentsAndInstructionsBack_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("control reference in a comment")
+        << QStringLiteral("<Wallet><Cards><!-- &#01; &#13; --></Cards></Wallet>");
+    QTest::newRow("control reference in an instruction")
+        << QStringLiteral("<Wallet><?app &#02;?><Cards/></Wallet>");
+    QTest::newRow("references in a comment beside the root")
+        << QStringLiteral("<!-- &#07; &#xFFFF; --><Wallet><Cards/></Wallet>");
+}
+
+void TestSafeDocument::writesCommentsAndInstructionsBack()
+{
+    QFETCH(QString, text);
+    const SafeDocument document = ParseOrFail(text);
+    QCOMPARE(document.XmlText(), text);
+}
+
 void TestSafeDocument::keepsCommentsAndInstructionsOutOfSight()
 {
     const QString text = QStringLiteral(

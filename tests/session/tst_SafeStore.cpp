@@ -1,12 +1,15 @@
 #include "session/SafeStore.h"
 #include "storage/FileReplacer.h"
 #include "storage/SafeFile.h"
+#include "storage/SafeFileLock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +78,8 @@ private slots:
     void whatIsNoSafeIsRefusedAtOnce();
     void writerBetweenCompareAndReplaceLosesNothing_data();
     void writerBetweenCompareAndReplaceLosesNothing();
+    void oneSafeHasOneLock_data();
+    void oneSafeHasOneLock();
     void mergeKeepsTheKeyOfTheSideThatChangedIt_data();
     void mergeKeepsTheKeyOfTheSideThatChangedIt();
 
@@ -167,6 +172,38 @@ void TestSafeStore::writerBetweenCompareAndReplaceLosesNothing()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(store.DiskBytes(), file.readAll());
     }
+}
+
+void TestSafeStore::oneSafeHasOneLock_data()
+{
+    QTest::addColumn<QString>("second"); // the path a second writer locks
+    QTest::addColumn<bool>("busy");
+
+    QVERIFY(QDir(m_folder.path()).mkpath(QStringLiteral("a")));
+    QVERIFY(QDir(m_folder.path()).mkpath(QStringLiteral("b")));
+    const QString safe = m_folder.filePath(QStringLiteral("a/lock.cfl"));
+    QVERIFY(Write(safe, Safe(Card("Mail", "m0")), SafeKey::Legacy(kPassword)));
+    const QString link = m_folder.filePath(QStringLiteral("b/link.cfl"));
+    QVERIFY(QFile::exists(link)
+            || ::link(QFile::encodeName(safe).constData(), QFile::encodeName(link).constData())
+                   == 0);
+    const QString other = m_folder.filePath(QStringLiteral("b/other.cfl"));
+    QVERIFY(Write(other, Safe(Card("Mail", "m0")), SafeKey::Legacy(kPassword)));
+    QTest::newRow("the same safe") << safe << true;
+    QTest::newRow("another spelling of it")
+        << m_folder.filePath(QStringLiteral("b/../a/lock.cfl")) << true;
+    QTest::newRow("a hard link of it in another folder") << link << true;
+    QTest::newRow("another safe in another folder") << other << false;
+}
+
+void TestSafeStore::oneSafeHasOneLock()
+{
+    QFETCH(QString, second);
+    QFETCH(bool, busy);
+    const SafeFileLock held = SafeFileLock::Take(m_folder.filePath(QStringLiteral("a/lock.cfl")));
+    QVERIFY(held.Held());
+    const SafeFileLock taken = SafeFileLock::Take(second, std::chrono::milliseconds(0));
+    QCOMPARE(taken.Error(), busy ? LockError::Busy : LockError::None);
 }
 
 void TestSafeStore::mergeKeepsTheKeyOfTheSideThatChangedIt_data()
