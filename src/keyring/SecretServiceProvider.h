@@ -6,6 +6,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QDBusVirtualObject>
 #include <QHash>
 #include <QSet>
@@ -93,6 +94,8 @@ private:
     void Reply(const QDBusMessage &message, const QVariantList &arguments);
     void Error(const QDBusMessage &message, const QString &name, const QString &text);
     void CompletePrompts(bool dismissed);
+    // Tells clients that the collection was locked or unlocked.
+    void TellLockChanged();
 
     SafeSession &m_session;
     QDBusConnection m_connection;
@@ -103,6 +106,8 @@ private:
         SecretTransport transport;
     };
     QHash<QString, ClientSession> m_sessions;
+    // Ends the sessions of clients that leave the bus.
+    QDBusServiceWatcher m_clients;
     QSet<QString> m_prompts;
     QSet<QString> m_waitingPrompts;
     QSet<QString> m_allowedPrograms;
