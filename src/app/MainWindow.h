@@ -10,6 +10,7 @@ class CommandRegistry;
 class QMenu;
 class QSplitter;
 class QVBoxLayout;
+class StartPage;
 class WindowLock;
 class WindowMenus;
 class WindowStatus;
@@ -18,7 +19,8 @@ class WindowStatus;
 enum class InputPanelChange { No, Yes };
 
 // The program's window: the menu bar and the switches' toolbar at the top, the category
-// tree above the value list in a splitter, a status bar, and the one dispatch of every
+// tree above the value list in a splitter (with no safe open, a start page in their
+// place), a status bar, and the one dispatch of every
 // menu and toolbar command. Creating it builds the views and reopens the remembered safe;
 // destroying it writes the settings and releases the safe.
 class MainWindow : public QMainWindow
@@ -60,6 +62,9 @@ private:
     void CreateViews();
     void ConnectViews();
     void ConnectSession();
+    void ConnectStartPage();
+    // With a safe open the tree and the list, with none the start page.
+    void FollowSafeOpen();
     void ShowDocument();
     void ReopenSafe();
     void ApplySwitch(CommandId command, bool on);
@@ -77,5 +82,6 @@ private:
     QSplitter *m_splitter = nullptr;
     QVBoxLayout *m_layout = nullptr;
     WindowLock *m_lock = nullptr;
+    StartPage *m_startPage = nullptr;
     WindowStatus *m_status = nullptr;
 };
