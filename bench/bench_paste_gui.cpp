@@ -77,10 +77,10 @@ double PasteOnce(BenchGui &gui, const SafeDocument &source)
     RunContextCommand(state.views, CommandId::PasteIntoCategory);
     state.views.tree->viewport()->repaint();
     QCoreApplication::processEvents();
-    if (state.views.tree->CurrentItem()->childCount() != kPastedCards)
+    if (state.views.tree->currentItem()->childCount() != kPastedCards)
         qFatal("the category was not pasted");
     // The person then opens the pasted category to look at its cards.
-    state.views.tree->CurrentItem()->setExpanded(true);
+    state.views.tree->currentItem()->setExpanded(true);
     state.views.tree->viewport()->repaint();
     QCoreApplication::processEvents();
     return timer.nsecsElapsed() / 1e6;

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/CommandRules.h"
 #include "app/Help.h"
+#include "app/KeyringLink.h"
 #include "app/MergeCommands.h"
 #include "app/SafeLifecycle.h"
 #include "app/WindowLock.h"
@@ -179,8 +180,13 @@ void MainWindow::ShowOptions()
 {
     OptionsDialog dialog(this, m_state.settings.generator, m_state.settings.strongNewSafes,
                          m_state.settings.lockMinutes, SettingsRecord::kMostLockMinutes);
-    if (dialog.Show() == QDialog::Accepted)
-        m_lock->ApplySettings();
+    SettingsRecord &settings = m_state.settings;
+    dialog.AddKeyringGroup(settings.keyringEnabled, settings.keyringSaveAtOnce,
+                           settings.keyringCategory, m_keyring->StatusText());
+    if (dialog.Show() != QDialog::Accepted)
+        return;
+    m_lock->ApplySettings();
+    m_keyring->ApplySettings();
 }
 
 void MainWindow::SwitchMenuBar(MenuBarKind kind)
@@ -314,6 +320,7 @@ void MainWindow::CreateViews()
     m_layout->addWidget(m_startPage, 1);
     setCentralWidget(central);
     m_lock = new WindowLock(m_state, lockView, this);
+    m_keyring = new KeyringLink(m_state, m_lock, this);
     setTabOrder(m_state.views.tree, m_state.views.list);
 }
 
@@ -375,10 +382,10 @@ void MainWindow::ConnectSession()
     connect(&session, &SafeSession::DocumentReplaced, this, [this] {
         // The nodes marked as cut belong to the document that went.
         m_state.views.copyBuffer.CancelCut();
-        const TreePosition position = TreePosition::OfCurrent(*m_state.views.tree);
-        ShowDocument();
-        position.Restore(*m_state.views.tree);
+        ShowDocumentInPlace();
     });
+    // Another program's change through the keyring.
+    connect(m_keyring, &KeyringLink::CardsChanged, this, &MainWindow::ShowDocumentInPlace);
     connect(&session, &SafeSession::FileChangedOnDisk, this, [this] { FollowFileChange(m_state); });
     connect(&session, &SafeSession::Closed, this, [this] {
         m_state.views.copyBuffer.CancelCut();
@@ -422,6 +429,13 @@ void MainWindow::FollowSafeOpen()
 void MainWindow::ShowDocument()
 {
     ShowSafe(m_state.views);
+}
+
+void MainWindow::ShowDocumentInPlace()
+{
+    const TreePosition position = TreePosition::OfCurrent(*m_state.views.tree);
+    ShowDocument();
+    position.Restore(*m_state.views.tree);
 }
 
 void MainWindow::ReopenSafe()

@@ -10,6 +10,7 @@ class CommandRegistry;
 class QMenu;
 class QSplitter;
 class QVBoxLayout;
+class KeyringLink;
 class StartPage;
 class WindowLock;
 class WindowMenus;
@@ -66,6 +67,8 @@ private:
     // With a safe open the tree and the list, with none the start page.
     void FollowSafeOpen();
     void ShowDocument();
+    // Shows the document again with the tree's current item where it still exists.
+    void ShowDocumentInPlace();
     void ReopenSafe();
     void ApplySwitch(CommandId command, bool on);
     // Asks every command whether it is enabled now, names the steps of Undo and Redo,
@@ -82,6 +85,7 @@ private:
     QSplitter *m_splitter = nullptr;
     QVBoxLayout *m_layout = nullptr;
     WindowLock *m_lock = nullptr;
+    KeyringLink *m_keyring = nullptr;
     StartPage *m_startPage = nullptr;
     WindowStatus *m_status = nullptr;
 };

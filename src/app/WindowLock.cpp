@@ -234,7 +234,7 @@ void WindowLock::RememberSelection()
     m_treePath.clear();
     m_valueRow = -1;
     const CategoryTree *tree = m_state.views.tree;
-    for (QTreeWidgetItem *item = tree->CurrentItem(); item; item = item->parent()) {
+    for (QTreeWidgetItem *item = tree->currentItem(); item; item = item->parent()) {
         QTreeWidgetItem *parent = item->parent();
         m_treePath.insert(m_treePath.begin(),
                           parent ? parent->indexOfChild(item) : tree->indexOfTopLevelItem(item));

@@ -171,10 +171,10 @@ CliStatus RunImportForeign(const CommandContext &context, ForeignFormat format,
 
 CliStatus RunExportKdbx(const CommandContext &context)
 {
-    if (isatty(STDOUT_FILENO))
+    if (!context.options.isSet(CliOption::kOutput) && isatty(STDOUT_FILENO))
         return CliStatus::Failure(ExitCode::Usage,
-                                  QStringLiteral("a KeePass database is binary: send standard "
-                                                 "output to a file (> FILE.kdbx)"));
+                                  QStringLiteral("a KeePass database is binary: give --output "
+                                                 "FILE.kdbx or send standard output to a file"));
     return ReadSafeCards(context, [&context](const NodeHandle &cards) {
         const QString rootName = QFileInfo(context.arguments.at(0)).completeBaseName();
         const KdbxDatabase database = KdbxFromSafe(SafeDocument::Owning(cards), rootName);

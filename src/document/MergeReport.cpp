@@ -1,7 +1,7 @@
 #include "document/MergeReport.h"
 
 #include "document/PathName.h"
-
+#include "document/Schema.h"
 #include "resources/Texts.h"
 
 #include <algorithm>
@@ -12,7 +12,7 @@ QString ReasonText(const MergeEntry &entry)
 {
     switch (entry.reason) {
     case ConflictReason::BothChanged:
-        return Texts::kMergeBothChanged.arg(entry.otherCopyName);
+        return Texts::kMergeBothChanged.arg(entry.valueName + Schema::kOtherCopySuffix);
     case ConflictReason::DeletedThere:
         return Texts::kMergeDeletedThere;
     case ConflictReason::DeletedHere:

@@ -13,7 +13,8 @@ enum class MergeChange { Added, Changed, Deleted, Conflict };
 // Why a conflict was kept as it is.
 enum class ConflictReason {
     None,
-    BothChanged,  // both copies changed a value; the other copy's is kept beside it
+    BothChanged,  // both copies changed a value; the other copy's is kept beside it, under
+                  // the value's name followed by Schema::kOtherCopySuffix
     DeletedThere, // the other copy deleted what this one changed; this one's is kept
     DeletedHere,  // this copy deleted what the other one changed; the other's is kept
     KeptHere,     // both copies changed what has no room for two; this copy's is kept
@@ -29,7 +30,6 @@ struct MergeEntry
     QString path;
     QString valueName;
     ConflictReason reason = ConflictReason::None;
-    QString otherCopyName; // the name the other copy's value was kept under
     ItemPart part = ItemPart::Named;
 
     bool operator==(const MergeEntry &other) const = default;

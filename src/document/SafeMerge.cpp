@@ -75,18 +75,16 @@ private:
                               const AlignedSiblings &aligned, Newer newer);
     pugi::xml_node KeepOtherCopy(MergeTarget &target, pugi::xml_node ours,
                                  const pugi::xml_node &theirs, const ItemKey &key);
-    void Report(MergeChange change, const EntryAt &at, ConflictReason reason = {},
-                const QString &otherCopy = {});
+    void Report(MergeChange change, const EntryAt &at, ConflictReason reason = {});
 
     MergeReport *m_report;
     // The other copy's values kept beside a card's own, as name and text.
     std::unordered_set<std::string> m_keptCopies;
 };
 
-void Merger::Report(MergeChange change, const EntryAt &at, ConflictReason reason,
-                    const QString &otherCopy)
+void Merger::Report(MergeChange change, const EntryAt &at, ConflictReason reason)
 {
-    m_report->Add({change, at.path, at.name, reason, otherCopy, at.part});
+    m_report->Add({change, at.path, at.name, reason, at.part});
 }
 
 Level Merger::MakeLevel(const pugi::xml_node &base, pugi::xml_node merged,
@@ -240,11 +238,10 @@ pugi::xml_node Merger::KeepOtherCopy(MergeTarget &target, pugi::xml_node ours,
 {
     // The entry's place names the value without its occurrence, as its copy is named.
     const QString valueName = key.occurrence == 1 ? target.at.name : Utf8Text(key.name);
-    const QString otherName = valueName + Schema::kOtherCopySuffix;
     static const std::string suffix = Schema::kOtherCopySuffix.toStdString();
     const std::string otherUtf8 = std::string(key.name) + suffix;
     Report(MergeChange::Conflict, {target.at.path, ItemPart::Named, valueName},
-           ConflictReason::BothChanged, otherName);
+           ConflictReason::BothChanged);
     // Only copies kept before this merge are looked for: the card holds no other.
     if (!m_keptCopies.empty() && m_keptCopies.contains(KeptCopyKey(otherUtf8, TextOf(theirs))))
         return ours;
@@ -282,7 +279,7 @@ void Merger::MergeDescription(const pugi::xml_node &base, pugi::xml_node merged,
     }
     // A category has only the one description: the other copy's goes below ours.
     const QString otherName = Schema::kDescriptionRow + Schema::kOtherCopySuffix;
-    Report(MergeChange::Conflict, at, ConflictReason::BothChanged, otherName);
+    Report(MergeChange::Conflict, at, ConflictReason::BothChanged);
     const std::string kept = "\n" + otherName.toStdString() + ": " + std::string(other);
     if (!other.empty() && !ours.ends_with(kept))
         attribute.set_value((ours + kept).c_str());

@@ -49,8 +49,6 @@ public:
     // without Cards leaves the tree empty.
     void RebuildTree(const SafeDocument &document, Filter filter);
 
-    // The current (caret) item, or null.
-    QTreeWidgetItem *CurrentItem() const { return currentItem(); }
     // The node an item shows; null for the root and for no item.
     static NodeHandle NodeOf(const QTreeWidgetItem *item);
     static TreeItemKind KindOf(const QTreeWidgetItem *item);

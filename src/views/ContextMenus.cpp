@@ -79,18 +79,18 @@ QMenu *BuildMenu(const CommandRegistry &commands, QWidget *owner, const QString 
 
 bool CurrentIsCard(const Workspace &views)
 {
-    return views.tree && IsCard(CategoryTree::NodeOf(views.tree->CurrentItem()));
+    return views.tree && IsCard(CategoryTree::NodeOf(views.tree->currentItem()));
 }
 
 bool CurrentIsRoot(const Workspace &views)
 {
-    return CategoryTree::NodeOf(views.tree ? views.tree->CurrentItem() : nullptr).IsNull();
+    return CategoryTree::NodeOf(views.tree ? views.tree->currentItem() : nullptr).IsNull();
 }
 
 // Where a paste on the tree's current item goes: Cards for the root.
 NodeHandle PasteNode(const Workspace &views)
 {
-    const NodeHandle node = CategoryTree::NodeOf(views.tree ? views.tree->CurrentItem() : nullptr);
+    const NodeHandle node = CategoryTree::NodeOf(views.tree ? views.tree->currentItem() : nullptr);
     return node.IsNull() ? CardsElement(views.session.Document()) : node;
 }
 
@@ -98,7 +98,7 @@ NodeHandle PasteNode(const Workspace &views)
 bool CurrentHasOneTimePassword(const Workspace &views)
 {
     return CurrentIsCard(views)
-           && !FindCardValue(CategoryTree::NodeOf(views.tree->CurrentItem()),
+           && !FindCardValue(CategoryTree::NodeOf(views.tree->currentItem()),
                              Schema::kOneTimePasswordValue)
                    .IsNull();
 }
@@ -188,7 +188,7 @@ QMenu *TreeMenuFor(Workspace &views)
     if (!views.session.IsOpen() || !views.tree)
         return nullptr;
     // The menu follows the current item, never the item under the pointer.
-    const NodeHandle node = CategoryTree::NodeOf(views.tree->CurrentItem());
+    const NodeHandle node = CategoryTree::NodeOf(views.tree->currentItem());
     if (node.IsNull())
         return views.rootMenu;
     return IsCard(node) ? views.cardMenu : views.categoryMenu;

@@ -13,7 +13,7 @@ namespace {
 
 NodeHandle CurrentNode(const Workspace &views)
 {
-    return views.tree ? CategoryTree::NodeOf(views.tree->CurrentItem()) : NodeHandle();
+    return views.tree ? CategoryTree::NodeOf(views.tree->currentItem()) : NodeHandle();
 }
 
 bool ValuesHaveFocus(const Workspace &views)

@@ -99,7 +99,7 @@ bool FindAndSelect(Workspace &views, const QString &text, FindStart start)
         return false;
     QTreeWidgetItem *found = start == FindStart::FirstItem
                                  ? FindFromFirst(root, text)
-                                 : FindAfter(root, views.tree->CurrentItem(), text);
+                                 : FindAfter(root, views.tree->currentItem(), text);
     if (!found)
         return false;
     SelectAndShow(views.tree, found);

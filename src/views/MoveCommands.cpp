@@ -15,7 +15,7 @@ namespace {
 
 NodeHandle CurrentNode(const Workspace &views)
 {
-    return views.tree ? CategoryTree::NodeOf(views.tree->CurrentItem()) : NodeHandle();
+    return views.tree ? CategoryTree::NodeOf(views.tree->currentItem()) : NodeHandle();
 }
 
 QList<NodeHandle> SelectedValues(const Workspace &views)

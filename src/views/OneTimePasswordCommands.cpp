@@ -21,7 +21,7 @@ namespace {
 NodeHandle CurrentCard(const Workspace &views)
 {
     const NodeHandle node
-        = views.tree ? CategoryTree::NodeOf(views.tree->CurrentItem()) : NodeHandle();
+        = views.tree ? CategoryTree::NodeOf(views.tree->currentItem()) : NodeHandle();
     return IsCard(node) ? node : NodeHandle();
 }
 

@@ -45,7 +45,7 @@ void ChangeCardPasswordCommand(Workspace &views)
     if (answer != MessageBox::Answer::Yes)
         return;
     const NodeHandle card
-        = views.tree ? CategoryTree::NodeOf(views.tree->CurrentItem()) : NodeHandle();
+        = views.tree ? CategoryTree::NodeOf(views.tree->currentItem()) : NodeHandle();
     RefreshResult result;
     if (!card.IsNull()) {
         SessionEdit edit(views.session, Texts::kChangePasswordItem);

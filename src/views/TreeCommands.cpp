@@ -22,7 +22,7 @@ namespace {
 
 QTreeWidgetItem *CurrentItem(const Workspace &views)
 {
-    return views.tree ? views.tree->CurrentItem() : nullptr;
+    return views.tree ? views.tree->currentItem() : nullptr;
 }
 
 NodeHandle CurrentNode(const Workspace &views)
@@ -205,7 +205,7 @@ void DeleteTreeItem(Workspace &views)
         return;
     QTreeWidgetItem *parentItem = item->parent();
     delete item;
-    if (!views.tree->CurrentItem() && parentItem)
+    if (!views.tree->currentItem() && parentItem)
         views.tree->setCurrentItem(parentItem);
     if (parentItem)
         views.tree->scrollToItem(parentItem, QAbstractItemView::PositionAtTop);

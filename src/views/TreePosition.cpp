@@ -28,7 +28,7 @@ int Occurrence(QTreeWidgetItem *item)
 TreePosition TreePosition::OfCurrent(const CategoryTree &tree)
 {
     TreePosition position;
-    for (QTreeWidgetItem *item = tree.CurrentItem(); item && item->parent();
+    for (QTreeWidgetItem *item = tree.currentItem(); item && item->parent();
          item = item->parent()) {
         position.m_steps.push_back({CategoryTree::KindOf(item), item->text(0), Occurrence(item)});
     }

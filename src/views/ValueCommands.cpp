@@ -29,7 +29,7 @@ ValueDisplay DisplayOf(const Workspace &views)
 
 NodeHandle CurrentNode(const Workspace &views)
 {
-    return views.tree ? CategoryTree::NodeOf(views.tree->CurrentItem()) : NodeHandle();
+    return views.tree ? CategoryTree::NodeOf(views.tree->currentItem()) : NodeHandle();
 }
 
 bool IsPasswordName(const QString &name)

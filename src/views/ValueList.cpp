@@ -299,7 +299,7 @@ void RefreshValueList(Workspace &views)
 {
     if (!views.list || !views.tree)
         return;
-    const NodeHandle current = CategoryTree::NodeOf(views.tree->CurrentItem());
+    const NodeHandle current = CategoryTree::NodeOf(views.tree->currentItem());
     views.list->RefreshValueList(current,
                                  views.showValues ? ValueDisplay::Shown : ValueDisplay::Hidden);
     if (views.copyBuffer.IsCut())

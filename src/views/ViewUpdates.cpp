@@ -30,7 +30,7 @@ void MakeItemCurrent(Workspace &views, QTreeWidgetItem *item)
         return;
     for (QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
         parent->setExpanded(true);
-    if (views.tree->CurrentItem() == item)
+    if (views.tree->currentItem() == item)
         RefreshValueList(views);
     else
         views.tree->setCurrentItem(item);

@@ -73,7 +73,7 @@ public:
 
     QString CurrentText() const
     {
-        const QTreeWidgetItem *current = program.state->views.tree->CurrentItem();
+        const QTreeWidgetItem *current = program.state->views.tree->currentItem();
         return current ? current->text(0) : QString();
     }
 
@@ -82,7 +82,7 @@ public:
         QStringList lines;
         const CategoryTree *tree = program.state->views.tree;
         for (int index = 0; index < tree->topLevelItemCount(); ++index)
-            Describe(tree->topLevelItem(index), tree->CurrentItem(), 0, lines);
+            Describe(tree->topLevelItem(index), tree->currentItem(), 0, lines);
         return lines;
     }
 
@@ -131,7 +131,7 @@ public:
 
     NodeHandle CurrentNode() const
     {
-        return CategoryTree::NodeOf(program.state->views.tree->CurrentItem());
+        return CategoryTree::NodeOf(program.state->views.tree->currentItem());
     }
 };
 

@@ -179,8 +179,8 @@ private Q_SLOTS:
         // The cut card was a node of the version that went: a paste copies, it cannot move.
         QVERIFY(!State().views.copyBuffer.IsCut());
         QCOMPARE(State().views.tree->RootItem()->child(1)->childCount(), 2);
-        QCOMPARE(State().views.tree->CurrentItem(), ItemAt(State(), 1, 0));
-        QCOMPARE(State().views.tree->CurrentItem()->text(0), QStringLiteral("Wifi"));
+        QCOMPARE(State().views.tree->currentItem(), ItemAt(State(), 1, 0));
+        QCOMPARE(State().views.tree->currentItem()->text(0), QStringLiteral("Wifi"));
         QVERIFY(!State().session.IsChanged());
         QVERIFY(ShownTexts().isEmpty());
         // What was read again is what Save compares with: no question.

@@ -62,7 +62,7 @@ class FindTest : public QObject, private FixtureOwner
     Q_OBJECT
 
 private:
-    QString CurrentPath() { return PathOf(State().views.tree->CurrentItem()); }
+    QString CurrentPath() { return PathOf(State().views.tree->currentItem()); }
 
 private Q_SLOTS:
     void init() { QVERIFY(OpenFresh(kSafe)); }
@@ -120,12 +120,12 @@ private Q_SLOTS:
         }
         QCOMPARE(ShownTexts(), QStringList());
         QCOMPARE(CurrentPath(), found);
-        QVERIFY(State().views.tree->CurrentItem()->isSelected());
+        QVERIFY(State().views.tree->currentItem()->isSelected());
         // The found item's categories open to show it, and the list shows it.
-        for (QTreeWidgetItem *item = State().views.tree->CurrentItem()->parent(); item;
+        for (QTreeWidgetItem *item = State().views.tree->currentItem()->parent(); item;
              item = item->parent())
             QVERIFY(item->isExpanded());
-        QCOMPARE(F().CurrentNode(), CategoryTree::NodeOf(State().views.tree->CurrentItem()));
+        QCOMPARE(F().CurrentNode(), CategoryTree::NodeOf(State().views.tree->currentItem()));
         if (IsCard(F().CurrentNode()))
             QCOMPARE(State().views.list->RowCount(), F().CurrentNode().Children().Count());
     }

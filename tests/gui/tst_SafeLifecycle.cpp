@@ -88,7 +88,7 @@ private Q_SLOTS:
         StartWithSafe();
         QCOMPARE(State().views.tree->RootItem()->text(0), Texts::kRootItem);
         QCOMPARE(TopLevelNames(State()), QStringList({"Internet", "Bank"}));
-        QCOMPARE(State().views.tree->CurrentItem(), State().views.tree->RootItem());
+        QCOMPARE(State().views.tree->currentItem(), State().views.tree->RootItem());
         QVERIFY(State().views.tree->RootItem()->isExpanded());
         QCOMPARE(State().views.list->RowCount(), 0);
         QVERIFY(HasSafeBar(State()));
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QVERIFY(State().session.IsOpen());
         QVERIFY(FindAndSelect(State().views, QStringLiteral("bottom"), FindStart::FirstItem));
         int depth = 0;
-        for (QTreeWidgetItem *item = State().views.tree->CurrentItem(); item->parent();
+        for (QTreeWidgetItem *item = State().views.tree->currentItem(); item->parent();
              item = item->parent())
             ++depth;
         QCOMPARE(depth, levels + 1);

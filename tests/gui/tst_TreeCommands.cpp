@@ -274,7 +274,7 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(targetItem->childCount(), children + 1);
-        QCOMPARE(State().views.tree->CurrentItem(), targetItem->child(children));
+        QCOMPARE(State().views.tree->currentItem(), targetItem->child(children));
         QCOMPARE(F().CurrentText(), copied);
         QCOMPARE(F().CurrentNode().XmlText(), copiedXml);
         QCOMPARE(F().CurrentNode().Parent(), target == "Safe"

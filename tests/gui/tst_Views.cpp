@@ -134,7 +134,7 @@ private Q_SLOTS:
         const SafeDocument document = Parse(xml);
         view.RebuildTree(document, Filter::All);
         QCOMPARE(Describe(view), tree);
-        QCOMPARE(view.CurrentItem(), view.RootItem());
+        QCOMPARE(view.currentItem(), view.RootItem());
         view.ClearTree();
         QCOMPARE(view.topLevelItemCount(), 0);
     }
@@ -180,10 +180,10 @@ private Q_SLOTS:
             = shown ? QStringList{"+Safe", "  +K", "    +Inner", "      deep", "  top"}
                     : QStringList{"+Safe", "  +K", "    +Inner"};
         QCOMPARE(Describe(*State().views.tree), expected);
-        QCOMPARE(State().views.tree->CurrentItem(), State().views.tree->RootItem());
+        QCOMPARE(State().views.tree->currentItem(), State().views.tree->RootItem());
         m_program.window->Dispatch(CommandId::ShowNotActual);
         QCOMPARE(Describe(*State().views.tree), full);
-        QCOMPARE(State().views.tree->CurrentItem(), State().views.tree->RootItem());
+        QCOMPARE(State().views.tree->currentItem(), State().views.tree->RootItem());
     }
 
     void menusHoldTheirRows()

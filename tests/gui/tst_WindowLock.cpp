@@ -96,7 +96,7 @@ class TestWindowLock : public QObject, public SafeWindowTest
         QVERIFY(State().session.IsChanged());
         QCOMPARE(State().session.Password(), kPassword);
         QCOMPARE(TopLevelNames(State()), QStringList({"Renamed", "Bank"}));
-        QCOMPARE(State().views.tree->CurrentItem()->text(0), QStringLiteral("Bank"));
+        QCOMPARE(State().views.tree->currentItem()->text(0), QStringLiteral("Bank"));
     }
 
 private slots:
@@ -228,7 +228,7 @@ private slots:
         m_program.window->Dispatch(CommandId::Save);
         QVERIFY(State().session.IsLocked());
         Unlock(kPassword);
-        QCOMPARE(views.tree->CurrentItem()->text(0), QStringLiteral("Mail"));
+        QCOMPARE(views.tree->currentItem()->text(0), QStringLiteral("Mail"));
         QCOMPARE(views.list->currentItem(), views.list->topLevelItem(0));
     }
 
