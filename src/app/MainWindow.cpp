@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/CommandRules.h"
 #include "app/Help.h"
+#include "app/KeyringLink.h"
 #include "app/MergeCommands.h"
 #include "app/SafeLifecycle.h"
 #include "app/WindowLock.h"
@@ -176,8 +177,13 @@ void MainWindow::ShowOptions()
 {
     OptionsDialog dialog(this, m_state.settings.generator, m_state.settings.strongNewSafes,
                          m_state.settings.lockMinutes, SettingsRecord::kMostLockMinutes);
-    if (dialog.Show() == QDialog::Accepted)
-        m_lock->ApplySettings();
+    SettingsRecord &settings = m_state.settings;
+    dialog.AddKeyringGroup(settings.keyringEnabled, settings.keyringSaveAtOnce,
+                           settings.keyringCategory, m_keyring->StatusText());
+    if (dialog.Show() != QDialog::Accepted)
+        return;
+    m_lock->ApplySettings();
+    m_keyring->ApplySettings();
 }
 
 void MainWindow::SwitchMenuBar(MenuBarKind kind)
@@ -309,6 +315,7 @@ void MainWindow::CreateViews()
     m_layout->addWidget(lockView, 1);
     setCentralWidget(central);
     m_lock = new WindowLock(m_state, lockView, this);
+    m_keyring = new KeyringLink(m_state, m_lock, this);
     setTabOrder(m_state.views.tree, m_state.views.list);
 }
 

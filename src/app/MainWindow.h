@@ -10,6 +10,7 @@ class CommandRegistry;
 class QMenu;
 class QSplitter;
 class QVBoxLayout;
+class KeyringLink;
 class WindowLock;
 class WindowMenus;
 class WindowStatus;
@@ -77,5 +78,6 @@ private:
     QSplitter *m_splitter = nullptr;
     QVBoxLayout *m_layout = nullptr;
     WindowLock *m_lock = nullptr;
+    KeyringLink *m_keyring = nullptr;
     WindowStatus *m_status = nullptr;
 };

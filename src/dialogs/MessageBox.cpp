@@ -33,6 +33,8 @@ MessageBox::Answer DismissAnswer(MessageBox::Buttons buttons)
     case MessageBox::Buttons::YesNoCancel:
     case MessageBox::Buttons::MergeOverwriteCancel:
         return MessageBox::Answer::Cancel;
+    case MessageBox::Buttons::AllowAlwaysDeny:
+        return MessageBox::Answer::Deny;
     }
     return MessageBox::Answer::Cancel;
 }
@@ -61,6 +63,8 @@ QMessageBox::StandardButtons BoxButtons(MessageBox::Buttons buttons)
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case MessageBox::Buttons::MergeOverwriteCancel:
         return QMessageBox::Cancel; // Merge and Overwrite are buttons of their own
+    case MessageBox::Buttons::AllowAlwaysDeny:
+        return QMessageBox::NoButton;
     }
     return QMessageBox::Ok;
 }
@@ -94,6 +98,9 @@ QMessageBox::StandardButton ButtonOf(MessageBox::Answer answer)
         return QMessageBox::Cancel;
     case MessageBox::Answer::Merge:
     case MessageBox::Answer::Overwrite:
+    case MessageBox::Answer::Allow:
+    case MessageBox::Answer::AlwaysAllow:
+    case MessageBox::Answer::Deny:
         break; // buttons of their own, not standard ones
     }
     return QMessageBox::NoButton;
@@ -110,6 +117,8 @@ MessageBox::Answer DefaultAnswer(MessageBox::Buttons buttons, const MessageBox::
         return MessageBox::Answer::Ok;
     case MessageBox::Buttons::MergeOverwriteCancel:
         return MessageBox::Answer::Merge;
+    case MessageBox::Buttons::AllowAlwaysDeny:
+        return MessageBox::Answer::Deny;
     default:
         return MessageBox::Answer::Yes;
     }
@@ -136,6 +145,25 @@ MessageBox::Answer RunMergeBox(QMessageBox &box, MessageBox::Answer defaultAnswe
     return MessageBox::Answer::Cancel;
 }
 
+// Allow lets a program read now, Always Allow from now on; Deny, the default, refuses it.
+MessageBox::Answer RunAllowBox(QMessageBox &box)
+{
+    QPushButton *allow = box.addButton(Texts::kAllowButton, QMessageBox::AcceptRole);
+    QPushButton *always = box.addButton(Texts::kAlwaysAllowButton, QMessageBox::AcceptRole);
+    QPushButton *deny = box.addButton(Texts::kDenyButton, QMessageBox::RejectRole);
+    allow->setObjectName(QStringLiteral("allow"));
+    always->setObjectName(QStringLiteral("alwaysAllow"));
+    deny->setObjectName(QStringLiteral("deny"));
+    box.setDefaultButton(deny);
+    box.setEscapeButton(deny);
+    box.exec();
+    if (box.clickedButton() == allow)
+        return MessageBox::Answer::Allow;
+    if (box.clickedButton() == always)
+        return MessageBox::Answer::AlwaysAllow;
+    return MessageBox::Answer::Deny;
+}
+
 MessageBox::Answer RunBox(QWidget *owner, const QString &text, MessageBox::Icon icon,
                           MessageBox::Buttons buttons, const MessageBox::Details &details)
 {
@@ -146,6 +174,8 @@ MessageBox::Answer RunBox(QWidget *owner, const QString &text, MessageBox::Icon 
         box.setInformativeText(details.informative);
     if (buttons == MessageBox::Buttons::MergeOverwriteCancel)
         return RunMergeBox(box, DefaultAnswer(buttons, details));
+    if (buttons == MessageBox::Buttons::AllowAlwaysDeny)
+        return RunAllowBox(box);
     box.setDefaultButton(ButtonOf(DefaultAnswer(buttons, details)));
     return AnswerOf(box.exec(), buttons);
 }

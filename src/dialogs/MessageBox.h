@@ -13,8 +13,8 @@ class MessageBox
 {
 public:
     enum class Icon { Error, Question, Information };
-    enum class Buttons { Ok, YesNo, YesNoCancel, MergeOverwriteCancel };
-    enum class Answer { Ok, Yes, No, Cancel, Merge, Overwrite };
+    enum class Buttons { Ok, YesNo, YesNoCancel, MergeOverwriteCancel, AllowAlwaysDeny };
+    enum class Answer { Ok, Yes, No, Cancel, Merge, Overwrite, Allow, AlwaysAllow, Deny };
 
     // What a box says besides its text: the reason or the details, shown below it, and
     // the button that Enter presses (the first one when none is given).
@@ -47,8 +47,8 @@ public:
 
     // Test seam: answers given in order to the next questions instead of showing a box.
     // Once test mode is on, a message with no queued answer is answered at once (Ok, No
-    // for Yes/No, Cancel for Yes/No/Cancel and Merge/Overwrite/Cancel) so a test never waits for a
-    // person.
+    // for Yes/No, Cancel for Yes/No/Cancel and Merge/Overwrite/Cancel, Deny for Allow/Always
+    // Allow/Deny) so a test never waits for a person.
     static void SetTestMode(bool on);
     static void QueueAnswer(Answer answer);
     static QList<Shown> TakeShown();

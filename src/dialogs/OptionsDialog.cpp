@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -106,6 +107,41 @@ void OptionsDialog::AddLockBox(quint32 &lockMinutes, quint32 mostMinutes)
     Body()->insertWidget(3, m_lockBox);
 }
 
+void OptionsDialog::AddKeyringGroup(bool &enabled, bool &saveAtOnce, QString &category,
+                                    const QString &status)
+{
+    m_keyringEnabled = &enabled;
+    m_keyringSaveAtOnce = &saveAtOnce;
+    m_keyringCategory = &category;
+    auto *group = new QGroupBox(Texts::kKeyringGroup, this);
+    group->setObjectName(QStringLiteral("keyring"));
+    m_keyringBox = MakeClassBox(group, Texts::kActAsKeyring, QStringLiteral("keyringEnabled"),
+                                enabled ? 1 : 0);
+    m_saveAtOnceBox = MakeClassBox(group, Texts::kSaveOtherProgramsChanges,
+                                   QStringLiteral("keyringSaveAtOnce"), saveAtOnce ? 1 : 0);
+    auto *label = new QLabel(Texts::kKeyringCategoryLabel, group);
+    m_categoryEdit = new QLineEdit(category, group);
+    m_categoryEdit->setObjectName(QStringLiteral("keyringCategory"));
+    NameField(label, m_categoryEdit);
+    auto *statusLabel = new QLabel(status, group);
+    statusLabel->setObjectName(QStringLiteral("keyringStatus"));
+    statusLabel->setWordWrap(true);
+    auto *column = new QVBoxLayout(group);
+    column->addWidget(m_keyringBox);
+    column->addWidget(m_saveAtOnceBox);
+    column->addWidget(label);
+    column->addWidget(m_categoryEdit);
+    column->addWidget(statusLabel);
+    // Above the OK and Cancel buttons.
+    Body()->insertWidget(Body()->count() - 1, group);
+    if (m_lockBox)
+        setTabOrder(m_lockBox, m_keyringBox);
+    setTabOrder(m_keyringBox, m_saveAtOnceBox);
+    setTabOrder(m_saveAtOnceBox, m_categoryEdit);
+    if (auto *ok = findChild<QWidget *>(QStringLiteral("ok")))
+        setTabOrder(m_categoryEdit, ok);
+}
+
 void OptionsDialog::KeepOneClassChecked(QCheckBox *clicked)
 {
     if (!m_upperBox->isChecked() && !m_lowerBox->isChecked() && !m_digitsBox->isChecked())
@@ -122,5 +158,12 @@ bool OptionsDialog::AcceptFields()
         *m_strongNewSafes = m_strongBox->isChecked();
     if (m_lockMinutes)
         *m_lockMinutes = quint32(m_lockBox->value());
+    if (m_keyringEnabled) {
+        *m_keyringEnabled = m_keyringBox->isChecked();
+        *m_keyringSaveAtOnce = m_saveAtOnceBox->isChecked();
+        const QString category = m_categoryEdit->text().trimmed();
+        if (!category.isEmpty())
+            *m_keyringCategory = category;
+    }
     return true;
 }

@@ -21,6 +21,10 @@ public:
     OptionsDialog(QWidget *owner, GeneratorSettings &settings, bool &strongNewSafes,
                   quint32 &lockMinutes, quint32 mostMinutes);
 
+    // The keyring's group: whether the open safe serves the desktop's keyring, whether other
+    // programs' changes are saved at once, the category, and a line telling who serves it.
+    void AddKeyringGroup(bool &enabled, bool &saveAtOnce, QString &category, const QString &status);
+
 protected:
     bool AcceptFields() override;
 
@@ -38,5 +42,11 @@ private:
     bool *m_strongNewSafes = nullptr;
     QCheckBox *m_strongBox = nullptr; // objectName "strongNewSafes"
     quint32 *m_lockMinutes = nullptr;
-    QSpinBox *m_lockBox = nullptr; // objectName "lockMinutes"
+    bool *m_keyringEnabled = nullptr;
+    bool *m_keyringSaveAtOnce = nullptr;
+    QString *m_keyringCategory = nullptr;
+    QCheckBox *m_keyringBox = nullptr;         // objectName "keyringEnabled"
+    QCheckBox *m_saveAtOnceBox = nullptr;      // objectName "keyringSaveAtOnce"
+    class QLineEdit *m_categoryEdit = nullptr; // objectName "keyringCategory"
+    QSpinBox *m_lockBox = nullptr;             // objectName "lockMinutes"
 };

@@ -7,6 +7,7 @@
 #include "security/WipedAllocation.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -274,6 +275,11 @@ bool HasCharacterXmlCannotCarry(std::string_view text)
 // a quoted attribute value, which the parser would take as it is.
 size_t EndOfMarkup(std::string_view text, size_t at, bool &badValue)
 {
+    // An end tag holds no attribute: half of a safe's tags end at their first '>'.
+    if (at + 1 < text.size() && text[at + 1] == '/') {
+        const size_t end = text.find('>', at + 2);
+        return end == std::string_view::npos ? end : end + 1;
+    }
     const std::string_view rest = text.substr(at);
     const auto after = [&text, at](std::string_view close, size_t skip) {
         const size_t found = text.find(close, at + skip);
@@ -287,12 +293,17 @@ size_t EndOfMarkup(std::string_view text, size_t at, bool &badValue)
         return after("?>", 2);
     if (rest.starts_with("<!"))
         return at + 2; // a document type declaration: the parser skips it on its own
+    static constexpr auto kTagStops = [] {
+        std::array<bool, 256> stops{};
+        stops['>'] = stops['"'] = stops['\''] = true;
+        return stops;
+    }();
     for (size_t index = at + 1; index < text.size(); ++index) {
         const char character = text[index];
+        if (!kTagStops[static_cast<unsigned char>(character)])
+            continue;
         if (character == '>')
             return index + 1;
-        if (character != '"' && character != '\'')
-            continue;
         const size_t close = text.find(character, index + 1);
         if (close == std::string_view::npos)
             return close;

@@ -246,6 +246,21 @@ inline const QString kPartOrder = QStringLiteral("the order of what it holds");
 inline const QString kChangedOnDiskQuestion
     = QStringLiteral("The safe was changed by another program since it was opened.");
 inline const QString kMergeButton = QStringLiteral("Merge");
+inline const QString kAllowButton = QStringLiteral("Allow");
+inline const QString kAlwaysAllowButton = QStringLiteral("Always Allow");
+inline const QString kDenyButton = QStringLiteral("Deny");
+inline const QString kKeyringGroup = QStringLiteral("Keyring");
+inline const QString kActAsKeyring = QStringLiteral("Act as the desktop's keyring (Secret Service)");
+inline const QString kSaveOtherProgramsChanges
+    = QStringLiteral("Save changes made by other programs at once");
+inline const QString kKeyringCategoryLabel = QStringLiteral("&Category of the keyring's secrets:");
+inline const QString kKeyringServing = QStringLiteral("Coffrel is the desktop's keyring.");
+inline const QString kKeyringOwnedBy
+    = QStringLiteral("Another program is the desktop's keyring: %1.");
+inline const QString kKeyringNoBus = QStringLiteral("There is no session bus to serve the keyring on.");
+inline const QString kKeyringReadQuestion = QStringLiteral("The program \"%1\" asks to read a secret of the safe.");
+inline const QString kKeyringReadDetails
+    = QStringLiteral("Allow lets it read for as long as Coffrel runs; Always Allow remembers it.");
 inline const QString kOverwriteButton = QStringLiteral("Overwrite");
 inline const QString kMergeSafeItem = QStringLiteral("Merge Safe...");
 inline const QString kMergedReport = QStringLiteral("Merged %1 into the open safe:\n\n%2\n\n"

@@ -89,6 +89,13 @@ SettingsRecord LoadSettings()
     record.strongNewSafes = strong != 0;
     ReadUnsigned(*store, SettingsKey::kLockMinutes, &record.lockMinutes, 0);
     record.lockMinutes = std::min(record.lockMinutes, SettingsRecord::kMostLockMinutes);
+    record.keyringEnabled = store->value(SettingsKey::kKeyringEnabled, false).toBool();
+    record.keyringSaveAtOnce = store->value(SettingsKey::kKeyringSaveAtOnce, false).toBool();
+    const QString category = store->value(SettingsKey::kKeyringCategory).toString().trimmed();
+    if (!category.isEmpty())
+        record.keyringCategory = category;
+    record.keyringAllowedPrograms
+        = store->value(SettingsKey::kKeyringAllowedPrograms).toStringList();
     return record;
 }
 
@@ -104,6 +111,10 @@ void SaveSettings(const SettingsRecord &record)
     store->setValue(SettingsKey::kCodePage, record.codePage);
     store->setValue(SettingsKey::kStrongNewSafes, record.strongNewSafes ? 1u : 0u);
     store->setValue(SettingsKey::kLockMinutes, record.lockMinutes);
+    store->setValue(SettingsKey::kKeyringEnabled, record.keyringEnabled);
+    store->setValue(SettingsKey::kKeyringSaveAtOnce, record.keyringSaveAtOnce);
+    store->setValue(SettingsKey::kKeyringCategory, record.keyringCategory);
+    store->setValue(SettingsKey::kKeyringAllowedPrograms, record.keyringAllowedPrograms);
     store->sync();
 }
 

@@ -20,6 +20,14 @@ struct SettingsRecord
     // Minutes without input after which the window locks the open safe; 0 for never.
     quint32 lockMinutes = kDefaultLockMinutes;
 
+    // Whether the open safe serves the desktop's keyring, from which category, whether
+    // what other programs change there is saved at once, and the programs (by process name)
+    // that read its secrets without being asked.
+    bool keyringEnabled = false;
+    bool keyringSaveAtOnce = false;
+    QString keyringCategory = QStringLiteral("Secret Service");
+    QStringList keyringAllowedPrograms;
+
     static constexpr quint32 kDefaultLockMinutes = 5;
     static constexpr quint32 kMostLockMinutes = 999;
 
@@ -39,6 +47,10 @@ inline const QString kUseDigits = QStringLiteral("UseDigits");
 inline const QString kCodePage = QStringLiteral("CodePage");
 inline const QString kStrongNewSafes = QStringLiteral("StrongNewSafes");
 inline const QString kLockMinutes = QStringLiteral("LockAfterMinutes");
+inline const QString kKeyringEnabled = QStringLiteral("Keyring/Enabled");
+inline const QString kKeyringSaveAtOnce = QStringLiteral("Keyring/SaveAtOnce");
+inline const QString kKeyringCategory = QStringLiteral("Keyring/Category");
+inline const QString kKeyringAllowedPrograms = QStringLiteral("Keyring/AlwaysAllowed");
 inline const QString kOrganisation = QStringLiteral("Cfl");
 inline const QString kWindowGeometry = QStringLiteral("Window/Geometry");
 inline const QString kSplitterState = QStringLiteral("Window/Splitter");

@@ -21,6 +21,11 @@ cleanup() {
 fail() {
     echo "FAIL: $*" >&2
     import -window root "$out/screenshot.png" 2>/dev/null || true
+    # What the program and the X server said, so a failure on a loaded machine explains itself.
+    local log
+    for log in "$out/coffrel.log" "$out/xvfb.log"; do
+        [ -s "$log" ] && { echo "--- $log" >&2; tail -n 20 "$log" >&2; }
+    done
     if declare -F e2e_on_fail >/dev/null; then e2e_on_fail; fi
     exit 1
 }
@@ -39,17 +44,29 @@ e2e_home() { # OUTPUT_DIR DEMO_SAFE: a fresh OUTPUT_DIR holding a home and a cop
 }
 
 e2e_display() { # an X server on a display number it picks itself, so tests never share one
-    Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do
-        [ -s "$out/display" ] && break
-        sleep 0.1
+    # Servers starting at the same moment can race for one number, and the loser gives up:
+    # it is started again, and picks the next free one.
+    local attempt display=
+    for attempt in 1 2 3 4 5; do
+        : >"$out/display"
+        Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+        local server=$!
+        for _ in $(seq 200); do
+            [ -s "$out/display" ] && break
+            kill -0 "$server" 2>/dev/null || break
+            sleep 0.1
+        done
+        display=$(tr -d '[:space:]' <"$out/display")
+        if [ -n "$display" ] && DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1; then
+            pids+=("$server")
+            export DISPLAY=":$display"
+            return 0
+        fi
+        kill "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+        sleep 0.$attempt
     done
-    local display
-    display=$(tr -d '[:space:]' <"$out/display")
-    [ -n "$display" ] || fail "Xvfb did not start (see xvfb.log)"
-    export DISPLAY=":$display"
-    xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start (see xvfb.log)"
+    fail "Xvfb did not start (see xvfb.log)"
 }
 
 e2e_start() { # COFFREL DEMO_SAFE OUTPUT_DIR
@@ -78,7 +95,7 @@ pointer_to() { # X Y: moves the pointer there and waits until it is there, which
 }
 
 wait_for_window() { # NAME: gives the window id once it is mapped
-    for _ in $(seq 150); do
+    for _ in $(seq 400); do
         local id
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
         if [ -n "$id" ]; then
@@ -92,7 +109,7 @@ wait_for_window() { # NAME: gives the window id once it is mapped
 }
 
 wait_gone() { # NAME
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
         sleep 0.1
     done

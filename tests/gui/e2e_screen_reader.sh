@@ -28,7 +28,7 @@ keys() { # KEY...: presses the keys one after the other, as a person does
 focused_item_is() { # NAME ITEMS: the last focus event came from the menu item NAME, whose
     # menu reads ITEMS
     local line
-    for _ in $(seq 50); do
+    for _ in $(seq 200); do
         line=$(grep -P '^menu item\t' "$out/focus.log" | tail -n 1 || true)
         [ "$(echo "$line" | cut -f 2)" = "$1" ] && break
         sleep 0.1
@@ -45,7 +45,7 @@ sleep 0.5
 : >"$out/focus.log"
 /usr/bin/python3 "$here/e2e_menus.py" "$out/focus.log" 2>>"$out/atspi.log" &
 pids+=($!)
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     grep -qx listening "$out/focus.log" && break
     sleep 0.1
 done
@@ -68,7 +68,7 @@ keys Escape
 heard=$(wc -l <"$out/focus.log")
 keys Down Down Down Up
 # The last move's item speaks last; then nothing from that move is still on its way.
-for _ in $(seq 50); do
+for _ in $(seq 200); do
     tail -n 1 "$out/focus.log" | cut -f 3 | grep -qx "Categories" && break
     sleep 0.1
 done

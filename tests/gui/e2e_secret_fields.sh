@@ -28,7 +28,7 @@ dbus-update-activation-environment HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR DISPLAY 
 events="$out/events.log"
 /usr/bin/python3 "$here/e2e_text_events.py" "$events" 2>"$out/listener.log" &
 pids+=($!)
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     grep -qx ready "$events" 2>/dev/null && break
     sleep 0.1
 done

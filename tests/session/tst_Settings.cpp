@@ -53,6 +53,7 @@ private slots:
     void numbersBeyondTheRangeComeNearest();
     void garbageNumbersKeepDefaults_data();
     void garbageNumbersKeepDefaults();
+    void keyringChoicesComeBack();
     void storeHoldsOnlyItsValues();
     void strongNewSafesIsASwitch_data();
     void strongNewSafesIsASwitch();
@@ -225,6 +226,24 @@ void SettingsTest::garbageNumbersKeepDefaults()
     QCOMPARE(loaded.codePage, 1252);
 }
 
+void SettingsTest::keyringChoicesComeBack()
+{
+    SettingsRecord record;
+    record.keyringEnabled = true;
+    record.keyringSaveAtOnce = true;
+    record.keyringCategory = QStringLiteral("Desktop secrets");
+    record.keyringAllowedPrograms = {QStringLiteral("secret-tool"), QStringLiteral("git")};
+    SaveSettings(record);
+    const SettingsRecord loaded = LoadSettings();
+    QVERIFY(loaded.keyringEnabled);
+    QVERIFY(loaded.keyringSaveAtOnce);
+    QCOMPARE(loaded.keyringCategory, record.keyringCategory);
+    QCOMPARE(loaded.keyringAllowedPrograms, record.keyringAllowedPrograms);
+    // An empty category in the store keeps the default one.
+    Store().setValue(SettingsKey::kKeyringCategory, QStringLiteral("  "));
+    QCOMPARE(LoadSettings().keyringCategory, SettingsRecord().keyringCategory);
+}
+
 void SettingsTest::storeHoldsOnlyItsValues()
 {
     SettingsRecord record;
@@ -232,10 +251,12 @@ void SettingsTest::storeHoldsOnlyItsValues()
     SaveSettings(record);
     QStringList keys = Store().allKeys();
     keys.sort();
-    QStringList expected
-        = {SettingsKey::kFileName,       SettingsKey::kPasswordLength, SettingsKey::kUseUpperCase,
-           SettingsKey::kUseLowerCase,   SettingsKey::kUseDigits,      SettingsKey::kCodePage,
-           SettingsKey::kStrongNewSafes, SettingsKey::kLockMinutes};
+    QStringList expected = {SettingsKey::kFileName,        SettingsKey::kPasswordLength,
+                            SettingsKey::kUseUpperCase,    SettingsKey::kUseLowerCase,
+                            SettingsKey::kUseDigits,       SettingsKey::kCodePage,
+                            SettingsKey::kStrongNewSafes,  SettingsKey::kLockMinutes,
+                            SettingsKey::kKeyringEnabled,  SettingsKey::kKeyringSaveAtOnce,
+                            SettingsKey::kKeyringCategory, SettingsKey::kKeyringAllowedPrograms};
     expected.sort();
     QCOMPARE(keys, expected);
     // Nothing but the store's own file appears in the folder.
