@@ -28,6 +28,7 @@ KeyringLink::KeyringLink(AppState &state, WindowLock *lock, QObject *parent)
         // Asked once the client's call has been taken, never inside it.
         QTimer::singleShot(0, this, [this, program, answer] { AskToRead(program, answer); });
     });
+    connect(m_provider, &SecretServiceProvider::CardsChanged, this, &KeyringLink::CardsChanged);
     connect(&state.session, &SafeSession::Opened, this, &KeyringLink::ApplySettings);
     connect(&state.session, &SafeSession::Closed, this, &KeyringLink::ApplySettings);
 }

@@ -23,6 +23,10 @@ public:
     // What the Options page says about the keyring now.
     QString StatusText() const;
 
+signals:
+    // A program changed the cards of the safe: the views show them again.
+    void CardsChanged();
+
 private:
     void AskToRead(const QString &program, const std::function<void(bool)> &answer);
 

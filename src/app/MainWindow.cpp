@@ -375,10 +375,10 @@ void MainWindow::ConnectSession()
     connect(&session, &SafeSession::DocumentReplaced, this, [this] {
         // The nodes marked as cut belong to the document that went.
         m_state.views.copyBuffer.CancelCut();
-        const TreePosition position = TreePosition::OfCurrent(*m_state.views.tree);
-        ShowDocument();
-        position.Restore(*m_state.views.tree);
+        ShowDocumentInPlace();
     });
+    // Another program's change through the keyring.
+    connect(m_keyring, &KeyringLink::CardsChanged, this, &MainWindow::ShowDocumentInPlace);
     connect(&session, &SafeSession::FileChangedOnDisk, this, [this] { FollowFileChange(m_state); });
     connect(&session, &SafeSession::Closed, this, [this] {
         m_state.views.copyBuffer.CancelCut();
@@ -396,6 +396,13 @@ void MainWindow::ConnectSession()
 void MainWindow::ShowDocument()
 {
     ShowSafe(m_state.views);
+}
+
+void MainWindow::ShowDocumentInPlace()
+{
+    const TreePosition position = TreePosition::OfCurrent(*m_state.views.tree);
+    ShowDocument();
+    position.Restore(*m_state.views.tree);
 }
 
 void MainWindow::ReopenSafe()

@@ -62,6 +62,8 @@ private:
     void ConnectViews();
     void ConnectSession();
     void ShowDocument();
+    // Shows the document again with the tree's current item where it still exists.
+    void ShowDocumentInPlace();
     void ReopenSafe();
     void ApplySwitch(CommandId command, bool on);
     // Asks every command whether it is enabled now, names the steps of Undo and Redo,

@@ -221,13 +221,17 @@ void SecretServiceProvider::PromptCall(const QDBusMessage &message)
             return;
         if (dismissed || m_collection->IsReadable())
             CompletePrompts(dismissed);
-        else if (m_unlockRequest)
-            m_unlockRequest();
+        else {
+            emit UnlockRequested();
+            if (m_unlockRequest)
+                m_unlockRequest();
+        }
     });
 }
 
 void SecretServiceProvider::Changed()
 {
+    emit CardsChanged();
     if (m_saveAtOnce && !m_session.Path().isEmpty())
         (void)m_session.Save();
 }

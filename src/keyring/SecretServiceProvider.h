@@ -53,6 +53,12 @@ public:
     QString introspect(const QString &path) const override;
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override;
 
+signals:
+    // A client waits on its prompt for the safe to be unlocked.
+    void UnlockRequested();
+    // A client stored, changed or deleted a card.
+    void CardsChanged();
+
 private:
     void ServiceCall(const QDBusMessage &message);
     void CollectionCall(const QDBusMessage &message);

@@ -43,28 +43,30 @@ e2e_home() { # OUTPUT_DIR DEMO_SAFE: a fresh OUTPUT_DIR holding a home and a cop
     cp "$2" "$safe"
 }
 
-e2e_display() { # an X server on a display number it picks itself, so tests never share one
-    # Servers starting at the same moment can race for one number, and the loser gives up:
-    # it is started again, and picks the next free one.
-    local attempt display=
-    for attempt in 1 2 3 4 5; do
+e2e_display() { # an X server of this test's own, on a display no other server holds
+    # Servers that scan for a free number from 0 at the same moment race for one number; a
+    # random number far up seldom meets another server, and one that does is tried again
+    # with another number. The server writes its number to fd 3 once it listens.
+    local attempt number
+    for attempt in $(seq 10); do
+        number=$((RANDOM % 9000 + 1000))
         : >"$out/display"
-        Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+        Xvfb ":$number" -displayfd 3 -screen 0 800x700x24 -nolisten tcp \
+            3>"$out/display" >"$out/xvfb.log" 2>&1 &
         local server=$!
         for _ in $(seq 200); do
             [ -s "$out/display" ] && break
             kill -0 "$server" 2>/dev/null || break
             sleep 0.1
         done
-        display=$(tr -d '[:space:]' <"$out/display")
-        if [ -n "$display" ] && DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1; then
+        if [ -s "$out/display" ] && kill -0 "$server" 2>/dev/null \
+            && DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; then
             pids+=("$server")
-            export DISPLAY=":$display"
+            export DISPLAY=":$number"
             return 0
         fi
         kill "$server" 2>/dev/null || true
         wait "$server" 2>/dev/null || true
-        sleep 0.$attempt
     done
     fail "Xvfb did not start (see xvfb.log)"
 }
