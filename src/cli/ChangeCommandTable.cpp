@@ -20,7 +20,9 @@ CommandDefinition SetCommand()
                        "the shell's history. --generate stores a new password made under "
                        "the stored generator settings (NAME defaults to \"Password\"). "
                        "--actual yes|no sets \"ActualPassword\" without touching the "
-                       "password, and may be given alone."),
+                       "password, and may be given alone. A new \"Password\" keeps the one "
+                       "it replaces in the card as an \"OldPassword: \" value named after the "
+                       "date and time, as refresh does, unless --no-history is given."),
         {kSafe,
          kCardPath,
          {QStringLiteral("NAME"), QStringLiteral("The value's name."), QStringLiteral("[NAME]")},
@@ -28,7 +30,9 @@ CommandDefinition SetCommand()
         2,
         {Flag(CliOption::kGenerate, QStringLiteral("Store a newly generated password.")),
          Valued(CliOption::kActual, QStringLiteral("Set ActualPassword to Yes or No."),
-                QStringLiteral("yes|no"))},
+                QStringLiteral("yes|no")),
+         Flag(CliOption::kNoHistory,
+              QStringLiteral("Keep no \"OldPassword: \" value of a replaced password."))},
         RunSet};
 }
 
@@ -135,5 +139,24 @@ std::vector<CommandDefinition> FindCommands()
           Flag(CliOption::kTotp,
                QStringLiteral("Copy the current code of the card's one-time password."))},
          RunClip},
+        {QStringLiteral("report"),
+         QStringLiteral("Judge every password of the safe."),
+         QStringLiteral("Prints the counts of weak, reused, old, not actual and empty "
+                        "passwords, then one line for every card with a \"Password\" value, "
+                        "worst first: its strength, the other cards holding the same "
+                        "password, the days since it was last replaced (the newest "
+                        "\"OldPassword: \" date), and whether it is not actual. With "
+                        "--breach-list FILE, each password's SHA-1 hash is looked up in a "
+                        "downloaded Have I Been Pwned list of \"HASH:COUNT\" lines sorted "
+                        "by hash, and the times it was seen are shown; the file is searched, "
+                        "never read whole, and nothing is sent anywhere. Passwords show only "
+                        "with --show-values. With --json, one JSON document."),
+         {kSafe},
+         1,
+         {Valued(CliOption::kBreachList,
+                 QStringLiteral("Look passwords up in FILE, a sorted SHA-1 HASH:COUNT list."),
+                 QStringLiteral("FILE")),
+          ShowValuesOption(), JsonOption()},
+         RunReport},
     };
 }

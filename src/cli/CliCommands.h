@@ -41,6 +41,8 @@ inline const QString kFrom = QStringLiteral("from");
 inline const QString kTo = QStringLiteral("to");
 inline const QString kFormats = QStringLiteral("formats");
 inline const QString kKeyFile = QStringLiteral("key-file");
+inline const QString kBreachList = QStringLiteral("breach-list");
+inline const QString kNoHistory = QStringLiteral("no-history");
 } // namespace CliOption
 
 // What a command runs with: its own arguments after the command word, the parsed
@@ -75,6 +77,7 @@ CliStatus RunRename(const CommandContext &context);
 CliStatus RunSetDescription(const CommandContext &context);
 CliStatus RunSearch(const CommandContext &context);
 CliStatus RunClip(const CommandContext &context);
+CliStatus RunReport(const CommandContext &context);
 CliStatus RunTotp(const CommandContext &context);
 CliStatus RunDiff(const CommandContext &context);
 CliStatus RunMerge(const CommandContext &context);

@@ -9,6 +9,8 @@
 
 #include "document/DocumentAccess.h"
 #include "document/FragmentBuffer.h"
+#include "document/PasswordHistory.h"
+#include "document/PasswordRefresh.h"
 #include "document/Schema.h"
 #include "generator/PasswordGenerator.h"
 #include "session/Settings.h"
@@ -88,6 +90,21 @@ ValueName ChosenValueName(const CommandContext &context)
     return {CliStatus::Success(), {}};
 }
 
+// Keeps the card's password as a dated "OldPassword: " value before `newText` replaces it,
+// as refresh does; nothing is kept for another value, an empty password or the same text.
+CliStatus KeepReplacedPassword(const CommandContext &context, const NodeHandle &card,
+                               const QString &name, const QString &newText)
+{
+    if (name != Schema::kPasswordValue || context.options.isSet(CliOption::kNoHistory))
+        return CliStatus::Success();
+    const NodeHandle current = FindCardValue(card, Schema::kPasswordValue);
+    if (current.IsNull() || !IsPasswordReplaced(current.Text(), newText))
+        return CliStatus::Success();
+    if (!AppendOldPassword(card, current.Text(), CurrentDateTimeText()))
+        return OutOfMemory();
+    return CliStatus::Success();
+}
+
 // Whether `node` is `ancestor` or lies below it.
 bool IsWithin(const NodeHandle &node, const NodeHandle &ancestor)
 {
@@ -137,6 +154,9 @@ CliStatus RunSet(const CommandContext &context)
             const PasswordReading text = ValueText(context, name.name);
             if (!text.status.Ok())
                 return text.status;
+            if (CliStatus kept = KeepReplacedPassword(context, card.node, name.name, text.password);
+                !kept.Ok())
+                return kept;
             if (CliStatus set = SetCardValue(card.node, name.name, text.password); !set.Ok())
                 return set;
         }

@@ -1,5 +1,7 @@
 #include "CliTestSupport.h"
 
+#include "document/PasswordRefresh.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -53,6 +55,8 @@ private slots:
     void changesGiveTheDocument();
     void valueFromPasswordDescriptorAndPipe();
     void generateStoresANewPassword();
+    void setKeepsTheReplacedPassword_data();
+    void setKeepsTheReplacedPassword();
     void valueTypedOnTerminalIsNotEchoed();
     void importFromStandardInputAsksTheTerminal();
     void quietLeavesOutPromptsAndReports();
@@ -88,8 +92,8 @@ void TestCliEdit::changesGiveTheDocument_data()
         << Changed(QStringLiteral("u</Value>"),
                    QStringLiteral("u</Value><Value Name=\"Note\">hi</Value>"));
     QTest::newRow("set reads the value from the pipe after the password")
-        << Words("set @ Web/Mail Password") << QByteArray("secret\nfrom pipe\n") << 0 << QString()
-        << Changed(QStringLiteral(">pw1<"), QStringLiteral(">from pipe<"));
+        << Words("set @ Web/Mail Password --no-history") << QByteArray("secret\nfrom pipe\n") << 0
+        << QString() << Changed(QStringLiteral(">pw1<"), QStringLiteral(">from pipe<"));
     QTest::newRow("set --actual alone keeps the password")
         << Words("set @ Web/Mail --actual YES") << password << 0 << QString()
         << Changed(QStringLiteral("Password\">No<"), QStringLiteral("Password\">Yes<"));
@@ -178,8 +182,8 @@ void TestCliEdit::changesGiveTheDocument_data()
         << QStringList{"set", "@", "Web/Mail", "Password", "a\x1b[2Jb"} << password << 1
         << QStringLiteral("the value holds U+001B at character 2") << same;
     QTest::newRow("a carriage return in a value is kept")
-        << QStringList{"set", "@", "Web/Mail", "Password", "a\rb"} << password << 0 << QString()
-        << Changed(QStringLiteral(">pw1<"), QStringLiteral(">a&#13;b<"));
+        << QStringList{"set", "@", "Web/Mail", "Password", "a\rb", "--no-history"} << password << 0
+        << QString() << Changed(QStringLiteral(">pw1<"), QStringLiteral(">a&#13;b<"));
     QTest::newRow("a non-character in a name")
         << QStringList{"rename", "@", "Web/Mail", QString(QChar(0xFFFF))} << password << 1
         << QStringLiteral("the name holds U+FFFF at character 1") << same;
@@ -216,7 +220,8 @@ void TestCliEdit::valueFromPasswordDescriptorAndPipe()
     const CliRun run = m_cli.Run(
         {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" 3<") + passwordFile,
          QStringLiteral(COFFREL_CLI_PATH), QStringLiteral("set"), safe, QStringLiteral("Web/Mail"),
-         QStringLiteral("Password"), QStringLiteral("--password-fd"), QStringLiteral("3")},
+         QStringLiteral("Password"), QStringLiteral("--password-fd"), QStringLiteral("3"),
+         QStringLiteral("--no-history")},
         "only the value\n", QStringLiteral("/bin/sh"));
     QCOMPARE(run.error, QString());
     QCOMPARE(run.code, 0);
@@ -241,7 +246,7 @@ void TestCliEdit::generateStoresANewPassword()
     const QString safe = FreshSafe();
     QCOMPARE(m_cli
                  .Run({QStringLiteral("set"), safe, QStringLiteral("Web/Mail"),
-                       QStringLiteral("--generate")})
+                       QStringLiteral("--generate"), QStringLiteral("--no-history")})
                  .code,
              0);
     const QByteArray password = m_cli
@@ -253,6 +258,54 @@ void TestCliEdit::generateStoresANewPassword()
     QCOMPARE(
         m_cli.ExportedXml(safe),
         Changed(QStringLiteral(">pw1<"), QLatin1Char('>') + QString::fromUtf8(password) + u'<'));
+}
+
+void TestCliEdit::setKeepsTheReplacedPassword_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after the command word, "@" for the safe
+    QTest::addColumn<QString>("xml");           // "@DATE" for the date and time of the change
+    const QString kept = QStringLiteral("No</Value><Value Name=\"OldPassword: @DATE\">pw1</Value>"
+                                        "</Card>");
+    QTest::newRow("a new password") << Words("set @ Web/Mail Password new")
+                                    << Changed(QStringLiteral(">pw1<"), QStringLiteral(">new<"))
+                                           .replace(QStringLiteral("No</Value></Card>"), kept);
+    QTest::newRow("a generated password")
+        << Words("set @ Web/Mail --generate")
+        << Changed(QStringLiteral(">pw1<"), QStringLiteral(">@GENERATED<"))
+               .replace(QStringLiteral("No</Value></Card>"), kept);
+    QTest::newRow("--no-history") << Words("set @ Web/Mail Password new --no-history")
+                                  << Changed(QStringLiteral(">pw1<"), QStringLiteral(">new<"));
+    QTest::newRow("the same password") << Words("set @ Web/Mail Password pw1") << kFixture;
+    QTest::newRow("another value") << Words("set @ Web/Mail Login bob")
+                                   << Changed(QStringLiteral(">ann<"), QStringLiteral(">bob<"));
+    QTest::newRow("a card without a password")
+        << Words("set @ Web/Old/Shop Password new")
+        << Changed(QStringLiteral("u</Value>"),
+                   QStringLiteral("u</Value><Value Name=\"Password\">new</Value>"));
+}
+
+void TestCliEdit::setKeepsTheReplacedPassword()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, xml);
+    const QString safe = FreshSafe();
+    arguments.replace(arguments.indexOf(QStringLiteral("@")), safe);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const CliRun run = m_cli.Run(arguments);
+    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+    QCOMPARE(run.error, QString());
+    QCOMPARE(run.code, 0);
+    const QString exported = m_cli.ExportedXml(safe);
+    static const QRegularExpression date(QStringLiteral("OldPassword: ([^\"]+)\""));
+    const QString dateText = date.match(exported).captured(1);
+    if (xml.contains(QStringLiteral("@DATE"))) {
+        const QDateTime when = ParseDateTimeText(dateText);
+        QVERIFY2(when >= before && when <= after, qPrintable(dateText));
+        xml.replace(QStringLiteral("@DATE"), dateText);
+    }
+    static const QRegularExpression password(QStringLiteral("Name=\"Password\">([^<]*)<"));
+    xml.replace(QStringLiteral("@GENERATED"), password.match(exported).captured(1));
+    QCOMPARE(exported, xml);
 }
 
 CliRun TestCliEdit::RunOnTerminal(const QStringList &driverArguments) const

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "document/NodeHandle.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+// One old password of a card: its "OldPassword: " value, the date and time its name
+// carries (invalid when the name holds no date this program writes) and the old text.
+struct OldPassword
+{
+    NodeHandle value;
+    QString dateText;
+    QDateTime when;
+    QString password;
+};
+
+// The card's old passwords, newest first; those without a readable date come last, in
+// the order of the card.
+[[nodiscard]] std::vector<OldPassword> PasswordHistory(const NodeHandle &card);
+
+// When the card's password was last replaced: the newest date among its old passwords.
+// Invalid when it has none with a readable date.
+[[nodiscard]] QDateTime LastPasswordChange(const NodeHandle &card);
+
+// Whether the password value is about to be replaced by a text worth keeping the old
+// one for: the old text is not empty and differs from the new.
+[[nodiscard]] bool IsPasswordReplaced(const QString &oldText, const QString &newText);
+
+// Appends the text as the card's last value, named "OldPassword: " and `dateTimeText` (as
+// CurrentDateTimeText gives it). False when the value cannot be made.
+[[nodiscard]] bool AppendOldPassword(NodeHandle card, const QString &oldText,
+                                     const QString &dateTimeText);
