@@ -16,14 +16,14 @@ SecretServiceProvider::SecretServiceProvider(SafeSession &session,
 {
     RegisterSecretMessageTypes();
     connect(&m_session, &SafeSession::Unlocked, this, [this] {
-        if (IsRunning())
-            CompletePrompts(false);
+        if (!IsRunning())
+            return;
+        TellLockChanged();
+        CompletePrompts(false);
     });
     connect(&m_session, &SafeSession::Locked, this, [this] {
         if (IsRunning())
-            Signal(SecretBus::kServicePath, SecretBus::kServiceInterface,
-                   QStringLiteral("CollectionChanged"),
-                   {QVariant::fromValue(QDBusObjectPath(SecretBus::kCollectionPath))});
+            TellLockChanged();
     });
 }
 
@@ -233,6 +233,17 @@ void SecretServiceProvider::Lock(const QDBusMessage &message)
         locked.append(QDBusObjectPath(SecretBus::kCollectionPath));
     Reply(message, {QVariant::fromValue(locked),
                     QVariant::fromValue(QDBusObjectPath(SecretBus::kNoPrompt))});
+}
+
+void SecretServiceProvider::TellLockChanged()
+{
+    const QVariantMap changed{{QStringLiteral("Locked"), !m_collection->IsReadable()}};
+    Signal(SecretBus::kCollectionPath, SecretBus::kPropertiesInterface,
+           QStringLiteral("PropertiesChanged"),
+           {SecretBus::kCollectionInterface, changed, QStringList()});
+    Signal(SecretBus::kServicePath, SecretBus::kServiceInterface,
+           QStringLiteral("CollectionChanged"),
+           {QVariant::fromValue(QDBusObjectPath(SecretBus::kCollectionPath))});
 }
 
 void SecretServiceProvider::CompletePrompts(bool dismissed)

@@ -93,6 +93,8 @@ private:
     void Reply(const QDBusMessage &message, const QVariantList &arguments);
     void Error(const QDBusMessage &message, const QString &name, const QString &text);
     void CompletePrompts(bool dismissed);
+    // Tells clients that the collection was locked or unlocked.
+    void TellLockChanged();
 
     SafeSession &m_session;
     QDBusConnection m_connection;
