@@ -1,5 +1,6 @@
 // Bitwarden's unencrypted JSON export, read into cards and written from a safe.
 #include "cli/ForeignFormats.h"
+#include "cli/ImportCategories.h"
 
 #include "document/DocumentAccess.h"
 #include "document/PasswordRefresh.h"
@@ -87,24 +88,13 @@ private:
     // Bitwarden nests folders by "/" in their names.
     NodeHandle Category(const QString &folder)
     {
-        NodeHandle parent = CardsElement(m_import.document);
-        QString made;
-        const QString path = folder.isEmpty() ? QStringLiteral("Bitwarden") : folder;
-        for (const QString &name : path.split(u'/', Qt::SkipEmptyParts)) {
-            made += name + u'/';
-            NodeHandle &category = m_categories[made];
-            if (category.IsNull()) {
-                category = parent.AppendChild(NewCategory(m_import.document, name, QString()));
-                m_import.report.CountCategory();
-            }
-            parent = category;
-        }
-        return parent;
+        return m_categories.At(m_import, folder.isEmpty() ? QStringLiteral("Bitwarden") : folder,
+                               u'/');
     }
 
     KdbxImport m_import;
     QHash<QString, QString> m_folders;
-    QHash<QString, NodeHandle> m_categories;
+    ImportCategories m_categories;
     int m_favorites = 0;
 };
 

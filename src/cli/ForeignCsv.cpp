@@ -2,6 +2,7 @@
 #include "cli/CliTexts.h"
 #include "cli/CsvFormat.h"
 #include "cli/ForeignFormats.h"
+#include "cli/ImportCategories.h"
 
 #include "document/DocumentAccess.h"
 #include "document/Schema.h"
@@ -195,24 +196,13 @@ private:
     // The category of a folder, made on first use; LastPass nests its folders with "\".
     NodeHandle Category(const QString &folder)
     {
-        const QString path = folder.isEmpty() ? m_layout.defaultCategory : folder;
-        NodeHandle parent = CardsElement(m_import.document);
-        QString made;
-        for (const QString &name : path.split(u'\\', Qt::SkipEmptyParts)) {
-            made += name + u'\\';
-            NodeHandle &category = m_categories[made];
-            if (category.IsNull()) {
-                category = parent.AppendChild(NewCategory(m_import.document, name, QString()));
-                m_import.report.CountCategory();
-            }
-            parent = category;
-        }
-        return parent;
+        return m_categories.At(m_import, folder.isEmpty() ? m_layout.defaultCategory : folder,
+                               u'\\');
     }
 
     CsvLayout m_layout;
     QHash<QString, qsizetype> m_columns;
-    QHash<QString, NodeHandle> m_categories;
+    ImportCategories m_categories;
     QMap<QString, int> m_leftOut;
     int m_skipped = 0;
     KdbxImport m_import;

@@ -8,8 +8,10 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QThread>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -89,6 +91,7 @@ void PasswordReport::Judge(const QDateTime &now, const BreachList *breaches)
 {
     // Each distinct password is estimated and looked up once, however many cards hold it.
     QHash<QString, int> firstRow;
+    std::vector<int> distinct;
     for (int index = 0; index < int(m_rows.size()); ++index) {
         PasswordReportRow &row = m_rows[size_t(index)];
         row.empty = row.password.isEmpty();
@@ -101,30 +104,61 @@ void PasswordReport::Judge(const QDateTime &now, const BreachList *breaches)
             continue;
         }
         const auto known = firstRow.constFind(row.password);
-        if (known != firstRow.constEnd()) {
-            PasswordReportRow &first = m_rows[size_t(*known)];
-            if (first.reuseGroup < 0) {
-                first.reuseGroup = int(m_groups.size());
-                m_groups.push_back({*known});
-            }
-            row.reuseGroup = first.reuseGroup;
-            m_groups[size_t(row.reuseGroup)].push_back(index);
+        if (known == firstRow.constEnd()) {
+            firstRow.insert(row.password, index);
+            distinct.push_back(index);
+            continue;
+        }
+        PasswordReportRow &first = m_rows[size_t(*known)];
+        if (first.reuseGroup < 0) {
+            first.reuseGroup = int(m_groups.size());
+            m_groups.push_back({*known});
+        }
+        row.reuseGroup = first.reuseGroup;
+        m_groups[size_t(row.reuseGroup)].push_back(index);
+    }
+    EstimateRows(distinct, breaches);
+    for (const std::vector<int> &group : m_groups) {
+        const PasswordReportRow &first = m_rows[size_t(group.front())];
+        for (size_t member = 1; member < group.size(); ++member) {
+            PasswordReportRow &row = m_rows[size_t(group[member])];
             row.score = first.score;
             row.bits = first.bits;
             row.strength = first.strength;
             row.weak = first.weak;
             row.breachCount = first.breachCount;
-            continue;
         }
-        firstRow.insert(row.password, index);
-        const PasswordStrength strength = PasswordStrength::Estimate(row.password);
-        row.score = strength.Rating();
-        row.bits = strength.Bits();
-        row.strength = strength.Word();
-        row.weak = strength.IsWeak();
-        if (breaches)
-            row.breachCount = breaches->Count(row.password);
     }
+}
+
+void PasswordReport::EstimateRows(const std::vector<int> &rows, const BreachList *breaches)
+{
+    // The estimator is the slow step and keeps no state between calls: the rows are
+    // shared out among threads, each writing only its own rows.
+    const auto estimate = [&](size_t begin, size_t end) {
+        for (size_t position = begin; position < end; ++position) {
+            PasswordReportRow &row = m_rows[size_t(rows[position])];
+            const PasswordStrength strength = PasswordStrength::Estimate(row.password);
+            row.score = strength.Rating();
+            row.bits = strength.Bits();
+            row.strength = strength.Word();
+            row.weak = strength.IsWeak();
+            if (breaches)
+                row.breachCount = breaches->Count(row.password);
+        }
+    };
+    constexpr size_t kRowsPerThread = 2000;
+    const size_t threadCount = std::clamp<size_t>(rows.size() / kRowsPerThread, 1,
+                                                  size_t(std::max(1, QThread::idealThreadCount())));
+    std::vector<std::thread> threads;
+    const size_t share = (rows.size() + threadCount - 1) / threadCount;
+    for (size_t thread = 1; thread < threadCount; ++thread) {
+        const size_t begin = std::min(rows.size(), thread * share);
+        threads.emplace_back(estimate, begin, std::min(rows.size(), begin + share));
+    }
+    estimate(0, std::min(rows.size(), share));
+    for (std::thread &thread : threads)
+        thread.join();
 }
 
 void PasswordReport::Sort()

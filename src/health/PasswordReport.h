@@ -73,6 +73,7 @@ public:
 
 private:
     void Judge(const QDateTime &now, const BreachList *breaches);
+    void EstimateRows(const std::vector<int> &rows, const BreachList *breaches);
     void Sort();
     void Count();
 
