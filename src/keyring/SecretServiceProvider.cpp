@@ -15,6 +15,14 @@ SecretServiceProvider::SecretServiceProvider(SafeSession &session,
     , m_connection(connection)
 {
     RegisterSecretMessageTypes();
+    m_clients.setConnection(m_connection);
+    m_clients.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    connect(&m_clients, &QDBusServiceWatcher::serviceUnregistered, this,
+            [this](const QString &client) {
+                m_clients.removeWatchedService(client);
+                m_sessions.removeIf(
+                    [&client](const auto &session) { return session.value().client == client; });
+            });
     connect(&m_session, &SafeSession::Unlocked, this, [this] {
         if (!IsRunning())
             return;
@@ -64,6 +72,7 @@ void SecretServiceProvider::Stop()
     CompletePrompts(true);
     m_prompts.clear();
     m_sessions.clear();
+    m_clients.setWatchedServices({});
     m_connection.unregisterService(SecretBus::kServiceName);
     m_connection.unregisterObject(SecretBus::kServicePath, QDBusConnection::UnregisterTree);
     m_collection.reset();
@@ -147,6 +156,7 @@ void SecretServiceProvider::OpenSession(const QDBusMessage &message)
     }
     const QString path = SecretBus::kSessionPrefix + QString::number(m_nextObject++);
     m_sessions.insert(path, {message.service(), *transport});
+    m_clients.addWatchedService(message.service());
     const QVariant output
         = transport->IsEncrypted() ? QVariant(transport->Output()) : QVariant(QString());
     Reply(message,

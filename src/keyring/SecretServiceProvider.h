@@ -6,6 +6,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QDBusVirtualObject>
 #include <QHash>
 #include <QSet>
@@ -105,6 +106,8 @@ private:
         SecretTransport transport;
     };
     QHash<QString, ClientSession> m_sessions;
+    // Ends the sessions of clients that leave the bus.
+    QDBusServiceWatcher m_clients;
     QSet<QString> m_prompts;
     QSet<QString> m_waitingPrompts;
     QSet<QString> m_allowedPrograms;
