@@ -147,7 +147,7 @@ private slots:
                  .contains("asked"));
     }
 
-    void TheOptionsSayWhoServesTheKeyring()
+    QString OptionsStatus()
     {
         QString status;
         ModalDialog::QueueScript([&status](ModalDialog &dialog) {
@@ -155,7 +155,26 @@ private slots:
             dialog.reject();
         });
         m_program.window->Dispatch(CommandId::Options);
-        QCOMPARE(status, Texts::kKeyringServing);
+        return status;
+    }
+
+    void TheOptionsSayWhoServesTheKeyring()
+    {
+        QCOMPARE(OptionsStatus(), Texts::kKeyringServing);
+        // With another program on the name, the window leaves it alone and names it.
+        m_program.Stop();
+        QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                              QStringLiteral("otherKeyring"));
+        QVERIFY(other.registerService(QStringLiteral("org.freedesktop.secrets")));
+        m_program.Start();
+        QVERIFY(OpenThroughMenu(SafePath(), kPassword));
+        QVERIFY(!m_program.window->findChild<SecretServiceProvider *>()->IsRunning());
+        QFile comm(QStringLiteral("/proc/self/comm"));
+        QVERIFY(comm.open(QIODevice::ReadOnly));
+        QCOMPARE(OptionsStatus(),
+                 Texts::kKeyringOwnedBy.arg(QString::fromUtf8(comm.readAll()).trimmed()));
+        QVERIFY(other.unregisterService(QStringLiteral("org.freedesktop.secrets")));
+        QDBusConnection::disconnectFromBus(QStringLiteral("otherKeyring"));
     }
 };
 
