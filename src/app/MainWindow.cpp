@@ -23,6 +23,7 @@
 #include "views/ContextMenus.h"
 #include "views/LockView.h"
 #include "views/MoveCommands.h"
+#include "views/StartPage.h"
 #include "views/TreePosition.h"
 #include "views/ValueList.h"
 #include "views/ViewUpdates.h"
@@ -90,6 +91,7 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     LayoutViews(InputPanelChange::No);
     ConnectViews();
     ConnectSession();
+    ConnectStartPage();
     PlaceWindow(this, m_splitter, m_state.window);
     // F10 opens the first menu, as on other desktops; Alt alone and Alt+letter also work.
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -99,6 +101,7 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     });
     m_state.views.tree->setFocus();
     ReopenSafe();
+    FollowSafeOpen();
 }
 
 MainWindow::~MainWindow()
@@ -313,6 +316,8 @@ void MainWindow::CreateViews()
     m_layout->addStretch();
     auto *lockView = new LockView(central);
     m_layout->addWidget(lockView, 1);
+    m_startPage = new StartPage(central);
+    m_layout->addWidget(m_startPage, 1);
     setCentralWidget(central);
     m_lock = new WindowLock(m_state, lockView, this);
     m_keyring = new KeyringLink(m_state, m_lock, this);
@@ -370,6 +375,8 @@ void MainWindow::ConnectSession()
         m_state.window.AddRecentSafe(m_state.session.Path());
         SwitchMenuBar(MenuBarKind::SafeOpen);
         ShowDocument();
+        FollowSafeOpen();
+        m_state.views.tree->setFocus();
     });
     // A safe read again or merged keeps the tree's current item where it still exists.
     connect(&session, &SafeSession::DocumentReplaced, this, [this] {
@@ -387,10 +394,36 @@ void MainWindow::ConnectSession()
         SwitchMenuBar(MenuBarKind::NoSafe);
         m_state.views.tree->ClearTree();
         m_state.views.list->ClearValueList();
+        FollowSafeOpen();
     });
     for (auto change : {&SafeSession::HistoryChanged, &SafeSession::DocumentChanged,
                         &SafeSession::Locked, &SafeSession::Unlocked})
         connect(&session, change, this, &MainWindow::RefreshCommands);
+}
+
+void MainWindow::ConnectStartPage()
+{
+    connect(m_startPage, &StartPage::NewRequested, this, [this] { Dispatch(CommandId::New); });
+    connect(m_startPage, &StartPage::OpenRequested, this, [this] { Dispatch(CommandId::Open); });
+    connect(m_startPage, &StartPage::RecentRequested, this, [this](const QString &path) {
+        OpenSafeAt(path);
+        RefreshCommands();
+    });
+    const QAction *newSafe = m_commands->Action(CommandId::New);
+    const QAction *openSafe = m_commands->Action(CommandId::Open);
+    m_startPage->SetKeys(newSafe ? newSafe->shortcut() : QKeySequence(),
+                         openSafe ? openSafe->shortcut() : QKeySequence());
+}
+
+void MainWindow::FollowSafeOpen()
+{
+    const bool open = m_state.session.IsOpen();
+    m_splitter->setVisible(open);
+    m_startPage->setVisible(!open);
+    if (open)
+        return;
+    m_startPage->ShowRecent(m_state.window.recentSafes);
+    m_startPage->setFocus();
 }
 
 void MainWindow::ShowDocument()

@@ -11,6 +11,7 @@ class QMenu;
 class QSplitter;
 class QVBoxLayout;
 class KeyringLink;
+class StartPage;
 class WindowLock;
 class WindowMenus;
 class WindowStatus;
@@ -19,7 +20,8 @@ class WindowStatus;
 enum class InputPanelChange { No, Yes };
 
 // The program's window: the menu bar and the switches' toolbar at the top, the category
-// tree above the value list in a splitter, a status bar, and the one dispatch of every
+// tree above the value list in a splitter (with no safe open, a start page in their
+// place), a status bar, and the one dispatch of every
 // menu and toolbar command. Creating it builds the views and reopens the remembered safe;
 // destroying it writes the settings and releases the safe.
 class MainWindow : public QMainWindow
@@ -61,6 +63,9 @@ private:
     void CreateViews();
     void ConnectViews();
     void ConnectSession();
+    void ConnectStartPage();
+    // With a safe open the tree and the list, with none the start page.
+    void FollowSafeOpen();
     void ShowDocument();
     // Shows the document again with the tree's current item where it still exists.
     void ShowDocumentInPlace();
@@ -81,5 +86,6 @@ private:
     QVBoxLayout *m_layout = nullptr;
     WindowLock *m_lock = nullptr;
     KeyringLink *m_keyring = nullptr;
+    StartPage *m_startPage = nullptr;
     WindowStatus *m_status = nullptr;
 };

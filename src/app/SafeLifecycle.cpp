@@ -165,35 +165,43 @@ bool SaveSafe(AppState &state, const QString &password, const SafeKey &key)
     });
 }
 
-int OpenSafeWithPassword(AppState &state)
+bool OpenSafeAtPath(AppState &state, const QString &path)
 {
     // A pipe, a device, a folder or a file too large for a safe is refused before any
     // password is asked; the open reads through the same guard again. A missing or
     // unreadable file is told as ever, after the password.
-    if (const StoreResult readable = SafeStore::CheckReadable(state.session.Path());
-        !readable.Ok() && IsNoSafeAtAll(state.session.Path(), readable)) {
+    if (const StoreResult readable = SafeStore::CheckReadable(path);
+        !readable.Ok() && IsNoSafeAtAll(path, readable)) {
         const QString text = readable.error == StoreError::TooLarge
                                  ? OpenFailureText(OpenError::TooLarge)
                                  : Texts::kFileCannotBeOpened;
-        MessageBox::Error(state.mainWindow, text,
-                          ReasonOf(readable.systemText, state.session.Path()));
-        return -1;
+        MessageBox::Error(state.mainWindow, text, ReasonOf(readable.systemText, path));
+        return false;
     }
-    OpenSafeDialog dialog(state.mainWindow);
-    dialog.SetSafePath(state.session.Path());
-    if (dialog.Show() != QDialog::Accepted)
-        return -1;
-    // A strong safe's key takes a moment to derive.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const SessionOpenResult result
-        = state.session.Open(state.session.Path(), dialog.Password(), state.SafeCodePage());
-    QGuiApplication::restoreOverrideCursor();
-    if (!result.Ok()) {
+    // A mistyped password asks again, until the safe opens or the user cancels; the safe
+    // open meanwhile stays as it was.
+    for (;;) {
+        OpenSafeDialog dialog(state.mainWindow);
+        dialog.SetSafePath(path);
+        if (dialog.Show() != QDialog::Accepted)
+            return false;
+        // A strong safe's key takes a moment to derive.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const SessionOpenResult result
+            = state.session.Open(path, dialog.Password(), state.SafeCodePage());
+        QGuiApplication::restoreOverrideCursor();
+        if (result.Ok())
+            return true;
         MessageBox::Error(state.mainWindow, OpenFailureText(result.error),
-                          ReasonOf(result.systemText, state.session.Path()));
-        return -1;
+                          ReasonOf(result.systemText, path));
+        if (result.error != OpenError::WrongPasswordOrDamaged)
+            return false;
     }
-    return 0;
+}
+
+int OpenSafeWithPassword(AppState &state)
+{
+    return OpenSafeAtPath(state, state.session.Path()) ? 0 : -1;
 }
 
 void CloseSafe(AppState &state)
@@ -205,11 +213,11 @@ void NewSafeCommand(AppState &state)
 {
     if (SavePrompt(state))
         return;
-    const QString previousPath = state.session.Path();
-    CloseSafe(state);
-    const QString path = ChooseNewSafeName(state, previousPath);
+    // The open safe stays until the new one is made: a Cancel on the way keeps it.
+    const QString path = ChooseNewSafeName(state, state.session.Path());
     if (path.isEmpty())
         return;
+    // With no safe open, the name chosen is the one offered next.
     state.session.SetPath(path);
     PasswordDialog dialog(state.mainWindow);
     dialog.SetFormat(state.settings.strongNewSafes ? SafeFormat::Strong : SafeFormat::Legacy);
@@ -225,27 +233,25 @@ void OpenSafeCommand(AppState &state)
 {
     if (SavePrompt(state))
         return;
-    const QString previousPath = state.session.Path();
-    CloseSafe(state);
-    const QString path = FileDialog::OpenSafeFileName(state.mainWindow, previousPath);
+    // The open safe stays until the chosen one is open.
+    const QString path = FileDialog::OpenSafeFileName(state.mainWindow, state.session.Path());
     if (path.isEmpty())
         return;
-    state.session.SetPath(path);
-    static_cast<void>(OpenSafeWithPassword(state));
+    static_cast<void>(OpenSafeAtPath(state, path));
 }
 
 void OpenSafeFile(AppState &state, const QString &path)
 {
     if (SavePrompt(state))
         return;
-    CloseSafe(state);
+    // With no safe open, the path stays the one offered next.
     state.session.SetPath(path);
     if (!QFileInfo::exists(path)) {
         MessageBox::Error(state.mainWindow, Texts::kFileCannotBeOpened,
                           Texts::kNoSuchSafe.arg(path));
         return;
     }
-    static_cast<void>(OpenSafeWithPassword(state));
+    static_cast<void>(OpenSafeAtPath(state, path));
 }
 
 void SaveCommand(AppState &state)

@@ -20,7 +20,11 @@ QString OpenFailureText(OpenError error);
 bool SaveSafe(AppState &state, const QString &password);
 // The same under a key made for the password, in the key's format.
 bool SaveSafe(AppState &state, const QString &password, const SafeKey &key);
-// Asks for the password of the file at the session's path and opens it: 0 opened, -1 not.
+// Asks for the password of the file at `path` and opens it in place of the open safe,
+// asking again after a wrong password until the user cancels. Gives whether it opened;
+// when not, the open safe stays as it was.
+bool OpenSafeAtPath(AppState &state, const QString &path);
+// The same for the file at the session's path: 0 opened, -1 not.
 int OpenSafeWithPassword(AppState &state);
 void CloseSafe(AppState &state);
 void NewSafeCommand(AppState &state);

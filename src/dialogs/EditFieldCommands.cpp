@@ -56,8 +56,17 @@ void PasteFromClipboard(QWidget *field)
 
 void PasteGeneratedPassword(QWidget *field, const GeneratorSettings &settings)
 {
-    if (IsTextField(field))
-        Insert(field, GeneratePassword(settings));
+    if (!IsTextField(field))
+        return;
+    // A new password takes the place of the old one, never joins it: without a selection
+    // the whole text goes.
+    if (SelectedText(field).isEmpty()) {
+        if (auto *line = qobject_cast<QLineEdit *>(field))
+            line->selectAll();
+        else if (auto *lines = qobject_cast<QPlainTextEdit *>(field))
+            lines->selectAll();
+    }
+    Insert(field, GeneratePassword(settings));
 }
 
 void DeleteSelection(QWidget *field)

@@ -11,8 +11,8 @@ class QWidget;
 void CopySelectionToClipboard(QWidget *field);
 // Replaces the selection (or inserts at the caret) with the clipboard's text.
 void PasteFromClipboard(QWidget *field);
-// Replaces the selection (or inserts at the caret) with a new password; the clipboard is
-// not touched.
+// Replaces the selection, or the whole text when nothing is selected, with a new
+// password; the clipboard is not touched.
 void PasteGeneratedPassword(QWidget *field, const GeneratorSettings &settings);
 // Removes the selected characters.
 void DeleteSelection(QWidget *field);

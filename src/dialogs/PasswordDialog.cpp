@@ -77,6 +77,8 @@ bool PasswordDialog::AcceptFields()
         MessageBox::Error(this, Texts::kPasswordsNotIdentical);
         m_firstEdit->clear();
         m_secondEdit->clear();
+        // Both are typed again, from the first.
+        m_firstEdit->setFocus();
         return false;
     }
     if (!ConfirmStrength(first)) {

@@ -153,6 +153,10 @@ inline const QString kClipboardClearedStatus = QStringLiteral("Clipboard cleared
 inline const QString kOpenedStatus = QStringLiteral("Opened %1");          // %1: the file name
 inline const QString kMergedStatus = QStringLiteral("Merged %1");          // %1: the file name
 inline const QString kNoSuchSafe = QStringLiteral("There is no file %1."); // %1: the path
+// The page shown while no safe is open.
+inline const QString kCreateSafeButton = QStringLiteral("Create a new safe");
+inline const QString kOpenSafeButton = QStringLiteral("Open a safe");
+inline const QString kRecentSafesLabel = QStringLiteral("&Recent safes:");
 inline const QString kDeleteDetails
     = QStringLiteral("\"%1\" goes with everything in it: %2 cards and %3 values.");
 inline const QString kDeleteCardDetails = QStringLiteral("\"%1\" goes with its %2 values.");

@@ -52,19 +52,22 @@ SessionOpenResult SafeSession::Open(const QString &path, const QString &password
     // Copied first: they may be this session's own, which closing forgets.
     const QString file = path;
     const QString key = password;
-    Close();
-    m_path = file;
     // The bytes are read once, through the guard: what was opened is exactly what later
-    // saves compare with.
-    m_store = SafeStore(codePage);
-    StoreOpened read = m_store.Open(file, key);
+    // saves compare with. They are read beside the open safe, which stays as it was
+    // until the new one is open.
+    SafeStore store(codePage);
+    StoreOpened read = store.Open(file, key);
     SessionOpenResult result;
     if (!read.result.Ok()) {
-        m_store.Clear();
+        if (!m_open)
+            m_path = file;
         result.error = OpenErrorOf(read.result.error);
         result.systemText = read.result.systemText;
         return result;
     }
+    Close();
+    m_path = file;
+    m_store = std::move(store);
     Adopt(std::move(read.document), key, m_store.Key(), codePage);
     KnowDiskBytes();
     m_watcher.Watch(file);

@@ -53,8 +53,9 @@ class SafeSession : public QObject
 public:
     explicit SafeSession(QObject *parent = nullptr);
 
-    // Closes the open safe, then reads the file at `path` with the password. The path is
-    // kept also when the file cannot be opened: it is the safe the program offers next.
+    // Reads the file at `path` with the password and puts it in place of the open safe.
+    // When the file cannot be opened, an open safe stays as it was; with none open, the
+    // path is kept: it is the safe the program offers next.
     SessionOpenResult Open(const QString &path, const QString &password, CodePage codePage);
     // Closes the open safe and opens an empty one for `path`, not yet written. Gives false
     // when the empty safe cannot be made.

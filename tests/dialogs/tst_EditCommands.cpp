@@ -76,16 +76,40 @@ private slots:
         QCOMPARE(other.text(), QStringLiteral("a-b"));
     }
 
-    void pastePasswordLeavesTheClipboardAlone()
+    // A new password takes the selection's place, or the whole text's: it never joins the
+    // password already there.
+    void pastePasswordReplacesAndLeavesTheClipboardAlone_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("selectionStart"); // -1: nothing selected
+        QTest::addColumn<int>("selectionLength");
+        QTest::addColumn<QString>("kept");
+
+        QTest::newRow("caret at the end") << "0d4oWSvq" << -1 << 0 << "";
+        QTest::newRow("caret inside") << "<>" << -1 << 0 << "";
+        QTest::newRow("selection") << "<old>" << 1 << 3 << "<>";
+        QTest::newRow("empty field") << "" << -1 << 0 << "";
+    }
+
+    void pastePasswordReplacesAndLeavesTheClipboardAlone()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, selectionStart);
+        QFETCH(int, selectionLength);
+        QFETCH(QString, kept);
         GeneratorSettings settings;
         settings.length = 10;
-        QLineEdit edit(QStringLiteral("<>"));
-        edit.setCursorPosition(1);
+        QLineEdit edit(text);
+        if (selectionStart >= 0)
+            edit.setSelection(selectionStart, selectionLength);
+        else
+            edit.setCursorPosition(1);
         PasteGeneratedPassword(&edit, settings);
-        QCOMPARE(edit.text().size(), 12);
-        QVERIFY(edit.text().startsWith(QLatin1Char('<')));
-        QVERIFY(edit.text().endsWith(QLatin1Char('>')));
+        QCOMPARE(edit.text().size(), 10 + kept.size());
+        if (!kept.isEmpty()) {
+            QVERIFY(edit.text().startsWith(kept.front()));
+            QVERIFY(edit.text().endsWith(kept.back()));
+        }
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("on the clipboard"));
     }
 

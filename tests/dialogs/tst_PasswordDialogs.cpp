@@ -115,16 +115,22 @@ private slots:
         bool stayedOpen = false;
         QString firstAfter = QStringLiteral("unset");
         QString secondAfter = QStringLiteral("unset");
+        bool focusInFirst = false;
         const int result = PlayDialog(dialog, [&](PasswordDialog &shown) {
+            shown.show();
+            QVERIFY(QTest::qWaitForWindowActive(&shown));
             QLineEdit *first = Child(shown, "password");
             QLineEdit *second = Child(shown, "repeatPassword");
             QTest::keyClicks(first, QStringLiteral("Secret"));
+            second->setFocus();
             QTest::keyClicks(second, QStringLiteral("secret"));
             shown.accept();
             shownAfterMismatch = MessageBox::TakeShown();
             stayedOpen = shown.result() != QDialog::Accepted;
             firstAfter = first->text();
             secondAfter = second->text();
+            // Typing on goes into the first field, where both passwords start again.
+            focusInFirst = shown.focusWidget() == first;
             QTest::keyClicks(first, QStringLiteral("Again-Kv8pLw2"));
             QTest::keyClicks(second, QStringLiteral("Again-Kv8pLw2"));
             shown.accept();
@@ -135,6 +141,7 @@ private slots:
         QVERIFY(stayedOpen);
         QCOMPARE(firstAfter, QString());
         QCOMPARE(secondAfter, QString());
+        QVERIFY(focusInFirst);
         QCOMPARE(result, QDialog::Accepted);
         QCOMPARE(dialog.Password(), QStringLiteral("Again-Kv8pLw2"));
     }

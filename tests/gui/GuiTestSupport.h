@@ -140,6 +140,16 @@ protected:
         return State().session.IsOpen();
     }
 
+    // Picks path in the file dialog and types a password the safe refuses; the Open Safe
+    // dialog that asks again is cancelled.
+    void OpenRefusedThroughMenu(const QString &path, const QString &password)
+    {
+        FileDialog::QueueFileName(path);
+        QueueOpenPassword(password);
+        QueueCancel();
+        m_program.window->Dispatch(CommandId::Open);
+    }
+
     // Writes xml locked with password as the safe file, starts the window and opens it.
     bool StartOnSafe(const QString &xml, const QString &password)
     {

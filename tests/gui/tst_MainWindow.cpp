@@ -4,12 +4,16 @@
 #include "resources/Texts.h"
 #include "session/Settings.h"
 #include "views/CategoryTree.h"
+#include "views/StartPage.h"
 #include "views/ValueList.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -159,7 +163,7 @@ private Q_SLOTS:
     void viewsShareTheHeight()
     {
         QFETCH(int, height);
-        m_program.Start();
+        StartWithSafe();
         m_program.window->resize(320, height);
         m_program.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_program.window.get()));
@@ -172,24 +176,27 @@ private Q_SLOTS:
     }
 
     // The keys of a person who starts with the keyboard (arrows, the Menu key) go to the
-    // tree, not to the File button of the menu bar.
-    void treeHasTheFocusAtStart_data()
+    // tree, or with no safe to the start page, not to the File button of the menu bar.
+    void viewHasTheFocusAtStart_data()
     {
         QTest::addColumn<bool>("withSafe");
-        QTest::newRow("no safe") << false;
-        QTest::newRow("safe open") << true;
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("no safe") << false << "createSafeButton";
+        QTest::newRow("safe open") << true << "categoryTree";
     }
 
-    void treeHasTheFocusAtStart()
+    void viewHasTheFocusAtStart()
     {
         QFETCH(bool, withSafe);
+        QFETCH(QString, focused);
         if (withSafe)
             StartWithSafe();
         else
             m_program.Start();
         m_program.window->show();
         QVERIFY(QTest::qWaitForWindowActive(m_program.window.get()));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(State().views.tree));
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
     }
 
     void settingsWrittenAtExitAndReadAtStart()
@@ -239,6 +246,66 @@ private Q_SLOTS:
         QVERIFY(ShownTexts().isEmpty());
     }
 
+    // With no safe the window shows the ways to one; each leads to an open safe, and the
+    // page makes room for the tree and the list then.
+    void startPageLeadsToASafe_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("create") << "createSafeButton";
+        QTest::newRow("open") << "openSafeButton";
+        QTest::newRow("recent") << "recentSafes";
+    }
+
+    void startPageLeadsToASafe()
+    {
+        QFETCH(QString, way);
+        const QString other = SafePath(QStringLiteral("other.cfl"));
+        QVERIFY(WriteSafe(SafePath(), SafeXml(), kPassword));
+        QVERIFY(WriteSafe(other, SafeXml(), kPassword));
+        State().window.recentSafes = {other, SafePath()};
+        m_program.Start();
+        auto *page = m_program.window->findChild<StartPage *>(QStringLiteral("startPage"));
+        QVERIFY(page);
+        QVERIFY(!page->isHidden());
+        QVERIFY(m_program.window->Splitter()->isHidden());
+
+        const QString fresh = SafePath(QStringLiteral("fresh.cfl"));
+        if (way == QStringLiteral("recentSafes")) {
+            auto *list = page->findChild<QListWidget *>(way);
+            QCOMPARE(list->count(), 2);
+            QCOMPARE(list->item(1)->data(Qt::UserRole).toString(), SafePath());
+            QueueOpenPassword(kPassword);
+            emit list->itemActivated(list->item(1));
+        } else if (way == QStringLiteral("createSafeButton")) {
+            FileDialog::QueueFileName(fresh);
+            QueueNewPassword(QStringLiteral("fresh-Kv8pLw2T"));
+            page->findChild<QPushButton *>(way)->click();
+        } else {
+            FileDialog::QueueFileName(SafePath());
+            QueueOpenPassword(kPassword);
+            page->findChild<QPushButton *>(way)->click();
+        }
+        QVERIFY(ShownTexts().isEmpty());
+        QVERIFY(State().session.IsOpen());
+        QCOMPARE(State().session.Path(),
+                 way == QStringLiteral("createSafeButton") ? fresh : SafePath());
+        QVERIFY(page->isHidden());
+        QVERIFY(!m_program.window->Splitter()->isHidden());
+    }
+
+    // A mistyped password at start asks again, with the message, until the right one.
+    void mistypedPasswordAtStartAsksAgain()
+    {
+        StartWithSafe();
+        QueueOpenPassword(QStringLiteral("mistyped"));
+        QueueOpenPassword(QStringLiteral("mistyped again"));
+        QueueOpenPassword(kPassword);
+        Restart();
+        QCOMPARE(ShownTexts(), QStringList({Texts::kPasswordIncorrect, Texts::kPasswordIncorrect}));
+        QVERIFY(State().session.IsOpen());
+        QCOMPARE(State().session.Path(), SafePath());
+    }
+
     void cancelledReopenLeavesNoSafe()
     {
         StartWithSafe();
@@ -249,14 +316,14 @@ private Q_SLOTS:
         QVERIFY(ShownTexts().isEmpty());
     }
 
-    void cancelledOpenForgetsTheSafe()
+    void cancelledOpenKeepsTheSafe()
     {
         StartWithSafe();
         FileDialog::QueueFileName(QString());
         m_program.window->Dispatch(CommandId::Open);
-        QVERIFY(!State().session.IsOpen());
+        QVERIFY(State().session.IsOpen());
         m_program.Stop();
-        QVERIFY(LoadSettings().fileName.isEmpty());
+        QCOMPARE(LoadSettings().fileName, SafePath());
     }
 
     void commandLineSafeIsOfferedInsteadOfTheRemembered()

@@ -329,9 +329,10 @@ private Q_SLOTS:
         Window().Dispatch(CommandId::Save);
         QVERIFY(!Window().isWindowModified());
         QCOMPARE(Window().statusBar()->currentMessage(), Texts::kSavedStatus.arg("bank.cfl"));
+        // A cancelled Open keeps the safe and its title.
         FileDialog::QueueFileName(QString());
         Window().Dispatch(CommandId::Open);
-        QCOMPARE(Window().windowTitle(), Texts::kProgramName);
+        QCOMPARE(Window().windowTitle(), QStringLiteral("bank.cfl[*] \u2013 Coffrel"));
         QVERIFY(!Window().isWindowModified());
     }
 
@@ -416,8 +417,8 @@ private Q_SLOTS:
         QCOMPARE(QApplication::clipboard()->mimeData()->data(SecretClipboard::kHintFormat),
                  SecretClipboard::kSecretHint);
         QCOMPARE(Window().statusBar()->currentMessage(), Texts::kCopiedStatus.arg(30));
-        FileDialog::QueueFileName(QString());
-        Window().Dispatch(CommandId::Open);
+        // The safe's values leave the clipboard with the safe.
+        QVERIFY(m_fixture.Open(kCards, QStringLiteral("second.cfl")));
         QCOMPARE(QApplication::clipboard()->text(), QString());
     }
 
@@ -515,7 +516,8 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, Texts::kFileCannotBeOpened);
         QCOMPARE(shown.first().informative, Texts::kNoSuchSafe.arg(missing));
-        QVERIFY(!State().session.IsOpen());
+        QVERIFY(State().session.IsOpen());
+        QCOMPARE(State().session.Path(), first);
     }
 
     void splitterStartsAtTheViewsProportions()

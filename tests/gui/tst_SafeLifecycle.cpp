@@ -100,17 +100,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("wrong password") << kSafeXml << "wrong" << Texts::kPasswordIncorrect;
-        QTest::newRow("missing file") << QString() << kPassword << Texts::kPasswordIncorrect;
+        QTest::addColumn<bool>("asksAgain");
+        QTest::newRow("wrong password") << kSafeXml << "wrong" << Texts::kPasswordIncorrect << true;
+        QTest::newRow("missing file")
+            << QString() << kPassword << Texts::kPasswordIncorrect << false;
         QTest::newRow("not well-formed")
-            << "<Wallet><Cards>" << kPassword << Texts::kFileCannotBeOpened;
+            << "<Wallet><Cards>" << kPassword << Texts::kFileCannotBeOpened << false;
         // Deeper than any view can show: refused with a message instead of a crash.
         QTest::newRow("nested too deep")
             << "<Wallet><Cards>" + QStringLiteral("<Category Name=\"c\">").repeated(50000)
                    + QStringLiteral("</Category>").repeated(50000) + "</Cards></Wallet>"
             << kPassword
             << QStringLiteral(
-                   "File cannot be opened: its categories are nested deeper than 1000 levels.");
+                   "File cannot be opened: its categories are nested deeper than 1000 levels.")
+            << false;
     }
 
     void openFailure()
@@ -118,6 +121,7 @@ private Q_SLOTS:
         QFETCH(QString, content);
         QFETCH(QString, password);
         QFETCH(QString, message);
+        QFETCH(bool, asksAgain);
         if (content == kSafeXml) {
             QVERIFY(WriteSafe(SafePath(), content, kPassword));
         } else if (!content.isEmpty()) {
@@ -126,11 +130,102 @@ private Q_SLOTS:
             file.write(SafeCodec::Encrypt(SafeCodec::PackBytes(content.toLatin1()), kPassword));
         }
         m_program.Start();
-        OpenThroughMenu(SafePath(), password);
+        if (asksAgain)
+            OpenRefusedThroughMenu(SafePath(), password);
+        else
+            OpenThroughMenu(SafePath(), password);
         QCOMPARE(ShownTexts(), QStringList{message});
         QVERIFY(!State().session.IsOpen());
         QCOMPARE(State().views.tree->topLevelItemCount(), 0);
         QVERIFY(!HasSafeBar(State()));
+    }
+
+    // No Cancel and no mistyped password on the way to another safe costs the open one or
+    // its changes: the save question answered No, then the slip.
+    void aSlipKeepsTheOpenSafe_data()
+    {
+        QTest::addColumn<QString>("command");  // "open", "new" or "recent"
+        QTest::addColumn<QString>("fileName"); // chosen in the file dialog; empty: cancelled
+        QTest::addColumn<QString>("password"); // typed, then cancelled; empty: cancelled at once
+        QTest::addColumn<QStringList>("messages"); // after the save question
+
+        const QStringList incorrect{Texts::kPasswordIncorrect};
+        QTest::newRow("Open, file dialog cancelled") << "open"
+                                                     << ""
+                                                     << "" << QStringList();
+        QTest::newRow("Open, password cancelled") << "open"
+                                                  << "other.cfl"
+                                                  << "" << QStringList();
+        QTest::newRow("Open, wrong password") << "open"
+                                              << "other.cfl"
+                                              << "wrong" << incorrect;
+        QTest::newRow("New, file dialog cancelled") << "new"
+                                                    << ""
+                                                    << "" << QStringList();
+        QTest::newRow("New, password cancelled") << "new"
+                                                 << "fresh.cfl"
+                                                 << "" << QStringList();
+        QTest::newRow("recent safe, password cancelled") << "recent"
+                                                         << "other.cfl"
+                                                         << "" << QStringList();
+        QTest::newRow("recent safe, wrong password") << "recent"
+                                                     << "other.cfl"
+                                                     << "wrong" << incorrect;
+    }
+
+    void aSlipKeepsTheOpenSafe()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, fileName);
+        QFETCH(QString, password);
+        QFETCH(QStringList, messages);
+        QVERIFY(WriteSafe(SafePath(QStringLiteral("other.cfl")), kSafeXml, kPassword));
+        StartWithSafe();
+        ChangeSafe(State(), QStringLiteral("Renamed"));
+        MessageBox::QueueAnswer(MessageBox::Answer::No);
+        const QString path = fileName.isEmpty() ? QString() : SafePath(fileName);
+        if (command != QStringLiteral("recent"))
+            FileDialog::QueueFileName(path);
+        if (!password.isEmpty())
+            QueueOpenPassword(password);
+        if (!path.isEmpty())
+            QueueCancel();
+        if (command == QStringLiteral("open"))
+            m_program.window->Dispatch(CommandId::Open);
+        else if (command == QStringLiteral("new"))
+            m_program.window->Dispatch(CommandId::New);
+        else
+            m_program.window->OpenSafeAt(path);
+
+        QCOMPARE(ShownTexts(), QStringList{Texts::kSaveQuestion} + messages);
+        QVERIFY(State().session.IsOpen());
+        QCOMPARE(State().session.Path(), SafePath());
+        QVERIFY(State().session.IsChanged());
+        const NodeHandle first = CardsElement(State().session.Document()).Children().Item(0);
+        QCOMPARE(GetAttributeText(first, Schema::kNameAttribute).text, QStringLiteral("Renamed"));
+        // The views still show the safe (the rename went past them, as no command made it).
+        QCOMPARE(TopLevelNames(State()), QStringList({"Internet", "Bank"}));
+        QVERIFY(HasSafeBar(State()));
+        QVERIFY(!QFile::exists(SafePath(QStringLiteral("fresh.cfl"))));
+    }
+
+    // After a mistyped password the right one opens the chosen safe in place of the open one.
+    void wrongThenRightPasswordOpensTheOtherSafe()
+    {
+        const QString other = SafePath(QStringLiteral("other.cfl"));
+        QVERIFY(WriteSafe(other,
+                          QStringLiteral("<Wallet Version=\"1.0\"><Cards>"
+                                         "<Card Name=\"Other\"/></Cards></Wallet>"),
+                          kPassword));
+        StartWithSafe();
+        FileDialog::QueueFileName(other);
+        QueueOpenPassword(QStringLiteral("wrong"));
+        QueueOpenPassword(kPassword);
+        m_program.window->Dispatch(CommandId::Open);
+        QCOMPARE(ShownTexts(), QStringList{Texts::kPasswordIncorrect});
+        QCOMPARE(State().session.Path(), other);
+        QCOMPARE(TopLevelNames(State()), QStringList{"Other"});
+        QVERIFY(!State().session.IsChanged());
     }
 
     // The deepest safe there may be opens in the window and Find reaches its last card.
@@ -198,11 +293,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<MessageBox::Answer>("answer");
         QTest::addColumn<QStringList>("namesInFile");
-        QTest::addColumn<bool>("stillOpen");
+        QTest::addColumn<bool>("stillChanged");
         QTest::newRow("Yes saves and goes on")
             << MessageBox::Answer::Yes << QStringList({"Renamed", "Bank"}) << false;
         QTest::newRow("No goes on without saving")
-            << MessageBox::Answer::No << QStringList({"Internet", "Bank"}) << false;
+            << MessageBox::Answer::No << QStringList({"Internet", "Bank"}) << true;
         QTest::newRow("Cancel stays")
             << MessageBox::Answer::Cancel << QStringList({"Internet", "Bank"}) << true;
     }
@@ -211,7 +306,7 @@ private Q_SLOTS:
     {
         QFETCH(MessageBox::Answer, answer);
         QFETCH(QStringList, namesInFile);
-        QFETCH(bool, stillOpen);
+        QFETCH(bool, stillChanged);
         StartWithSafe();
         ChangeSafe(State(), QStringLiteral("Renamed"));
         MessageBox::QueueAnswer(answer);
@@ -222,8 +317,9 @@ private Q_SLOTS:
         QCOMPARE(shown.first().text, Texts::kSaveQuestion);
         QCOMPARE(shown.first().buttons, MessageBox::Buttons::YesNoCancel);
         QCOMPARE(NamesInFile(SafePath(), kPassword), namesInFile);
-        QCOMPARE(State().session.IsOpen(), stillOpen);
-        QCOMPARE(State().session.IsChanged(), stillOpen);
+        // The file dialog's Cancel keeps the safe, whatever the answer was.
+        QVERIFY(State().session.IsOpen());
+        QCOMPARE(State().session.IsChanged(), stillChanged);
     }
 
     void failedSaveKeepsTheSafeOpen()
@@ -340,9 +436,8 @@ private Q_SLOTS:
         m_program.window->Dispatch(CommandId::ChangeSafePassword);
         QVERIFY(ShownTexts().isEmpty());
 
-        OpenThroughMenu(SafePath(), kPassword);
+        OpenRefusedThroughMenu(SafePath(), kPassword);
         QCOMPARE(ShownTexts(), QStringList{Texts::kPasswordIncorrect});
-        QVERIFY(!State().session.IsOpen());
         OpenThroughMenu(SafePath(), QStringLiteral("new-one-Kv8pLw2T"));
         QVERIFY(State().session.IsOpen());
         QCOMPARE(TopLevelNames(State()), QStringList({"Internet", "Bank"}));

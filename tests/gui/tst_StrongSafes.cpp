@@ -160,7 +160,7 @@ private Q_SLOTS:
             const StrongFileHeader header = ReadStrongSafeHeader(SafePath());
             QCOMPARE(header.header.parameters.memoryKiB, StrongParameters::kDefaultMemoryKiB);
         }
-        QVERIFY(!Open(kPassword));
+        OpenRefusedThroughMenu(SafePath(), kPassword);
         QCOMPARE(ShownTexts(), QStringList{Texts::kPasswordIncorrect});
         QVERIFY(Open(QStringLiteral("new-one-Kv8pLw2T")));
         QCOMPARE(State().session.Document().XmlUtf8(), text);
@@ -187,12 +187,11 @@ private Q_SLOTS:
         QCOMPARE(saved.header.parameters.passes, 1u);
         QVERIFY(saved.header.nonce != opened.header.nonce);
 
-        // Closing lets the key go with the safe.
-        FileDialog::QueueFileName(QString());
-        m_program.window->Dispatch(CommandId::Open);
-        QVERIFY(!State().session.IsOpen());
+        // Another safe in its place lets the key go with it.
+        QVERIFY(WriteSafe(SafePath(QStringLiteral("plain.cfl")), kSafeXml, kPassword));
+        QVERIFY(OpenThroughMenu(SafePath(QStringLiteral("plain.cfl")), kPassword));
         QVERIFY(!State().session.Key().Strong());
-        QCOMPARE(StatusText(), QString());
+        QCOMPARE(StatusText(), Texts::kLegacyFormatStatus);
     }
 
     void badStrongSafeSaysThePasswordIsIncorrect_data()
@@ -225,7 +224,8 @@ private Q_SLOTS:
         QCOMPARE(file.write(bytes), bytes.size());
         file.close();
         m_program.Start();
-        QVERIFY(!Open(password));
+        OpenRefusedThroughMenu(SafePath(), password);
+        QVERIFY(!State().session.IsOpen());
         QCOMPARE(ShownTexts(), QStringList{Texts::kPasswordIncorrect});
         QCOMPARE(StatusText(), QString());
     }
