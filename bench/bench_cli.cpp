@@ -2,7 +2,9 @@
 // commands stand on, each side a child process of its own, run in turn (A, B, A, B, ...):
 //   refresh (every auto-change password) against opening and saving the safe alone;
 //   export's peak memory against the least that decrypting, inflating, converting to
-//   UTF-8 and writing the text need.
+//   UTF-8 and writing the text need;
+//   export --csv, time and peak memory, against the same steps with a parse of the text
+//   and each card's values printed quoted, one line a card.
 // It prints the medians and PASS or FAIL per target, and always exits 0.
 #include "BenchProcess.h"
 #include "BenchReport.h"
@@ -10,12 +12,15 @@
 
 #include "storage/SafeFile.h"
 
+#include <pugixml.hpp>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -26,10 +31,13 @@ constexpr int kTimePairs = 5;
 constexpr int kMemoryPairs = 3;
 constexpr double kRefreshRatio = 1.3;
 constexpr double kExportMemoryRatio = 1.2;
+constexpr double kCsvRatio = 1.3;
+constexpr double kCsvMemoryRatio = 1.2;
 
 const QString kWriteSafeChild = QStringLiteral("--write-safe");
 const QString kOpenSaveChild = QStringLiteral("--open-and-save");
 const QString kExportFloorChild = QStringLiteral("--export-floor");
+const QString kCsvFloorChild = QStringLiteral("--csv-floor");
 
 // The children read the password as the tool does from a pipe: one line of UTF-8.
 QString ReadPasswordLine()
@@ -61,20 +69,76 @@ int OpenAndSave(const QString &path, const QString &savePath)
     return SaveSafeFile(opened.document, savePath, password).Ok() ? 0 : 1;
 }
 
+// The plaintext of a safe as UTF-8, as the floors read it; empty when it cannot be read.
+QByteArray PlainUtf8(const QString &path, const QString &password)
+{
+    QByteArray buffer;
+    if (!SafeCodec().Run(CodecDirection::Decode, password, path, buffer).Ok())
+        return {};
+    std::optional<QByteArray> textBytes = SafeCodec::UnpackBytes(std::exchange(buffer, {}));
+    if (!textBytes)
+        return {};
+    return DecodeTextUtf8(*std::exchange(textBytes, std::nullopt), kDefaultCodePage);
+}
+
 // The floor of export: each stage's buffer goes as soon as the next one holds the text.
 int ExportFloor(const QString &path)
 {
-    const QString password = ReadPasswordLine();
-    QByteArray buffer;
-    if (!SafeCodec().Run(CodecDirection::Decode, password, path, buffer).Ok())
+    const QByteArray utf8 = PlainUtf8(path, ReadPasswordLine());
+    if (utf8.isEmpty())
         return 1;
-    std::optional<QByteArray> textBytes = SafeCodec::UnpackBytes(std::exchange(buffer, {}));
-    if (!textBytes)
-        return 1;
-    const QByteArray utf8
-        = DecodeTextUtf8(*std::exchange(textBytes, std::nullopt), kDefaultCodePage);
     return std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout) == size_t(utf8.size()) ? 0
                                                                                                 : 1;
+}
+
+// One card's line: its name and its values' texts, each in quotes with a quote doubled.
+void AppendCardLine(const pugi::xml_node &card, std::string &out)
+{
+    const auto quoted = [&out](const char *text) {
+        out += '"';
+        for (const char *at = text; *at != '\0'; ++at) {
+            if (*at == '"')
+                out += '"';
+            out += *at;
+        }
+        out += "\",";
+    };
+    quoted(card.attribute("Name").value());
+    for (const pugi::xml_node &value : card.children("Value"))
+        quoted(value.child_value());
+    out.back() = '\n';
+}
+
+// The floor of export --csv: read, decrypt, inflate, convert, parse, and every card printed
+// as it is reached, in pieces.
+int CsvFloor(const QString &path)
+{
+    QByteArray utf8 = PlainUtf8(path, ReadPasswordLine());
+    pugi::xml_document document;
+    if (utf8.isEmpty()
+        || !document.load_buffer_inplace(utf8.data(), size_t(utf8.size()), pugi::parse_default,
+                                         pugi::encoding_utf8))
+        return 1;
+    std::string out;
+    bool written = true;
+    for (pugi::xml_node node = document.first_child(); node && written;) {
+        if (std::string_view(node.name()) == "Card")
+            AppendCardLine(node, out);
+        if (out.size() >= 64 * 1024) {
+            written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+            out.clear();
+        }
+        // The next node in document order, not going into a card.
+        if (node.first_child() && std::string_view(node.name()) != "Card") {
+            node = node.first_child();
+            continue;
+        }
+        while (node && !node.next_sibling())
+            node = node.parent();
+        if (node)
+            node = node.next_sibling();
+    }
+    return written && std::fwrite(out.data(), 1, out.size(), stdout) == out.size() ? 0 : 1;
 }
 
 class CliBench
@@ -117,6 +181,17 @@ public:
         return Peak(QStringLiteral(COFFREL_CLI_PROGRAM), {QStringLiteral("export"), m_safe});
     }
 
+    ChildRun CsvFloor() const
+    {
+        return Checked(QCoreApplication::applicationFilePath(), {kCsvFloorChild, m_safe});
+    }
+
+    ChildRun ExportCsv() const
+    {
+        return Checked(QStringLiteral(COFFREL_CLI_PROGRAM),
+                       {QStringLiteral("export"), m_safe, QStringLiteral("--csv")});
+    }
+
 private:
     ChildRun Checked(const QString &program, const QStringList &arguments) const
     {
@@ -140,6 +215,36 @@ private:
     QString m_safe;
     QByteArray m_input;
 };
+
+// One alternating run gives both the time and the memory of each side.
+void CheckCsv(const CliBench &bench)
+{
+    QList<double> floorKiB;
+    QList<double> csvKiB;
+    const PairedTimes times = Alternate(
+        kTimePairs,
+        [&] {
+            const ChildRun run = bench.CsvFloor();
+            floorKiB.append(double(run.peakKiB));
+            return run.milliseconds;
+        },
+        [&] {
+            const ChildRun run = bench.ExportCsv();
+            csvKiB.append(double(run.peakKiB));
+            return run.milliseconds;
+        });
+    BenchReport::CheckPairedRatio(QStringLiteral("export --csv within %1x of its floor, %2 pairs")
+                                      .arg(kCsvRatio)
+                                      .arg(kTimePairs),
+                                  times, kCsvRatio);
+    QList<double> ratios;
+    for (qsizetype pair = 0; pair < floorKiB.size() && pair < csvKiB.size(); ++pair)
+        ratios.append(csvKiB.at(pair) / floorKiB.at(pair));
+    const PairedTimes memory{Median(floorKiB), Median(csvKiB), Median(ratios)};
+    BenchReport::CheckPairedRatio(
+        QStringLiteral("export --csv's peak memory within %1x of its floor's").arg(kCsvMemoryRatio),
+        memory, kCsvMemoryRatio, QStringLiteral("KiB"));
+}
 
 int RunBench()
 {
@@ -172,6 +277,7 @@ int RunBench()
     BenchReport::CheckPairedRatio(
         QStringLiteral("export's peak memory within %1x of the floor's").arg(kExportMemoryRatio),
         memory, kExportMemoryRatio, QStringLiteral("KiB"));
+    CheckCsv(bench);
     return 0;
 }
 
@@ -187,5 +293,7 @@ int main(int argc, char **argv)
         return OpenAndSave(arguments.at(2), arguments.at(3));
     if (arguments.size() == 3 && arguments.at(1) == kExportFloorChild)
         return ExportFloor(arguments.at(2));
+    if (arguments.size() == 3 && arguments.at(1) == kCsvFloorChild)
+        return CsvFloor(arguments.at(2));
     return RunBench();
 }

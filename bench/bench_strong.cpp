@@ -5,6 +5,8 @@
 // The derivation alone varies by more than the rest of an open takes, so the target compares
 // the same open of a strong safe under the least parameters (8 KiB, one pass), whose
 // derivation costs a few microseconds, with the fixed format.
+// It also calibrates a few new passwords in turn and checks that the derivation each one gets,
+// which is what every open of its safe costs, takes 0.4 to 0.8 s on this machine.
 // It prints PASS or FAIL per target and always exits 0: timings vary between machines.
 #include "BenchReport.h"
 #include "BenchSafes.h"
@@ -86,6 +88,32 @@ void CheckTargets(const BenchReport &report)
     }
 }
 
+constexpr int kCalibrations = 3;
+constexpr double kLeastOpenMilliseconds = 400;
+constexpr double kMostOpenMilliseconds = 800;
+
+void CheckCalibrations()
+{
+    for (int calibration = 1; calibration <= kCalibrations; ++calibration) {
+        const StrongParameters parameters = StrongParameters::Calibrated();
+        QList<double> timings;
+        for (int repetition = 0; repetition < kRepetitions; ++repetition)
+            timings.append(BestMilliseconds(
+                1, [&] { static_cast<void>(StrongKey::Derive(kPassword, parameters)); }));
+        const double median = Median(timings);
+        const bool within = median >= kLeastOpenMilliseconds && median <= kMostOpenMilliseconds;
+        PrintLine(QStringLiteral("%1  calibration %2: %3 passes, derivation %4 ms (median of %5), "
+                                 "wanted %6 to %7 ms")
+                      .arg(within ? QStringLiteral("PASS") : QStringLiteral("FAIL"))
+                      .arg(calibration)
+                      .arg(parameters.passes)
+                      .arg(median, 0, 'f', 1)
+                      .arg(kRepetitions)
+                      .arg(kLeastOpenMilliseconds)
+                      .arg(kMostOpenMilliseconds));
+    }
+}
+
 int RunBench()
 {
     const std::unique_ptr<QTemporaryDir> folder = BenchSafes::MakeFolder();
@@ -109,6 +137,7 @@ int RunBench()
     report.PrintTable();
     PrintLine(QString());
     CheckTargets(report);
+    CheckCalibrations();
     return 0;
 }
 

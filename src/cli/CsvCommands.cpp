@@ -5,6 +5,7 @@
 #include "cli/CsvCards.h"
 #include "cli/CsvFormat.h"
 #include "cli/CsvSafe.h"
+#include "cli/ExportWriter.h"
 #include "cli/InputFile.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/SafeAccess.h"
@@ -87,9 +88,16 @@ CliStatus RunExportCsv(const CommandContext &context)
 {
     const QString output = context.options.value(CliOption::kOutput);
     return ReadSafeCards(context, [&output](const NodeHandle &cards) {
-        // The plaintext of every card: its copy is wiped once it is written.
-        WipedBytes text(CsvText(SafeRecords(cards)).toUtf8());
-        return WriteExportUtf8(output, text.Bytes());
+        // Written card by card: the plaintext of a card is held only until it is written.
+        ExportWriter writer(output);
+        static_cast<void>(TakeSafeRecords(cards, [&writer](const CsvRecord &record) {
+            QString line = CsvLine(record);
+            const bool appended = writer.Append(line);
+            WipeText(line);
+            return appended;
+        }));
+        // A failed write is what Finish reports.
+        return writer.Finish();
     });
 }
 

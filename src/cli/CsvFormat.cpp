@@ -121,14 +121,20 @@ private:
 QString CsvText(const QList<CsvRecord> &records)
 {
     QString text;
-    for (const CsvRecord &record : records) {
-        QStringList fields;
-        fields.reserve(record.size());
-        for (const QString &field : record)
-            fields.append(Quoted(field));
-        text += fields.join(kComma) + u'\n';
-    }
+    for (const CsvRecord &record : records)
+        text += CsvLine(record);
     return text;
+}
+
+QString CsvLine(const CsvRecord &record)
+{
+    QString line;
+    for (const QString &field : record) {
+        if (!line.isEmpty())
+            line += kComma;
+        line += Quoted(field);
+    }
+    return line + u'\n';
 }
 
 CsvParse ParseCsv(const QString &text)

@@ -10,6 +10,8 @@ using CsvRecord = QStringList;
 // The records as CSV text: every field in double quotes with a quote written twice, the
 // fields joined by commas, each record ended by a line break. Fields may hold line breaks.
 QString CsvText(const QList<CsvRecord> &records);
+// One record of that text, with its line break.
+QString CsvLine(const CsvRecord &record);
 
 enum class CsvError { None, OpenQuote, StrayQuote };
 

@@ -24,19 +24,19 @@ QList<NamedValue> CardValues(const NodeHandle &card)
 
 } // namespace
 
-QList<CsvRecord> SafeRecords(const NodeHandle &cards)
+bool TakeSafeRecords(const NodeHandle &cards, const std::function<bool(const CsvRecord &)> &take)
 {
-    QList<CsvRecord> records{CsvHeader()};
-    WalkTree(cards, [&records](const TreeItem &item) {
-        if (!IsCard(item.node))
+    bool taken = take(CsvHeader());
+    WalkTree(cards, [&taken, &take](const TreeItem &item) {
+        if (!taken || !IsCard(item.node))
             return;
         // The path less the card's own name is the group below the root.
         const qsizetype groupLength = item.path.size() - EscapeName(item.name).size();
         const QString group = kRootGroup + u'/' + item.path.left(groupLength);
-        records.append(CardRecord(item.depth == 0 ? kRootGroup : group.chopped(1), item.name,
-                                  CardValues(item.node)));
+        taken = take(CardRecord(item.depth == 0 ? kRootGroup : group.chopped(1), item.name,
+                                CardValues(item.node)));
     });
-    return records;
+    return taken;
 }
 
 CategoryMaker::CategoryMaker(const SafeDocument &document, const NodeHandle &cards)

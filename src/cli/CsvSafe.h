@@ -9,12 +9,16 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // Between a safe and the CSV layout of KeePassXC: the records of its cards for an export,
 // and the categories and cards an import makes of records.
 
-// The header and one record per card, in the order of the tree; each card's group is its
-// category path below the root group.
-QList<CsvRecord> SafeRecords(const NodeHandle &cards);
+// Gives `take` the header and then one record per card, in the order of the tree, each made
+// only when the one before it has been taken; each card's group is its category path below
+// the root group. Stops at the first record `take` refuses, and says whether all were taken.
+[[nodiscard]] bool TakeSafeRecords(const NodeHandle &cards,
+                                   const std::function<bool(const CsvRecord &)> &take);
 
 // Builds the categories of an import on the way, each made once, in order of first use.
 class CategoryMaker

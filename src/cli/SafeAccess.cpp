@@ -1,10 +1,10 @@
 #include "cli/SafeAccess.h"
 
 #include "cli/CliTexts.h"
+#include "cli/ExportWriter.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/SafeWriter.h"
 #include "document/DocumentLimits.h"
-#include "storage/FileReplacer.h"
 #include "storage/GuardedFile.h"
 #include "storage/SafeCodec.h"
 #include "storage/SafeFileLock.h"
@@ -295,17 +295,8 @@ CliStatus WriteOutputUtf8(const QByteArray &bytes)
 
 CliStatus WriteExportUtf8(const QString &path, const QByteArray &utf8)
 {
-    if (path.isEmpty())
-        return WriteOutputUtf8(utf8);
-    FileReplacer replacer(path, ReplacedMode::OwnerOnly);
-    std::optional<QString> failed = replacer.Open();
-    if (!failed)
-        failed = replacer.Write(utf8.constData(), utf8.size());
-    if (!failed)
-        failed = replacer.Commit();
-    if (!failed)
-        return CliStatus::Success();
-    return CliStatus::Failure(
-        ExitCode::CannotWrite,
-        WithReason(CliTexts::kCannotWrite, CliTexts::kCannotWriteNoReason, path, *failed));
+    ExportWriter writer(path);
+    // A failed write is what Finish reports.
+    static_cast<void>(writer.AppendUtf8(utf8));
+    return writer.Finish();
 }

@@ -25,6 +25,19 @@ double DerivationMilliseconds(quint32 memoryKiB, quint32 passes)
     return derived ? elapsed : 0.0;
 }
 
+// The middle of the timings (the lower middle of an even count); zero when one failed, so
+// that no failure is hidden among the others.
+double Median(QList<double> &timings)
+{
+    if (timings.isEmpty() || std::any_of(timings.cbegin(), timings.cend(), [](double timing) {
+            return timing <= 0.0;
+        }))
+        return 0.0;
+    const auto middle = timings.begin() + (timings.size() - 1) / 2;
+    std::nth_element(timings.begin(), middle, timings.end());
+    return *middle;
+}
+
 } // namespace
 
 bool StrongParameters::WithinLimits() const
@@ -40,17 +53,25 @@ StrongParameters StrongParameters::Fresh(quint32 memoryKiB, quint32 passes)
 
 StrongParameters StrongParameters::Calibrated()
 {
-    // The first pass also fills the memory, so it costs more than the ones after it: two
-    // measurements give both costs.
-    const double one = DerivationMilliseconds(kDefaultMemoryKiB, 1);
-    const double three = DerivationMilliseconds(kDefaultMemoryKiB, 3);
-    const double perPass = (three - one) / 2.0;
-    quint32 passes = kLeastDefaultPasses;
+    // Alternating the two derivations spreads a busy moment of the machine over both.
+    QList<double> onePass;
+    QList<double> twoPasses;
+    for (int round = 0; round < kCalibrationRounds; ++round) {
+        onePass.append(DerivationMilliseconds(kDefaultMemoryKiB, 1));
+        twoPasses.append(DerivationMilliseconds(kDefaultMemoryKiB, 2));
+    }
+    return Fresh(kDefaultMemoryKiB, PassesFromTimings(onePass, twoPasses));
+}
+
+quint32 StrongParameters::PassesFromTimings(QList<double> onePass, QList<double> twoPasses)
+{
+    const double first = Median(onePass);
+    const double both = Median(twoPasses);
     // A machine short of memory keeps the least; the derivation itself then says whether it
     // can be done.
-    if (one > 0.0 && perPass > 0.0) {
-        const double fitting = 1.0 + std::round((double(kTargetTime.count()) - one) / perPass);
-        passes = quint32(std::clamp(fitting, double(kLeastDefaultPasses), double(kMostPasses)));
-    }
-    return Fresh(kDefaultMemoryKiB, passes);
+    if (first <= 0.0 || both <= 0.0)
+        return kLeastDefaultPasses;
+    const double later = std::clamp(both - first, first / 4.0, first);
+    const double fitting = 1.0 + std::round((double(kTargetTime.count()) - first) / later);
+    return quint32(std::clamp(fitting, double(kLeastDefaultPasses), double(kMostPasses)));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QtGlobal>
 
 #include <chrono>
@@ -23,6 +24,9 @@ struct StrongParameters
     // Every safe this program writes opens again.
     static_assert(kDefaultMemoryKiB <= kMostMemoryKiB && kLeastDefaultPasses <= kMostPasses);
     static constexpr std::chrono::milliseconds kTargetTime{500};
+    // How often each of the two short derivations of a calibration is timed; the median of
+    // each stands, so that a moment of a busy machine in either cannot set the cost.
+    static constexpr int kCalibrationRounds = 5;
 
     quint32 memoryKiB = kDefaultMemoryKiB;
     quint32 passes = kLeastDefaultPasses;
@@ -36,4 +40,9 @@ struct StrongParameters
     // The parameters of a new password: 64 MiB and the passes that take about the target
     // time on this machine, measured now (at least two).
     static StrongParameters Calibrated();
+    // The passes that take about the target time, from timings in milliseconds of derivations
+    // at the default memory with one pass and with two. A pass after the first is taken to
+    // cost between a quarter of the first and the whole of it (the first also fills the
+    // memory), whatever the timings say; any failed timing (zero or less) gives the least.
+    [[nodiscard]] static quint32 PassesFromTimings(QList<double> onePass, QList<double> twoPasses);
 };

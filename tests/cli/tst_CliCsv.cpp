@@ -16,6 +16,7 @@ class TestCliCsv : public QObject
 private slots:
     void initTestCase() { QVERIFY(m_cli.IsValid()); }
     void exportWritesTheLayout();
+    void longExportIsWrittenWhole();
     void roundTripGivesEveryValueBack_data();
     void roundTripGivesEveryValueBack();
     void fileOfAnotherProgramImports();
@@ -68,6 +69,35 @@ void TestCliCsv::exportWritesTheLayout()
                             "\"Root/Internet\",\"Shop\",\"bob\",\"\",\"\","
                             "\"-- Coffrel values --\nUser Name: (in the Username field)\n"
                             "PIN: 12:34\",\"\",\"0\",\"\",\"\"\n");
+}
+
+// An export far longer than what is written at once: every card comes out once and in
+// order, to standard output and to a file alike.
+void TestCliCsv::longExportIsWrittenWhole()
+{
+    QByteArray xml = "<Wallet><Cards><Category Name=\"Web\" Descr=\"\">";
+    QByteArray expected = kHeader + "\n";
+    for (int card = 0; card < 2000; ++card) {
+        const QByteArray number = QByteArray::number(card);
+        const QByteArray note = "n\u00f6te " + number + ' ' + QByteArray(100, 'x');
+        xml += "<Card Name=\"Card " + number + "\"><Value Name=\"Login\">user" + number
+               + "</Value><Value Name=\"Note\">" + note + "</Value></Card>";
+        expected += "\"Root/Web\",\"Card " + number + "\",\"user" + number + "\",\"\",\"\",\""
+                    + note + "\",\"\",\"0\",\"\",\"\"\n";
+    }
+    xml += "</Category></Cards></Wallet>";
+    const QString safe = m_cli.MakeSafe(QStringLiteral("long"), xml);
+    const CliRun printed = m_cli.Run({QStringLiteral("export"), safe, QStringLiteral("--csv")});
+    QCOMPARE(printed.error, QString());
+    QCOMPARE(printed.code, 0);
+    QCOMPARE(printed.out, expected);
+    const QString output = m_cli.Path(QStringLiteral("long.csv"));
+    const CliRun written = m_cli.Run({QStringLiteral("export"), safe, QStringLiteral("--csv"),
+                                      QStringLiteral("--output"), output});
+    QCOMPARE(written.code, 0);
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), expected);
 }
 
 void TestCliCsv::roundTripGivesEveryValueBack_data()

@@ -35,6 +35,7 @@ private slots:
     void initTestCase() { QVERIFY(m_files.isValid()); }
     void rewriteKeepsModeAndOwner();
     void failedWriteGivesTheSystemsReason();
+    void exportCutShortKeepsThePreviousFile();
     void onlyARegularFileIsReplaced();
     void pipeIsNotReadAsASafe();
     void processReadsItsTextFromStandardInput();
@@ -43,7 +44,7 @@ private:
     // Runs the tool through bash, after `prefix` (limits for the run).
     Outcome Run(const QStringList &arguments, const QByteArray &input,
                 const QString &prefix = QString()) const;
-    QString MakeSafe(const QString &name) const;
+    QString MakeSafe(const QString &name, const QByteArray &xml = kSafeText) const;
 
     QTemporaryDir m_files;
 };
@@ -73,12 +74,12 @@ Outcome TestRewrites::Run(const QStringList &arguments, const QByteArray &input,
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-QString TestRewrites::MakeSafe(const QString &name) const
+QString TestRewrites::MakeSafe(const QString &name, const QByteArray &xml) const
 {
     const QString path = m_files.filePath(name);
     QFile::remove(path);
     QFile file(path);
-    const QByteArray bytes = SafeCodec::Encrypt(SafeCodec::PackBytes(kSafeText), "pw");
+    const QByteArray bytes = SafeCodec::Encrypt(SafeCodec::PackBytes(xml), "pw");
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
     return path;
@@ -131,6 +132,43 @@ void TestRewrites::failedWriteGivesTheSystemsReason()
         QStringLiteral("coffrel-cli: cannot write %1: %2\n").arg(path, qt_error_string(EFBIG)));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
+}
+
+// An export is written as it is made: cut short after a good part of it has gone out, it
+// names the system's reason and the file it was to replace stays as it was.
+void TestRewrites::exportCutShortKeepsThePreviousFile()
+{
+    QRandomGenerator random(7);
+    QByteArray xml = "<Wallet><Cards><Category Name=\"Web\" Descr=\"\">";
+    for (int card = 0; card < 500; ++card) {
+        QByteArray note;
+        for (int index = 0; index < 400; ++index)
+            note.append(char('a' + random.bounded(26)));
+        xml += "<Card Name=\"Card " + QByteArray::number(card) + "\"><Value Name=\"Note\">" + note
+               + "</Value></Card>";
+    }
+    xml += "</Category></Cards></Wallet>";
+    const QString path = MakeSafe(QStringLiteral("exported.cfl"), xml);
+    // A folder of its own shows whether anything is left beside the file.
+    const QDir folder(m_files.filePath(QStringLiteral("exports")));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    const QString output = folder.filePath(QStringLiteral("cards.csv"));
+    const QByteArray before = "the export of yesterday\n";
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
+    file.close();
+    // About 200 KiB of CSV against a limit of 100 KiB.
+    const Outcome exported = Run({QStringLiteral("export"), path, QStringLiteral("--csv"),
+                                  QStringLiteral("--output"), output},
+                                 "pw\n", QStringLiteral("trap '' XFSZ; ulimit -f 100;"));
+    QCOMPARE(exported.code, int(ExitCode::CannotWrite));
+    QCOMPARE(
+        exported.error,
+        QStringLiteral("coffrel-cli: cannot write %1: %2\n").arg(output, qt_error_string(EFBIG)));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("cards.csv")});
 }
 
 void TestRewrites::onlyARegularFileIsReplaced()

@@ -81,6 +81,8 @@ private slots:
     void conversionKeepsTheText();
     void savesKeepTheKeyAndChangeTheNonce();
     void newPasswordGetsTheDefaultCost();
+    void passesFollowTheMedianTimings_data();
+    void passesFollowTheMedianTimings();
     void damageIsRefused_data();
     void damageIsRefused();
     void limitsAreCheckedBeforeDeriving_data();
@@ -207,6 +209,44 @@ void TestStrongFile::newPasswordGetsTheDefaultCost()
     QVERIFY(parameters.passes <= StrongParameters::kMostPasses);
     QCOMPARE(parameters.salt.size(), StrongParameters::kSaltSize);
     QVERIFY(parameters.salt != SmallStrongKey().Strong()->Parameters().salt);
+}
+
+void TestStrongFile::passesFollowTheMedianTimings_data()
+{
+    // Timings in milliseconds of derivations with one pass and with two; the target is 500.
+    QTest::addColumn<QList<double>>("onePass");
+    QTest::addColumn<QList<double>>("twoPasses");
+    QTest::addColumn<quint32>("passes");
+    const QList<double> steadyOne = {50, 50, 50, 50, 50};
+    const QList<double> steadyTwo = {75, 75, 75, 75, 75};
+    QTest::newRow("steady machine") << steadyOne << steadyTwo << 19u;
+    QTest::newRow("busy moments in one pass")
+        << QList<double>{50, 300, 49, 50, 250} << steadyTwo << 19u;
+    QTest::newRow("busy moments in two passes")
+        << steadyOne << QList<double>{75, 400, 74, 75, 900} << 19u;
+    QTest::newRow("busy moments in both")
+        << QList<double>{180, 50, 50, 50, 51} << QList<double>{75, 75, 75, 260, 74} << 19u;
+    QTest::newRow("later pass nearly free")
+        << steadyOne << QList<double>{52, 52, 52, 52, 52} << 37u;
+    QTest::newRow("two passes faster than one")
+        << QList<double>{60, 60, 60} << QList<double>{50, 50, 50} << 30u;
+    QTest::newRow("later pass dearer than the first")
+        << steadyOne << QList<double>{200, 200, 200, 200, 200} << 10u;
+    QTest::newRow("slow machine keeps the least")
+        << QList<double>{400, 400, 400} << QList<double>{700, 700, 700} << 2u;
+    QTest::newRow("fast machine stops at the most a reader accepts")
+        << QList<double>{2, 2, 2} << QList<double>{2.5, 2.5, 2.5} << StrongParameters::kMostPasses;
+    QTest::newRow("failed derivation keeps the least")
+        << QList<double>{50, 0, 50} << steadyTwo << 2u;
+    QTest::newRow("no timings keep the least") << QList<double>{} << QList<double>{} << 2u;
+}
+
+void TestStrongFile::passesFollowTheMedianTimings()
+{
+    QFETCH(QList<double>, onePass);
+    QFETCH(QList<double>, twoPasses);
+    QFETCH(quint32, passes);
+    QCOMPARE(StrongParameters::PassesFromTimings(onePass, twoPasses), passes);
 }
 
 void TestStrongFile::damageIsRefused_data()
