@@ -1,7 +1,7 @@
 #include "cli/SafeWriter.h"
 
 #include "cli/CliTexts.h"
-#include "cli/SafeAccess.h"
+#include "cli/SafeFailures.h"
 #include "document/PathName.h"
 
 #include <cstdio>
