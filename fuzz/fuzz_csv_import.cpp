@@ -71,7 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FuzzFail("an imported safe does not open after its save");
     CheckReadsBack(document, reopened.document, "an imported safe opens with other content");
     // The export of the reopened safe must read as CSV again.
-    const QList<CsvRecord> exported = SafeRecords(CardsElement(reopened.document));
+    QList<CsvRecord> exported;
+    const bool taken
+        = TakeSafeRecords(CardsElement(reopened.document), [&](const CsvRecord &record) {
+              exported.append(record);
+              return true;
+          });
+    if (!taken)
+        return 0; // memory ran out on the way
     const CsvParse reread = ParseCsv(CsvText(exported));
     if (reread.error != CsvError::None || reread.records != exported)
         FuzzFail("the export of an imported safe reads back as other CSV");
