@@ -120,6 +120,23 @@ CliStatus RunExport(const CommandContext &context)
     return WriteExportUtf8(context.options.value(CliOption::kOutput), safe.utf8);
 }
 
+namespace {
+
+// Asks the new safe's password twice and writes the document as a new safe under it.
+CliStatus StoreUnderNewPassword(const SafeDocument &document, const QString &safePath,
+                                SafeFormat format, CodePage codePage)
+{
+    const PasswordReading password = ReadNewPassword(CliTexts::kPasswordPrompt);
+    if (!password.status.Ok())
+        return password.status;
+    const NewSafeKey key = KeyForNewPassword(format, password.password);
+    if (!key.status.Ok())
+        return key.status;
+    return StoreNewSafe(document, safePath, key.key, codePage);
+}
+
+} // namespace
+
 CliStatus RunImport(const CommandContext &context)
 {
     if (context.options.isSet(CliOption::kFormats))
@@ -181,13 +198,7 @@ CliStatus RunImport(const CommandContext &context)
             CliTexts::kNotSafeXml.arg(InputName(xmlPath), document.RootNode().Name()));
     if (ElementDepth(document.RootNode()) > kDeepestNesting)
         return CliStatus::Failure(ExitCode::NotSafe, TooDeepText(InputName(xmlPath)));
-    const PasswordReading password = ReadNewPassword(CliTexts::kPasswordPrompt);
-    if (!password.status.Ok())
-        return password.status;
-    const NewSafeKey key = KeyForNewPassword(format.format, password.password);
-    if (!key.status.Ok())
-        return key.status;
-    return StoreNewSafe(document, safePath, key.key, context.codePage);
+    return StoreUnderNewPassword(document, safePath, format.format, context.codePage);
 }
 
 CliStatus RunNew(const CommandContext &context)
@@ -201,13 +212,7 @@ CliStatus RunNew(const CommandContext &context)
     SafeDocument document;
     if (SafeDocument::Parse(Schema::kEmptySafeText, &document) != DomCode::Ok)
         return OutOfMemory();
-    const PasswordReading password = ReadNewPassword(CliTexts::kPasswordPrompt);
-    if (!password.status.Ok())
-        return password.status;
-    const NewSafeKey key = KeyForNewPassword(format.format, password.password);
-    if (!key.status.Ok())
-        return key.status;
-    return StoreNewSafe(document, safePath, key.key, context.codePage);
+    return StoreUnderNewPassword(document, safePath, format.format, context.codePage);
 }
 
 CliStatus RunPasswd(const CommandContext &context)

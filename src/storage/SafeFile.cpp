@@ -109,23 +109,32 @@ OpenResult OpenBytes(QByteArray fileBytes, const QString &password, CodePage cod
     return OpenDecrypted(payload, password, codePage);
 }
 
-SaveResult SaveFile(const SafeDocument &document, const QString &path, const QString &password,
-                    CodePage codePage, const ReplaceCheck &beforeReplace)
+// The fixed format's payload of a document: its text in the code page, packed. `payload` is
+// a wiping buffer of the caller's, which cannot be handed back by value.
+CodecError PackLegacyPayload(const SafeDocument &document, CodePage codePage, WipedBytes &payload)
 {
     WipedBytes utf8(document.XmlUtf8());
     std::optional<QByteArray> textBytes = EncodeXmlUtf8(utf8.Bytes(), codePage);
     WipeBytes(utf8.Bytes());
     if (!textBytes)
-        return {CodecError::TextNotEncodable, {}};
+        return CodecError::TextNotEncodable;
     WipedBytes text(std::move(*textBytes));
     // A text the program could not open again is not written.
     if (text.Bytes().size() > kMostSafeTextBytes)
-        return {CodecError::TooLarge, {}};
-    WipedBytes payload(SafeCodec::PackBytes(text.Bytes()));
+        return CodecError::TooLarge;
+    payload.Bytes() = SafeCodec::PackBytes(text.Bytes());
     WipeBytes(text.Bytes());
-    if (payload.Bytes().isEmpty())
-        return {CodecError::WriteFailed, {}};
+    return payload.Bytes().isEmpty() ? CodecError::WriteFailed : CodecError::None;
+}
 
+SaveResult SaveFile(const SafeDocument &document, const QString &path, const QString &password,
+                    CodePage codePage, const ReplaceCheck &beforeReplace)
+{
+    WipedBytes payload;
+    if (const CodecError packed = PackLegacyPayload(document, codePage, payload);
+        packed != CodecError::None) {
+        return {packed, {}};
+    }
     const SafeCodec codec(codePage);
     const CodecResult written = codec.Write(password, path, payload.Bytes(), beforeReplace);
     return {written.error, written.systemText};
@@ -133,18 +142,11 @@ SaveResult SaveFile(const SafeDocument &document, const QString &path, const QSt
 
 EncodedSafe EncodeLegacy(const SafeDocument &document, const QString &password, CodePage codePage)
 {
-    WipedBytes utf8(document.XmlUtf8());
-    std::optional<QByteArray> textBytes = EncodeXmlUtf8(utf8.Bytes(), codePage);
-    WipeBytes(utf8.Bytes());
-    if (!textBytes)
-        return {CodecError::TextNotEncodable, {}};
-    WipedBytes text(std::move(*textBytes));
-    if (text.Bytes().size() > kMostSafeTextBytes)
-        return {CodecError::TooLarge, {}};
-    WipedBytes payload(SafeCodec::PackBytes(text.Bytes()));
-    WipeBytes(text.Bytes());
-    if (payload.Bytes().isEmpty())
-        return {CodecError::WriteFailed, {}};
+    WipedBytes payload;
+    if (const CodecError packed = PackLegacyPayload(document, codePage, payload);
+        packed != CodecError::None) {
+        return {packed, {}};
+    }
     return {CodecError::None, SafeCodec::Encrypt(payload.Bytes(), password)};
 }
 
