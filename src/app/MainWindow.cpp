@@ -23,6 +23,8 @@
 #include "views/ContextMenus.h"
 #include "views/LockView.h"
 #include "views/MoveCommands.h"
+#include "views/SearchCommands.h"
+#include "views/SearchField.h"
 #include "views/StartPage.h"
 #include "views/TreePosition.h"
 #include "views/ValueList.h"
@@ -36,7 +38,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSplitter>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <new>
@@ -92,6 +96,7 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     ConnectViews();
     ConnectSession();
     ConnectStartPage();
+    ConnectSearch();
     PlaceWindow(this, m_splitter, m_state.window);
     // F10 opens the first menu, as on other desktops; Alt alone and Alt+letter also work.
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -165,6 +170,12 @@ void MainWindow::RunCommand(CommandId command)
     case CommandId::Contents:
         ShowHelp(this);
         break;
+    case CommandId::SearchCards:
+        if (m_state.session.IsOpen()) {
+            m_searchField->setFocus(Qt::ShortcutFocusReason);
+            m_searchField->selectAll();
+        }
+        break;
     case CommandId::ChangeSafePassword:
         ChangeSafePasswordCommand(m_state);
         break;
@@ -222,6 +233,8 @@ void MainWindow::ApplySwitch(CommandId command, bool on)
         break;
     case CommandId::ShowValues:
         views.showValues = on;
+        // What the search may look into changed with what may be seen.
+        RefreshSearch(views);
         RefreshValueList(views);
         break;
     case CommandId::ShowNotActual:
@@ -372,6 +385,7 @@ void MainWindow::ConnectSession()
     SafeSession &session = m_state.session;
     connect(&session, &SafeSession::Opened, this, [this] {
         m_state.views.copyBuffer.CancelCut();
+        EndSearch();
         m_state.window.AddRecentSafe(m_state.session.Path());
         SwitchMenuBar(MenuBarKind::SafeOpen);
         ShowDocument();
@@ -392,6 +406,7 @@ void MainWindow::ConnectSession()
         // A value of the safe must not stay behind on the clipboard.
         SecretClipboard::Instance().Clear();
         SwitchMenuBar(MenuBarKind::NoSafe);
+        EndSearch();
         m_state.views.tree->ClearTree();
         m_state.views.list->ClearValueList();
         FollowSafeOpen();
@@ -415,9 +430,46 @@ void MainWindow::ConnectStartPage()
                          openSafe ? openSafe->shortcut() : QKeySequence());
 }
 
+void MainWindow::ConnectSearch()
+{
+    m_searchBar = addToolBar(Texts::kSearchBarTitle);
+    m_searchBar->setObjectName(QStringLiteral("searchBar"));
+    m_searchField = new SearchField(m_searchBar);
+    m_searchBar->addWidget(m_searchField);
+    Workspace &views = m_state.views;
+    connect(m_searchField, &SearchField::SearchChanged, this, [this, &views](const QString &text) {
+        ApplySearch(views, text);
+        RefreshCommands();
+    });
+    connect(m_searchField, &SearchField::NextHitRequested, this,
+            [&views] { static_cast<void>(GoToHit(views, HitStep::Next)); });
+    connect(m_searchField, &SearchField::PreviousHitRequested, this,
+            [&views] { static_cast<void>(GoToHit(views, HitStep::Previous)); });
+    connect(m_searchField, &SearchField::GoToHitRequested, this, [&views] {
+        // The current card stays when Down or Up chose it; else the first one found.
+        if (CategoryTree::KindOf(views.tree->currentItem()) != TreeItemKind::Card)
+            static_cast<void>(GoToHit(views, HitStep::First));
+        views.tree->setFocus(Qt::OtherFocusReason);
+    });
+    connect(m_searchField, &SearchField::Left, this,
+            [&views] { views.tree->setFocus(Qt::OtherFocusReason); });
+}
+
+void MainWindow::EndSearch()
+{
+    // The tree of a safe opened or closed is built whole; the field follows it.
+    {
+        const QSignalBlocker blocker(m_searchField);
+        m_searchField->clear();
+    }
+    m_state.views.tree->SetSearch(CardSearch());
+    m_state.views.openBeforeSearch.clear();
+}
+
 void MainWindow::FollowSafeOpen()
 {
     const bool open = m_state.session.IsOpen();
+    m_searchBar->setVisible(open);
     m_splitter->setVisible(open);
     m_startPage->setVisible(!open);
     if (open)

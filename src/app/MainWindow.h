@@ -9,6 +9,8 @@ struct AppState;
 class CommandRegistry;
 class QMenu;
 class QSplitter;
+class QToolBar;
+class SearchField;
 class QVBoxLayout;
 class KeyringLink;
 class StartPage;
@@ -64,6 +66,10 @@ private:
     void ConnectViews();
     void ConnectSession();
     void ConnectStartPage();
+    // The toolbar's search field narrows the tree as the user types.
+    void ConnectSearch();
+    // Empties the search field and the tree's search, without building the tree.
+    void EndSearch();
     // With a safe open the tree and the list, with none the start page.
     void FollowSafeOpen();
     void ShowDocument();
@@ -87,5 +93,7 @@ private:
     WindowLock *m_lock = nullptr;
     KeyringLink *m_keyring = nullptr;
     StartPage *m_startPage = nullptr;
+    QToolBar *m_searchBar = nullptr;
+    SearchField *m_searchField = nullptr;
     WindowStatus *m_status = nullptr;
 };

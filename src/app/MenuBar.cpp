@@ -21,8 +21,8 @@ const CommandId kNoSafeFileRows[] = {
     CommandId::New, CommandId::Open, CommandId::OpenRecent, kSeparator, CommandId::Exit,
 };
 const CommandId kEditRows[] = {
-    CommandId::Undo, CommandId::Redo,  kSeparator, CommandId::Cut,
-    CommandId::Copy, CommandId::Paste, kSeparator, CommandId::Find,
+    CommandId::Undo,  CommandId::Redo, kSeparator,      CommandId::Cut,      CommandId::Copy,
+    CommandId::Paste, kSeparator,      CommandId::Find, CommandId::FindNext, CommandId::SearchCards,
 };
 const CommandId kSwitches[] = {
     CommandId::EnableEditing,

@@ -222,11 +222,13 @@ void WindowLock::ShowViews(bool shown)
         split->setVisible(shown);
     if (m_state.menuBar)
         m_state.menuBar->setVisible(shown);
-    // The switches' keys are the window's own; a locked safe grays them.
-    if (auto *switches = m_state.mainWindow ? m_state.mainWindow->findChild<QToolBar *>(
-                             QStringLiteral("switchBar"))
-                                            : nullptr)
-        switches->setVisible(shown);
+    // The switches' keys are the window's own; a locked safe grays them. The search would
+    // show the names of the locked safe's cards.
+    for (const QString &bar : {QStringLiteral("switchBar"), QStringLiteral("searchBar")}) {
+        if (auto *toolbar
+            = m_state.mainWindow ? m_state.mainWindow->findChild<QToolBar *>(bar) : nullptr)
+            toolbar->setVisible(shown);
+    }
 }
 
 void WindowLock::RememberSelection()
@@ -248,6 +250,7 @@ void WindowLock::RestoreSelection()
     CategoryTree *tree = m_state.views.tree;
     QTreeWidgetItem *item = nullptr;
     for (const int index : m_treePath) {
+        tree->FillItem(item);
         QTreeWidgetItem *next = item ? item->child(index) : tree->topLevelItem(index);
         if (!next)
             break;

@@ -30,6 +30,12 @@ FindDialog::FindDialog(QWidget *owner, GeneratorSettings &settings)
     AddOkCancelButtons();
 }
 
+void FindDialog::SetText(const QString &text)
+{
+    m_edit->setText(text);
+    m_edit->selectAll();
+}
+
 void FindDialog::Initialize()
 {
     HideInputPanel();

@@ -13,6 +13,8 @@ class FindDialog : public EditingDialog
 public:
     FindDialog(QWidget *owner, GeneratorSettings &settings);
     const QString &Text() const { return m_text; }
+    // Puts a text into the field before the dialog shows, selected so typing replaces it.
+    void SetText(const QString &text);
     bool StartFromFirst() const { return m_startFromFirst; }
 
 protected:

@@ -17,6 +17,8 @@ inline const QString kVersionAttribute = QStringLiteral("Version");
 inline const QString kNameAttribute = QStringLiteral("Name");
 inline const QString kDescriptionAttribute = QStringLiteral("Descr");
 
+inline const QString kLoginValue = QStringLiteral("Login");
+inline const QString kUrlValue = QStringLiteral("URL");
 inline const QString kPasswordValue = QStringLiteral("Password");
 inline const QString kAutoChangePasswordValue = QStringLiteral("AutoChangePassword");
 inline const QString kActualPasswordValue = QStringLiteral("ActualPassword");

@@ -136,6 +136,12 @@ inline const QString kSaveItem = QStringLiteral("Save");
 inline const QString kChangeSafePasswordItem = QStringLiteral("Change Safe Password...");
 inline const QString kExitItem = QStringLiteral("Exit");
 inline const QString kFindItem = QStringLiteral("Find...");
+inline const QString kFindNextItem = QStringLiteral("Find Next");
+inline const QString kSearchCardsItem = QStringLiteral("Search Cards");
+// The toolbar's search field: its name for a screen reader, its hint and its bar's title.
+inline const QString kSearchFieldName = QStringLiteral("Search");
+inline const QString kSearchFieldHint = QStringLiteral("Search names, categories and values");
+inline const QString kSearchBarTitle = QStringLiteral("Search");
 inline const QString kGeneratePasswordItem = QStringLiteral("Generate Password...");
 inline const QString kChangeAllPasswordsItem = QStringLiteral("Change All Passwords...");
 inline const QString kOptionsItem = QStringLiteral("Options...");
@@ -222,6 +228,12 @@ inline const QString kListAccessibleName = QStringLiteral("Values");
 // Value list columns.
 inline const QString kNameColumn = QStringLiteral("Name");
 inline const QString kValueColumn = QStringLiteral("Value");
+inline const QString kLoginColumn = QStringLiteral("Login");
+inline const QString kUrlColumn = QStringLiteral("URL");
+// The tree header's menu: back from a sort by a column to the safe's own order.
+inline const QString kSafeOrderItem = QStringLiteral("Safe Order");
+// Told to a screen reader for an item or row that was cut and not yet pasted.
+inline const QString kCutDescription = QStringLiteral("Cut");
 inline const QString kHiddenValue = QStringLiteral("*");
 
 // Merging two copies of a safe: the report and the questions around it.
@@ -254,15 +266,18 @@ inline const QString kAllowButton = QStringLiteral("Allow");
 inline const QString kAlwaysAllowButton = QStringLiteral("Always Allow");
 inline const QString kDenyButton = QStringLiteral("Deny");
 inline const QString kKeyringGroup = QStringLiteral("Keyring");
-inline const QString kActAsKeyring = QStringLiteral("Act as the desktop's keyring (Secret Service)");
+inline const QString kActAsKeyring
+    = QStringLiteral("Act as the desktop's keyring (Secret Service)");
 inline const QString kSaveOtherProgramsChanges
     = QStringLiteral("Save changes made by other programs at once");
 inline const QString kKeyringCategoryLabel = QStringLiteral("&Category of the keyring's secrets:");
 inline const QString kKeyringServing = QStringLiteral("Coffrel is the desktop's keyring.");
 inline const QString kKeyringOwnedBy
     = QStringLiteral("Another program is the desktop's keyring: %1.");
-inline const QString kKeyringNoBus = QStringLiteral("There is no session bus to serve the keyring on.");
-inline const QString kKeyringReadQuestion = QStringLiteral("The program \"%1\" asks to read a secret of the safe.");
+inline const QString kKeyringNoBus
+    = QStringLiteral("There is no session bus to serve the keyring on.");
+inline const QString kKeyringReadQuestion
+    = QStringLiteral("The program \"%1\" asks to read a secret of the safe.");
 inline const QString kKeyringReadDetails
     = QStringLiteral("Allow lets it read for as long as Coffrel runs; Always Allow remembers it.");
 inline const QString kOverwriteButton = QStringLiteral("Overwrite");

@@ -4,58 +4,45 @@
 #include "resources/Texts.h"
 #include "views/NodeDrag.h"
 
+#include "document/Schema.h"
+#include "views/TreeItem.h"
+
+#include <QAccessible>
 #include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
 
 namespace {
 
-// A tree item that keeps its own handle of the node it shows; deleting the item gives the
-// handle back. The item kind is the item type, so telling it needs no document access.
-class NodeItem : public QTreeWidgetItem
+constexpr int kNameColumnWidth = 220;
+constexpr int kLoginColumnWidth = 140;
+
+TreeItem *AsItem(QTreeWidgetItem *item)
 {
-public:
-    NodeItem(TreeItemKind kind, const QString &text, const NodeHandle &node)
-        : QTreeWidgetItem(QTreeWidgetItem::UserType + static_cast<int>(kind))
-        , m_node(node)
-    {
-        setText(0, text);
-        setIcon(0, TreeItemIcon(kind));
-    }
+    if (!item || item->type() < QTreeWidgetItem::UserType)
+        return nullptr;
+    return static_cast<TreeItem *>(item);
+}
 
-    const NodeHandle &Node() const { return m_node; }
-
-private:
-    NodeHandle m_node;
-};
-
-// Builds the items of one level without attaching them, so a whole level goes into the
-// view in one insertion.
-QList<QTreeWidgetItem *> BuildLevel(const NodeHandle &node, Filter filter)
+// Whether a category holds anything the tree shows, without reading its children's names.
+bool HasShownChild(const NodeHandle &node)
 {
-    QList<QTreeWidgetItem *> items;
-    const std::vector<ShownChild> children = ShownChildren(node);
-    items.reserve(static_cast<qsizetype>(children.size()));
-    for (const ShownChild &child : children) {
-        if (IsCard(child.node)) {
-            if (filter == Filter::All || IsPasswordNotActual(child.node))
-                items.append(new NodeItem(TreeItemKind::Card, child.name, child.node));
-            continue;
-        }
-        auto *category = new NodeItem(TreeItemKind::Category, child.name, child.node);
-        category->addChildren(BuildLevel(child.node, filter));
-        items.append(category);
+    static const QByteArray name = Schema::kNameAttribute.toUtf8();
+    for (pugi::xml_node child = node.Raw().first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element && child.attribute(name.constData()))
+            return true;
     }
-    return items;
+    return false;
 }
 
 // Items can only be expanded once they are in the view.
 void ExpandCategories(QTreeWidgetItem *item)
 {
-    if (CategoryTree::KindOf(item) != TreeItemKind::Category)
+    if (CategoryTree::KindOf(item) == TreeItemKind::Card)
         return;
     item->setExpanded(true);
     const int count = item->childCount();
@@ -63,15 +50,91 @@ void ExpandCategories(QTreeWidgetItem *item)
         ExpandCategories(item->child(index));
 }
 
+QTreeWidgetItem *ChildShowing(QTreeWidgetItem *parent, const NodeHandle &node)
+{
+    const int count = parent->childCount();
+    for (int index = 0; index < count; ++index) {
+        if (CategoryTree::NodeOf(parent->child(index)) == node)
+            return parent->child(index);
+    }
+    return nullptr;
+}
+
 } // namespace
+
+QTreeWidgetItem *CategoryTree::NewItem(TreeItemKind kind, const QString &text,
+                                       const NodeHandle &node)
+{
+    auto *item = new TreeItem(kind, text, node, m_nextPosition++);
+    if (!m_cut.isEmpty() && m_cut.contains(node))
+        ShowAsCut(item, true);
+    return item;
+}
+
+QList<QTreeWidgetItem *> CategoryTree::BuildLevel(const NodeHandle &node, Filter filter)
+{
+    if (!m_search.IsEmpty())
+        return BuildFound(node, filter, false);
+    QList<QTreeWidgetItem *> items;
+    const std::vector<ShownChild> children = ShownChildren(node);
+    items.reserve(static_cast<qsizetype>(children.size()));
+    for (const ShownChild &child : children) {
+        if (IsCard(child.node)) {
+            if (filter == Filter::All || IsPasswordNotActual(child.node))
+                items.append(NewItem(TreeItemKind::Card, child.name, child.node));
+            continue;
+        }
+        auto *category
+            = static_cast<TreeItem *>(NewItem(TreeItemKind::Category, child.name, child.node));
+        // The not-actual filter opens every category, so it builds them all at once.
+        if (filter == Filter::NotActualOnly)
+            category->addChildren(BuildLevel(child.node, filter));
+        else if (HasShownChild(child.node))
+            category->SetFilled(false);
+        items.append(category);
+    }
+    return items;
+}
+
+// The cards that hold the searched text and the categories above them; below a category
+// whose own name or description holds it, every card.
+QList<QTreeWidgetItem *> CategoryTree::BuildFound(const NodeHandle &node, Filter filter,
+                                                  bool pathMatches)
+{
+    QList<QTreeWidgetItem *> items;
+    for (const ShownChild &child : ShownChildren(node)) {
+        if (IsCard(child.node)) {
+            const bool shown = filter == Filter::All || IsPasswordNotActual(child.node);
+            if (shown && (pathMatches || m_search.CardMatches(child.node)))
+                items.append(NewItem(TreeItemKind::Card, child.name, child.node));
+            continue;
+        }
+        const bool categoryMatches = pathMatches || m_search.ItemMatches(child.node);
+        QList<QTreeWidgetItem *> below = BuildFound(child.node, filter, categoryMatches);
+        if (below.isEmpty() && !categoryMatches)
+            continue;
+        QTreeWidgetItem *category = NewItem(TreeItemKind::Category, child.name, child.node);
+        category->addChildren(below);
+        items.append(category);
+    }
+    return items;
+}
 
 CategoryTree::CategoryTree(QWidget *parent)
     : QTreeWidget(parent)
 {
     setObjectName(QStringLiteral("categoryTree"));
     setAccessibleName(Texts::kTreeAccessibleName);
-    setColumnCount(1);
-    header()->hide();
+    setColumnCount(kTreeColumnCount);
+    setHeaderLabels({Texts::kNameColumn, Texts::kLoginColumn, Texts::kUrlColumn});
+    header()->resizeSection(kNameColumn, kNameColumnWidth);
+    header()->resizeSection(kLoginColumn, kLoginColumnWidth);
+    header()->setStretchLastSection(true);
+    header()->setSectionsClickable(true);
+    header()->setSortIndicatorShown(false);
+    header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header(), &QHeaderView::sectionClicked, this, &CategoryTree::ClickHeader);
+    connect(header(), &QWidget::customContextMenuRequested, this, &CategoryTree::ShowHeaderMenu);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Drags start here and end here; the items move only when the safe's nodes did.
@@ -83,16 +146,30 @@ CategoryTree::CategoryTree(QWidget *parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     setUniformRowHeights(true);
     connect(this, &QTreeWidget::currentItemChanged, this, &CategoryTree::CurrentChanged);
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        FillItem(item);
+        AnnounceExpansion(item);
+    });
+    connect(this, &QTreeWidget::itemCollapsed, this,
+            [this](QTreeWidgetItem *item) { AnnounceExpansion(item); });
 }
 
 QTreeWidgetItem *CategoryTree::InsertTreeItem(QTreeWidgetItem *parent, const QString &text,
                                               TreeItemKind kind, const NodeHandle &node)
 {
-    auto *item = new NodeItem(kind, text, node);
+    // A category never opened makes all its items from the safe, the new one among them.
+    if (TreeItem *unfilled = AsItem(parent); unfilled && !unfilled->IsFilled()) {
+        FillItem(parent);
+        if (QTreeWidgetItem *made = ChildShowing(parent, node))
+            return made;
+    }
+    QTreeWidgetItem *item = NewItem(kind, text, node);
     if (parent)
         parent->addChild(item);
     else
         addTopLevelItem(item);
+    if (m_sort.IsActive() && parent)
+        SortBelow(parent);
     return item;
 }
 
@@ -100,13 +177,28 @@ QTreeWidgetItem *CategoryTree::InsertSubtree(QTreeWidgetItem *parent, const QStr
                                              TreeItemKind kind, const NodeHandle &node,
                                              Filter filter)
 {
-    auto *item = new NodeItem(kind, text, node);
-    if (kind == TreeItemKind::Category)
+    if (TreeItem *unfilled = AsItem(parent); unfilled && !unfilled->IsFilled()) {
+        FillItem(parent);
+        if (QTreeWidgetItem *made = ChildShowing(parent, node))
+            return made;
+    }
+    QTreeWidgetItem *item = NewItem(kind, text, node);
+    if (kind == TreeItemKind::Category) {
+        // Like a paste, the whole subtree shows whatever a search would hide.
+        const CardSearch search = std::exchange(m_search, CardSearch());
         item->addChildren(BuildLevel(node, filter));
+        m_search = search;
+        if (HasShownChild(node) && item->childCount() == 0)
+            static_cast<TreeItem *>(item)->SetFilled(false);
+    }
     if (parent)
         parent->addChild(item);
     else
         addTopLevelItem(item);
+    if (m_sort.IsActive() && parent) {
+        SortBelow(parent);
+        SortBelow(item);
+    }
     return item;
 }
 
@@ -117,6 +209,8 @@ void CategoryTree::ClearTree()
         const QSignalBlocker blocker(this);
         clear();
     }
+    m_cards = NodeHandle();
+    m_nextPosition = 0;
     // Clearing takes the selection away; whoever shows the current item must hear of it.
     if (hadItems)
         emit CurrentChanged();
@@ -131,10 +225,46 @@ void CategoryTree::FillTreeLevel(QTreeWidgetItem *parent, const NodeHandle &node
         const QSignalBlocker blocker(this);
         parent->addChildren(items);
     }
-    if (filter != Filter::NotActualOnly)
+    if (filter != Filter::NotActualOnly && m_search.IsEmpty())
         return;
     for (QTreeWidgetItem *item : items)
         ExpandCategories(item);
+}
+
+void CategoryTree::FillItem(QTreeWidgetItem *item)
+{
+    TreeItem *category = AsItem(item);
+    if (!category || category->IsFilled())
+        return;
+    category->SetFilled(true);
+    // A category is left unfilled only when no filter is on.
+    const CardSearch search = std::exchange(m_search, CardSearch());
+    const QList<QTreeWidgetItem *> items = BuildLevel(category->Node(), Filter::All);
+    m_search = search;
+    {
+        const QSignalBlocker blocker(this);
+        category->addChildren(items);
+    }
+    if (m_sort.IsActive())
+        SortBelow(category);
+}
+
+QTreeWidgetItem *CategoryTree::RevealItem(const NodeHandle &node)
+{
+    if (node.IsNull() || m_cards.IsNull())
+        return nullptr;
+    std::vector<NodeHandle> path;
+    for (NodeHandle step = node; !(step == m_cards); step = step.Parent()) {
+        if (step.IsNull())
+            return nullptr;
+        path.push_back(step);
+    }
+    QTreeWidgetItem *item = RootItem();
+    for (auto step = path.rbegin(); step != path.rend() && item; ++step) {
+        FillItem(item);
+        item = ChildShowing(item, *step);
+    }
+    return item;
 }
 
 void CategoryTree::RebuildTree(const SafeDocument &document, Filter filter)
@@ -142,19 +272,22 @@ void CategoryTree::RebuildTree(const SafeDocument &document, Filter filter)
     const NodeHandle cards = CardsElement(document);
     if (cards.IsNull())
         return;
+    m_cards = cards;
     setUpdatesEnabled(false);
     {
         // The root is filled before it joins the view, so the view takes the whole safe in
         // one insertion however many cards it holds.
         const QSignalBlocker blocker(this);
-        auto *root = new NodeItem(TreeItemKind::Root, Texts::kRootItem, NodeHandle());
+        QTreeWidgetItem *root = NewItem(TreeItemKind::Root, Texts::kRootItem, NodeHandle());
         root->addChildren(BuildLevel(cards, filter));
         addTopLevelItem(root);
-        if (filter == Filter::NotActualOnly) {
+        if (filter == Filter::NotActualOnly || !m_search.IsEmpty()) {
             for (int index = 0; index < root->childCount(); ++index)
                 ExpandCategories(root->child(index));
         }
         root->setExpanded(true);
+        if (m_sort.IsActive())
+            SortAll();
     }
     setUpdatesEnabled(true);
     QTreeWidgetItem *before = currentItem();
@@ -184,7 +317,7 @@ NodeHandle CategoryTree::NodeOf(const QTreeWidgetItem *item)
 {
     if (!item || item->type() < QTreeWidgetItem::UserType)
         return NodeHandle();
-    return static_cast<const NodeItem *>(item)->Node();
+    return static_cast<const TreeItem *>(item)->Node();
 }
 
 TreeItemKind CategoryTree::KindOf(const QTreeWidgetItem *item)
@@ -217,28 +350,117 @@ QList<NodeHandle> CategoryTree::ExpandedNodes() const
 
 void CategoryTree::ExpandNodes(const QList<NodeHandle> &nodes)
 {
-    if (nodes.isEmpty())
-        return;
-    for (QTreeWidgetItemIterator it(this); *it; ++it) {
-        if (KindOf(*it) == TreeItemKind::Category && nodes.contains(NodeOf(*it)))
-            (*it)->setExpanded(true);
+    for (const NodeHandle &node : nodes) {
+        QTreeWidgetItem *item = RevealItem(node);
+        if (KindOf(item) == TreeItemKind::Category)
+            item->setExpanded(true);
     }
 }
 
 void CategoryTree::MarkCut(const QList<NodeHandle> &nodes)
 {
-    const QBrush usual = palette().brush(QPalette::Text);
-    const QBrush cut = palette().brush(QPalette::Disabled, QPalette::Text);
-    for (QTreeWidgetItemIterator it(this); *it; ++it) {
-        QTreeWidgetItem *item = *it;
-        const bool isCut = !nodes.isEmpty() && nodes.contains(NodeOf(item));
-        QFont font = item->font(0);
-        if (font.italic() == isCut)
-            continue;
-        font.setItalic(isCut);
-        item->setFont(0, font);
-        item->setForeground(0, isCut ? cut : usual);
+    m_cut = nodes;
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        ShowAsCut(*it, !nodes.isEmpty() && nodes.contains(NodeOf(*it)));
+}
+
+void CategoryTree::ShowAsCut(QTreeWidgetItem *item, bool isCut) const
+{
+    QFont font = item->font(kNameColumn);
+    if (font.italic() == isCut)
+        return;
+    font.setItalic(isCut);
+    item->setFont(kNameColumn, font);
+    item->setForeground(kNameColumn, palette().brush(isCut ? QPalette::Disabled : QPalette::Active,
+                                                     QPalette::Text));
+    // A screen reader cannot hear the gray: the mark is told in words.
+    item->setData(kNameColumn, Qt::AccessibleDescriptionRole,
+                  isCut ? QVariant(Texts::kCutDescription) : QVariant());
+}
+
+void CategoryTree::SetSort(const TreeSort &sort)
+{
+    m_sort = sort;
+    SortAll();
+    if (QTreeWidgetItem *current = currentItem())
+        scrollToItem(current);
+}
+
+void CategoryTree::SortBelow(QTreeWidgetItem *item)
+{
+    const int count = item->childCount();
+    for (int index = 0; index < count; ++index)
+        static_cast<TreeItem *>(item->child(index))->TakeSortKey(m_sort.column);
+    item->sortChildren(kNameColumn, m_sort.order);
+}
+
+void CategoryTree::SortAll()
+{
+    QTreeWidgetItem *root = RootItem();
+    if (!root)
+        return;
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        static_cast<TreeItem *>(*it)->TakeSortKey(m_sort.column);
+    // Without a sort every key is empty and the items fall back to the order they were
+    // made in: the safe's.
+    sortItems(kNameColumn, m_sort.order);
+    header()->setSortIndicatorShown(m_sort.IsActive());
+    header()->setSortIndicator(m_sort.IsActive() ? m_sort.column : -1, m_sort.order);
+}
+
+void CategoryTree::ClickHeader(int column)
+{
+    // A click sorts up, the next down, the third gives the safe's order back.
+    TreeSort sort;
+    if (m_sort.column != column)
+        sort = {column, Qt::AscendingOrder};
+    else if (m_sort.order == Qt::AscendingOrder)
+        sort = {column, Qt::DescendingOrder};
+    SetSort(sort);
+    emit SortChanged();
+}
+
+void CategoryTree::ShowHeaderMenu(const QPoint &position)
+{
+    QMenu menu(this);
+    for (const int column : {kLoginColumn, kUrlColumn}) {
+        QAction *shown = menu.addAction(headerItem()->text(column));
+        shown->setCheckable(true);
+        shown->setChecked(!isColumnHidden(column));
+        connect(shown, &QAction::toggled, this,
+                [this, column](bool on) { setColumnHidden(column, !on); });
     }
+    menu.addSeparator();
+    QAction *safeOrder = menu.addAction(Texts::kSafeOrderItem);
+    safeOrder->setEnabled(m_sort.IsActive());
+    connect(safeOrder, &QAction::triggered, this, [this] {
+        SetSort(TreeSort());
+        emit SortChanged();
+    });
+    menu.exec(header()->viewport()->mapToGlobal(position));
+}
+
+void CategoryTree::AnnounceExpansion(QTreeWidgetItem *item)
+{
+    if (!QAccessible::isActive() || !item)
+        return;
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface *table = view ? view->tableInterface() : nullptr;
+    if (!table)
+        return;
+    // The screen reader's rows are the rows on screen, counted from the top.
+    int row = 0;
+    for (QModelIndex above = indexAbove(indexFromItem(item)); above.isValid();
+         above = indexAbove(above))
+        ++row;
+    QAccessibleInterface *cell = table->cellAt(row, kNameColumn);
+    if (!cell)
+        return;
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(cell, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void CategoryTree::currentChanged(const QModelIndex &current, const QModelIndex &previous)

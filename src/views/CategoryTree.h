@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/CardSearch.h"
 #include "document/NodeHandle.h"
 #include "document/SafeDocument.h"
 #include "resources/Icons.h"
@@ -22,10 +23,22 @@ struct TreeDrop
 // Whether a drop may happen; the tree shows the refused cursor when it may not.
 using DropRule = std::function<bool(const TreeDrop &)>;
 
+// How the tree's rows are ordered: the safe's own order, or by a column's text. Sorting
+// orders only the view; the safe keeps its order.
+struct TreeSort
+{
+    int column = -1; // -1: the safe's order
+    Qt::SortOrder order = Qt::AscendingOrder;
+
+    bool IsActive() const { return column >= 0; }
+};
+
 // The upper view: the root "Safe" with the categories and cards of the open safe, each
-// item holding the node it shows. The document is the truth; the tree is rebuilt after a
-// safe is opened or created and when the not-actual filter changes, and is otherwise
-// changed in place one item at a time.
+// item holding the node it shows, and a card's login and URL beside its name. The document
+// is the truth; the tree is rebuilt after a safe is opened or created and when the
+// not-actual filter or the searched text changes, and is otherwise changed in place one
+// item at a time. Unfiltered, a category's items are made when it is first opened; a
+// search shows only the matching cards, with the categories above them, all open.
 class CategoryTree : public QTreeWidget
 {
     Q_OBJECT
@@ -46,14 +59,26 @@ public:
     // Inserts items for the node's children under `parent`, categories recursively.
     void FillTreeLevel(QTreeWidgetItem *parent, const NodeHandle &node, Filter filter);
     // Fills an empty tree from the document and selects the expanded root; a document
-    // without Cards leaves the tree empty.
+    // without Cards leaves the tree empty. The searched text, when set, narrows it.
     void RebuildTree(const SafeDocument &document, Filter filter);
+    // The text the next RebuildTree looks for; an empty search shows every card.
+    void SetSearch(const CardSearch &search) { m_search = search; }
+    const CardSearch &Search() const { return m_search; }
+    // Makes the items below a category that was never opened.
+    void FillItem(QTreeWidgetItem *item);
+    // The item that shows the node, making the items of the categories above it first;
+    // null when the tree does not show it.
+    QTreeWidgetItem *RevealItem(const NodeHandle &node);
+    // Orders the rows by a column, or (an inactive sort) in the safe's order again.
+    void SetSort(const TreeSort &sort);
+    const TreeSort &Sort() const { return m_sort; }
 
     // The node an item shows; null for the root and for no item.
     static NodeHandle NodeOf(const QTreeWidgetItem *item);
     static TreeItemKind KindOf(const QTreeWidgetItem *item);
     QTreeWidgetItem *RootItem() const { return topLevelItemCount() ? topLevelItem(0) : nullptr; }
-    // The item that shows the node; null when none does (filtered out, or not in the safe).
+    // The item that shows the node; null when none does (filtered out, not made yet, or not
+    // in the safe).
     QTreeWidgetItem *ItemOf(const NodeHandle &node) const;
     // The nodes of the expanded items, and expanding again the items of such nodes, so a
     // rebuilt tree opens where it was open.
@@ -70,6 +95,8 @@ Q_SIGNALS:
     // The current item changed, also to none when the tree was cleared.
     void CurrentChanged();
     void DropRequested(const TreeDrop &drop);
+    // The sort changed by the header: a click on a column, its menu's "Safe Order".
+    void SortChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -83,6 +110,23 @@ protected:
 private:
     // The drop the event would make, when the rule allows it.
     bool Allows(const QDropEvent *event, TreeDrop *drop) const;
+    // The items of one level, not yet attached; categories filled as the mode says.
+    QList<QTreeWidgetItem *> BuildLevel(const NodeHandle &node, Filter filter);
+    QList<QTreeWidgetItem *> BuildFound(const NodeHandle &node, Filter filter, bool pathMatches);
+    QTreeWidgetItem *NewItem(TreeItemKind kind, const QString &text, const NodeHandle &node);
+    // Orders the children of `item`, or the whole tree, by the sort or in the safe's order.
+    void SortBelow(QTreeWidgetItem *item);
+    void SortAll();
+    void ShowAsCut(QTreeWidgetItem *item, bool isCut) const;
+    void ClickHeader(int column);
+    void ShowHeaderMenu(const QPoint &position);
+    // Tells a screen reader that a category opened or closed.
+    void AnnounceExpansion(QTreeWidgetItem *item);
 
     DropRule m_dropRule;
+    CardSearch m_search;
+    TreeSort m_sort;
+    NodeHandle m_cards;
+    QList<NodeHandle> m_cut;
+    qint64 m_nextPosition = 0;
 };

@@ -302,6 +302,9 @@ void RunContextCommand(Workspace &views, CommandId command)
     case CommandId::Find:
         FindCommand(views);
         break;
+    case CommandId::FindNext:
+        FindNextCommand(views);
+        break;
     default:
         break;
     }

@@ -22,16 +22,18 @@ bool ItemMatchesText(const NodeHandle &node, const QString &text)
     return name.code == DomCode::Ok && name.text == text;
 }
 
-// Every item below `item` that shows a node, in display order (depth first).
-void CollectItems(QTreeWidgetItem *item, std::vector<QTreeWidgetItem *> &items)
+// Every item below `item` that shows a node, in display order (depth first), categories
+// never opened included.
+void CollectItems(CategoryTree *tree, QTreeWidgetItem *item, std::vector<QTreeWidgetItem *> &items)
 {
+    tree->FillItem(item);
     const int count = item->childCount();
     for (int index = 0; index < count; ++index) {
         QTreeWidgetItem *child = item->child(index);
         if (CategoryTree::NodeOf(child).IsNull())
             continue;
         items.push_back(child);
-        CollectItems(child, items);
+        CollectItems(tree, child, items);
     }
 }
 
@@ -47,10 +49,10 @@ QTreeWidgetItem *FindFromFirst(QTreeWidgetItem *root, const QString &text)
 
 // Searches the items after the current one, then from the top down to the current one
 // itself, so repeating the search walks through all matches in turn.
-QTreeWidgetItem *FindAfter(QTreeWidgetItem *root, QTreeWidgetItem *current, const QString &text)
+QTreeWidgetItem *FindAfter(CategoryTree *tree, QTreeWidgetItem *current, const QString &text)
 {
     std::vector<QTreeWidgetItem *> items;
-    CollectItems(root, items);
+    CollectItems(tree, tree->RootItem(), items);
     const auto size = items.size();
     std::size_t start = 0;
     for (std::size_t index = 0; index < size; ++index) {
@@ -82,11 +84,25 @@ void FindCommand(Workspace &views)
     if (!views.session.IsOpen() || !views.tree)
         return;
     FindDialog dialog(views.window, views.settings.generator);
+    dialog.SetText(views.lastFindText);
     if (dialog.Show() != QDialog::Accepted)
         return;
+    views.lastFindText = dialog.Text();
     const FindStart start
         = dialog.StartFromFirst() ? FindStart::FirstItem : FindStart::AfterCurrent;
     if (!FindAndSelect(views, dialog.Text(), start))
+        MessageBox::Information(views.window, Texts::kNotFound);
+}
+
+void FindNextCommand(Workspace &views)
+{
+    if (!views.session.IsOpen() || !views.tree)
+        return;
+    if (views.lastFindText.isEmpty()) {
+        FindCommand(views);
+        return;
+    }
+    if (!FindAndSelect(views, views.lastFindText, FindStart::AfterCurrent))
         MessageBox::Information(views.window, Texts::kNotFound);
 }
 
@@ -99,7 +115,7 @@ bool FindAndSelect(Workspace &views, const QString &text, FindStart start)
         return false;
     QTreeWidgetItem *found = start == FindStart::FirstItem
                                  ? FindFromFirst(root, text)
-                                 : FindAfter(root, views.tree->currentItem(), text);
+                                 : FindAfter(views.tree, views.tree->currentItem(), text);
     if (!found)
         return false;
     SelectAndShow(views.tree, found);
@@ -113,6 +129,8 @@ QTreeWidgetItem *FindItemBelow(QTreeWidgetItem *item, const QString &text)
         return nullptr;
     if (ItemMatchesText(node, text))
         return item;
+    if (auto *tree = qobject_cast<CategoryTree *>(item->treeWidget()))
+        tree->FillItem(item);
     const int count = item->childCount();
     for (int index = 0; index < count; ++index) {
         if (QTreeWidgetItem *found = FindItemBelow(item->child(index), text))

@@ -7,8 +7,12 @@ class QTreeWidgetItem;
 
 enum class FindStart { FirstItem, AfterCurrent };
 
-// Asks for a text and selects the first category or card whose name is that text.
+// Asks for a text (the last one asked, to start with) and selects the first category or
+// card whose name is that text.
 void FindCommand(Workspace &views);
+// Selects the next item after the current one whose name is the text Find asked last;
+// asks as Find does when it never asked.
+void FindNextCommand(Workspace &views);
 // Selects the first matching item in display order (from the top, or after the current
 // item wrapping to the top), opening collapsed categories to show it. Gives found.
 bool FindAndSelect(Workspace &views, const QString &text, FindStart start);

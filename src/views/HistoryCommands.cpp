@@ -19,7 +19,7 @@ QTreeWidgetItem *ItemShowing(const Workspace &views, const NodeHandle &node, Nod
             *value = current;
             continue;
         }
-        if (QTreeWidgetItem *item = views.tree->ItemOf(current))
+        if (QTreeWidgetItem *item = views.tree->RevealItem(current))
             return item;
     }
     return views.tree->RootItem();

@@ -42,6 +42,7 @@ void TreePosition::Restore(CategoryTree &tree) const
     if (!item)
         return;
     for (const Step &step : m_steps) {
+        tree.FillItem(item);
         QTreeWidgetItem *found = nullptr;
         int occurrence = 0;
         for (int index = 0; index < item->childCount() && !found; ++index) {

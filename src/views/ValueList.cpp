@@ -45,9 +45,19 @@ private:
     NodeHandle m_node;
 };
 
+// A value of several lines shows its first one and an ellipsis, so every row is one line
+// high; the tool tip and the edit dialog hold the whole text.
 QString ShownText(const QString &value, ValueDisplay display)
 {
-    return display == ValueDisplay::Shown ? value : Texts::kHiddenValue;
+    if (display != ValueDisplay::Shown)
+        return Texts::kHiddenValue;
+    const qsizetype lineEnd = value.indexOf(QLatin1Char('\n'));
+    if (lineEnd < 0)
+        return value;
+    QString firstLine = value.left(lineEnd);
+    if (firstLine.endsWith(QLatin1Char('\r')))
+        firstLine.chop(1);
+    return firstLine + QChar(0x2026);
 }
 
 // The whole value, line breaks and all, to read where the cell cuts it; nothing while
@@ -248,6 +258,8 @@ void ValueList::MarkCut(const QList<NodeHandle> &values)
             item->setFont(column, font);
             item->setForeground(column, isCut ? cut : usual);
         }
+        item->setData(0, Qt::AccessibleDescriptionRole,
+                      isCut ? QVariant(Texts::kCutDescription) : QVariant());
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "document/FragmentBuffer.h"
 
+#include <QList>
+#include <QString>
+
 class CategoryTree;
 class CommandRegistry;
 class QMenu;
@@ -41,6 +44,11 @@ struct Workspace
     bool editingEnabled = false;
     bool showValues = false;
     bool notActualFilter = false;
+
+    // The text Find... looked for last, which Find Next looks for again.
+    QString lastFindText;
+    // The categories open before the search field narrowed the tree, open again after it.
+    QList<NodeHandle> openBeforeSearch;
 
     FragmentBuffer copyBuffer;
 };

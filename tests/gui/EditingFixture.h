@@ -25,14 +25,27 @@ inline QString SafeXml(const QString &cardsXml)
 }
 
 // The tree as text: one line per item, indented by depth, "+" for an expanded item and
-// "*" for the current one.
+// "*" for the current one. Categories never opened show the items opening would make.
 inline void Describe(const QTreeWidgetItem *item, const QTreeWidgetItem *current, int depth,
                      QStringList &lines)
 {
+    if (auto *tree = qobject_cast<CategoryTree *>(item->treeWidget()))
+        tree->FillItem(const_cast<QTreeWidgetItem *>(item));
     lines.append(QString(depth * 2, QLatin1Char(' ')) + (item == current ? "*" : "")
                  + (item->isExpanded() && item->childCount() ? "+" : "") + item->text(0));
     for (int index = 0; index < item->childCount(); ++index)
         Describe(item->child(index), current, depth + 1, lines);
+}
+
+// Makes the items of every category below `item`, as opening each of them would.
+inline void FillAll(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    if (auto *tree = qobject_cast<CategoryTree *>(item->treeWidget()))
+        tree->FillItem(item);
+    for (int index = 0; index < item->childCount(); ++index)
+        FillAll(item->child(index));
 }
 
 // A main window with a safe opened through the Open command, as the user opens one.
@@ -64,6 +77,7 @@ public:
 
     QTreeWidgetItem *Item(const QString &name) const
     {
+        FillAll(program.state->views.tree->RootItem());
         const QList<QTreeWidgetItem *> items
             = program.state->views.tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
         return items.isEmpty() ? nullptr : items.first();

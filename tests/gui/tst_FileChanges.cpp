@@ -65,7 +65,9 @@ void ChangeMailPassword(AppState &state)
 
 QTreeWidgetItem *ItemAt(const AppState &state, int category, int card)
 {
-    return state.views.tree->RootItem()->child(category)->child(card);
+    QTreeWidgetItem *parent = state.views.tree->RootItem()->child(category);
+    state.views.tree->FillItem(parent);
+    return parent->child(card);
 }
 
 } // namespace
@@ -178,6 +180,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(State().session.Document().XmlText(), Normalized(kOther), 5000);
         // The cut card was a node of the version that went: a paste copies, it cannot move.
         QVERIFY(!State().views.copyBuffer.IsCut());
+        State().views.tree->FillItem(State().views.tree->RootItem()->child(1));
         QCOMPARE(State().views.tree->RootItem()->child(1)->childCount(), 2);
         QCOMPARE(State().views.tree->currentItem(), ItemAt(State(), 1, 0));
         QCOMPARE(State().views.tree->currentItem()->text(0), QStringLiteral("Wifi"));

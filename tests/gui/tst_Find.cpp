@@ -33,6 +33,7 @@ QTreeWidgetItem *ItemAt(const CategoryTree *tree, const QString &path)
     if (path.isEmpty())
         return item;
     for (const QString &name : path.split(QLatin1Char('/'))) {
+        const_cast<CategoryTree *>(tree)->FillItem(item);
         QTreeWidgetItem *next = nullptr;
         for (int index = 0; item && index < item->childCount() && !next; ++index) {
             if (item->child(index)->text(0) == name)

@@ -39,6 +39,7 @@ QTreeWidgetItem *ItemByPath(const AppState &state, const QStringList &path)
 {
     QTreeWidgetItem *item = state.views.tree->RootItem();
     for (const QString &name : path) {
+        state.views.tree->FillItem(item);
         QTreeWidgetItem *next = nullptr;
         for (int index = 0; item && index < item->childCount(); ++index) {
             if (item->child(index)->text(0) == name)

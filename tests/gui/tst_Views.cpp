@@ -26,8 +26,11 @@ SafeDocument Parse(const QString &xml)
 }
 
 // The tree as text: one line per item, indented by depth, "+" for an expanded item.
+// Categories never opened show the items opening would make.
 void Describe(const QTreeWidgetItem *item, int depth, QStringList &lines)
 {
+    if (auto *tree = qobject_cast<CategoryTree *>(item->treeWidget()))
+        tree->FillItem(const_cast<QTreeWidgetItem *>(item));
     lines.append(QString(depth * 2, QLatin1Char(' ')) + (item->isExpanded() ? "+" : "")
                  + item->text(0));
     for (int index = 0; index < item->childCount(); ++index)
@@ -93,6 +96,8 @@ private:
 
     QTreeWidgetItem *Item(const QString &name)
     {
+        for (QTreeWidgetItemIterator it(State().views.tree); *it; ++it)
+            State().views.tree->FillItem(*it);
         const QList<QTreeWidgetItem *> items
             = State().views.tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
         return items.isEmpty() ? nullptr : items.first();
@@ -139,6 +144,73 @@ private Q_SLOTS:
         QCOMPARE(view.topLevelItemCount(), 0);
     }
 
+    // A category's items are made when it is first opened: until then it shows that it
+    // can be opened, and a cut card below it shows its mark once it is made.
+    void categoriesFillWhenOpened()
+    {
+        CategoryTree view;
+        const SafeDocument document = Parse(
+            "<Wallet><Cards><Category Name=\"K\"><Category Name=\"L\"><Card Name=\"c\"/>"
+            "</Category><Card Name=\"d\"/></Category><Category Name=\"E\"/></Cards></Wallet>");
+        view.RebuildTree(document, Filter::All);
+        QTreeWidgetItem *category = view.RootItem()->child(0);
+        QTreeWidgetItem *empty = view.RootItem()->child(1);
+        QCOMPARE(category->childCount(), 0);
+        QCOMPARE(category->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+        QCOMPARE(empty->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+        const NodeHandle inner = CardsElement(document).Children().Item(0).FirstChild();
+        const NodeHandle card = inner.FirstChild();
+        view.MarkCut({card});
+        QVERIFY(!view.ItemOf(card));
+        category->setExpanded(true);
+        QCOMPARE(category->childCount(), 2);
+        QCOMPARE(category->child(0)->childCount(), 0);
+        QTreeWidgetItem *cardItem = view.RevealItem(card);
+        QVERIFY(cardItem);
+        QCOMPARE(CategoryTree::NodeOf(cardItem), card);
+        QVERIFY(!category->child(0)->isExpanded());
+        QVERIFY(cardItem->font(0).italic());
+        QCOMPARE(cardItem->data(0, Qt::AccessibleDescriptionRole).toString(),
+                 Texts::kCutDescription);
+        QVERIFY(!category->child(1)->font(0).italic());
+        // A node of another document has no item.
+        const SafeDocument other = Parse("<Wallet><Cards><Category Name=\"K\"/></Cards></Wallet>");
+        QVERIFY(!view.RevealItem(CardsElement(other).Children().Item(0)));
+    }
+
+    void valueRowsAreOneLineHigh_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("toolTip");
+        QTest::newRow("one line shown") << "plain" << true << "plain" << true;
+        QTest::newRow("lines shown") << "first\nsecond" << true << "first\u2026" << true;
+        QTest::newRow("Windows lines shown") << "first\r\nsecond" << true << "first\u2026" << true;
+        QTest::newRow("empty first line") << "\nsecond" << true << "\u2026" << true;
+        QTest::newRow("lines hidden") << "first\nsecond" << false << "*" << false;
+    }
+
+    // The cell shows the first line; the tool tip the whole text, only while values show.
+    void valueRowsAreOneLineHigh()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, shown);
+        QFETCH(QString, cell);
+        QFETCH(bool, toolTip);
+        const SafeDocument document = Parse(
+            "<Wallet><Cards><Card Name=\"c\"><Value Name=\"Note\"/></Card></Cards></Wallet>");
+        NodeHandle note = CardsElement(document).FirstChild().FirstChild();
+        QCOMPARE(note.SetText(value), DomCode::Ok);
+        ValueList list;
+        list.RefreshValueList(CardsElement(document).FirstChild(),
+                              shown ? ValueDisplay::Shown : ValueDisplay::Hidden);
+        QCOMPARE(list.topLevelItem(0)->text(1), cell);
+        const QString tip = list.topLevelItem(0)->toolTip(1);
+        QCOMPARE(tip.contains(value.toHtmlEscaped()), toolTip);
+        QCOMPARE(tip.isEmpty(), !toolTip);
+    }
+
     void itemsHoldTheirNodes()
     {
         CategoryTree view;
@@ -146,7 +218,8 @@ private Q_SLOTS:
             = Parse("<Wallet><Cards><Category Name=\"K\"><Card Name=\"c\"/></Category></Cards>"
                     "</Wallet>");
         view.RebuildTree(document, Filter::All);
-        const QTreeWidgetItem *category = view.RootItem()->child(0);
+        QTreeWidgetItem *category = view.RootItem()->child(0);
+        view.FillItem(category);
         QCOMPARE(CategoryTree::KindOf(view.RootItem()), TreeItemKind::Root);
         QVERIFY(CategoryTree::NodeOf(view.RootItem()).IsNull());
         QCOMPARE(CategoryTree::KindOf(category), TreeItemKind::Category);

@@ -209,6 +209,7 @@ private slots:
         StartWithSafe();
         Workspace &views = State().views;
         QTreeWidgetItem *category = views.tree->RootItem()->child(0);
+        views.tree->FillItem(category);
         views.tree->setCurrentItem(category->child(0));
         QCOMPARE(views.list->RowCount(), 1);
         views.list->setCurrentItem(views.list->topLevelItem(0));

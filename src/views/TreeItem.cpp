@@ -1,0 +1,53 @@
+#include "views/TreeItem.h"
+
+#include "document/DocumentAccess.h"
+#include "document/Schema.h"
+
+TreeItem::TreeItem(TreeItemKind kind, const QString &text, const NodeHandle &node, qint64 position)
+    : QTreeWidgetItem(QTreeWidgetItem::UserType + static_cast<int>(kind))
+    , m_node(node)
+    , m_position(position)
+{
+    setText(kNameColumn, text);
+    setIcon(kNameColumn, TreeItemIcon(kind));
+}
+
+TreeItemKind TreeItem::Kind() const
+{
+    return static_cast<TreeItemKind>(type() - QTreeWidgetItem::UserType);
+}
+
+void TreeItem::SetFilled(bool filled)
+{
+    m_filled = filled;
+    setChildIndicatorPolicy(filled ? QTreeWidgetItem::DontShowIndicatorWhenChildless
+                                   : QTreeWidgetItem::ShowIndicator);
+}
+
+void TreeItem::TakeSortKey(int column)
+{
+    m_sortKey = data(column, Qt::DisplayRole).toString().toCaseFolded();
+}
+
+QVariant TreeItem::data(int column, int role) const
+{
+    const bool cardColumn = column == kLoginColumn || column == kUrlColumn;
+    if (!cardColumn || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+        return QTreeWidgetItem::data(column, role);
+    if (Kind() != TreeItemKind::Card)
+        return QString();
+    const QString text
+        = CardValueText(m_node, column == kLoginColumn ? Schema::kLoginValue : Schema::kUrlValue);
+    // A value of several lines shows its first.
+    return role == Qt::DisplayRole ? text.section(QLatin1Char('\n'), 0, 0) : text;
+}
+
+bool TreeItem::operator<(const QTreeWidgetItem &other) const
+{
+    if (other.type() < QTreeWidgetItem::UserType)
+        return QTreeWidgetItem::operator<(other);
+    const auto &item = static_cast<const TreeItem &>(other);
+    if (m_sortKey != item.m_sortKey)
+        return m_sortKey < item.m_sortKey;
+    return m_position < item.m_position;
+}
