@@ -50,6 +50,13 @@ constexpr int kPanelTreeHeight = 94;
 constexpr int kPanelListHeight = 94;
 constexpr int kPanelHeight = kTreeHeight + kListHeight - kPanelTreeHeight - kPanelListHeight;
 
+// The key of a command as menus show it.
+QString KeyText(const CommandRegistry &commands, CommandId command)
+{
+    const QAction *action = commands.Action(command);
+    return action ? action->shortcut().toString(QKeySequence::NativeText) : QString();
+}
+
 bool CanBeRead(const QString &path)
 {
     if (path.isEmpty())
@@ -88,6 +95,9 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
         [this](CommandId command) { return IsCommandEnabled(m_state, command); });
     SwitchMenuBar(MenuBarKind::NoSafe);
     m_status = new WindowStatus(this, m_state.session);
+    m_state.views.showStatus = [this](const QString &text) {
+        ShowStatus(text);
+    };
     LayoutViews(InputPanelChange::No);
     ConnectViews();
     ConnectSession();
@@ -343,6 +353,12 @@ void MainWindow::ConnectViews()
         if (views.editingEnabled)
             Dispatch(CommandId::EditValue);
     });
+    connect(tree, &CategoryTree::CopyKeyUnused, this, [this] {
+        ShowStatus(Texts::kTreeCopyNeedsEditing.arg(KeyText(*m_commands, CommandId::EnableEditing),
+                                                    KeyText(*m_commands, CommandId::CopyPassword)));
+    });
+    connect(list, &ValueList::CopyKeyUnused, this,
+            [this] { ShowStatus(Texts::kSelectValueToCopy); });
     tree->SetDropRule([&views](const TreeDrop &drop) { return CanDrop(views, drop); });
     connect(tree, &CategoryTree::DropRequested, this, [this, &views](const TreeDrop &drop) {
         DropOnTree(views, drop);
@@ -470,6 +486,7 @@ void MainWindow::Destroy()
     views.list = nullptr;
     m_state.session.Close();
     views.window = nullptr;
+    views.showStatus = nullptr;
     m_state.menuBar = nullptr;
     m_state.mainWindow = nullptr;
     if (QInputMethod *panel = QGuiApplication::inputMethod())

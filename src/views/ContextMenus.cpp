@@ -6,6 +6,7 @@
 #include "resources/CommandRegistry.h"
 #include "session/SafeSession.h"
 #include "session/Settings.h"
+#include "views/CardCopyCommands.h"
 #include "views/CategoryTree.h"
 #include "views/EditMenuCommands.h"
 #include "views/FindCommand.h"
@@ -44,6 +45,11 @@ const CommandId kCardRows[] = {
     kSeparator,
     CommandId::ChangeCardPassword,
     kSeparator,
+    CommandId::CopyLogin,
+    CommandId::CopyPassword,
+    CommandId::OpenUrl,
+    CommandId::CopyUrl,
+    kSeparator,
     CommandId::CopyOneTimePassword,
     CommandId::AddOneTimePassword,
     CommandId::ShowQrCode,
@@ -59,6 +65,10 @@ const CommandId kValueRows[] = {
     CommandId::EditValue,
     CommandId::DeleteValues,
     kSeparator,
+    CommandId::CopyLogin,
+    CommandId::CopyPassword,
+    CommandId::OpenUrl,
+    CommandId::CopyUrl,
     CommandId::CopyOneTimePassword,
 };
 
@@ -126,7 +136,8 @@ bool TreeRowEnabled(const Workspace &views, CommandId command)
     }
 }
 
-// "Copy Text" alone works without editing, since it changes nothing in the safe.
+// "Copy Text" alone works without editing, since it changes nothing in the safe; it also
+// works while values are hidden, and with no row selected it says so.
 bool ValueRowEnabled(const Workspace &views, CommandId command, bool card, int selected)
 {
     const bool editing = views.editingEnabled;
@@ -136,13 +147,27 @@ bool ValueRowEnabled(const Workspace &views, CommandId command, bool card, int s
     case CommandId::DeleteValues:
         return card && editing && selected > 0;
     case CommandId::CopyValueText:
-        return views.showValues && selected > 0;
+        return views.list && views.list->RowCount() > 0;
     case CommandId::PasteValues:
         return card && views.copyBuffer.CanPaste(PasteTarget::Card, editing);
     case CommandId::AddValue:
         return editing && card;
     case CommandId::EditValue:
         return editing && selected == 1;
+    default:
+        return false;
+    }
+}
+
+// The card's copy and URL commands change and show nothing, so the switches don't matter.
+bool IsCardValueCommand(CommandId command)
+{
+    switch (command) {
+    case CommandId::CopyLogin:
+    case CommandId::CopyPassword:
+    case CommandId::OpenUrl:
+    case CommandId::CopyUrl:
+        return true;
     default:
         return false;
     }
@@ -166,6 +191,8 @@ bool ViewCommandEnabled(const Workspace &views, CommandId command)
         return false;
     if (!views.session.IsOpen() || views.session.IsLocked())
         return false;
+    if (IsCardValueCommand(command))
+        return CurrentIsCard(views);
     if (!(row->places & CommandPlace::ValueMenu) || command == CommandId::CopyOneTimePassword)
         return TreeRowEnabled(views, command);
     const int selected = views.list ? static_cast<int>(views.list->SelectedRows().size()) : 0;
@@ -301,6 +328,18 @@ void RunContextCommand(Workspace &views, CommandId command)
         break;
     case CommandId::Find:
         FindCommand(views);
+        break;
+    case CommandId::CopyLogin:
+        CopyLoginCommand(views);
+        break;
+    case CommandId::CopyPassword:
+        CopyPasswordCommand(views);
+        break;
+    case CommandId::OpenUrl:
+        OpenUrlCommand(views);
+        break;
+    case CommandId::CopyUrl:
+        CopyUrlCommand(views);
         break;
     default:
         break;

@@ -77,12 +77,16 @@ void CopyValues(Workspace &views)
 
 void CopyValueText(Workspace &views)
 {
-    // The command copies what the list shows, and the list hides values behind "*".
-    if (!views.list || !views.showValues)
+    // A hidden value is copied all the same, through the clipboard's secret path, and
+    // never shown on the way.
+    if (!views.list)
         return;
     const int row = views.list->FirstSelectedRow();
-    if (row < 0)
+    if (row < 0) {
+        if (views.showStatus)
+            views.showStatus(Texts::kSelectValueToCopy);
         return;
+    }
     // A one-time password's row shows its code, and the code is what the user wants.
     const NodeHandle value = views.list->NodeOfRow(row);
     const AttributeText name = GetAttributeText(value, Schema::kNameAttribute);

@@ -2,6 +2,8 @@
 
 #include "document/FragmentBuffer.h"
 
+#include <functional>
+
 class CategoryTree;
 class CommandRegistry;
 class QMenu;
@@ -28,6 +30,9 @@ struct Workspace
     QWidget *window = nullptr;
     CategoryTree *tree = nullptr;
     ValueList *list = nullptr;
+
+    // Says in the window's status bar what a command did or why it could not act.
+    std::function<void(const QString &)> showStatus;
 
     // The window's commands, whose actions the context menus show.
     CommandRegistry *commands = nullptr;

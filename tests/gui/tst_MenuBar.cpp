@@ -188,20 +188,19 @@ private Q_SLOTS:
                               << "tree" << true << false << QStringList{"Add Category"};
         QTest::newRow("category") << "Internet"
                                   << "tree" << true << false << category;
+        const QStringList cardValues{"Copy Login", "Copy Password", "Open URL", "Copy URL"};
         QTest::newRow("card") << "Mail"
-                              << "tree" << true << false << QStringList{"Cut",
-                                                                        "Copy",
-                                                                        "Add Value",
-                                                                        "Edit",
-                                                                        "Delete",
-                                                                        "Change Password",
-                                                                        "Add One-Time Password..."};
+                              << "tree" << true << false
+                              << QStringList{"Cut",  "Copy",   "Add Value",
+                                             "Edit", "Delete", "Change Password"}
+                                     + cardValues + QStringList{"Add One-Time Password..."};
         QTest::newRow("list, editing off, shown")
             << "Mail"
-            << "list" << false << true << QStringList{"Copy Text"};
+            << "list" << false << true << QStringList{"Copy Text"} + cardValues;
         QTest::newRow("list, editing on, hidden")
             << "Mail"
-            << "list" << true << false << QStringList{"Cut", "Copy", "Add Value", "Edit", "Delete"};
+            << "list" << true << false
+            << QStringList{"Cut", "Copy", "Copy Text", "Add Value", "Edit", "Delete"} + cardValues;
     }
 
     void editMenuHoldsTheViewsCommands()

@@ -257,14 +257,6 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("Sites"));
     }
 
-    void copyTextNeedsShownValues()
-    {
-        QGuiApplication::clipboard()->setText("mine");
-        State().views.showValues = false;
-        CopyValueText(State().views);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QString("mine"));
-    }
-
     void copiedTextIsClearedAfterItsTime_data()
     {
         QTest::addColumn<bool>("replaced");
