@@ -103,6 +103,9 @@ inline const QString kBadPasswordOf
 inline const QString kMergedKeyOfTheirs = QStringLiteral("key: the password and format of %1 (%2)");
 inline const QString kDamagedHeader
     = QStringLiteral("%1 is damaged: its strong safe header cannot be read");
+inline const QString kArgumentNotUtf8 = QStringLiteral(
+    "argument %1 is not valid UTF-8: %2; names and file names are taken only as UTF-8, so "
+    "nothing was done");
 inline const QString kNoCommand = QStringLiteral("no command given; see coffrel-cli --help");
 inline const QString kUnknownCommand
     = QStringLiteral("unknown command: %1; see coffrel-cli --help");
