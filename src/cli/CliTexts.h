@@ -154,6 +154,9 @@ inline const QString kNameAndTotp = QStringLiteral("give NAME or --totp, not bot
 // A character a safe cannot store: what holds it, the character (U+0000) and its position.
 inline const QString kUnstorableCharacter
     = QStringLiteral("%1 holds %2 at character %3, which a safe cannot store");
+// An XML file holding such a character: the file, the character, its line and column.
+inline const QString kUnstorableInXml
+    = QStringLiteral("%1 holds %2 at line %3, column %4, which a safe cannot store");
 inline const QString kUnstorableInValue = QStringLiteral("the value");
 inline const QString kUnstorableInName = QStringLiteral("the name");
 inline const QString kUnstorableInText = QStringLiteral("the text");

@@ -85,6 +85,8 @@ private slots:
     void badInputGivesItsCodeAndMessage();
     void argumentsThatAreNotUtf8AreRefused_data();
     void argumentsThatAreNotUtf8AreRefused();
+    void importSaysWhereACharacterCannotBeStored_data();
+    void importSaysWhereACharacterCannotBeStored();
     void addedCardsShowTheirGeneratedPassword();
     void listFollowsTheTreeRules();
     void walksPassOverTextAndNamelessItems_data();
@@ -394,6 +396,53 @@ void TestCli::argumentsThatAreNotUtf8AreRefused()
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(FolderListing(m_cli.Folder()), before);
     QCOMPARE(ReadAll(m_small), safeBefore);
+}
+
+void TestCli::importSaysWhereACharacterCannotBeStored_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("message");
+    const auto row = [](const char *name, const QByteArray &xml, const char *message) {
+        QTest::newRow(name) << xml << QString::fromUtf8(message);
+    };
+    row("NUL reference", "<Wallet><Cards><Category Name=\"a&#0;b\" Descr=\"\"/></Cards></Wallet>",
+        "U+0000 at line 1, column 33");
+    row("hexadecimal NUL reference",
+        "<Wallet><Cards><Category Name=\"a&#x0000;\" Descr=\"\"/></Cards></Wallet>",
+        "U+0000 at line 1, column 33");
+    row("raw NUL in a value",
+        QByteArray("<Wallet><Cards><Category Name=\"W\" Descr=\"\"><Card Name=\"C\">\n"
+                   "<Value Name=\"P\">12\0003</Value></Card></Category></Cards></Wallet>",
+                   122),
+        "U+0000 at line 2, column 19");
+    row("bell on the third line", "<Wallet>\n<Cards>\n<Category Name=\"\x07\"/></Cards></Wallet>",
+        "U+0007 at line 3, column 17");
+    row("characters beyond U+FFFF count once",
+        "<Wallet><Cards><Category Name=\"\xF0\x9F\x94\x91\xF0\x9F\x94\x91&#1;\"/></Cards></Wallet>",
+        "U+0001 at line 1, column 34");
+    row("a comment's text is no reference",
+        "<Wallet><!-- &#0; --><Cards><Category Name=\"&#x1F;\"/></Cards></Wallet>",
+        "U+001F at line 1, column 45");
+    row("not-a-character", "<Wallet><Cards><Category Name=\"&#xFFFF;\"/></Cards></Wallet>",
+        "U+FFFF at line 1, column 32");
+}
+
+// A character XML cannot carry makes the file ill-formed; the error says which and where,
+// so the user can mend the file, and no safe is written.
+void TestCli::importSaysWhereACharacterCannotBeStored()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, message);
+    const QString xmlPath = m_cli.Path(QStringLiteral("unstorable.xml"));
+    const QString safePath = m_cli.Path(QStringLiteral("unstorable.cfl"));
+    CliRunner::Write(xmlPath, xml);
+    const CliRun run
+        = m_cli.Run({QStringLiteral("import"), xmlPath, safePath}, kPassword + kPassword);
+    QCOMPARE(run.code, 4);
+    QCOMPARE(CliRunner::WithoutWarnings(run.error),
+             QStringLiteral("coffrel-cli: %1 holds %2, which a safe cannot store\n")
+                 .arg(xmlPath, message));
+    QVERIFY(!QFile::exists(safePath));
 }
 
 void TestCli::addedCardsShowTheirGeneratedPassword()
