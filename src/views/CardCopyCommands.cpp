@@ -6,30 +6,22 @@
 #include "document/DocumentAccess.h"
 #include "document/Schema.h"
 #include "resources/Texts.h"
-#include "views/CategoryTree.h"
-#include "views/Workspace.h"
+#include "views/SafeView.h"
 
 namespace {
 
-NodeHandle CurrentCard(const Workspace &views)
+NodeHandle CurrentCard(const SafeView &views)
 {
-    const NodeHandle node
-        = views.tree ? CategoryTree::NodeOf(views.tree->currentItem()) : NodeHandle();
+    const NodeHandle node = views.CurrentNode();
     return IsCard(node) ? node : NodeHandle();
 }
 
-void Note(const Workspace &views, const QString &text)
-{
-    if (views.showStatus)
-        views.showStatus(text);
-}
-
 // Copies the value's text; an absent or empty value is noted instead, as nothing to copy.
-void CopyValueOrNote(const Workspace &views, const NodeHandle &value, const QString &missing)
+void CopyValueOrNote(SafeView &views, const NodeHandle &value, const QString &missing)
 {
     const QString text = value.IsNull() ? QString() : value.Text();
     if (text.isEmpty()) {
-        Note(views, missing);
+        views.Note(missing);
         return;
     }
     SecretClipboard::Instance().Copy(text);
@@ -37,14 +29,14 @@ void CopyValueOrNote(const Workspace &views, const NodeHandle &value, const QStr
 
 } // namespace
 
-void CopyLoginCommand(Workspace &views)
+void CopyLoginCommand(SafeView &views)
 {
     const NodeHandle card = CurrentCard(views);
     if (!card.IsNull())
         CopyValueOrNote(views, LoginValueOf(card), Texts::kNoLoginStatus);
 }
 
-void CopyPasswordCommand(Workspace &views)
+void CopyPasswordCommand(SafeView &views)
 {
     const NodeHandle card = CurrentCard(views);
     if (!card.IsNull())
@@ -52,14 +44,14 @@ void CopyPasswordCommand(Workspace &views)
                         Texts::kNoPasswordStatus);
 }
 
-void CopyUrlCommand(Workspace &views)
+void CopyUrlCommand(SafeView &views)
 {
     const NodeHandle card = CurrentCard(views);
     if (!card.IsNull())
         CopyValueOrNote(views, UrlValueOf(card), Texts::kNoUrlStatus);
 }
 
-void OpenUrlCommand(Workspace &views)
+void OpenUrlCommand(SafeView &views)
 {
     const NodeHandle card = CurrentCard(views);
     if (card.IsNull())
@@ -67,19 +59,19 @@ void OpenUrlCommand(Workspace &views)
     const NodeHandle value = UrlValueOf(card);
     const QUrl address = WebBrowser::AddressOf(value.IsNull() ? QString() : value.Text());
     if (address.isEmpty()) {
-        Note(views, Texts::kNoUrlStatus);
+        views.Note(Texts::kNoUrlStatus);
         return;
     }
     const QString shown = address.toDisplayString();
     switch (WebBrowser::Open(address)) {
     case WebBrowser::Result::Opened:
-        Note(views, Texts::kUrlOpenedStatus.arg(shown));
+        views.Note(Texts::kUrlOpenedStatus.arg(shown));
         break;
     case WebBrowser::Result::Refused:
-        MessageBox::Error(views.window, Texts::kUnsafeUrl, shown);
+        MessageBox::Error(views.Window(), Texts::kUnsafeUrl, shown);
         break;
     case WebBrowser::Result::Failed:
-        MessageBox::Error(views.window, Texts::kBrowserFailed, shown);
+        MessageBox::Error(views.Window(), Texts::kBrowserFailed, shown);
         break;
     }
 }

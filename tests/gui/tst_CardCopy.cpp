@@ -53,13 +53,13 @@ class CardCopyTest : public QObject, private FixtureOwner
     {
         MainWindow &window = *F().program.window;
         window.Dispatch(CommandId::EnableEditing);
-        QVERIFY(!State().views.editingEnabled);
-        QVERIFY(!State().views.showValues);
+        QVERIFY(!State().views->Switches().editing);
+        QVERIFY(!State().views->Switches().showValues);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         F().Select(card);
-        QWidget *view = inList ? static_cast<QWidget *>(State().views.list)
-                               : static_cast<QWidget *>(State().views.tree);
+        QWidget *view = inList ? static_cast<QWidget *>(State().views->List())
+                               : static_cast<QWidget *>(State().views->Tree());
         view->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), view);
     }
