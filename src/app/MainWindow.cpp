@@ -183,6 +183,7 @@ void MainWindow::ShowOptions()
     SettingsRecord &settings = m_state.settings;
     dialog.AddKeyringGroup(settings.keyringEnabled, settings.keyringSaveAtOnce,
                            settings.keyringCategory, m_keyring->StatusText());
+    dialog.AddHealthGroup(settings.keepOldPasswords, settings.breachList);
     if (dialog.Show() != QDialog::Accepted)
         return;
     m_lock->ApplySettings();

@@ -6,6 +6,8 @@
 #include "dialogs/TwoFieldDialog.h"
 #include "document/CardTemplates.h"
 #include "document/DocumentAccess.h"
+#include "document/PasswordHistory.h"
+#include "document/PasswordRefresh.h"
 #include "document/Schema.h"
 #include "resources/Texts.h"
 #include "session/SafeSession.h"
@@ -55,6 +57,17 @@ QString RowValueText(const Workspace &views, int row)
     if (!value.IsNull())
         return value.Text();
     return DescriptionOf(CurrentNode(views));
+}
+
+// With the Options switch on, an edited card password keeps the one it replaces as a dated
+// "OldPassword: " value, as refresh does; whether one was kept.
+bool KeepOldPassword(const Workspace &views, const NodeHandle &value, const QString &name,
+                     const QString &newText)
+{
+    if (!views.settings.keepOldPasswords || name != Schema::kPasswordValue
+        || !IsPasswordReplaced(value.Text(), newText))
+        return false;
+    return AppendOldPassword(CurrentNode(views), value.Text(), CurrentDateTimeText());
 }
 
 } // namespace
@@ -124,8 +137,16 @@ void EditValue(Workspace &views)
     if (dialog.FirstText() != name.text
         && SetAttributeText(value, Schema::kNameAttribute, dialog.FirstText()) != DomCode::Ok)
         return;
+    const bool kept = name.text == dialog.FirstText()
+                      && KeepOldPassword(views, value, name.text, dialog.SecondText());
     if (dialog.SecondText() != text)
         (void)value.SetText(dialog.SecondText());
+    if (kept) {
+        // The old password is a new row at the card's end: the list is shown anew.
+        views.list->RefreshValueList(CurrentNode(views), DisplayOf(views));
+        views.list->SelectValue(value);
+        return;
+    }
     // The row shows what the safe now holds, also when the text could not be written.
     views.list->SetRowTexts(row, dialog.FirstText(), value.Text(), DisplayOf(views));
 }

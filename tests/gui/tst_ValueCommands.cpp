@@ -1,5 +1,10 @@
 #include "EditingFixture.h"
 
+#include "app/MainWindow.h"
+#include "document/DocumentAccess.h"
+#include "document/PasswordHistory.h"
+#include "document/Schema.h"
+#include "views/CategoryTree.h"
 #include "views/ContextMenus.h"
 #include "views/TreeCommands.h"
 #include "views/ValueCommands.h"
@@ -82,6 +87,55 @@ private Q_SLOTS:
         QCOMPARE(F().Rows().size(), 4);
         QVERIFY(F().CardsXml().contains("<Value Name=\"Code\">pw2</Value>"));
         QVERIFY(State().session.IsChanged());
+    }
+
+    // With "Keep old passwords when a password is edited" on, a changed password leaves the
+    // old one as a dated history value, in the same undoable step; any other edit keeps none.
+    void editedPasswordKeepsTheOldOneWhenAsked_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("on, new password") << true << 1 << "Password"
+                                          << "pw2" << true;
+        QTest::newRow("off, new password") << false << 1 << "Password"
+                                           << "pw2" << false;
+        QTest::newRow("on, same password") << true << 1 << "Password"
+                                           << "pw1" << false;
+        QTest::newRow("on, renamed password") << true << 1 << "Secret"
+                                              << "pw2" << false;
+        QTest::newRow("on, login") << true << 0 << "Login"
+                                   << "you" << false;
+    }
+
+    void editedPasswordKeepsTheOldOneWhenAsked()
+    {
+        QFETCH(bool, keep);
+        QFETCH(int, row);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(bool, kept);
+        State().settings.keepOldPasswords = keep;
+        const QString before = F().CardsXml();
+        F().SelectRows({row});
+        QueueTwoFields(name, text);
+        EditValue(State().views);
+        const NodeHandle card = CategoryTree::NodeOf(State().views.tree->currentItem());
+        const std::vector<OldPassword> history = PasswordHistory(card);
+        QCOMPARE(history.size(), size_t(kept ? 1 : 0));
+        QCOMPARE(F().Rows().size(), kept ? 5 : 4);
+        if (!kept)
+            return;
+        QCOMPARE(history.front().password, QStringLiteral("pw1"));
+        QVERIFY(history.front().when.isValid());
+        QVERIFY(F().Rows().last().startsWith(QStringLiteral("OldPassword: ")));
+        QCOMPARE(FindCardValue(card, Schema::kPasswordValue).Text(), text);
+        // The edited row stays the selected one.
+        QCOMPARE(State().views.list->FirstSelectedRow(), row);
+        F().program.window->Dispatch(CommandId::Undo);
+        QCOMPARE(F().CardsXml(), before);
     }
 
     // The dialog rates the value when it is the card's password, as the user types it.
