@@ -68,13 +68,10 @@ private:
     void ConnectStartPage();
     // The toolbar's search field narrows the tree as the user types.
     void ConnectSearch();
-    // Empties the search field and the tree's search, without building the tree.
+    // Empties the search field without building the tree again.
     void EndSearch();
     // With a safe open the tree and the list, with none the start page.
     void FollowSafeOpen();
-    void ShowDocument();
-    // Shows the document again with the tree's current item where it still exists.
-    void ShowDocumentInPlace();
     void ReopenSafe();
     void ApplySwitch(CommandId command, bool on);
     // Asks every command whether it is enabled now, names the steps of Undo and Redo,

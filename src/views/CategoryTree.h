@@ -97,6 +97,8 @@ Q_SIGNALS:
     void DropRequested(const TreeDrop &drop);
     // The sort changed by the header: a click on a column, its menu's "Safe Order".
     void SortChanged();
+    // Ctrl+C reached the tree itself: no command of the window took it (editing is off).
+    void CopyKeyUnused();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

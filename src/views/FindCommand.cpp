@@ -9,7 +9,7 @@
 #include "session/SafeSession.h"
 #include "session/Settings.h"
 #include "views/CategoryTree.h"
-#include "views/Workspace.h"
+#include "views/SafeView.h"
 
 #include <vector>
 
@@ -79,46 +79,46 @@ void SelectAndShow(CategoryTree *tree, QTreeWidgetItem *item)
 
 } // namespace
 
-void FindCommand(Workspace &views)
+void FindCommand(SafeView &views)
 {
-    if (!views.session.IsOpen() || !views.tree)
+    if (!views.Session().IsOpen() || !views.Tree())
         return;
-    FindDialog dialog(views.window, views.settings.generator);
-    dialog.SetText(views.lastFindText);
+    FindDialog dialog(views.Window(), views.Settings().generator);
+    dialog.SetText(views.LastFindText());
     if (dialog.Show() != QDialog::Accepted)
         return;
-    views.lastFindText = dialog.Text();
+    views.SetLastFindText(dialog.Text());
     const FindStart start
         = dialog.StartFromFirst() ? FindStart::FirstItem : FindStart::AfterCurrent;
     if (!FindAndSelect(views, dialog.Text(), start))
-        MessageBox::Information(views.window, Texts::kNotFound);
+        MessageBox::Information(views.Window(), Texts::kNotFound);
 }
 
-void FindNextCommand(Workspace &views)
+void FindNextCommand(SafeView &views)
 {
-    if (!views.session.IsOpen() || !views.tree)
+    if (!views.Session().IsOpen())
         return;
-    if (views.lastFindText.isEmpty()) {
+    if (views.LastFindText().isEmpty()) {
         FindCommand(views);
         return;
     }
-    if (!FindAndSelect(views, views.lastFindText, FindStart::AfterCurrent))
-        MessageBox::Information(views.window, Texts::kNotFound);
+    if (!FindAndSelect(views, views.LastFindText(), FindStart::AfterCurrent))
+        MessageBox::Information(views.Window(), Texts::kNotFound);
 }
 
-bool FindAndSelect(Workspace &views, const QString &text, FindStart start)
+bool FindAndSelect(SafeView &views, const QString &text, FindStart start)
 {
-    if (!views.tree)
+    if (!views.Tree())
         return false;
-    QTreeWidgetItem *root = views.tree->RootItem();
+    QTreeWidgetItem *root = views.Tree()->RootItem();
     if (!root)
         return false;
     QTreeWidgetItem *found = start == FindStart::FirstItem
                                  ? FindFromFirst(root, text)
-                                 : FindAfter(views.tree, views.tree->currentItem(), text);
+                                 : FindAfter(views.Tree(), views.Tree()->currentItem(), text);
     if (!found)
         return false;
-    SelectAndShow(views.tree, found);
+    SelectAndShow(views.Tree(), found);
     return true;
 }
 

@@ -3,17 +3,17 @@
 #include "document/CardSearch.h"
 #include "session/SafeSession.h"
 #include "views/CategoryTree.h"
+#include "views/SafeView.h"
 #include "views/TreePosition.h"
-#include "views/ViewUpdates.h"
-#include "views/Workspace.h"
 
 #include <QTreeWidgetItemIterator>
 
 namespace {
 
-CardSearch SearchFor(const Workspace &views, const QString &text)
+CardSearch SearchFor(const SafeView &views, const QString &text)
 {
-    return CardSearch(text, views.showValues ? SecretSearch::Included : SecretSearch::Skipped);
+    return CardSearch(text,
+                      views.Switches().showValues ? SecretSearch::Included : SecretSearch::Skipped);
 }
 
 // The cards found around the current item, in display order; a search made every item, so
@@ -49,46 +49,44 @@ Hits HitsAround(CategoryTree *tree, const QTreeWidgetItem *current)
     return hits;
 }
 
-void Show(Workspace &views, const CardSearch &search)
+void Show(SafeView &views, const CardSearch &search)
 {
-    CategoryTree *tree = views.tree;
+    CategoryTree *tree = views.Tree();
     const bool wasSearching = !tree->Search().IsEmpty();
     const TreePosition position = TreePosition::OfCurrent(*tree);
     // Leaving a search gives back the categories that were open before it.
-    const QList<NodeHandle> open = wasSearching ? views.openBeforeSearch : tree->ExpandedNodes();
+    QList<NodeHandle> &openBefore = views.OpenBeforeSearch();
     if (!wasSearching)
-        views.openBeforeSearch = open;
+        openBefore = tree->ExpandedNodes();
     tree->SetSearch(search);
-    ShowSafe(views);
+    views.ShowSafe();
     if (search.IsEmpty()) {
-        tree->ExpandNodes(open);
-        views.openBeforeSearch.clear();
+        tree->ExpandNodes(openBefore);
+        openBefore.clear();
     }
     position.Restore(*tree);
 }
 
 } // namespace
 
-void ApplySearch(Workspace &views, const QString &text)
+void ApplySearch(SafeView &views, const QString &text)
 {
-    if (!views.tree || !views.session.IsOpen() || views.tree->Search().Text() == text)
+    if (!views.Session().IsOpen() || views.Tree()->Search().Text() == text)
         return;
     Show(views, SearchFor(views, text));
 }
 
-void RefreshSearch(Workspace &views)
+void RefreshSearch(SafeView &views)
 {
-    if (!views.tree || !views.session.IsOpen() || views.tree->Search().IsEmpty())
+    if (!views.Session().IsOpen() || views.Tree()->Search().IsEmpty())
         return;
-    Show(views, SearchFor(views, views.tree->Search().Text()));
+    Show(views, SearchFor(views, views.Tree()->Search().Text()));
 }
 
-bool GoToHit(Workspace &views, HitStep step)
+bool GoToHit(SafeView &views, HitStep step)
 {
-    if (!views.tree)
-        return false;
-    QTreeWidgetItem *current = views.tree->currentItem();
-    const Hits hits = HitsAround(views.tree, current);
+    QTreeWidgetItem *current = views.Tree()->currentItem();
+    const Hits hits = HitsAround(views.Tree(), current);
     QTreeWidgetItem *chosen = hits.first;
     if (step == HitStep::Next)
         chosen = hits.after ? hits.after : hits.first;
@@ -99,6 +97,6 @@ bool GoToHit(Workspace &views, HitStep step)
         chosen = current;
     if (!chosen)
         return false;
-    MakeItemCurrent(views, chosen);
+    views.MakeItemCurrent(chosen);
     return true;
 }

@@ -2,16 +2,16 @@
 
 #include <QString>
 
-struct Workspace;
+class SafeView;
 
 // Which card found by the search to go to from the tree's current item.
 enum class HitStep { First, Next, Previous };
 
 // Shows in the tree only the cards that hold the text (secret values only while values are
 // shown), with their categories; an empty text shows the whole safe again, where it was.
-void ApplySearch(Workspace &views, const QString &text);
+void ApplySearch(SafeView &views, const QString &text);
 // Shows the search again after "Show Values" changed what it may look into.
-void RefreshSearch(Workspace &views);
+void RefreshSearch(SafeView &views);
 // Makes a card the tree shows current: the first, or the next or previous one after the
 // current item in display order, wrapping. Gives whether the tree shows any card.
-bool GoToHit(Workspace &views, HitStep step);
+bool GoToHit(SafeView &views, HitStep step);

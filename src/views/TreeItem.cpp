@@ -1,7 +1,6 @@
 #include "views/TreeItem.h"
 
 #include "document/DocumentAccess.h"
-#include "document/Schema.h"
 
 TreeItem::TreeItem(TreeItemKind kind, const QString &text, const NodeHandle &node, qint64 position)
     : QTreeWidgetItem(QTreeWidgetItem::UserType + static_cast<int>(kind))
@@ -36,8 +35,8 @@ QVariant TreeItem::data(int column, int role) const
         return QTreeWidgetItem::data(column, role);
     if (Kind() != TreeItemKind::Card)
         return QString();
-    const QString text
-        = CardValueText(m_node, column == kLoginColumn ? Schema::kLoginValue : Schema::kUrlValue);
+    const NodeHandle value = column == kLoginColumn ? LoginValueOf(m_node) : UrlValueOf(m_node);
+    const QString text = value.IsNull() ? QString() : value.Text();
     // A value of several lines shows its first.
     return role == Qt::DisplayRole ? text.section(QLatin1Char('\n'), 0, 0) : text;
 }

@@ -57,7 +57,7 @@ class SearchTest : public QObject, private FixtureOwner
 
 private:
     SearchField *Field() { return F().program.window->findChild<SearchField *>("searchField"); }
-    CategoryTree *Tree() { return State().views.tree; }
+    CategoryTree *Tree() { return State().views->Tree(); }
 
     void Type(const QString &text)
     {
@@ -105,7 +105,7 @@ private Q_SLOTS:
         const QByteArray before = State().session.Document().XmlUtf8();
         if (valuesShown)
             F().program.window->Dispatch(CommandId::ShowValues);
-        QCOMPARE(State().views.showValues, valuesShown);
+        QCOMPARE(State().views->Switches().showValues, valuesShown);
         Type(text);
         QCOMPARE(ShownCards(Tree()), cards);
         QCOMPARE(State().session.Document().XmlUtf8(), before);
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QTest::keyClick(Field(), Qt::Key_Enter);
         QCOMPARE(PathOf(Tree()->currentItem()), QStringLiteral("Home/Mail"));
         QCOMPARE(QApplication::focusWidget(), Tree());
-        QCOMPARE(State().views.list->RowCount(), 2);
+        QCOMPARE(State().views->List()->RowCount(), 2);
     }
 
     // Esc empties the field: the whole safe shows again, the categories open before the
