@@ -9,6 +9,7 @@
 #include "views/CategoryTree.h"
 #include "views/EditMenuCommands.h"
 #include "views/FindCommand.h"
+#include "views/HealthCommands.h"
 #include "views/HistoryCommands.h"
 #include "views/MoveCommands.h"
 #include "views/OneTimePasswordCommands.h"
@@ -43,6 +44,7 @@ const CommandId kCardRows[] = {
     CommandId::DeleteCard,
     kSeparator,
     CommandId::ChangeCardPassword,
+    CommandId::PasswordHistory,
     kSeparator,
     CommandId::CopyOneTimePassword,
     CommandId::AddOneTimePassword,
@@ -59,6 +61,7 @@ const CommandId kValueRows[] = {
     CommandId::EditValue,
     CommandId::DeleteValues,
     kSeparator,
+    CommandId::PasswordHistory,
     CommandId::CopyOneTimePassword,
 };
 
@@ -166,6 +169,9 @@ bool ViewCommandEnabled(const Workspace &views, CommandId command)
         return false;
     if (!views.session.IsOpen() || views.session.IsLocked())
         return false;
+    // Seeing the history changes nothing; its Restore asks for editing itself.
+    if (command == CommandId::PasswordHistory)
+        return CurrentIsCard(views);
     if (!(row->places & CommandPlace::ValueMenu) || command == CommandId::CopyOneTimePassword)
         return TreeRowEnabled(views, command);
     const int selected = views.list ? static_cast<int>(views.list->SelectedRows().size()) : 0;
@@ -271,6 +277,12 @@ void RunContextCommand(Workspace &views, CommandId command)
         break;
     case CommandId::EditCard:
         EditCard(views);
+        break;
+    case CommandId::PasswordHistory:
+        PasswordHistoryCommand(views);
+        break;
+    case CommandId::PasswordReport:
+        PasswordReportCommand(views);
         break;
     case CommandId::ChangeCardPassword:
         ChangeCardPasswordCommand(views);
