@@ -13,8 +13,7 @@
 #include "session/Settings.h"
 #include "views/CategoryTree.h"
 #include "views/ValueList.h"
-#include "views/ViewUpdates.h"
-#include "views/Workspace.h"
+#include "views/SafeView.h"
 
 #include <QDateTime>
 
@@ -22,73 +21,66 @@
 
 namespace {
 
-NodeHandle CurrentCard(const Workspace &views)
+NodeHandle CurrentCard(const SafeView &views)
 {
-    const NodeHandle node
-        = views.tree ? CategoryTree::NodeOf(views.tree->currentItem()) : NodeHandle();
+    const NodeHandle node = views.CurrentNode();
     return IsCard(node) ? node : NodeHandle();
-}
-
-ValueDisplay DisplayOf(const Workspace &views)
-{
-    return views.showValues ? ValueDisplay::Shown : ValueDisplay::Hidden;
 }
 
 // The list of Options, open; null when none is set or it cannot be used, which the user is
 // told before the report comes without it.
-std::unique_ptr<BreachList> OpenBreachList(const Workspace &views)
+std::unique_ptr<BreachList> OpenBreachList(const SafeView &views)
 {
-    if (views.settings.breachList.isEmpty())
+    if (views.Settings().breachList.isEmpty())
         return nullptr;
-    auto list = std::make_unique<BreachList>(views.settings.breachList);
+    auto list = std::make_unique<BreachList>(views.Settings().breachList);
     const BreachList::Error error = list->Open();
     if (error == BreachList::Error::None)
         return list;
-    MessageBox::Error(views.window, Texts::kBreachListUnreadable.arg(list->ErrorText(error)));
+    MessageBox::Error(views.Window(), Texts::kBreachListUnreadable.arg(list->ErrorText(error)));
     return nullptr;
 }
 
-void SelectCard(Workspace &views, const NodeHandle &card)
+void SelectCard(SafeView &views, const NodeHandle &card)
 {
-    if (QTreeWidgetItem *item = views.tree->ItemOf(card))
-        MakeItemCurrent(views, item);
+    if (QTreeWidgetItem *item = views.Tree()->ItemOf(card))
+        views.MakeItemCurrent(item);
 }
 
 } // namespace
 
-void PasswordReportCommand(Workspace &views)
+void PasswordReportCommand(SafeView &views)
 {
-    if (!views.session.IsOpen() || !views.tree)
+    if (!views.Session().IsOpen() || !views.Tree())
         return;
     const std::unique_ptr<BreachList> breaches = OpenBreachList(views);
-    PasswordReport report = PasswordReport::Build(CardsElement(views.session.Document()),
+    PasswordReport report = PasswordReport::Build(CardsElement(views.Session().Document()),
                                                   QDateTime::currentDateTime(), breaches.get());
-    PasswordReportDialog dialog(views.window, std::move(report), views.showValues);
+    PasswordReportDialog dialog(views.Window(), std::move(report), views.Switches().showValues);
     if (dialog.Show() != QDialog::Accepted || dialog.ChosenCard().IsNull())
         return;
     SelectCard(views, dialog.ChosenCard());
 }
 
-void PasswordHistoryCommand(Workspace &views)
+void PasswordHistoryCommand(SafeView &views)
 {
     const NodeHandle card = CurrentCard(views);
     if (card.IsNull())
         return;
     std::vector<OldPassword> history = PasswordHistory(card);
     if (history.empty()) {
-        MessageBox::Information(views.window, Texts::kNoOldPasswords);
+        MessageBox::Information(views.Window(), Texts::kNoOldPasswords);
         return;
     }
-    PasswordHistoryDialog dialog(views.window, std::move(history), views.showValues,
-                                 views.editingEnabled);
+    PasswordHistoryDialog dialog(views.Window(), std::move(history), views.Switches().showValues,
+                                 views.Switches().editing);
     if (dialog.Show() != QDialog::Accepted || !dialog.Restored())
         return;
     {
-        SessionEdit edit(views.session, Texts::kRestoreButton);
+        SessionEdit edit(views.Session(), Texts::kRestoreButton);
         if (!RestoreOldPassword(card, *dialog.Restored(), CurrentDateTimeText()))
             return;
     }
     // The restored password is not actual: under that filter the card stays in the tree.
-    if (views.list)
-        views.list->RefreshValueList(card, DisplayOf(views));
+    views.RefreshValueList();
 }
