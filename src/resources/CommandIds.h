@@ -64,5 +64,9 @@ enum class CommandId : int {
     AddOneTimePassword = 1021,
     CopyOneTimePassword = 1022,
     ShowQrCode = 1023,
-    PasswordHistory = 1024,
+    CopyLogin = 1024,
+    CopyPassword = 1025,
+    OpenUrl = 1026,
+    CopyUrl = 1027,
+    PasswordHistory = 1028,
 };

@@ -37,6 +37,11 @@ const CommandId kCardRows[] = {
     CommandId::ChangeCardPassword,
     CommandId::PasswordHistory,
     kSeparator,
+    CommandId::CopyLogin,
+    CommandId::CopyPassword,
+    CommandId::OpenUrl,
+    CommandId::CopyUrl,
+    kSeparator,
     CommandId::CopyOneTimePassword,
     CommandId::AddOneTimePassword,
     CommandId::ShowQrCode,
@@ -53,6 +58,10 @@ const CommandId kValueRows[] = {
     CommandId::DeleteValues,
     kSeparator,
     CommandId::PasswordHistory,
+    CommandId::CopyLogin,
+    CommandId::CopyPassword,
+    CommandId::OpenUrl,
+    CommandId::CopyUrl,
     CommandId::CopyOneTimePassword,
 };
 
