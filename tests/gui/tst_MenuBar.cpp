@@ -191,18 +191,23 @@ private Q_SLOTS:
         const QStringList cardValues{"Copy Login", "Copy Password", "Open URL", "Copy URL"};
         QTest::newRow("card") << "Mail"
                               << "tree" << true << false
-                              << QStringList{"Cut",  "Copy",   "Add Value",
-                                             "Edit", "Delete", "Change Password", "Password History..."}
+                              << QStringList{"Cut",
+                                             "Copy",
+                                             "Add Value",
+                                             "Edit",
+                                             "Delete",
+                                             "Change Password",
+                                             "Password History..."}
                                      + cardValues + QStringList{"Add One-Time Password..."};
         QTest::newRow("list, editing off, shown")
             << "Mail"
-            << "list" << false << true << QStringList{"Copy Text", "Password History..."}
-                                                    + cardValues;
+            << "list" << false << true
+            << QStringList{"Copy Text", "Password History..."} + cardValues;
         QTest::newRow("list, editing on, hidden")
             << "Mail"
             << "list" << true << false
-            << QStringList{"Cut", "Copy", "Copy Text", "Add Value", "Edit", "Delete",
-                           "Password History..."}
+            << QStringList{"Cut",  "Copy",   "Copy Text",          "Add Value",
+                           "Edit", "Delete", "Password History..."}
                    + cardValues;
     }
 

@@ -194,20 +194,18 @@ private Q_SLOTS:
         QCOMPARE(Layout(State().views->CategoryMenu()),
                  QStringList({"Cut 1018", "Copy 1003", "Paste 1004", "-", "Add Category 1000",
                               "Add Card 1001", "Edit 1015", "Delete 1002"}));
-        QCOMPARE(
-            Layout(State().views->CardMenu()),
-            QStringList({"Cut 1019", "Copy 1007", "Paste 1008", "-", "Add Value 1005", "Edit 1016",
-                         "Delete 1006", "-", "Change Password 1017",
-                         "Password History... 1028", "-", "Copy Login 1024",
-                         "Copy Password 1025", "Open URL 1026", "Copy URL 1027", "-",
-                         "Copy One-Time Password 1022", "Add One-Time Password... 1021",
-                         "Show One-Time Password QR Code... 1023"}));
+        QCOMPARE(Layout(State().views->CardMenu()),
+                 QStringList({"Cut 1019", "Copy 1007", "Paste 1008", "-", "Add Value 1005",
+                              "Edit 1016", "Delete 1006", "-", "Change Password 1017",
+                              "Password History... 1028", "-", "Copy Login 1024",
+                              "Copy Password 1025", "Open URL 1026", "Copy URL 1027", "-",
+                              "Copy One-Time Password 1022", "Add One-Time Password... 1021",
+                              "Show One-Time Password QR Code... 1023"}));
         QCOMPARE(Layout(State().views->ValueMenu()),
                  QStringList({"Cut 1020", "Copy 1011", "Copy Text 1012", "Paste 1013", "-",
                               "Add Value 1009", "Edit 1014", "Delete 1010", "-",
-                              "Password History... 1028", "Copy Login 1024",
-                              "Copy Password 1025", "Open URL 1026", "Copy URL 1027",
-                              "Copy One-Time Password 1022"}));
+                              "Password History... 1028", "Copy Login 1024", "Copy Password 1025",
+                              "Open URL 1026", "Copy URL 1027", "Copy One-Time Password 1022"}));
     }
 
     void treeMenuRules_data()
@@ -223,13 +221,17 @@ private Q_SLOTS:
         // A card's values are copied and its URL opened whatever the switches say.
         const QStringList cardValues = {"Copy Login", "Copy Password", "Open URL", "Copy URL"};
         const QStringList card
-            = QStringList{"Cut", "Copy", "Paste", "Add Value", "Edit", "Delete", "Change Password",
-                            "Password History..."}
+            = QStringList{"Cut",  "Copy",   "Paste",           "Add Value",
+                          "Edit", "Delete", "Change Password", "Password History..."}
               + cardValues + QStringList{"Add One-Time Password..."};
-        const QStringList cardNoPaste
-            = QStringList{"Cut", "Copy", "Add Value", "Edit", "Delete", "Change Password",
-                            "Password History..."}
-              + cardValues + QStringList{"Add One-Time Password..."};
+        const QStringList cardNoPaste = QStringList{"Cut",
+                                                    "Copy",
+                                                    "Add Value",
+                                                    "Edit",
+                                                    "Delete",
+                                                    "Change Password",
+                                                    "Password History..."}
+                                        + cardValues + QStringList{"Add One-Time Password..."};
         QTest::newRow("root, editing off") << "Safe" << false << 1 << QStringList();
         QTest::newRow("root, nothing copied") << "Safe" << true << 0 << QStringList{"Add Category"};
         QTest::newRow("root, category copied")
