@@ -23,9 +23,9 @@ enum class CommandId : int {
     ChangeSafePassword = 40021,
     ShowNotActual = 40040,
     Find = 40084,
-    FindNext = 40120,
+    FindNext = 40130,
     // Puts the focus into the toolbar's search field.
-    SearchCards = 40121,
+    SearchCards = 40131,
     LockSafe = 40085,
     MergeSafe = 40090,
     Undo = 40110,

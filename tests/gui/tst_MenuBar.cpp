@@ -132,8 +132,8 @@ private Q_SLOTS:
                            "Edit|40110 Undo [Ctrl+Z] (off)|40111 Redo [Ctrl+Shift+Z] (off)|-|"
                            "40112 Cut (off)|40113 Copy (off)|40114 Paste (off)|-|"
                            "1000 Add Category [Ins] (off)|1004 Paste [Ctrl+V] (off)|-|"
-                           "40084 Find... [Ctrl+F]|40120 Find Next [F3]|"
-                           "40121 Search Cards [Ctrl+K]",
+                           "40084 Find... [Ctrl+F]|40130 Find Next [F3]|"
+                           "40131 Search Cards [Ctrl+K]",
                            "View|40010 Enable Editing [Ctrl+E]|40013 Show Values [Ctrl+H]|"
                            "40040 Show Not Actual Passwords [Ctrl+T]",
                            "Tools|40018 Generate Password...|40019 Change All Passwords...|"
