@@ -38,6 +38,10 @@ bool IsCommandEnabled(const AppState &state, CommandId command)
     case CommandId::ShowValues:
     case CommandId::ShowNotActual:
         return session.IsOpen() && !session.IsLocked();
+    case CommandId::Import:
+        return !session.IsLocked();
+    case CommandId::Export:
+        return session.IsOpen() && !session.IsLocked();
     case CommandId::OpenRecent:
         return !state.window.recentSafes.isEmpty();
     default:

@@ -1,9 +1,9 @@
 // import --from and export --to: the files of KeePass, the browsers and other password
 // keepers, in and out.
+#include "cli/ForeignCommands.h"
 #include "cli/CliCommands.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandSupport.h"
-#include "cli/ForeignCommands.h"
 #include "cli/InputFile.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/SafeAccess.h"

@@ -3,13 +3,13 @@
 #include "cli/CliTexts.h"
 #include "cli/CommandSupport.h"
 #include "cli/ForeignCommands.h"
-#include "interop/ForeignWrite.h"
 #include "cli/InputFile.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/SafeAccess.h"
 #include "document/DocumentAccess.h"
 #include "document/DocumentLimits.h"
 #include "document/Schema.h"
+#include "interop/ForeignWrite.h"
 #include "security/SecretMemory.h"
 
 #include <QFileInfo>

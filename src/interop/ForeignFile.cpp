@@ -91,8 +91,8 @@ QByteArray KeePassXcCsvFromSafe(const NodeHandle &cards)
     return bytes;
 }
 
-QByteArray ForeignFileBytes(ForeignFormat format, const SafeDocument &document,
-                            const KdbxKey &key, const QString &rootName)
+QByteArray ForeignFileBytes(ForeignFormat format, const SafeDocument &document, const KdbxKey &key,
+                            const QString &rootName)
 {
     switch (format) {
     case ForeignFormat::Kdbx:

@@ -21,8 +21,8 @@ QByteArray KeePassXcCsvFromSafe(const NodeHandle &cards);
 // The file of the safe in an exported format: a KeePass database under `key` whose root
 // group is named `rootName`, or one of the plaintext exports. Empty when the key could not
 // be derived or memory ran out.
-QByteArray ForeignFileBytes(ForeignFormat format, const SafeDocument &document,
-                            const KdbxKey &key, const QString &rootName);
+QByteArray ForeignFileBytes(ForeignFormat format, const SafeDocument &document, const KdbxKey &key,
+                            const QString &rootName);
 
 // Writes an export to `path` through a temporary that replaces the file only when all of
 // it is written, readable by its owner only. Gives the system's reason when it failed.

@@ -8,7 +8,8 @@ namespace ImportTexts {
 inline const QString kNotUtf8 = QStringLiteral("%1 is not valid UTF-8 text");
 inline const QString kCsvBadHeader
     = QStringLiteral("%1 does not start with the expected CSV header: %2");
-inline const QString kCsvBadRow = QStringLiteral("%1, record %2: %3 fields where the header has %4");
+inline const QString kCsvBadRow
+    = QStringLiteral("%1, record %2: %3 fields where the header has %4");
 inline const QString kCsvOpenQuote = QStringLiteral("%1 ends inside a quoted field");
 inline const QString kCsvStrayQuote
     = QStringLiteral("%1, record %2: a quote inside a field that is not quoted");

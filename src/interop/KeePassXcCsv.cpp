@@ -39,7 +39,7 @@ QString UnstorableText(const QString &text, const QString &where)
 
 struct [[nodiscard]] CsvRecords
 {
-    QString failure; // empty when the records are all a safe can hold
+    QString failure;          // empty when the records are all a safe can hold
     QList<CsvRecord> records; // without the header
 };
 
@@ -62,9 +62,9 @@ QString CheckRecords(const QString &name, const QList<CsvRecord> &records)
         for (qsizetype field = 0; field < record.size(); ++field) {
             if (HoldsOnlyXmlCharacters(record.at(field)))
                 continue;
-            return UnstorableText(record.at(field), ImportTexts::kUnstorableInField.arg(name)
-                                                        .arg(index + 2)
-                                                        .arg(CsvHeader().at(field)));
+            return UnstorableText(record.at(field),
+                                  ImportTexts::kUnstorableInField.arg(name).arg(index + 2).arg(
+                                      CsvHeader().at(field)));
         }
     }
     return {};

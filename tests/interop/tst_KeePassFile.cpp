@@ -155,7 +155,8 @@ namespace {
 qsizetype AesRoundsOffset(const QByteArray &bytes)
 {
     if (bytes.at(10) == 4) {
-        const qsizetype entry = bytes.indexOf(QByteArray::fromHex("050100000052" "08000000"));
+        const qsizetype entry = bytes.indexOf(QByteArray::fromHex("050100000052"
+                                                                  "08000000"));
         return entry < 0 ? -1 : entry + 10;
     }
     qsizetype offset = 12;
@@ -176,7 +177,8 @@ void TestKeePassFile::refusesAbsurdAesRounds_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<quint64>("rounds");
     QTest::newRow("KDBX 3.1, 2^63 rounds") << "kdbx3-aeskdf-aes.kdbx" << (quint64(1) << 63);
-    QTest::newRow("KDBX 3.1, one past the bound") << "kdbx3-aeskdf-aes.kdbx" << quint64(2'000'000'001);
+    QTest::newRow("KDBX 3.1, one past the bound")
+        << "kdbx3-aeskdf-aes.kdbx" << quint64(2'000'000'001);
     QTest::newRow("KDBX 4, all ones") << "kdbx4-aeskdf-twofish.kdbx" << ~quint64(0);
 }
 
