@@ -23,6 +23,8 @@ public:
     // an existing file is asked by the caller.
     static QString SaveOtherFileName(QWidget *owner, const QString &currentPath,
                                      const QString &filter);
+    // The chosen existing list of breached passwords (any file), or an empty text.
+    static QString OpenBreachListFileName(QWidget *owner, const QString &currentPath);
 
     // Test seam: the next dialog gives this name at once (an empty text cancels).
     static void QueueFileName(const QString &fileName);

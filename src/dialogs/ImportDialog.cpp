@@ -3,6 +3,7 @@
 #include "dialogs/FileDialog.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/RevealAction.h"
+#include "resources/HealthTexts.h"
 #include "resources/Texts.h"
 
 #include <QButtonGroup>
