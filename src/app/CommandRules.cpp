@@ -42,6 +42,7 @@ bool IsCommandEnabled(const AppState &state, CommandId command)
     case CommandId::Import:
         return !session.IsLocked();
     case CommandId::Export:
+    case CommandId::PasswordReport:
         return session.IsOpen() && !session.IsLocked();
     case CommandId::OpenRecent:
         return !state.window.recentSafes.isEmpty();
