@@ -2,7 +2,8 @@
 // a safe of 100,000 cards beside its floor (BenchFloors.h), each side a child process of
 // its own, in turn (A, B, A, B, ...). For each command it prints the median times, the
 // median of the pairs' ratios, both sides' peak memory and PASS or FAIL against the bounds;
-// it exits 1 when any command is over a bound.
+// it exits 1 when any command is over a bound. Names given as arguments ("ls", "export
+// --csv") run those commands alone.
 #include "BenchFloors.h"
 #include "BenchProcess.h"
 #include "BenchReport.h"
@@ -262,7 +263,7 @@ bool MeasureCommand(const CommandRow &row, const SafeFiles &files)
     return timeOk && memoryOk;
 }
 
-int RunBench()
+int RunBench(const QStringList &only)
 {
     const std::unique_ptr<QTemporaryDir> folder = BenchSafes::MakeFolder();
     if (!folder)
@@ -288,8 +289,10 @@ int RunBench()
     PrintLine(QStringLiteral("      command             floor ms  tool ms  ratio  bound  "
                              "MiB fl/tool  ratio  bound"));
     bool allWithin = true;
-    for (const CommandRow &row : Commands(files, cardPath))
-        allWithin = MeasureCommand(row, files) && allWithin;
+    for (const CommandRow &row : Commands(files, cardPath)) {
+        if (only.isEmpty() || only.contains(row.name))
+            allWithin = MeasureCommand(row, files) && allWithin;
+    }
     return allWithin ? 0 : 1;
 }
 
@@ -303,5 +306,5 @@ int main(int argc, char **argv)
         return WriteSafes(arguments.at(1));
     if (const int floor = BenchFloors::Run(arguments); floor >= 0)
         return floor;
-    return RunBench();
+    return RunBench(arguments);
 }

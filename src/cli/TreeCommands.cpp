@@ -2,6 +2,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandSupport.h"
+#include "cli/ItemWalk.h"
 #include "cli/JsonOutput.h"
 #include "cli/SafeAccess.h"
 #include "cli/TreePath.h"
@@ -93,21 +94,12 @@ CliStatus RunList(const CommandContext &context)
         return safe.status;
     if (context.options.isSet(CliOption::kJson))
         return WriteJson(TreeJson(CardsElement(safe.document)));
-    // In pieces as the lines come: the listing of a deep safe is far larger than the safe.
-    constexpr qsizetype kPieceSize = 64 * 1024;
-    QString piece;
     CliStatus written = CliStatus::Success();
     static_cast<void>(
-        WriteTreeLines(CardsElement(safe.document), [&written, &piece](const QString &line) {
-            piece += line + QLatin1Char('\n');
-            if (piece.size() >= kPieceSize) {
-                written = WriteOutput(piece);
-                piece.clear();
-            }
+        WriteListing(CardsElement(safe.document), [&written](const QByteArray &piece) {
+            written = WriteOutputUtf8(piece);
             return written.Ok();
         }));
-    if (written.Ok() && !piece.isEmpty())
-        written = WriteOutput(piece);
     return written;
 }
 
