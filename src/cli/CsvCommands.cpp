@@ -3,6 +3,7 @@
 #include "cli/CliTexts.h"
 #include "cli/CommandSupport.h"
 #include "cli/CsvCards.h"
+#include "cli/CsvExport.h"
 #include "cli/CsvFormat.h"
 #include "cli/CsvSafe.h"
 #include "cli/ExportWriter.h"
@@ -90,12 +91,8 @@ CliStatus RunExportCsv(const CommandContext &context)
     return ReadSafeCards(context, [&output](const NodeHandle &cards) {
         // Written card by card: the plaintext of a card is held only until it is written.
         ExportWriter writer(output);
-        static_cast<void>(TakeSafeRecords(cards, [&writer](const CsvRecord &record) {
-            QString line = CsvLine(record);
-            const bool appended = writer.Append(line);
-            WipeText(line);
-            return appended;
-        }));
+        static_cast<void>(WriteSafeCsv(
+            cards, [&writer](const QByteArray &line) { return writer.AppendUtf8(line); }));
         // A failed write is what Finish reports.
         return writer.Finish();
     });

@@ -2,7 +2,6 @@
 
 #include "cli/Utf8Text.h"
 
-#include "document/PathName.h"
 #include "document/TextBelow.h"
 
 namespace {
@@ -12,11 +11,6 @@ const pugi::char_t *const kName = "Name";
 bool IsCardNode(const pugi::xml_node &node)
 {
     return std::string_view(node.name()) == "Card";
-}
-
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 } // namespace
@@ -53,23 +47,6 @@ bool WalkDocumentItems(const NodeHandle &cards, const DocumentItemVisit &visit)
         node = next;
     }
     return true;
-}
-
-void ItemTrail::Enter(const DocumentItem &item)
-{
-    m_names.resize(size_t(item.depth) + 1);
-    m_names.back() = item.name;
-}
-
-TreeItem ItemTrail::Item(const NodeHandle &cards, const DocumentItem &item) const
-{
-    QString path;
-    for (size_t level = 0; level < m_names.size(); ++level) {
-        if (level > 0)
-            path += u'/';
-        path += EscapeName(FromUtf8(m_names[level]));
-    }
-    return {NodeHandle(cards.Document(), item.node), FromUtf8(item.name), path, item.depth};
 }
 
 std::string_view TextUtf8(const pugi::xml_node &node, std::string &joined)

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "cli/TreePath.h"
 #include "document/NodeHandle.h"
 
 #include <pugixml.hpp>
 
 #include <functional>
 #include <string_view>
-#include <vector>
 
 // One category or card met walking the tree, as the document holds it: its node, its name
 // in UTF-8 and its level, 0 for the top level.
@@ -31,19 +29,6 @@ bool WriteListing(const NodeHandle &cards, const ListingSink &sink);
 // the walk then gives false.
 using DocumentItemVisit = std::function<bool(const DocumentItem &)>;
 bool WalkDocumentItems(const NodeHandle &cards, const DocumentItemVisit &visit);
-
-// The names of the items from the top level down to the one visited, kept up to date by
-// Enter: what a path is made of, made into one only when it is asked for.
-class ItemTrail
-{
-public:
-    void Enter(const DocumentItem &item);
-    // The item as WalkTree gives it, with its path.
-    TreeItem Item(const NodeHandle &cards, const DocumentItem &item) const;
-
-private:
-    std::vector<std::string_view> m_names;
-};
 
 // The first of the nodes from `node` on, among its siblings, that the tree shows as a
 // category or card: an element with a name; null when there is none.

@@ -3,7 +3,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandSupport.h"
-#include "cli/ItemWalk.h"
+#include "cli/ItemTrail.h"
 #include "cli/JsonOutput.h"
 #include "cli/SafeAccess.h"
 #include "cli/TreePath.h"
