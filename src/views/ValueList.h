@@ -9,8 +9,6 @@
 
 class QTimer;
 
-struct Workspace;
-
 enum class ValueDisplay { Hidden, Shown };
 
 // The lower view: one row per value of the current card (name, value), or the single
@@ -52,6 +50,8 @@ public:
 
 Q_SIGNALS:
     void ContextMenuRequested(const QPoint &globalPosition);
+    // Ctrl+C reached the list itself: no command of the window took it (no row to copy).
+    void CopyKeyUnused();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -70,6 +70,3 @@ private:
     Clock m_clock;
     QTimer *m_codeTicks;
 };
-
-// Refills the list for the tree's current item under the "Show Values" switch.
-void RefreshValueList(Workspace &views);
