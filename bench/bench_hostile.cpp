@@ -2,9 +2,9 @@
 // and how the listing of a deep safe grows with its depth.
 #include "BenchReport.h"
 
-#include "cli/ItemWalk.h"
 #include "document/DocumentAccess.h"
 #include "document/DocumentLimits.h"
+#include "document/ItemWalk.h"
 #include "storage/SafeCodec.h"
 #include "storage/SafeFile.h"
 #include "storage/StrongCodec.h"

@@ -3,15 +3,15 @@
 #include "cli/CliCommands.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandSupport.h"
-#include "cli/ItemTrail.h"
 #include "cli/JsonOutput.h"
 #include "cli/SafeAccess.h"
-#include "cli/TreePath.h"
-#include "cli/Utf8Text.h"
 
 #include "document/DocumentAccess.h"
+#include "document/ItemTrail.h"
 #include "document/NodeList.h"
 #include "document/Schema.h"
+#include "document/TreePath.h"
+#include "document/Utf8Text.h"
 #include "resources/Texts.h"
 
 #include <QJsonArray>

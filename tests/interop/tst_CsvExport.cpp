@@ -1,7 +1,7 @@
 // The CSV export written from the document's UTF-8 must give every card's record byte for
 // byte as the records made from its values do, whatever the card holds.
-#include "cli/CsvExport.h"
-#include "cli/CsvSafe.h"
+#include "interop/CsvExport.h"
+#include "interop/CsvSafe.h"
 
 #include "document/DocumentAccess.h"
 #include "document/SafeDocument.h"

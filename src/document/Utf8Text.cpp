@@ -1,4 +1,4 @@
-#include "cli/Utf8Text.h"
+#include "document/Utf8Text.h"
 
 #include "document/PathName.h"
 

@@ -1,6 +1,6 @@
 // The tool's listing, search and export read names and values as the document's UTF-8;
 // they must give what the QString functions give for the same texts, byte for byte.
-#include "cli/Utf8Text.h"
+#include "document/Utf8Text.h"
 
 #include "document/PathName.h"
 

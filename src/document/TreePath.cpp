@@ -1,7 +1,7 @@
-#include "cli/TreePath.h"
+#include "document/TreePath.h"
 
-#include "cli/ItemWalk.h"
-#include "cli/Utf8Text.h"
+#include "document/ItemWalk.h"
+#include "document/Utf8Text.h"
 
 #include "document/DocumentAccess.h"
 

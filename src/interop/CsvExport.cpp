@@ -1,8 +1,8 @@
-#include "cli/CsvExport.h"
+#include "interop/CsvExport.h"
 
-#include "cli/CsvCards.h"
-#include "cli/ItemWalk.h"
-#include "cli/Utf8Text.h"
+#include "document/ItemWalk.h"
+#include "document/Utf8Text.h"
+#include "interop/CsvCards.h"
 
 #include "security/SecretMemory.h"
 

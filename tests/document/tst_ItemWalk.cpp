@@ -1,7 +1,7 @@
 // The walk on the document's nodes must meet the items WalkTree meets, in its order, with
 // the same names, levels, paths and value texts, whatever else the document holds.
-#include "cli/ItemTrail.h"
-#include "cli/TreePath.h"
+#include "document/ItemTrail.h"
+#include "document/TreePath.h"
 
 #include "document/DocumentAccess.h"
 #include "document/SafeDocument.h"

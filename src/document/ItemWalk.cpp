@@ -1,6 +1,6 @@
-#include "cli/ItemWalk.h"
+#include "document/ItemWalk.h"
 
-#include "cli/Utf8Text.h"
+#include "document/Utf8Text.h"
 
 #include "document/TextBelow.h"
 

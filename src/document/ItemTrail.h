@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cli/ItemWalk.h"
-#include "cli/TreePath.h"
+#include "document/ItemWalk.h"
+#include "document/TreePath.h"
 
 #include <string_view>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "cli/ItemTrail.h"
+#include "document/ItemTrail.h"
 
 #include "document/PathName.h"
 
