@@ -34,9 +34,8 @@ const CommandId kCommandButtons[] = {
     CommandId::CopyLogin, CommandId::CopyPassword, kSeparator, CommandId::GeneratePassword,
 };
 const CommandId kSafeToolsRows[] = {
-    CommandId::GeneratePassword,
-    CommandId::ChangeAllPasswords,
-    kSeparator,
+    CommandId::GeneratePassword, CommandId::ChangeAllPasswords,
+    CommandId::PasswordReport,   kSeparator,
     CommandId::Options,
 };
 const CommandId kNoSafeToolsRows[] = {

@@ -18,6 +18,7 @@ enum class CommandId : int {
     Options = 40017,
     GeneratePassword = 40018,
     ChangeAllPasswords = 40019,
+    PasswordReport = 40120,
     Contents = 40020,
     ChangeSafePassword = 40021,
     ShowNotActual = 40040,
@@ -67,4 +68,5 @@ enum class CommandId : int {
     CopyPassword = 1025,
     OpenUrl = 1026,
     CopyUrl = 1027,
+    PasswordHistory = 1028,
 };

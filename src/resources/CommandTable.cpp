@@ -1,5 +1,6 @@
 #include "resources/CommandTable.h"
 
+#include "resources/HealthTexts.h"
 #include "resources/Texts.h"
 
 #include <algorithm>
@@ -141,6 +142,13 @@ std::vector<CommandRow> MainRows()
          none,
          no,
          tools},
+        {CommandId::PasswordReport,
+         "passwordReport",
+         &Texts::kPasswordReportItem,
+         {},
+         none,
+         no,
+         tools},
         {CommandId::Options, "options", &Texts::kOptionsItem, {}, none, no, tools},
         {CommandId::About,
          "about",
@@ -269,6 +277,14 @@ std::vector<CommandRow> ViewRows()
          none,
          no,
          cardAndValues},
+        // In the Edit menu with the tree's or the list's rows, whichever view is current.
+        {CommandId::PasswordHistory,
+         "passwordHistory",
+         &Texts::kPasswordHistoryItem,
+         {},
+         none,
+         no,
+         Places({Place::CardMenu, Place::ValueMenu})},
     };
 }
 

@@ -9,6 +9,7 @@
 #include "views/CategoryTree.h"
 #include "views/EditMenuCommands.h"
 #include "views/FindCommand.h"
+#include "views/HealthCommands.h"
 #include "views/HistoryCommands.h"
 #include "views/MoveCommands.h"
 #include "views/OneTimePasswordCommands.h"
@@ -121,7 +122,8 @@ bool ViewCommandEnabled(const SafeView &views, CommandId command)
         return false;
     if (!views.Session().IsOpen() || views.Session().IsLocked())
         return false;
-    if (IsCardValueCommand(command))
+    // Seeing the history changes nothing; its Restore asks for editing itself.
+    if (IsCardValueCommand(command) || command == CommandId::PasswordHistory)
         return CurrentIsCard(views);
     if (!(row->places & CommandPlace::ValueMenu) || command == CommandId::CopyOneTimePassword)
         return TreeRowEnabled(views, command);
@@ -187,6 +189,12 @@ void RunContextCommand(SafeView &views, CommandId command)
         break;
     case CommandId::EditCard:
         EditCard(views);
+        break;
+    case CommandId::PasswordHistory:
+        PasswordHistoryCommand(views);
+        break;
+    case CommandId::PasswordReport:
+        PasswordReportCommand(views);
         break;
     case CommandId::ChangeCardPassword:
         ChangeCardPasswordCommand(views);

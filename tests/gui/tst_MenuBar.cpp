@@ -136,8 +136,8 @@ private Q_SLOTS:
                    "40084 Find... [Ctrl+F]",
                    "View|40010 Enable Editing [Ctrl+E]|40013 Show Values [Ctrl+H]|"
                    "40040 Show Not Actual Passwords [Ctrl+T]",
-                   "Tools|40018 Generate Password... [Ctrl+G]|40019 Change All Passwords...|-|"
-                   "40017 Options...",
+                   "Tools|40018 Generate Password... [Ctrl+G]|40019 Change All Passwords...|"
+                   "40120 Password Report...|-|40017 Options...",
                    help};
     }
 
@@ -193,16 +193,24 @@ private Q_SLOTS:
         const QStringList cardValues{"Copy Login", "Copy Password", "Open URL", "Copy URL"};
         QTest::newRow("card") << "Mail"
                               << "tree" << true << false
-                              << QStringList{"Cut",  "Copy",   "Add Value",
-                                             "Edit", "Delete", "Change Password"}
+                              << QStringList{"Cut",
+                                             "Copy",
+                                             "Add Value",
+                                             "Edit",
+                                             "Delete",
+                                             "Change Password",
+                                             "Password History..."}
                                      + cardValues + QStringList{"Add One-Time Password..."};
         QTest::newRow("list, editing off, shown")
             << "Mail"
-            << "list" << false << true << QStringList{"Copy Text"} + cardValues;
+            << "list" << false << true
+            << QStringList{"Copy Text", "Password History..."} + cardValues;
         QTest::newRow("list, editing on, hidden")
             << "Mail"
             << "list" << true << false
-            << QStringList{"Cut", "Copy", "Copy Text", "Add Value", "Edit", "Delete"} + cardValues;
+            << QStringList{"Cut",  "Copy",   "Copy Text",          "Add Value",
+                           "Edit", "Delete", "Password History..."}
+                   + cardValues;
     }
 
     void editMenuHoldsTheViewsCommands()
