@@ -117,17 +117,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("safeOpen");
         QTest::addColumn<QStringList>("menus");
         const QString help = "Help|40002 About [Ctrl+A]|40020 Contents [F1]";
-        QTest::newRow("no safe") << false
-                                 << QStringList{"File|40015 New... [Ctrl+N]|40014 Open... [Ctrl+O]|"
-                                                "40100 Open Recent (off)|-|40003 Exit [Ctrl+Q]",
-                                                "Tools|40018 Generate Password... [Ctrl+G]|-|"
-                                                "40017 Options...",
-                                                help};
+        QTest::newRow("no safe")
+            << false
+            << QStringList{"File|40015 New... [Ctrl+N]|40014 Open... [Ctrl+O]|"
+                           "40100 Open Recent (off)|-|40091 Import...|-|"
+                           "40003 Exit [Ctrl+Q]",
+                           "Tools|40018 Generate Password... [Ctrl+G]|-|40017 Options...", help};
         QTest::newRow("safe open")
             << true
             << QStringList{
                    "File|40015 New... [Ctrl+N]|40014 Open... [Ctrl+O]|40100 Open Recent|"
                    "40009 Save [Ctrl+S]|40090 Merge Safe...|-|"
+                   "40091 Import...|40092 Export...|-|"
                    "40021 Change Safe Password...|40085 Lock Safe [Ctrl+L]|-|"
                    "40003 Exit [Ctrl+Q]",
                    "Edit|40110 Undo [Ctrl+Z] (off)|40111 Redo [Ctrl+Shift+Z] (off)|-|"
