@@ -222,12 +222,12 @@ void WindowLock::ShowViews(bool shown)
         split->setVisible(shown);
     if (m_state.menuBar)
         m_state.menuBar->setVisible(shown);
-    // The switches' keys are the window's own; a locked safe grays them. The search would
-    // show the names of the locked safe's cards.
-    for (const QString &bar : {QStringLiteral("switchBar"), QStringLiteral("searchBar")}) {
-        if (auto *toolbar
-            = m_state.mainWindow ? m_state.mainWindow->findChild<QToolBar *>(bar) : nullptr)
-            toolbar->setVisible(shown);
+    // The switches' keys are the window's own; a locked safe grays them, and the toolbars
+    // go with the views.
+    if (m_state.mainWindow) {
+        for (QToolBar *bar :
+             m_state.mainWindow->findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly))
+            bar->setVisible(shown);
     }
 }
 
