@@ -2,9 +2,8 @@
 
 #include "resources/CommandRegistry.h"
 #include "views/CategoryTree.h"
-#include "views/ContextMenus.h"
-#include "views/SafeView.h"
 #include "views/ValueList.h"
+#include "views/ViewController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,7 +65,7 @@ void WindowMenus::CreateRecentMenu()
 
 QAction *WindowMenus::Switch(CommandId command) const
 {
-    const CommandRow *row = RowOf(command);
+    const CommandRow *row = m_commands.Row(command);
     if (!row || row->checkable != Checkable::Yes)
         return nullptr;
     return m_commands.Action(command);

@@ -63,4 +63,8 @@ enum class CommandId : int {
     AddOneTimePassword = 1021,
     CopyOneTimePassword = 1022,
     ShowQrCode = 1023,
+    CopyLogin = 1024,
+    CopyPassword = 1025,
+    OpenUrl = 1026,
+    CopyUrl = 1027,
 };

@@ -18,12 +18,6 @@
 
 namespace {
 
-NodeHandle CurrentCard(const SafeView &views)
-{
-    const NodeHandle node = views.CurrentNode();
-    return IsCard(node) ? node : NodeHandle();
-}
-
 QString CardName(const NodeHandle &card)
 {
     return NameOf(card);
@@ -64,7 +58,7 @@ void CopyCode(const SafeView &views, const OneTimePassword &password)
 
 void OneTimePasswordCommands::CopyOneTimePassword()
 {
-    const NodeHandle card = CurrentCard(m_view);
+    const NodeHandle card = m_view.CurrentCard();
     if (card.IsNull())
         return;
     const OtpauthParse parsed = UsablePassword(m_view, card);
@@ -85,7 +79,7 @@ bool OneTimePasswordCommands::CopyOneTimeCode(const NodeHandle &value)
 
 void OneTimePasswordCommands::AddOneTimePassword()
 {
-    const NodeHandle card = CurrentCard(m_view);
+    const NodeHandle card = m_view.CurrentCard();
     if (card.IsNull() || !m_view.Switches().editing)
         return;
     OneTimePasswordDialog dialog(m_view.Window(), CardName(card));
@@ -107,7 +101,7 @@ void OneTimePasswordCommands::AddOneTimePassword()
 
 void OneTimePasswordCommands::ShowQrCode()
 {
-    const NodeHandle card = CurrentCard(m_view);
+    const NodeHandle card = m_view.CurrentCard();
     if (card.IsNull())
         return;
     const OtpauthParse parsed = UsablePassword(m_view, card);

@@ -36,6 +36,11 @@ const CommandId kCardRows[] = {
     kSeparator,
     CommandId::ChangeCardPassword,
     kSeparator,
+    CommandId::CopyLogin,
+    CommandId::CopyPassword,
+    CommandId::OpenUrl,
+    CommandId::CopyUrl,
+    kSeparator,
     CommandId::CopyOneTimePassword,
     CommandId::AddOneTimePassword,
     CommandId::ShowQrCode,
@@ -51,6 +56,10 @@ const CommandId kValueRows[] = {
     CommandId::EditValue,
     CommandId::DeleteValues,
     kSeparator,
+    CommandId::CopyLogin,
+    CommandId::CopyPassword,
+    CommandId::OpenUrl,
+    CommandId::CopyUrl,
     CommandId::CopyOneTimePassword,
 };
 
@@ -136,6 +145,12 @@ void SafeView::FollowSession()
 NodeHandle SafeView::CurrentNode() const
 {
     return CategoryTree::NodeOf(m_tree->currentItem());
+}
+
+NodeHandle SafeView::CurrentCard() const
+{
+    const NodeHandle node = CurrentNode();
+    return IsCard(node) ? node : NodeHandle();
 }
 
 Filter SafeView::TreeFilter() const
@@ -229,7 +244,7 @@ QMenu *SafeView::TreeMenu() const
 void SafeView::ApplyMenuKeys(const QMenu *menu)
 {
     QAction *addCategory = m_commands.Action(CommandId::AddCategory);
-    QList<QKeySequence> keys = RowOf(CommandId::AddCategory)->keys;
+    QList<QKeySequence> keys = m_commands.Row(CommandId::AddCategory)->keys;
     // The root's only Add takes Insert, which a category gives to Add Card.
     if (menu == m_rootMenu)
         keys.prepend(QKeySequence(Qt::Key_Insert));

@@ -70,6 +70,8 @@ public:
 
     // The node of the tree's current item; null for the root and for no item.
     [[nodiscard]] NodeHandle CurrentNode() const;
+    // The same when it is a card; null for anything else.
+    [[nodiscard]] NodeHandle CurrentCard() const;
     // The filter the tree shows the safe under: the "Show Not Actual Passwords" switch.
     [[nodiscard]] Filter TreeFilter() const;
     // Empties the tree and fills it from the open safe under the switch: the one way the
@@ -102,10 +104,14 @@ public:
     void ShowTreeMenu(const QPoint &globalPosition);
     void ShowValueMenu(const QPoint &globalPosition);
 
+    // Says in the window's status bar what a command did or why it could not act.
+    void Note(const QString &text) { emit StatusNote(text); }
+
 Q_SIGNALS:
     // The tree's current item or the list's selection changed, so the commands that can
     // run now may be others.
     void SelectionChanged();
+    void StatusNote(const QString &text);
 
 private:
     void BuildMenus();

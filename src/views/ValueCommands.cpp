@@ -68,12 +68,13 @@ bool KeepOldPassword(const SafeView &views, const NodeHandle &value, const QStri
 
 void ValueCommands::CopyValueText()
 {
-    // The command copies what the list shows, and the list hides values behind "*".
-    if (!m_view.Switches().showValues)
-        return;
+    // A hidden value is copied all the same, through the clipboard's secret path, and
+    // never shown on the way.
     const int row = m_view.List()->FirstSelectedRow();
-    if (row < 0)
+    if (row < 0) {
+        m_view.Note(Texts::kSelectValueToCopy);
         return;
+    }
     // A one-time password's row shows its code, and the code is what the user wants.
     const NodeHandle value = m_view.List()->NodeOfRow(row);
     const AttributeText name = GetAttributeText(value, Schema::kNameAttribute);

@@ -3,7 +3,6 @@
 #include "app/WindowMenus.h"
 #include "dialogs/SecretClipboard.h"
 #include "resources/CommandRegistry.h"
-#include "views/ContextMenus.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -188,20 +187,19 @@ private Q_SLOTS:
                               << "tree" << true << false << QStringList{"Add Category"};
         QTest::newRow("category") << "Internet"
                                   << "tree" << true << false << category;
+        const QStringList cardValues{"Copy Login", "Copy Password", "Open URL", "Copy URL"};
         QTest::newRow("card") << "Mail"
-                              << "tree" << true << false << QStringList{"Cut",
-                                                                        "Copy",
-                                                                        "Add Value",
-                                                                        "Edit",
-                                                                        "Delete",
-                                                                        "Change Password",
-                                                                        "Add One-Time Password..."};
+                              << "tree" << true << false
+                              << QStringList{"Cut",  "Copy",   "Add Value",
+                                             "Edit", "Delete", "Change Password"}
+                                     + cardValues + QStringList{"Add One-Time Password..."};
         QTest::newRow("list, editing off, shown")
             << "Mail"
-            << "list" << false << true << QStringList{"Copy Text"};
+            << "list" << false << true << QStringList{"Copy Text"} + cardValues;
         QTest::newRow("list, editing on, hidden")
             << "Mail"
-            << "list" << true << false << QStringList{"Cut", "Copy", "Add Value", "Edit", "Delete"};
+            << "list" << true << false
+            << QStringList{"Cut", "Copy", "Copy Text", "Add Value", "Edit", "Delete"} + cardValues;
     }
 
     void editMenuHoldsTheViewsCommands()
@@ -283,7 +281,7 @@ private Q_SLOTS:
             toggle();
             QCOMPARE(action->isChecked(), expected);
             QCOMPARE(button->isChecked(), expected);
-            const SafeView &views = *State().views;
+            const ViewController &views = *State().views;
             if (command == int(CommandId::EnableEditing))
                 QCOMPARE(views.Switches().editing, expected);
             if (command == int(CommandId::ShowValues)) {
@@ -393,7 +391,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_fixture.Open(kCards));
         m_fixture.Select(QStringLiteral("Internet"));
-        RunContextCommand(*State().views, CommandId::DeleteCategory);
+        Window().Dispatch(CommandId::DeleteCategory);
         const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, Texts::kDeleteQuestion);
