@@ -4,6 +4,7 @@
 #include "app/CommandHost.h"
 #include "app/CommandRules.h"
 #include "app/Help.h"
+#include "app/InteropCommands.h"
 #include "app/KeyringLink.h"
 #include "app/MergeCommands.h"
 #include "app/SafeLifecycle.h"
@@ -358,6 +359,8 @@ void MainWindow::ConnectStartPage()
 {
     connect(m_startPage, &StartPage::NewRequested, this, [this] { Dispatch(CommandId::New); });
     connect(m_startPage, &StartPage::OpenRequested, this, [this] { Dispatch(CommandId::Open); });
+    connect(m_startPage, &StartPage::ImportRequested, this,
+            [this] { Dispatch(CommandId::Import); });
     connect(m_startPage, &StartPage::RecentRequested, this, [this](const QString &path) {
         OpenSafeAt(path);
         RefreshCommands();

@@ -13,12 +13,23 @@ namespace {
 constexpr CommandId kSeparator = CommandId::None;
 
 const CommandId kSafeFileRows[] = {
-    CommandId::New,       CommandId::Open, CommandId::OpenRecent,         CommandId::Save,
-    CommandId::MergeSafe, kSeparator,      CommandId::ChangeSafePassword, CommandId::LockSafe,
-    kSeparator,           CommandId::Exit,
+    CommandId::New,
+    CommandId::Open,
+    CommandId::OpenRecent,
+    CommandId::Save,
+    CommandId::MergeSafe,
+    kSeparator,
+    CommandId::Import,
+    CommandId::Export,
+    kSeparator,
+    CommandId::ChangeSafePassword,
+    CommandId::LockSafe,
+    kSeparator,
+    CommandId::Exit,
 };
 const CommandId kNoSafeFileRows[] = {
-    CommandId::New, CommandId::Open, CommandId::OpenRecent, kSeparator, CommandId::Exit,
+    CommandId::New,    CommandId::Open, CommandId::OpenRecent, kSeparator,
+    CommandId::Import, kSeparator,      CommandId::Exit,
 };
 const CommandId kEditRows[] = {
     CommandId::Undo, CommandId::Redo,  kSeparator, CommandId::Cut,
@@ -30,9 +41,8 @@ const CommandId kSwitches[] = {
     CommandId::ShowNotActual,
 };
 const CommandId kSafeToolsRows[] = {
-    CommandId::GeneratePassword,
-    CommandId::ChangeAllPasswords,
-    kSeparator,
+    CommandId::GeneratePassword, CommandId::ChangeAllPasswords,
+    CommandId::PasswordReport,   kSeparator,
     CommandId::Options,
 };
 const CommandId kNoSafeToolsRows[] = {

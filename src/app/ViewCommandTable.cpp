@@ -1,6 +1,7 @@
 #include "app/WindowCommandTable.h"
 
 #include "app/CommandHost.h"
+#include "resources/HealthTexts.h"
 #include "resources/Texts.h"
 #include "views/ViewController.h"
 
@@ -230,6 +231,18 @@ std::vector<CommandRow> ViewCommandRows()
          no,
          cardAndValues,
          [](CommandHost &h) { h.Views().CardCopies().CopyUrl(); },
+         [](const CommandHost &h) {
+             return h.Views().HasCard();
+         }},
+        // In the Edit menu with the tree's or the list's rows, whichever view is current.
+        {CommandId::PasswordHistory,
+         "passwordHistory",
+         &Texts::kPasswordHistoryItem,
+         {},
+         none,
+         no,
+         cardAndValues,
+         [](CommandHost &h) { h.Views().Health().ShowPasswordHistory(); },
          [](const CommandHost &h) {
              return h.Views().HasCard();
          }},

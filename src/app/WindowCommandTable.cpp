@@ -3,10 +3,12 @@
 #include "app/AppState.h"
 #include "app/CommandHost.h"
 #include "app/Help.h"
+#include "app/InteropCommands.h"
 #include "app/MainWindow.h"
 #include "app/MergeCommands.h"
 #include "app/SafeLifecycle.h"
 #include "app/WindowLock.h"
+#include "resources/HealthTexts.h"
 #include "resources/Texts.h"
 #include "views/ViewController.h"
 
@@ -79,6 +81,28 @@ std::vector<CommandRow> MainRows()
          file,
          [](CommandHost &h) {
              MergeSafeCommand(h.State());
+         }},
+        {CommandId::Import,
+         "import",
+         &Texts::kImportItem,
+         {},
+         none,
+         no,
+         file,
+         [](CommandHost &h) { ImportCommand(h.State()); },
+         [](const CommandHost &h) {
+             return !h.State().session.IsLocked();
+         }},
+        {CommandId::Export,
+         "export",
+         &Texts::kExportItem,
+         {},
+         none,
+         no,
+         file,
+         [](CommandHost &h) { ExportCommand(h.State()); },
+         [](const CommandHost &h) {
+             return h.Views().IsUsable();
          }},
         {CommandId::ChangeSafePassword,
          "changeSafePassword",
@@ -228,6 +252,17 @@ std::vector<CommandRow> MainRows()
          tools,
          [](CommandHost &h) {
              h.Views().Passwords().ChangeAllPasswords();
+         }},
+        {CommandId::PasswordReport,
+         "passwordReport",
+         &Texts::kPasswordReportItem,
+         {},
+         none,
+         no,
+         tools,
+         [](CommandHost &h) { h.Views().Health().ShowPasswordReport(); },
+         [](const CommandHost &h) {
+             return h.Views().IsUsable();
          }},
         {CommandId::Options,
          "options",

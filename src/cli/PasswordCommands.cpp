@@ -4,7 +4,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/SafeAccess.h"
-#include "cli/TreePath.h"
+#include "document/TreePath.h"
 
 #include "document/DocumentAccess.h"
 #include "document/PasswordRefresh.h"

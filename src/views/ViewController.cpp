@@ -18,6 +18,7 @@ ViewController::ViewController(SafeSession &session, SettingsRecord &settings,
     , m_passwordCommands(*this)
     , m_cardCopies(*this)
     , m_find(*this)
+    , m_health(*this)
 {
     Tree()->SetDropRule([this](const TreeDrop &drop) { return m_moveCommands.CanDrop(drop); });
     connect(Tree(), &CategoryTree::DropRequested, this, [this](const TreeDrop &drop) {

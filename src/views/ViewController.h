@@ -2,6 +2,7 @@
 
 #include "views/CardCopyCommands.h"
 #include "views/FindCommand.h"
+#include "views/HealthCommands.h"
 #include "views/HistoryCommands.h"
 #include "views/MoveCommands.h"
 #include "views/OneTimePasswordCommands.h"
@@ -29,6 +30,7 @@ public:
     [[nodiscard]] OneTimePasswordCommands &OneTimePasswords() { return m_oneTimePasswords; }
     [[nodiscard]] CardCopyCommands &CardCopies() { return m_cardCopies; }
     [[nodiscard]] FindCommand &Finder() { return m_find; }
+    [[nodiscard]] HealthCommands &Health() { return m_health; }
 
     // Whether the views' commands can run now. None runs without an open, unlocked safe.
     // The tree's commands need editing, but the one-time password's, which change
@@ -42,7 +44,8 @@ public:
     [[nodiscard]] bool CanPasteIntoCategory() const;
     [[nodiscard]] bool CanPasteIntoCard() const;
     [[nodiscard]] bool HasOneTimePassword() const;
-    // The card's copy and URL commands change and show nothing: any card will do.
+    // The card's copy and URL commands and its password history change and show nothing:
+    // any card will do (the history's Restore asks for editing itself).
     [[nodiscard]] bool HasCard() const;
     // Cut, Copy and Delete of the selected values.
     [[nodiscard]] bool CanChangeSelectedValues() const;
@@ -65,4 +68,5 @@ private:
     PasswordCommands m_passwordCommands;
     CardCopyCommands m_cardCopies;
     FindCommand m_find;
+    HealthCommands m_health;
 };

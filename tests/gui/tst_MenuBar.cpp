@@ -119,13 +119,15 @@ private Q_SLOTS:
         QTest::newRow("no safe") << false
                                  << QStringList{
                                         "File|40015 New... [Ctrl+N]|40014 Open... [Ctrl+O]|"
-                                        "40100 Open Recent (off)|-|40003 Exit [Ctrl+Q]",
+                                        "40100 Open Recent (off)|-|40091 Import...|-|"
+                                        "40003 Exit [Ctrl+Q]",
                                         "Tools|40018 Generate Password...|-|40017 Options...",
                                         help};
         QTest::newRow("safe open")
             << true
             << QStringList{"File|40015 New... [Ctrl+N]|40014 Open... [Ctrl+O]|40100 Open Recent|"
                            "40009 Save [Ctrl+S]|40090 Merge Safe...|-|"
+                           "40091 Import...|40092 Export...|-|"
                            "40021 Change Safe Password...|40085 Lock Safe [Ctrl+L]|-|"
                            "40003 Exit [Ctrl+Q]",
                            "Edit|40110 Undo [Ctrl+Z] (off)|40111 Redo [Ctrl+Shift+Z] (off)|-|"
@@ -134,8 +136,8 @@ private Q_SLOTS:
                            "40084 Find... [Ctrl+F]",
                            "View|40010 Enable Editing [Ctrl+E]|40013 Show Values [Ctrl+H]|"
                            "40040 Show Not Actual Passwords [Ctrl+T]",
-                           "Tools|40018 Generate Password...|40019 Change All Passwords...|-|"
-                           "40017 Options...",
+                           "Tools|40018 Generate Password...|40019 Change All Passwords...|"
+                           "40120 Password Report...|-|40017 Options...",
                            help};
     }
 
@@ -190,16 +192,24 @@ private Q_SLOTS:
         const QStringList cardValues{"Copy Login", "Copy Password", "Open URL", "Copy URL"};
         QTest::newRow("card") << "Mail"
                               << "tree" << true << false
-                              << QStringList{"Cut",  "Copy",   "Add Value",
-                                             "Edit", "Delete", "Change Password"}
+                              << QStringList{"Cut",
+                                             "Copy",
+                                             "Add Value",
+                                             "Edit",
+                                             "Delete",
+                                             "Change Password",
+                                             "Password History..."}
                                      + cardValues + QStringList{"Add One-Time Password..."};
         QTest::newRow("list, editing off, shown")
             << "Mail"
-            << "list" << false << true << QStringList{"Copy Text"} + cardValues;
+            << "list" << false << true
+            << QStringList{"Copy Text", "Password History..."} + cardValues;
         QTest::newRow("list, editing on, hidden")
             << "Mail"
             << "list" << true << false
-            << QStringList{"Cut", "Copy", "Copy Text", "Add Value", "Edit", "Delete"} + cardValues;
+            << QStringList{"Cut",  "Copy",   "Copy Text",          "Add Value",
+                           "Edit", "Delete", "Password History..."}
+                   + cardValues;
     }
 
     void editMenuHoldsTheViewsCommands()
