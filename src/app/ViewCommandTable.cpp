@@ -27,6 +27,7 @@ std::vector<CommandRow> ViewCommandRows()
     const CommandPlaces card(Place::CardMenu);
     const CommandPlaces values(Place::ValueMenu);
     const CommandPlaces cardAndValues = Places({Place::CardMenu, Place::ValueMenu});
+    const CommandPlaces cardValuesAndBar = cardAndValues | Place::CommandBar;
     return {
         {CommandId::CutCategory, "cutCategory", &Texts::kCutItem, cut, none, no, category,
          [](CommandHost &h) { h.Views().Moves().CutTreeItem(FragmentKind::Category); },
@@ -55,10 +56,11 @@ std::vector<CommandRow> ViewCommandRows()
          [](const CommandHost &h) {
              return h.Views().CanEditTree();
          }},
-        {CommandId::AddCard, "addCard", &Texts::kAddCardItem, add, none, no, category,
+        {CommandId::AddCard, "addCard", &Texts::kAddCardItem, add, ToolbarPicture::AddCard, no,
+         Places({Place::CategoryMenu, Place::CommandBar}),
          [](CommandHost &h) { h.Views().TreeItems().AddCard(); },
          [](const CommandHost &h) {
-             return h.Views().CanEditTree();
+             return h.Views().CanAddCard();
          }},
         {CommandId::EditCategory, "editCategory", &Texts::kEditItem, edit, none, no, category,
          [](CommandHost &h) { h.Views().TreeItems().EditCategory(); },
@@ -194,9 +196,9 @@ std::vector<CommandRow> ViewCommandRows()
          "copyLogin",
          &Texts::kCopyLoginItem,
          {QKeySequence(Qt::CTRL | Qt::Key_B)},
-         none,
+         ToolbarPicture::CopyLogin,
          no,
-         cardAndValues,
+         cardValuesAndBar,
          [](CommandHost &h) { h.Views().CardCopies().CopyLogin(); },
          [](const CommandHost &h) {
              return h.Views().HasCard();
@@ -205,9 +207,9 @@ std::vector<CommandRow> ViewCommandRows()
          "copyPassword",
          &Texts::kCopyPasswordItem,
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
-         none,
+         ToolbarPicture::CopyPassword,
          no,
-         cardAndValues,
+         cardValuesAndBar,
          [](CommandHost &h) { h.Views().CardCopies().CopyPassword(); },
          [](const CommandHost &h) {
              return h.Views().HasCard();

@@ -26,6 +26,7 @@ std::vector<CommandRow> MainRows()
     const Checkable no = Checkable::No;
     const Checkable yes = Checkable::Yes;
     const CommandPlaces file(Place::FileMenu);
+    const CommandPlaces fileAndBar = Places({Place::FileMenu, Place::CommandBar});
     const CommandPlaces edit(Place::EditMenu);
     const CommandPlaces tools(Place::ToolsMenu);
     const CommandPlaces help(Place::HelpMenu);
@@ -66,9 +67,9 @@ std::vector<CommandRow> MainRows()
          "save",
          &Texts::kSaveItem,
          {StandardKeyOr(QKeySequence::Save, Qt::CTRL | Qt::Key_S)},
-         none,
+         ToolbarPicture::Save,
          no,
-         file,
+         fileAndBar,
          [](CommandHost &h) {
              SaveCommand(h.State());
          }},
@@ -118,9 +119,9 @@ std::vector<CommandRow> MainRows()
          "lockSafe",
          &Texts::kLockSafeItem,
          {QKeySequence(Qt::CTRL | Qt::Key_L)},
-         none,
+         ToolbarPicture::Lock,
          no,
-         file,
+         fileAndBar,
          [](CommandHost &h) {
              h.Window().Lock()->LockNow();
          }},
@@ -236,10 +237,10 @@ std::vector<CommandRow> MainRows()
         {CommandId::GeneratePassword,
          "generatePassword",
          &Texts::kGeneratePasswordItem,
-         {},
-         none,
+         {QKeySequence(Qt::CTRL | Qt::Key_G)},
+         ToolbarPicture::GeneratePassword,
          no,
-         tools,
+         Places({Place::ToolsMenu, Place::CommandBar}),
          [](CommandHost &h) {
              h.Window().GeneratePassword();
          }},

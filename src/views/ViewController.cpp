@@ -57,6 +57,12 @@ bool ViewController::CanEditTree() const
     return IsEditing();
 }
 
+bool ViewController::CanAddCard() const
+{
+    const NodeHandle node = CurrentNode();
+    return IsEditing() && !node.IsNull() && !IsCard(node);
+}
+
 bool ViewController::CanPasteIntoCategory() const
 {
     const NodeHandle node = CurrentNode();

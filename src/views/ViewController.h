@@ -41,6 +41,8 @@ public:
     [[nodiscard]] bool CanUndo() const;
     [[nodiscard]] bool CanRedo() const;
     [[nodiscard]] bool CanEditTree() const;
+    // The toolbar shows Add Card for every item; cards live in categories only.
+    [[nodiscard]] bool CanAddCard() const;
     [[nodiscard]] bool CanPasteIntoCategory() const;
     [[nodiscard]] bool CanPasteIntoCard() const;
     [[nodiscard]] bool HasOneTimePassword() const;
