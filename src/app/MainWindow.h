@@ -5,7 +5,10 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 struct AppState;
+class CommandHost;
 class CommandRegistry;
 class QMenu;
 class QSplitter;
@@ -48,6 +51,16 @@ public:
     // first, then the password.
     void OpenSafeAt(const QString &path);
 
+    // The commands of the window itself. A switch's command toggles its action, so its
+    // menu item and button follow; a switch that is disabled stays as it is.
+    void ToggleSwitch(CommandId command);
+    // Puts the focus into the toolbar's search field, its text selected (while a safe is
+    // open).
+    void FocusSearch();
+    void ShowAbout();
+    void GeneratePassword();
+    void ShowOptions();
+
     // Says in the status bar what a command did (saved, copied, merged...), for a while.
     void ShowStatus(const QString &text);
 
@@ -79,11 +92,10 @@ private:
     // while editing is on: the one path every state change takes.
     void RefreshCommands();
     void Destroy();
-    void RunCommand(CommandId command);
-    void ShowOptions();
 
     AppState &m_state;
     CommandRegistry *m_commands = nullptr;
+    std::unique_ptr<CommandHost> m_host;
     WindowMenus *m_menus = nullptr;
     QSplitter *m_splitter = nullptr;
     QVBoxLayout *m_layout = nullptr;

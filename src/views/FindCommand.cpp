@@ -79,46 +79,44 @@ void SelectAndShow(CategoryTree *tree, QTreeWidgetItem *item)
 
 } // namespace
 
-void FindCommand(SafeView &views)
+void FindCommand::Find()
 {
-    if (!views.Session().IsOpen() || !views.Tree())
+    if (!m_view.Session().IsOpen())
         return;
-    FindDialog dialog(views.Window(), views.Settings().generator);
-    dialog.SetText(views.LastFindText());
+    FindDialog dialog(m_view.Window(), m_view.Settings().generator);
+    dialog.SetText(m_lastText);
     if (dialog.Show() != QDialog::Accepted)
         return;
-    views.SetLastFindText(dialog.Text());
+    m_lastText = dialog.Text();
     const FindStart start
         = dialog.StartFromFirst() ? FindStart::FirstItem : FindStart::AfterCurrent;
-    if (!FindAndSelect(views, dialog.Text(), start))
-        MessageBox::Information(views.Window(), Texts::kNotFound);
+    if (!FindAndSelect(dialog.Text(), start))
+        MessageBox::Information(m_view.Window(), Texts::kNotFound);
 }
 
-void FindNextCommand(SafeView &views)
+void FindCommand::FindNext()
 {
-    if (!views.Session().IsOpen())
+    if (!m_view.Session().IsOpen())
         return;
-    if (views.LastFindText().isEmpty()) {
-        FindCommand(views);
+    if (m_lastText.isEmpty()) {
+        Find();
         return;
     }
-    if (!FindAndSelect(views, views.LastFindText(), FindStart::AfterCurrent))
-        MessageBox::Information(views.Window(), Texts::kNotFound);
+    if (!FindAndSelect(m_lastText, FindStart::AfterCurrent))
+        MessageBox::Information(m_view.Window(), Texts::kNotFound);
 }
 
-bool FindAndSelect(SafeView &views, const QString &text, FindStart start)
+bool FindCommand::FindAndSelect(const QString &text, FindStart start)
 {
-    if (!views.Tree())
-        return false;
-    QTreeWidgetItem *root = views.Tree()->RootItem();
+    QTreeWidgetItem *root = m_view.Tree()->RootItem();
     if (!root)
         return false;
     QTreeWidgetItem *found = start == FindStart::FirstItem
                                  ? FindFromFirst(root, text)
-                                 : FindAfter(views.Tree(), views.Tree()->currentItem(), text);
+                                 : FindAfter(m_view.Tree(), m_view.Tree()->currentItem(), text);
     if (!found)
         return false;
-    SelectAndShow(views.Tree(), found);
+    SelectAndShow(m_view.Tree(), found);
     return true;
 }
 

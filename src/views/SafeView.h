@@ -71,6 +71,8 @@ public:
 
     // The node of the tree's current item; null for the root and for no item.
     [[nodiscard]] NodeHandle CurrentNode() const;
+    // The same when it is a card; null for anything else.
+    [[nodiscard]] NodeHandle CurrentCard() const;
     // The filter the tree shows the safe under: the "Show Not Actual Passwords" switch.
     [[nodiscard]] Filter TreeFilter() const;
     // Empties the tree and fills it from the open safe under the switch: the one way the
@@ -103,9 +105,6 @@ public:
     void ShowTreeMenu(const QPoint &globalPosition);
     void ShowValueMenu(const QPoint &globalPosition);
 
-    // The text Find... looked for last, which Find Next looks for again.
-    [[nodiscard]] const QString &LastFindText() const { return m_lastFindText; }
-    void SetLastFindText(const QString &text) { m_lastFindText = text; }
     // The categories open before the search field narrowed the tree, open again after it.
     [[nodiscard]] QList<NodeHandle> &OpenBeforeSearch() { return m_openBeforeSearch; }
 
@@ -135,6 +134,5 @@ private:
     QMenu *m_valueMenu = nullptr;
     ViewSwitches m_switches;
     FragmentBuffer m_copyBuffer;
-    QString m_lastFindText;
     QList<NodeHandle> m_openBeforeSearch;
 };
