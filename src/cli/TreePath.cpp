@@ -31,7 +31,8 @@ QString Unescaped(const QString &path, qsizetype &index)
     if (!isNumber || character > 0x10FFFF)
         return escaped;
     index += digits;
-    return QString::fromUcs4(&character, 1);
+    // QString::fromUcs4 would drop a U+FEFF as a byte order mark.
+    return QStringView(QChar::fromUcs4(character)).toString();
 }
 
 // Walks with a stack of levels rather than recursion: a hand-made safe may nest categories
@@ -69,29 +70,34 @@ bool VisitTree(const NodeHandle &cards, bool withPaths,
 
 } // namespace
 
-QStringList SplitPath(const QString &path)
+QStringList SplitNames(const QString &path)
 {
     QStringList names;
     if (path.isEmpty())
         return names;
     QString name;
-    bool endedWithSeparator = false;
     for (qsizetype index = 0; index < path.size();) {
         const QChar character = path.at(index++);
-        endedWithSeparator = false;
         if (character == kEscape && index < path.size()) {
             name += Unescaped(path, index);
         } else if (character == kSeparator) {
             names.append(name);
             name.clear();
-            endedWithSeparator = true;
         } else {
             name.append(character); // a lone backslash at the end stands for itself
         }
     }
-    if (!endedWithSeparator)
-        names.append(name);
-    if (path.front() == kSeparator && !names.isEmpty())
+    names.append(name);
+    return names;
+}
+
+QStringList SplitPath(const QString &path)
+{
+    QStringList names = SplitNames(path);
+    // The last name is empty only after a separator that ends the path.
+    if (!names.isEmpty() && names.constLast().isEmpty())
+        names.removeLast();
+    if (!names.isEmpty() && path.front() == kSeparator)
         names.removeFirst();
     return names;
 }

@@ -2,6 +2,7 @@
 
 #include "document/Schema.h"
 #include "document/SiblingMatch.h"
+#include "document/Utf8Text.h"
 
 #include <cstring>
 
@@ -46,7 +47,7 @@ std::optional<QString> AttributeIn(const pugi::xml_node &node, const char *name)
     const pugi::xml_attribute attribute = node.attribute(name);
     if (!attribute)
         return std::nullopt;
-    return QString::fromUtf8(attribute.value());
+    return TextFromUtf8(attribute.value());
 }
 
 // A comment, processing instruction or text only one copy holds.
@@ -91,7 +92,7 @@ void DiffAttributes(const pugi::xml_node &first, const pugi::xml_node &second, b
                                     before.value_or(QString()), after.value_or(QString())});
             return;
         }
-        differences->push_back({DifferenceKind::Changed, isCategory, place, QString::fromUtf8(name),
+        differences->push_back({DifferenceKind::Changed, isCategory, place, TextFromUtf8(name),
                                 before, after, ItemPart::Attribute});
     };
     for (const pugi::xml_attribute &attribute : first.attributes()) {
