@@ -3,9 +3,9 @@
 // read back as the records it wrote, and those records must import as the same safe.
 #include "FuzzSupport.h"
 
-#include "cli/CsvCards.h"
-#include "cli/CsvFormat.h"
-#include "cli/CsvSafe.h"
+#include "interop/CsvCards.h"
+#include "interop/CsvFormat.h"
+#include "interop/CsvSafe.h"
 
 #include "document/DocumentAccess.h"
 #include "document/Schema.h"

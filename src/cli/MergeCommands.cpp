@@ -2,7 +2,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliTexts.h"
 #include "cli/SafeAccess.h"
-#include "cli/TreePath.h"
+#include "document/TreePath.h"
 
 #include "document/PathName.h"
 #include "document/SafeDiff.h"
