@@ -6,7 +6,7 @@
 #include "cli/SafeAccess.h"
 #include "cli/SafeWriter.h"
 #include "document/PathName.h"
-#include "document/Utf8Text.h"
+#include "document/ExactUtf8.h"
 #include "resources/Texts.h"
 #include "session/Settings.h"
 

@@ -237,26 +237,27 @@ CliStatus RunMerge(const CommandContext &context)
             return StoreFailure(now.result, oursPath, context.codePage);
         ours.document = std::move(now.document);
     }
-    const MergeResult merged = MergeSafes(base.document, ours.document, theirs.document);
+    // Merged in our copy itself: nothing else needs it as it was.
+    const MergeReport report = MergeIntoOurs(base.document, ours.document, theirs.document);
     const bool takeTheirs = key.side == KeySide::Theirs;
     const SafeKey &writtenKey = takeTheirs ? theirs.key : ours.key;
     CliStatus stored = CliStatus::Success();
     if (!SameFile(output, oursPath))
-        stored = StoreNewSafe(merged.document, output, writtenKey, context.codePage);
+        stored = StoreNewSafe(ours.document, output, writtenKey, context.codePage);
     else if (takeTheirs)
-        stored = RekeySafe(ours, merged.document, writtenKey, theirs.password);
+        stored = RekeySafe(ours, ours.document, writtenKey, theirs.password);
     else
-        stored = StoreSafe(ours, merged.document);
+        stored = StoreSafe(ours, ours.document);
     if (!stored.Ok())
         return stored;
-    QString report = VisibleLines(merged.report.Text()) + QLatin1Char('\n');
+    QString lines = VisibleLines(report.Text()) + QLatin1Char('\n');
     if (takeTheirs)
-        report += VisibleLines(CliTexts::kMergedKeyOfTheirs.arg(theirsPath, FormatName(writtenKey)))
-                  + QLatin1Char('\n');
-    const CliStatus written = WriteOutput(report);
-    if (!written.Ok() || !merged.report.HasConflicts())
+        lines += VisibleLines(CliTexts::kMergedKeyOfTheirs.arg(theirsPath, FormatName(writtenKey)))
+                 + QLatin1Char('\n');
+    const CliStatus written = WriteOutput(lines);
+    if (!written.Ok() || !report.HasConflicts())
         return written;
     return CliStatus::Failure(
         ExitCode::Different,
-        CliTexts::kKeptConflicts.arg(merged.report.Count(MergeChange::Conflict)).arg(output));
+        CliTexts::kKeptConflicts.arg(report.Count(MergeChange::Conflict)).arg(output));
 }

@@ -1,6 +1,6 @@
 #include "document/AttributeMerge.h"
 
-#include "document/Utf8Text.h"
+#include "document/ExactUtf8.h"
 
 #include <cstring>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "document/EditStep.h"
 #include "document/NodeList.h"
 #include "document/TextBelow.h"
-#include "document/Utf8Text.h"
+#include "document/ExactUtf8.h"
 #include "document/XmlOutput.h"
 
 #include <cstring>

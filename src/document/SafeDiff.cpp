@@ -2,7 +2,7 @@
 
 #include "document/Schema.h"
 #include "document/SiblingMatch.h"
-#include "document/Utf8Text.h"
+#include "document/ExactUtf8.h"
 
 #include <cstring>
 

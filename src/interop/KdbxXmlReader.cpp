@@ -2,7 +2,7 @@
 #include "interop/KdbxXml.h"
 
 #include "document/DocumentLimits.h"
-#include "document/Utf8Text.h"
+#include "document/ExactUtf8.h"
 #include "interop/Gzip.h"
 #include "interop/KdbxTime.h"
 

@@ -105,6 +105,7 @@ void TestCliTerminal::hostileNamesPrintEscaped_data()
     QTest::newRow("line separator") << QStringLiteral("a\u2028b") << "a\\u2028b";
     QTest::newRow("paragraph separator") << QStringLiteral("a\u2029b") << "a\\u2029b";
     QTest::newRow("zero width space") << QStringLiteral("pay\u200Bpal") << "pay\\u200Bpal";
+    QTest::newRow("byte order mark first") << QStringLiteral("\uFEFFmail") << "\\uFEFFmail";
     QTest::newRow("left-to-right mark") << QStringLiteral("\u200Email") << "\\u200Email";
     QTest::newRow("tag beyond U+FFFF") << QString::fromUcs4(U"a\U000E0041b") << "a\\U000E0041b";
     QTest::newRow("letters stay") << QStringLiteral("Caf\u00e9 \u0416")
