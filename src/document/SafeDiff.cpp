@@ -1,8 +1,8 @@
 #include "document/SafeDiff.h"
 
+#include "document/ExactUtf8.h"
 #include "document/Schema.h"
 #include "document/SiblingMatch.h"
-#include "document/ExactUtf8.h"
 
 #include <cstring>
 
@@ -39,7 +39,7 @@ std::optional<QString> TextIn(const KeyedChild *value)
 {
     if (!value)
         return std::nullopt;
-    return QString::fromStdString(TextOf(value->node));
+    return TextFromUtf8(TextOf(value->node));
 }
 
 std::optional<QString> AttributeIn(const pugi::xml_node &node, const char *name)

@@ -173,7 +173,12 @@ void TestCliTerminal::hostileNamesPrintEscaped()
     const QJsonArray items
         = QJsonDocument::fromJson(json.out).object().value(QStringLiteral("items")).toArray();
     QCOMPARE(items.size(), 2);
-    QCOMPARE(items.at(1).toObject().value(QStringLiteral("name")).toString(), name);
+    // Qt's JSON reader drops a U+FEFF that starts a string; the bytes show it is there.
+    const bool startsWithMark = name.startsWith(QChar(0xFEFF));
+    const QString readByQt = startsWithMark ? name.mid(1) : name;
+    if (startsWithMark)
+        QVERIFY(json.out.contains("\"name\": \"" + name.toUtf8() + '"'));
+    QCOMPARE(items.at(1).toObject().value(QStringLiteral("name")).toString(), readByQt);
     const CliRun shownJson = m_cli.Run({QStringLiteral("show"), safe, path,
                                         QStringLiteral("--json"), QStringLiteral("--show-values")});
     const QJsonObject value = QJsonDocument::fromJson(shownJson.out)
@@ -182,8 +187,8 @@ void TestCliTerminal::hostileNamesPrintEscaped()
                                   .toArray()
                                   .at(0)
                                   .toObject();
-    QCOMPARE(value.value(QStringLiteral("name")).toString(), name);
-    QCOMPARE(value.value(QStringLiteral("value")).toString(), name);
+    QCOMPARE(value.value(QStringLiteral("name")).toString(), readByQt);
+    QCOMPARE(value.value(QStringLiteral("value")).toString(), readByQt);
     QCOMPARE(m_cli.ExportedXml(safe), CliRunner::XmlOf(SafeNamed(name)));
     const CliRun attribute
         = m_cli.Run({QStringLiteral("show"), safe, path, QStringLiteral("--attribute"), name});
