@@ -165,6 +165,10 @@ inline const QString kDeleteDetails
 inline const QString kDeleteCardDetails = QStringLiteral("\"%1\" goes with its %2 values.");
 inline const QString kDeleteValuesDetails = QStringLiteral("%1 values go: %2."); // %2: names
 
+// The window's toolbars, as screen readers and the desktop name them.
+inline const QString kCommandBarTitle = QStringLiteral("Commands");
+inline const QString kSwitchBarTitle = QStringLiteral("Switches");
+
 // Context menu items.
 inline const QString kAddCategoryItem = QStringLiteral("Add Category");
 inline const QString kAddCardItem = QStringLiteral("Add Card");
@@ -306,6 +310,8 @@ inline const QString kImportIntoOpenSafe = QStringLiteral("Into the &open safe (
 inline const QString kNoFileChosen = QStringLiteral("Choose the file first.");
 inline const QString kImportFileUnreadable = QStringLiteral("The file cannot be read.");
 inline const QString kKeyFileUnreadable = QStringLiteral("The key file cannot be read.");
+inline const QString kNotAFile = QStringLiteral("It is not a regular file.");
+inline const QString kImportTooLarge = QStringLiteral("It is larger than %1 MiB.");
 inline const QString kImportSummary
     = QStringLiteral("%1 holds:\n\n%2\nNothing is written yet. Import these cards?");
 inline const QString kImportedStatus = QStringLiteral("Imported %1");
