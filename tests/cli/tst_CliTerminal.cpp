@@ -192,7 +192,7 @@ void TestCliTerminal::hostileNamesPrintEscaped()
     QCOMPARE(m_cli.ExportedXml(safe), CliRunner::XmlOf(SafeNamed(name)));
     const CliRun attribute
         = m_cli.Run({QStringLiteral("show"), safe, path, QStringLiteral("--attribute"), name});
-    QCOMPARE(QString::fromUtf8(attribute.out), name);
+    QCOMPARE(attribute.out, name.toUtf8());
 }
 
 // A name given on the command line may hold what XML cannot: the escape character that
