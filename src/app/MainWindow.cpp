@@ -34,6 +34,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QInputMethod>
 #include <QMenu>
 #include <QMenuBar>
@@ -104,6 +105,7 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     ConnectStartPage();
     ConnectSearch();
     PlaceWindow(this, m_splitter, m_state.window);
+    m_state.views->Tree()->RestoreColumns(m_state.window.treeHeader);
     // F10 opens the first menu, as on other desktops; Alt alone and Alt+letter also work.
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this, [this] {
@@ -445,6 +447,7 @@ void MainWindow::Destroy()
     m_state.settings.fileName = m_state.session.Path();
     SaveSettings(m_state.settings);
     KeepPlacement(this, m_splitter, m_state.window);
+    m_state.window.treeHeader = m_state.views->Tree()->header()->saveState();
     SaveWindowSettings(m_state.window);
     // The views go before the safe, so nothing refreshes from a released document.
     disconnect(&m_state.session, nullptr, this, nullptr);

@@ -167,6 +167,7 @@ WindowRecord LoadWindowSettings()
     WindowRecord record;
     record.geometry = store->value(SettingsKey::kWindowGeometry).toByteArray();
     record.splitter = store->value(SettingsKey::kSplitterState).toByteArray();
+    record.treeHeader = store->value(SettingsKey::kTreeHeaderState).toByteArray();
     const QStringList recent = store->value(SettingsKey::kRecentSafes).toStringList();
     for (auto it = recent.crbegin(); it != recent.crend(); ++it)
         record.AddRecentSafe(it->left(SettingsRecord::kMaximumPathLength));
@@ -178,6 +179,7 @@ void SaveWindowSettings(const WindowRecord &record)
     const std::unique_ptr<QSettings> store = OpenStore();
     store->setValue(SettingsKey::kWindowGeometry, record.geometry);
     store->setValue(SettingsKey::kSplitterState, record.splitter);
+    store->setValue(SettingsKey::kTreeHeaderState, record.treeHeader);
     store->setValue(SettingsKey::kRecentSafes, record.recentSafes);
     store->sync();
 }

@@ -70,6 +70,7 @@ inline const QString kKeyringAllowedPrograms = QStringLiteral("Keyring/AlwaysAll
 inline const QString kOrganisation = QStringLiteral("Cfl");
 inline const QString kWindowGeometry = QStringLiteral("Window/Geometry");
 inline const QString kSplitterState = QStringLiteral("Window/Splitter");
+inline const QString kTreeHeaderState = QStringLiteral("Window/TreeHeader");
 inline const QString kRecentSafes = QStringLiteral("Window/RecentSafes");
 } // namespace SettingsKey
 
@@ -79,6 +80,8 @@ struct WindowRecord
 {
     QByteArray geometry;
     QByteArray splitter;
+    // The tree's columns: which are shown, and their widths.
+    QByteArray treeHeader;
     QStringList recentSafes;
 
     static constexpr int kRecentSafeCount = 6;

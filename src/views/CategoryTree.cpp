@@ -410,6 +410,16 @@ void CategoryTree::SortAll()
     header()->setSortIndicator(m_sort.IsActive() ? m_sort.column : -1, m_sort.order);
 }
 
+void CategoryTree::RestoreColumns(const QByteArray &state)
+{
+    if (state.isEmpty() || !header()->restoreState(state))
+        return;
+    header()->setSortIndicatorShown(m_sort.IsActive());
+    header()->setSortIndicator(m_sort.IsActive() ? m_sort.column : -1, m_sort.order);
+    // The name always shows.
+    setColumnHidden(kNameColumn, false);
+}
+
 void CategoryTree::ClickHeader(int column)
 {
     // A click sorts up, the next down, the third gives the safe's order back.

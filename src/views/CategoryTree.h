@@ -72,6 +72,9 @@ public:
     // Orders the rows by a column, or (an inactive sort) in the safe's order again.
     void SetSort(const TreeSort &sort);
     const TreeSort &Sort() const { return m_sort; }
+    // Shows the columns as a header state kept in the settings says (which are hidden,
+    // their widths); a sort it names is not taken, as the tree opens in the safe's order.
+    void RestoreColumns(const QByteArray &state);
 
     // The node an item shows; null for the root and for no item.
     static NodeHandle NodeOf(const QTreeWidgetItem *item);
