@@ -97,10 +97,14 @@ inline const QString kKeptConflicts = QStringLiteral(
     "\" (other copy)\"");
 inline const QString kMergeKeyConflict = QStringLiteral(
     "both copies changed the safe's password or format since they parted; nothing was "
-    "written. Choose whose to keep with --password-of ours or --password-of theirs");
+    "written. Choose whose to keep with --password-of ours or --password-of theirs, or give "
+    "the merged safe a new one with --new-password");
 inline const QString kBadPasswordOf
     = QStringLiteral("unknown choice %1 for --password-of (use ours or theirs)");
+inline const QString kPasswordOfAndNewPassword
+    = QStringLiteral("--password-of and --new-password cannot be given together");
 inline const QString kMergedKeyOfTheirs = QStringLiteral("key: the password and format of %1 (%2)");
+inline const QString kMergedNewKey = QStringLiteral("key: the new password (%1)");
 inline const QString kDamagedHeader
     = QStringLiteral("%1 is damaged: its strong safe header cannot be read");
 inline const QString kNoCommand = QStringLiteral("no command given; see coffrel-cli --help");
@@ -224,7 +228,8 @@ inline const QString kToolHelpTail = QStringLiteral(
     "  7  the safe changed meanwhile and the changes conflict; nothing was written\n"
     "  8  not enough memory\n"
     "  9  merge: both copies changed the safe's password or format; choose one with\n"
-    "     --password-of ours or --password-of theirs\n"
+    "     --password-of ours or --password-of theirs, or give a new one with\n"
+    "     --new-password\n"
     "diff exits 1 when the safes differ, merge when it kept conflicts.\n");
 
 } // namespace CliTexts

@@ -237,7 +237,8 @@ std::vector<CommandDefinition> MergeCommands()
          QStringLiteral(
              "Merges THEIRS into OURS and writes the result to OUT (default: OURS) "
              "under the password and format of the copy that changed them since BASE (of OURS "
-             "when neither did), then prints what was taken. With --base, "
+             "when neither did, or under a new one with --new-password), then prints what "
+             "was taken. With --base, "
              "the copy both started from, a change made in one copy is taken and "
              "an item deleted in one copy and unchanged in the other goes; without "
              "it, everything of either copy is kept. A value both copies changed "
@@ -256,7 +257,12 @@ std::vector<CommandDefinition> MergeCommands()
                  QStringLiteral("Whose password and format the merged safe keeps when both "
                                 "copies changed them (otherwise the copy that changed them "
                                 "wins): ours or theirs."),
-                 QStringLiteral("SIDE"))},
+                 QStringLiteral("SIDE")),
+          Flag(CliOption::kNewPassword,
+               QStringLiteral("Write the merged safe under a new password, asked after the "
+                              "copies' own (twice on a terminal), in the format the merge "
+                              "keeps; when the copies changed to different formats, the "
+                              "strong one."))},
          RunMerge},
     };
 }
