@@ -365,6 +365,28 @@ QString ToolHelpText()
                        .arg(CliTexts::kToolName);
     for (const CommandDefinition &command : Commands())
         text += QStringLiteral("  %1\n      %2\n").arg(command.Synopsis(), command.summary);
-    text += CliTexts::kToolHelpTail;
+    text += CliTexts::kToolHelpTail + QStringLiteral("\nExit codes:\n");
+    for (const CliTexts::ExitCodeText &exit : CliTexts::kExitCodes)
+        text += QStringLiteral("  %1  %2\n")
+                    .arg(exit.code)
+                    .arg(WrappedText(exit.meaning, 74, QStringLiteral("     ")));
+    return text + CliTexts::kExitCodesNote + QLatin1Char('\n');
+}
+
+QString WrappedText(const QString &paragraph, qsizetype width, const QString &indent)
+{
+    QString text;
+    qsizetype lineLength = 0;
+    for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+            text += QLatin1Char('\n') + indent;
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            text += QLatin1Char(' ');
+            ++lineLength;
+        }
+        text += word;
+        lineLength += word.size();
+    }
     return text;
 }
