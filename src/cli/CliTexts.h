@@ -107,6 +107,9 @@ inline const QString kMergedKeyOfTheirs = QStringLiteral("key: the password and 
 inline const QString kMergedNewKey = QStringLiteral("key: the new password (%1)");
 inline const QString kDamagedHeader
     = QStringLiteral("%1 is damaged: its strong safe header cannot be read");
+inline const QString kArgumentNotUtf8 = QStringLiteral(
+    "argument %1 is not valid UTF-8: %2; names and file names are taken only as UTF-8, so "
+    "nothing was done");
 inline const QString kNoCommand = QStringLiteral("no command given; see coffrel-cli --help");
 inline const QString kUnknownCommand
     = QStringLiteral("unknown command: %1; see coffrel-cli --help");
@@ -155,6 +158,9 @@ inline const QString kNameAndTotp = QStringLiteral("give NAME or --totp, not bot
 // A character a safe cannot store: what holds it, the character (U+0000) and its position.
 inline const QString kUnstorableCharacter
     = QStringLiteral("%1 holds %2 at character %3, which a safe cannot store");
+// An XML file holding such a character: the file, the character, its line and column.
+inline const QString kUnstorableInXml
+    = QStringLiteral("%1 holds %2 at line %3, column %4, which a safe cannot store");
 inline const QString kUnstorableInValue = QStringLiteral("the value");
 inline const QString kUnstorableInName = QStringLiteral("the name");
 inline const QString kUnstorableInText = QStringLiteral("the text");

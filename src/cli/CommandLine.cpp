@@ -163,7 +163,81 @@ int RunCommand(const CommandDefinition &command, QStringList arguments)
                                                       parser.isSet(CliOption::kQuiet)}));
 }
 
+// The length of the well-formed UTF-8 sequence at `index`: 0 when none starts there (a
+// stray continuation byte, a cut or overlong sequence, a surrogate, past U+10FFFF).
+qsizetype SequenceLength(QByteArrayView bytes, qsizetype index)
+{
+    const auto lead = static_cast<unsigned char>(bytes[index]);
+    if (lead < 0x80)
+        return 1;
+    const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || index + length > bytes.size())
+        return 0;
+    char32_t code = lead & (0x7F >> length);
+    for (qsizetype next = 1; next < length; ++next) {
+        const auto byte = static_cast<unsigned char>(bytes[index + next]);
+        if ((byte & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte & 0x3F);
+    }
+    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool wellFormed
+        = code >= kSmallest[length] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+    return wellFormed ? length : 0;
+}
+
+bool IsWellFormedUtf8(QByteArrayView bytes)
+{
+    for (qsizetype index = 0; index < bytes.size();) {
+        const qsizetype length = SequenceLength(bytes, index);
+        if (length == 0)
+            return false;
+        index += length;
+    }
+    return true;
+}
+
+// The argument as the error shows it: its text visibly escaped, each stray byte as \xFF.
+QString ShownArgument(QByteArrayView bytes)
+{
+    QString shown;
+    qsizetype start = 0;
+    for (qsizetype index = 0; index < bytes.size();) {
+        const qsizetype length = SequenceLength(bytes, index);
+        if (length > 0) {
+            index += length;
+            continue;
+        }
+        shown += VisibleText(QString::fromUtf8(bytes.sliced(start, index - start)));
+        const auto byte = static_cast<unsigned char>(bytes[index]);
+        shown += QLatin1String("\\x") + QString::number(byte, 16).toUpper();
+        start = ++index;
+    }
+    return shown + VisibleText(QString::fromUtf8(bytes.sliced(start)));
+}
+
 } // namespace
+
+DecodedArguments DecodeArguments(int argc, const char *const argv[])
+{
+    DecodedArguments decoded{CliStatus::Success(), {}};
+    for (int index = 0; index < argc; ++index) {
+        const QByteArrayView bytes(argv[index]);
+        if (!IsWellFormedUtf8(bytes)) {
+            const QString shown = ShownArgument(bytes);
+            return {CliStatus::Failure(ExitCode::Usage,
+                                       CliTexts::kArgumentNotUtf8.arg(index).arg(shown)),
+                    {}};
+        }
+        decoded.arguments.append(QString::fromUtf8(bytes));
+    }
+    return decoded;
+}
+
+int ReportFailure(const CliStatus &status)
+{
+    return Finish(status);
+}
 
 QString CommandWord(const QStringList &arguments)
 {

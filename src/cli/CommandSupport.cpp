@@ -5,6 +5,7 @@
 #include "cli/TreePath.h"
 #include "document/DocumentAccess.h"
 #include "document/PathName.h"
+#include "document/XmlCharacterSearch.h"
 #include "document/XmlCharacters.h"
 
 #include <QStringList>
@@ -75,8 +76,7 @@ CliStatus CheckStorable(const QString &text, const QString &what)
     const std::optional<UnstorableCharacter> found = FirstUnstorableCharacter(text);
     if (!found)
         return CliStatus::Success();
-    const QString character
-        = QStringLiteral("U+%1").arg(uint(found->code), 4, 16, QLatin1Char('0')).toUpper();
+    const QString character = CharacterNumber(found->code);
     return CliStatus::Failure(
         ExitCode::Usage, CliTexts::kUnstorableCharacter.arg(what, character).arg(found->position));
 }

@@ -9,6 +9,7 @@
 #include "document/DocumentAccess.h"
 #include "document/DocumentLimits.h"
 #include "document/Schema.h"
+#include "document/XmlCharacterSearch.h"
 #include "security/SecretMemory.h"
 
 #include <QFileInfo>
@@ -37,6 +38,19 @@ QByteArray DeclaredEncoding(const QByteArray &bytes)
 
 // Decodes an XML file: a byte-order mark decides first, then the encoding its declaration
 // names, else UTF-8.
+// Why an XML file's text is refused: where it holds a character a safe cannot store, if it
+// does, which tells the user what to mend; else that it is not well-formed.
+CliStatus NotWellFormed(const QString &name, const QString &text)
+{
+    const std::optional<UnstorableInXml> found = FindUnstorableInXml(text);
+    if (!found)
+        return CliStatus::Failure(ExitCode::NotSafe, CliTexts::kNotWellFormedXml.arg(name));
+    return CliStatus::Failure(ExitCode::NotSafe,
+                              CliTexts::kUnstorableInXml.arg(name, CharacterNumber(found->code))
+                                  .arg(found->line)
+                                  .arg(found->column));
+}
+
 XmlFileText DecodeXml(const QString &path, const QByteArray &bytes)
 {
     const std::optional<QStringConverter::Encoding> marked
@@ -190,8 +204,7 @@ CliStatus RunImport(const CommandContext &context)
     if (parsed == DomCode::Failed)
         return OutOfMemory();
     if (parsed != DomCode::Ok)
-        return CliStatus::Failure(ExitCode::NotSafe,
-                                  CliTexts::kNotWellFormedXml.arg(InputName(xmlPath)));
+        return NotWellFormed(InputName(xmlPath), xml.text);
     if (!document.RootNode().HasName(Schema::kWalletElement))
         return CliStatus::Failure(
             ExitCode::NotSafe,

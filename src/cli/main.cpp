@@ -12,9 +12,10 @@ int main(int argc, char *argv[])
 {
     // Before any password is read: a core dump of this process would hold it.
     static_cast<void>(KeepSecretsInProcess());
-    QStringList arguments;
-    for (int index = 0; index < argc; ++index)
-        arguments.append(QString::fromLocal8Bit(argv[index]));
+    const DecodedArguments decoded = DecodeArguments(argc, argv);
+    if (!decoded.status.Ok())
+        return ReportFailure(decoded.status);
+    const QStringList &arguments = decoded.arguments;
     // Only clip needs the display: every other command runs without one.
     std::unique_ptr<QCoreApplication> application
         = NeedsClipboard(arguments) ? std::make_unique<QGuiApplication>(argc, argv)

@@ -39,6 +39,31 @@ const QByteArray kRefreshFixture
       "<Card Name=\"Memo\"><Value Name=\"Note\">n</Value><Value Name=\"Description\"/></Card>"
       "</Category></Cards></Wallet>";
 
+// Runs the tool through the shell, which puts the byte 0xFF where an argument says "\\xFF":
+// a byte that no UTF-8 text holds, which QProcess could not pass as it stands.
+CliRun RunWithStrayByte(const CliRunner &cli, const QStringList &arguments, const QByteArray &input)
+{
+    const QString script = QStringLiteral(
+        "b=$(printf '\\377'); m='\\xFF'\n"
+        "for a do shift; case $a in *\"$m\"*) a=\"${a%%\"$m\"*}$b${a#*\"$m\"}\";; esac; "
+        "set -- \"$@\" \"$a\"; done\n"
+        "exec \"$@\"\n");
+    return cli.Run(QStringList{QStringLiteral("-c"), script, QStringLiteral("sh"),
+                               QStringLiteral(COFFREL_CLI_PATH)}
+                       + arguments,
+                   input, QStringLiteral("/bin/sh"));
+}
+
+// The names and sizes of a folder's files.
+QStringList FolderListing(const QString &path)
+{
+    QStringList listing;
+    const QFileInfoList files = QDir(path).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo &file : files)
+        listing.append(file.fileName() + QLatin1Char(' ') + QString::number(file.size()));
+    return listing;
+}
+
 } // namespace
 
 // Runs the real coffrel-cli with passwords piped on standard input, under a home folder of
@@ -58,6 +83,10 @@ private slots:
     void importReadsTheDeclaredEncoding();
     void badInputGivesItsCodeAndMessage_data();
     void badInputGivesItsCodeAndMessage();
+    void argumentsThatAreNotUtf8AreRefused_data();
+    void argumentsThatAreNotUtf8AreRefused();
+    void importSaysWhereACharacterCannotBeStored_data();
+    void importSaysWhereACharacterCannotBeStored();
     void addedCardsShowTheirGeneratedPassword();
     void listFollowsTheTreeRules();
     void walksPassOverTextAndNamelessItems_data();
@@ -322,6 +351,98 @@ void TestCli::badInputGivesItsCodeAndMessage()
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(ReadAll(m_small), before);
     QVERIFY(!QFile::exists(m_cli.Path(QStringLiteral("new.cfl"))));
+}
+
+void TestCli::argumentsThatAreNotUtf8AreRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("shown");
+    const QString small = m_small;
+    const QString xml = m_cli.Path(QStringLiteral("argument.xml"));
+    const QString badSafe = m_cli.Path(QStringLiteral("safe\\xFF.cfl"));
+    const auto row = [](const char *name, const QStringList &arguments, const QString &shown) {
+        QTest::newRow(name) << arguments << shown;
+    };
+    row("new", {"new", badSafe}, badSafe);
+    row("import", {"import", xml, badSafe}, badSafe);
+    row("export to a file", {"export", small, "--output", badSafe}, badSafe);
+    row("merge output", {"merge", small, small, "--output", badSafe}, badSafe);
+    row("card name", {"add-card", small, "Web", "Bank\\xFF"}, "Bank\\xFF");
+    row("value", {"set", small, "Web/Café", "Login", "m\\xFFe"}, "m\\xFFe");
+    row("description", {"add-category", small, "", "Shops", "--description", "caf\\xFF\u00e9"},
+        QStringLiteral("caf\\xFF\u00e9"));
+    row("path", {"rm", small, "Sites\\xFF"}, "Sites\\xFF");
+    row("option name", {"ls", small, "--js\\xFFon"}, "--js\\xFFon");
+    row("command word", {"l\\xFFs", small}, "l\\xFFs");
+    row("terminal characters stay escaped", {"rename", small, "Web", "a\rb\\xFF"}, "a\\rb\\xFF");
+}
+
+// An argument that is not UTF-8 would name another file or card once decoded; the tool
+// refuses it before any command runs, naming its stray byte, and writes nothing.
+void TestCli::argumentsThatAreNotUtf8AreRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, shown);
+    CliRunner::Write(m_cli.Path(QStringLiteral("argument.xml")),
+                     ReadTestData(kVectors + QStringLiteral("/small-safe.xml")));
+    const QStringList before = FolderListing(m_cli.Folder());
+    const QByteArray safeBefore = ReadAll(m_small);
+    const CliRun run = RunWithStrayByte(m_cli, arguments, kPassword + kPassword);
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.error.startsWith(QStringLiteral("coffrel-cli: argument ")), qPrintable(run.error));
+    QVERIFY2(run.error.contains(QStringLiteral(" is not valid UTF-8: ") + shown + u';'),
+             qPrintable(run.error));
+    QCOMPARE(run.error.count(u'\n'), 1);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(FolderListing(m_cli.Folder()), before);
+    QCOMPARE(ReadAll(m_small), safeBefore);
+}
+
+void TestCli::importSaysWhereACharacterCannotBeStored_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("message");
+    const auto row = [](const char *name, const QByteArray &xml, const char *message) {
+        QTest::newRow(name) << xml << QString::fromUtf8(message);
+    };
+    row("NUL reference", "<Wallet><Cards><Category Name=\"a&#0;b\" Descr=\"\"/></Cards></Wallet>",
+        "U+0000 at line 1, column 33");
+    row("hexadecimal NUL reference",
+        "<Wallet><Cards><Category Name=\"a&#x0000;\" Descr=\"\"/></Cards></Wallet>",
+        "U+0000 at line 1, column 33");
+    row("raw NUL in a value",
+        QByteArray("<Wallet><Cards><Category Name=\"W\" Descr=\"\"><Card Name=\"C\">\n"
+                   "<Value Name=\"P\">12\0003</Value></Card></Category></Cards></Wallet>",
+                   122),
+        "U+0000 at line 2, column 19");
+    row("bell on the third line", "<Wallet>\n<Cards>\n<Category Name=\"\x07\"/></Cards></Wallet>",
+        "U+0007 at line 3, column 17");
+    row("characters beyond U+FFFF count once",
+        "<Wallet><Cards><Category Name=\"\xF0\x9F\x94\x91\xF0\x9F\x94\x91&#1;\"/></Cards></Wallet>",
+        "U+0001 at line 1, column 34");
+    row("a comment's text is no reference",
+        "<Wallet><!-- &#0; --><Cards><Category Name=\"&#x1F;\"/></Cards></Wallet>",
+        "U+001F at line 1, column 45");
+    row("not-a-character", "<Wallet><Cards><Category Name=\"&#xFFFF;\"/></Cards></Wallet>",
+        "U+FFFF at line 1, column 32");
+}
+
+// A character XML cannot carry makes the file ill-formed; the error says which and where,
+// so the user can mend the file, and no safe is written.
+void TestCli::importSaysWhereACharacterCannotBeStored()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, message);
+    const QString xmlPath = m_cli.Path(QStringLiteral("unstorable.xml"));
+    const QString safePath = m_cli.Path(QStringLiteral("unstorable.cfl"));
+    CliRunner::Write(xmlPath, xml);
+    const CliRun run
+        = m_cli.Run({QStringLiteral("import"), xmlPath, safePath}, kPassword + kPassword);
+    QCOMPARE(run.code, 4);
+    QCOMPARE(CliRunner::WithoutWarnings(run.error),
+             QStringLiteral("coffrel-cli: %1 holds %2, which a safe cannot store\n")
+                 .arg(xmlPath, message));
+    QVERIFY(!QFile::exists(safePath));
 }
 
 void TestCli::addedCardsShowTheirGeneratedPassword()
