@@ -53,7 +53,7 @@ void BenchGui::OpenSafe(Editing editing)
     m_state->session.SetChanged(false);
     QueueOpen();
     m_window->Dispatch(CommandId::Open);
-    if (!m_state->session.IsOpen() || m_state->views.tree->RootItem()->childCount() == 0)
+    if (!m_state->session.IsOpen() || m_state->views->Tree()->RootItem()->childCount() == 0)
         qFatal("the safe did not open in the window");
     if (editing == Editing::On)
         m_window->Dispatch(CommandId::EnableEditing);
@@ -61,9 +61,9 @@ void BenchGui::OpenSafe(Editing editing)
 
 void BenchGui::ShowLastCard()
 {
-    QTreeWidgetItem *item = m_state->views.tree->RootItem();
+    QTreeWidgetItem *item = m_state->views->Tree()->RootItem();
     while (item->childCount() > 0)
         item = item->child(item->childCount() - 1);
-    m_state->views.tree->setCurrentItem(item);
+    m_state->views->Tree()->setCurrentItem(item);
     m_window->Dispatch(CommandId::ShowValues);
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/MainWindow.h"
+#include "views/SafeView.h"
 
 #include <QApplication>
 #include <QString>

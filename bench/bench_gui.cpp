@@ -24,10 +24,10 @@ double OpenInWindow(BenchGui &gui)
     QElapsedTimer timer;
     gui.QueueOpen([&timer] { timer.start(); });
     gui.Window().Dispatch(CommandId::Open);
-    state.views.tree->viewport()->repaint();
+    state.views->Tree()->viewport()->repaint();
     QCoreApplication::processEvents();
     const double milliseconds = timer.nsecsElapsed() / 1e6;
-    if (!state.session.IsOpen() || state.views.tree->RootItem()->childCount() == 0)
+    if (!state.session.IsOpen() || state.views->Tree()->RootItem()->childCount() == 0)
         qFatal("the safe did not open in the window");
     return milliseconds;
 }

@@ -42,7 +42,7 @@ LockTimes LockAndUnlock(BenchGui &gui)
     field->setText(gui.Password());
     timer.restart();
     QTest::keyClick(field, Qt::Key_Return);
-    state.views.tree->viewport()->repaint();
+    state.views->Tree()->viewport()->repaint();
     QCoreApplication::processEvents();
     times.unlock = timer.nsecsElapsed() / 1e6;
     if (state.session.IsLocked() || !state.session.IsChanged())

@@ -66,22 +66,22 @@ double PasteOnce(BenchGui &gui, const SafeDocument &source)
     AppState &state = gui.State();
     gui.OpenSafe(BenchGui::Editing::On);
     const NodeHandle category = CardsElement(source).FirstChild();
-    if (!state.views.copyBuffer.CopyNodes(category, FragmentKind::Category))
+    if (!state.views->CopyBuffer().CopyNodes(category, FragmentKind::Category))
         qFatal("the category was not copied");
-    state.views.tree->setCurrentItem(state.views.tree->RootItem());
+    state.views->Tree()->setCurrentItem(state.views->Tree()->RootItem());
     QCoreApplication::processEvents();
 
     QElapsedTimer timer;
     EventCount() = 0;
     timer.start();
-    RunContextCommand(state.views, CommandId::PasteIntoCategory);
-    state.views.tree->viewport()->repaint();
+    RunContextCommand(*state.views, CommandId::PasteIntoCategory);
+    state.views->Tree()->viewport()->repaint();
     QCoreApplication::processEvents();
-    if (state.views.tree->currentItem()->childCount() != kPastedCards)
+    if (state.views->Tree()->currentItem()->childCount() != kPastedCards)
         qFatal("the category was not pasted");
     // The person then opens the pasted category to look at its cards.
-    state.views.tree->currentItem()->setExpanded(true);
-    state.views.tree->viewport()->repaint();
+    state.views->Tree()->currentItem()->setExpanded(true);
+    state.views->Tree()->viewport()->repaint();
     QCoreApplication::processEvents();
     return timer.nsecsElapsed() / 1e6;
 }

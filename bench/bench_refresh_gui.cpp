@@ -31,12 +31,12 @@ Run ChangeAll(BenchGui &gui)
     gui.ShowLastCard();
     Run run;
     const QMetaObject::Connection counting = QObject::connect(
-        state.views.list->model(), &QAbstractItemModel::modelReset, [&run] { ++run.refreshes; });
+        state.views->List()->model(), &QAbstractItemModel::modelReset, [&run] { ++run.refreshes; });
     MessageBox::QueueAnswer(MessageBox::Answer::Yes);
     QElapsedTimer timer;
     timer.start();
     window.Dispatch(CommandId::ChangeAllPasswords);
-    state.views.list->viewport()->repaint();
+    state.views->List()->viewport()->repaint();
     QCoreApplication::processEvents();
     run.milliseconds = timer.nsecsElapsed() / 1e6;
     QObject::disconnect(counting);

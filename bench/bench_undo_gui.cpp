@@ -25,8 +25,8 @@ double Timed(MainWindow &window, AppState &state, CommandId command)
     QElapsedTimer timer;
     timer.start();
     window.Dispatch(command);
-    state.views.tree->viewport()->repaint();
-    state.views.list->viewport()->repaint();
+    state.views->Tree()->viewport()->repaint();
+    state.views->List()->viewport()->repaint();
     QCoreApplication::processEvents();
     return timer.nsecsElapsed() / 1e6;
 }
@@ -54,9 +54,9 @@ Run Measure(BenchGui &gui)
     run.redoChangeAll = Timed(window, state, CommandId::Redo);
     if (state.session.Document().XmlUtf8() != changed)
         qFatal("Change All Passwords was not redone");
-    state.views.tree->setCurrentItem(state.views.tree->RootItem()->child(0));
+    state.views->Tree()->setCurrentItem(state.views->Tree()->RootItem()->child(0));
     MessageBox::QueueAnswer(MessageBox::Answer::Yes);
-    RunContextCommand(state.views, CommandId::DeleteCategory);
+    RunContextCommand(*state.views, CommandId::DeleteCategory);
     run.undoDeleteCategory = Timed(window, state, CommandId::Undo);
     (void)MessageBox::TakeShown();
     return run;

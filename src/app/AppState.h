@@ -2,13 +2,13 @@
 
 #include "session/SafeSession.h"
 #include "session/Settings.h"
-#include "views/Workspace.h"
 
 class QMainWindow;
+class SafeView;
 class QMenuBar;
 
 // Everything that lives longer than one command: the open safe, the remembered settings,
-// the views' workspace, and the main window with its menu bar.
+// the main window with its views with its menu bar.
 struct AppState
 {
     SafeSession session;
@@ -16,11 +16,12 @@ struct AppState
     SettingsRecord settings;
     // The window's size and place, its splitter, and the safes opened last.
     WindowRecord window;
-    Workspace views{session, settings};
 
     // Created with the main window.
     QMainWindow *mainWindow = nullptr;
     QMenuBar *menuBar = nullptr;
+    // The views of the safe, made with the main window and gone before it.
+    SafeView *views = nullptr;
 
     CodePage SafeCodePage() const { return settings.EffectiveCodePage(); }
 };

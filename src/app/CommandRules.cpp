@@ -6,6 +6,7 @@
 #include "resources/CommandRegistry.h"
 #include "resources/Texts.h"
 #include "views/ContextMenus.h"
+#include "views/SafeView.h"
 
 #include <QAction>
 
@@ -23,7 +24,7 @@ QString StepItemText(const QString &plain, const QString &named, const QString &
 
 bool IsCommandEnabled(const AppState &state, CommandId command)
 {
-    const bool editing = state.views.editingEnabled;
+    const bool editing = state.views->Switches().editing;
     const SafeSession &session = state.session;
     switch (command) {
     case CommandId::Undo:
@@ -45,7 +46,7 @@ bool IsCommandEnabled(const AppState &state, CommandId command)
     }
     const CommandRow *row = RowOf(command);
     if (row && (row->places & kViewMenuPlaces))
-        return ViewCommandEnabled(state.views, command);
+        return ViewCommandEnabled(*state.views, command);
     return true;
 }
 

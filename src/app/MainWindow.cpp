@@ -23,10 +23,10 @@
 #include "views/ContextMenus.h"
 #include "views/LockView.h"
 #include "views/MoveCommands.h"
+#include "views/SafeView.h"
 #include "views/StartPage.h"
 #include "views/TreePosition.h"
 #include "views/ValueList.h"
-#include "views/ViewUpdates.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -68,12 +68,9 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     setWindowIcon(ProgramIcon());
     m_state.mainWindow = this;
     m_state.menuBar = menuBar();
-    m_state.views.window = this;
     // The commands and the context menus exist before the window's own parts, as they live
     // as long as it.
     m_commands = new CommandRegistry(this, CommandsIn(kWindowPlaces));
-    m_state.views.commands = m_commands;
-    BuildContextMenus(m_state.views, this);
     CreateViews();
     const auto openRecent = [this](const QString &path) {
         OpenSafeAt(path);
@@ -81,7 +78,7 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     const auto fillRecent = [this, openRecent](QMenu *menu) {
         FillRecentSafesMenu(menu, m_state.window.recentSafes, openRecent);
     };
-    m_menus = new WindowMenus(this, m_state.views, *m_commands, fillRecent);
+    m_menus = new WindowMenus(this, *m_state.views, *m_commands, fillRecent);
     connect(m_commands, &CommandRegistry::Triggered, this, &MainWindow::Dispatch);
     connect(m_commands, &CommandRegistry::Toggled, this, &MainWindow::ApplySwitch);
     m_commands->SetEnableRule(
@@ -99,7 +96,7 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
         if (QAction *first = menuBar()->actions().value(0))
             menuBar()->setActiveAction(first);
     });
-    m_state.views.tree->setFocus();
+    m_state.views->Tree()->setFocus();
     ReopenSafe();
     FollowSafeOpen();
 }
@@ -171,7 +168,7 @@ void MainWindow::RunCommand(CommandId command)
     default:
         // The editing work: the views' commands, Undo, Redo, Cut, Copy, Paste, Find and
         // Change All Passwords.
-        RunContextCommand(m_state.views, command);
+        RunContextCommand(*m_state.views, command);
         break;
     }
 }
@@ -183,6 +180,7 @@ void MainWindow::ShowOptions()
     SettingsRecord &settings = m_state.settings;
     dialog.AddKeyringGroup(settings.keyringEnabled, settings.keyringSaveAtOnce,
                            settings.keyringCategory, m_keyring->StatusText());
+    dialog.AddHealthGroup(settings.keepOldPasswords, settings.breachList);
     if (dialog.Show() != QDialog::Accepted)
         return;
     m_lock->ApplySettings();
@@ -194,20 +192,18 @@ void MainWindow::SwitchMenuBar(MenuBarKind kind)
     m_menus->Show(kind);
     if (kind != MenuBarKind::SafeOpen)
         return;
-    m_state.views.editingEnabled = false;
-    m_state.views.showValues = false;
-    m_state.views.notActualFilter = false;
+    m_state.views->Switches() = ViewSwitches();
     RefreshCommands();
 }
 
 void MainWindow::RefreshCommands()
 {
-    const bool editing = m_state.views.editingEnabled;
+    const bool editing = m_state.views->Switches().editing;
     NameHistorySteps(*m_commands, m_state.session.History());
     m_menus->RefreshEditMenu();
     // Items are dragged only to be moved or copied, which is editing too.
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_state.views.tree),
-                                    static_cast<QAbstractItemView *>(m_state.views.list)}) {
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_state.views->Tree()),
+                                    static_cast<QAbstractItemView *>(m_state.views->List())}) {
         if (view)
             view->setDragEnabled(editing);
     }
@@ -215,19 +211,19 @@ void MainWindow::RefreshCommands()
 
 void MainWindow::ApplySwitch(CommandId command, bool on)
 {
-    Workspace &views = m_state.views;
+    SafeView &views = *m_state.views;
     switch (command) {
     case CommandId::EnableEditing:
-        views.editingEnabled = on;
+        views.Switches().editing = on;
         break;
     case CommandId::ShowValues:
-        views.showValues = on;
-        RefreshValueList(views);
+        views.Switches().showValues = on;
+        views.RefreshValueList();
         break;
     case CommandId::ShowNotActual:
-        views.notActualFilter = on;
-        ShowSafe(views);
-        ShowCut(views);
+        views.Switches().notActualOnly = on;
+        views.ShowSafe();
+        views.ShowCut();
         break;
     default:
         return;
@@ -307,10 +303,9 @@ void MainWindow::CreateViews()
     m_splitter = new QSplitter(Qt::Vertical, central);
     m_splitter->setObjectName(QStringLiteral("viewSplitter"));
     m_splitter->setChildrenCollapsible(false);
-    m_state.views.tree = new CategoryTree(m_splitter);
-    m_state.views.list = new ValueList(m_splitter);
-    m_splitter->addWidget(m_state.views.tree);
-    m_splitter->addWidget(m_state.views.list);
+    m_state.views = new SafeView(m_state.session, m_state.settings, *m_commands, this, m_splitter);
+    m_splitter->addWidget(m_state.views->Tree());
+    m_splitter->addWidget(m_state.views->List());
     m_splitter->setSizes({kTreeHeight, kListHeight});
     m_layout->addWidget(m_splitter);
     m_layout->addStretch();
@@ -321,26 +316,17 @@ void MainWindow::CreateViews()
     setCentralWidget(central);
     m_lock = new WindowLock(m_state, lockView, this);
     m_keyring = new KeyringLink(m_state, m_lock, this);
-    setTabOrder(m_state.views.tree, m_state.views.list);
+    setTabOrder(m_state.views->Tree(), m_state.views->List());
 }
 
 void MainWindow::ConnectViews()
 {
-    Workspace &views = m_state.views;
-    CategoryTree *tree = views.tree;
-    ValueList *list = views.list;
-    connect(tree, &CategoryTree::CurrentChanged, this, [this, &views] {
-        RefreshValueList(views);
-        RefreshCommands();
-    });
-    connect(list, &QTreeWidget::itemSelectionChanged, this, &MainWindow::RefreshCommands);
-    connect(tree, &QWidget::customContextMenuRequested, this, [&views, tree](const QPoint &at) {
-        ShowTreeMenu(views, tree->viewport()->mapToGlobal(at));
-    });
-    connect(list, &ValueList::ContextMenuRequested, this,
-            [&views](const QPoint &at) { ShowValueMenu(views, at); });
+    SafeView &views = *m_state.views;
+    CategoryTree *tree = views.Tree();
+    ValueList *list = views.List();
+    connect(&views, &SafeView::SelectionChanged, this, &MainWindow::RefreshCommands);
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this, &views] {
-        if (views.editingEnabled)
+        if (views.Switches().editing)
             Dispatch(CommandId::EditValue);
     });
     tree->SetDropRule([&views](const TreeDrop &drop) { return CanDrop(views, drop); });
@@ -355,7 +341,7 @@ void MainWindow::ConnectViews()
     cancelCut->setShortcutContext(Qt::WindowShortcut);
     addAction(cancelCut);
     connect(cancelCut, &QAction::triggered, this, [this, &views] {
-        CancelCut(views);
+        views.CancelCut();
         RefreshCommands();
     });
     if (QInputMethod *panel = QGuiApplication::inputMethod()) {
@@ -371,29 +357,19 @@ void MainWindow::ConnectSession()
 {
     SafeSession &session = m_state.session;
     connect(&session, &SafeSession::Opened, this, [this] {
-        m_state.views.copyBuffer.CancelCut();
         m_state.window.AddRecentSafe(m_state.session.Path());
         SwitchMenuBar(MenuBarKind::SafeOpen);
-        ShowDocument();
         FollowSafeOpen();
-        m_state.views.tree->setFocus();
-    });
-    // A safe read again or merged keeps the tree's current item where it still exists.
-    connect(&session, &SafeSession::DocumentReplaced, this, [this] {
-        // The nodes marked as cut belong to the document that went.
-        m_state.views.copyBuffer.CancelCut();
-        ShowDocumentInPlace();
+        m_state.views->Tree()->setFocus();
     });
     // Another program's change through the keyring.
-    connect(m_keyring, &KeyringLink::CardsChanged, this, &MainWindow::ShowDocumentInPlace);
+    connect(m_keyring, &KeyringLink::CardsChanged, this,
+            [this] { m_state.views->ShowSafe(TreeKeep::CurrentItem); });
     connect(&session, &SafeSession::FileChangedOnDisk, this, [this] { FollowFileChange(m_state); });
     connect(&session, &SafeSession::Closed, this, [this] {
-        m_state.views.copyBuffer.CancelCut();
         // A value of the safe must not stay behind on the clipboard.
         SecretClipboard::Instance().Clear();
         SwitchMenuBar(MenuBarKind::NoSafe);
-        m_state.views.tree->ClearTree();
-        m_state.views.list->ClearValueList();
         FollowSafeOpen();
     });
     for (auto change : {&SafeSession::HistoryChanged, &SafeSession::DocumentChanged,
@@ -426,18 +402,6 @@ void MainWindow::FollowSafeOpen()
     m_startPage->setFocus();
 }
 
-void MainWindow::ShowDocument()
-{
-    ShowSafe(m_state.views);
-}
-
-void MainWindow::ShowDocumentInPlace()
-{
-    const TreePosition position = TreePosition::OfCurrent(*m_state.views.tree);
-    ShowDocument();
-    position.Restore(*m_state.views.tree);
-}
-
 void MainWindow::ReopenSafe()
 {
     if (CanBeRead(m_state.session.Path()))
@@ -451,25 +415,16 @@ void MainWindow::Destroy()
     SaveSettings(m_state.settings);
     KeepPlacement(this, m_splitter, m_state.window);
     SaveWindowSettings(m_state.window);
-    Workspace &views = m_state.views;
     // The views go before the safe, so nothing refreshes from a released document.
     disconnect(&m_state.session, nullptr, this, nullptr);
     disconnect(&m_state.session, nullptr, m_menus, nullptr);
     disconnect(&m_state.session, nullptr, m_status, nullptr);
-    disconnect(views.tree, nullptr, this, nullptr);
-    disconnect(views.list, nullptr, this, nullptr);
+    disconnect(m_state.views, nullptr, this, nullptr);
     delete m_menus;
     m_menus = nullptr;
-    for (QMenu **menu : {&views.rootMenu, &views.categoryMenu, &views.cardMenu, &views.valueMenu}) {
-        delete *menu;
-        *menu = nullptr;
-    }
-    delete views.tree;
-    views.tree = nullptr;
-    delete views.list;
-    views.list = nullptr;
+    delete m_state.views;
+    m_state.views = nullptr;
     m_state.session.Close();
-    views.window = nullptr;
     m_state.menuBar = nullptr;
     m_state.mainWindow = nullptr;
     if (QInputMethod *panel = QGuiApplication::inputMethod())

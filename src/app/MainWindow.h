@@ -66,9 +66,6 @@ private:
     void ConnectStartPage();
     // With a safe open the tree and the list, with none the start page.
     void FollowSafeOpen();
-    void ShowDocument();
-    // Shows the document again with the tree's current item where it still exists.
-    void ShowDocumentInPlace();
     void ReopenSafe();
     void ApplySwitch(CommandId command, bool on);
     // Asks every command whether it is enabled now, names the steps of Undo and Redo,

@@ -6,9 +6,9 @@
 #include "resources/Texts.h"
 #include "views/CategoryTree.h"
 #include "views/LockView.h"
+#include "views/SafeView.h"
 #include "views/ValueCommands.h"
 #include "views/ValueList.h"
-#include "views/ViewUpdates.h"
 
 #include <QAction>
 #include <QApplication>
@@ -185,9 +185,9 @@ void WindowLock::Lock()
     // A value of the safe must not stay behind on the clipboard while it is locked.
     SecretClipboard::Instance().Clear();
     // The items hold the document's nodes, the copy buffer copies of them.
-    m_state.views.tree->ClearTree();
-    m_state.views.list->ClearValueList();
-    m_state.views.copyBuffer.Clear();
+    m_state.views->Tree()->ClearTree();
+    m_state.views->List()->ClearValueList();
+    m_state.views->CopyBuffer().Clear();
     ShowViews(false);
     m_view->ShowLocked(m_state.session.Path());
 }
@@ -205,20 +205,20 @@ void WindowLock::Unlock(const QString &password)
     }
     m_view->hide();
     ShowViews(true);
-    Workspace &views = m_state.views;
+    SafeView &views = *m_state.views;
     // Unlocking may already have shown a version of the file written meanwhile.
-    ShowSafe(views);
+    views.ShowSafe();
     RestoreSelection();
-    views.tree->setFocus();
+    views.Tree()->setFocus();
     RestartIdleTimer();
 }
 
 void WindowLock::ShowViews(bool shown)
 {
-    m_state.views.tree->setVisible(shown);
-    m_state.views.list->setVisible(shown);
+    m_state.views->Tree()->setVisible(shown);
+    m_state.views->List()->setVisible(shown);
     // The splitter holding them goes too, so the lock view gets the window's room.
-    if (QWidget *split = m_state.views.tree->parentWidget(); qobject_cast<QSplitter *>(split))
+    if (QWidget *split = m_state.views->Tree()->parentWidget(); qobject_cast<QSplitter *>(split))
         split->setVisible(shown);
     if (m_state.menuBar)
         m_state.menuBar->setVisible(shown);
@@ -233,19 +233,19 @@ void WindowLock::RememberSelection()
 {
     m_treePath.clear();
     m_valueRow = -1;
-    const CategoryTree *tree = m_state.views.tree;
+    const CategoryTree *tree = m_state.views->Tree();
     for (QTreeWidgetItem *item = tree->currentItem(); item; item = item->parent()) {
         QTreeWidgetItem *parent = item->parent();
         m_treePath.insert(m_treePath.begin(),
                           parent ? parent->indexOfChild(item) : tree->indexOfTopLevelItem(item));
     }
-    if (QTreeWidgetItem *row = m_state.views.list->currentItem())
-        m_valueRow = m_state.views.list->indexOfTopLevelItem(row);
+    if (QTreeWidgetItem *row = m_state.views->List()->currentItem())
+        m_valueRow = m_state.views->List()->indexOfTopLevelItem(row);
 }
 
 void WindowLock::RestoreSelection()
 {
-    CategoryTree *tree = m_state.views.tree;
+    CategoryTree *tree = m_state.views->Tree();
     QTreeWidgetItem *item = nullptr;
     for (const int index : m_treePath) {
         QTreeWidgetItem *next = item ? item->child(index) : tree->topLevelItem(index);
@@ -259,7 +259,7 @@ void WindowLock::RestoreSelection()
         tree->setCurrentItem(item);
         tree->scrollToItem(item);
     }
-    ValueList *list = m_state.views.list;
+    ValueList *list = m_state.views->List();
     if (QTreeWidgetItem *row = m_valueRow >= 0 ? list->topLevelItem(m_valueRow) : nullptr)
         list->setCurrentItem(row);
 }

@@ -3,8 +3,8 @@
 #include "resources/CommandRegistry.h"
 #include "views/CategoryTree.h"
 #include "views/ContextMenus.h"
+#include "views/SafeView.h"
 #include "views/ValueList.h"
-#include "views/Workspace.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +14,7 @@
 #include <QSignalBlocker>
 #include <QToolBar>
 
-WindowMenus::WindowMenus(QMainWindow *window, Workspace &views, CommandRegistry &commands,
+WindowMenus::WindowMenus(QMainWindow *window, SafeView &views, CommandRegistry &commands,
                          std::function<void(QMenu *)> fillRecent)
     : QObject(window)
     , m_window(window)
@@ -102,7 +102,7 @@ void WindowMenus::Show(MenuBarKind kind)
 
 void WindowMenus::FollowFocus(QWidget *now)
 {
-    if (now && (now == m_views.tree || now == m_views.list) && now != m_currentView) {
+    if (now && (now == m_views.Tree() || now == m_views.List()) && now != m_currentView) {
         m_currentView = now;
         RefreshEditMenu();
     }
@@ -112,16 +112,16 @@ QMenu *WindowMenus::CurrentViewMenu() const
 {
     if (m_kind != MenuBarKind::SafeOpen)
         return nullptr;
-    if (m_currentView && m_currentView == m_views.list)
-        return m_views.valueMenu;
-    return TreeMenuFor(m_views);
+    if (m_currentView && m_currentView == m_views.List())
+        return m_views.ValueMenu();
+    return m_views.TreeMenu();
 }
 
 void WindowMenus::RefreshEditMenu()
 {
     QMenu *viewMenu = m_editMenu ? CurrentViewMenu() : nullptr;
     if (viewMenu)
-        ApplyMenuKeys(m_views, viewMenu);
+        m_views.ApplyMenuKeys(viewMenu);
     m_commands.RefreshEnabled();
     if (!m_editMenu || viewMenu == m_shownViewMenu)
         return;

@@ -12,7 +12,7 @@ class QAction;
 class QMainWindow;
 class QMenu;
 class QToolBar;
-struct Workspace;
+class SafeView;
 
 // The menu bar at the top of the main window and the toolbar of switches under it, both
 // showing the window's command actions. Each switch is one checkable action, shared by its
@@ -24,7 +24,7 @@ class WindowMenus : public QObject
     Q_OBJECT
 public:
     // `fillRecent` fills the "Open Recent" submenu each time it opens.
-    WindowMenus(QMainWindow *window, Workspace &views, CommandRegistry &commands,
+    WindowMenus(QMainWindow *window, SafeView &views, CommandRegistry &commands,
                 std::function<void(QMenu *)> fillRecent);
 
     // Fills the menu bar for the kind. For an open safe the switches go off (without their
@@ -46,7 +46,7 @@ private:
     QMenu *CurrentViewMenu() const;
 
     QMainWindow *m_window;
-    Workspace &m_views;
+    SafeView &m_views;
     CommandRegistry &m_commands;
     std::function<void(QMenu *)> m_fillRecent;
     MenuBarKind m_kind = MenuBarKind::NoSafe;

@@ -174,7 +174,7 @@ std::vector<CommandDefinition> PasswordCommands()
          {{QStringLiteral("TEXT"), QStringLiteral("The text for --process."),
            QStringLiteral("[TEXT]")}},
          0,
-         {Valued(CliOption::kLength, QStringLiteral("The number of characters, 2 to 30."),
+         {Valued(CliOption::kLength, QStringLiteral("The number of characters, 2 to 128."),
                  QStringLiteral("N")),
           Flag(CliOption::kNoUpper, QStringLiteral("No upper-case letters.")),
           Flag(CliOption::kNoLower, QStringLiteral("No lower-case letters.")),

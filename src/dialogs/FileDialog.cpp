@@ -1,5 +1,6 @@
 #include "dialogs/FileDialog.h"
 
+#include "resources/HealthTexts.h"
 #include "resources/Texts.h"
 
 #include <QFileDialog>
@@ -46,6 +47,21 @@ QString RunDialog(QWidget *owner, const QString &currentPath, QFileDialog::Accep
 }
 
 } // namespace
+
+QString FileDialog::OpenBreachListFileName(QWidget *owner, const QString &currentPath)
+{
+    if (!QueuedNames().isEmpty())
+        return QueuedNames().takeFirst();
+    QFileDialog dialog(owner, Texts::kBreachListCaption);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(Texts::kBreachListFilter);
+    if (!currentPath.isEmpty())
+        dialog.selectFile(currentPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
 
 QString FileDialog::OpenSafeFileName(QWidget *owner, const QString &currentPath)
 {

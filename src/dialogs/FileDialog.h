@@ -15,6 +15,9 @@ public:
     // Replacing an existing file is asked by the caller.
     static QString NewSafeFileName(QWidget *owner, const QString &currentPath);
 
+    // The chosen existing list of breached passwords (any file), or an empty text.
+    static QString OpenBreachListFileName(QWidget *owner, const QString &currentPath);
+
     // Test seam: the next dialog gives this name at once (an empty text cancels).
     static void QueueFileName(const QString &fileName);
     static void Reset();

@@ -1,10 +1,13 @@
 #include "dialogs/OptionsDialog.h"
 
+#include "dialogs/GeneratorChoices.h"
+#include "dialogs/HealthOptions.h"
 #include "resources/Texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -58,7 +61,16 @@ OptionsDialog::OptionsDialog(QWidget *owner, GeneratorSettings &settings)
     column->addWidget(m_upperBox);
     column->addWidget(m_lowerBox);
     column->addWidget(m_digitsBox);
-    Body()->addWidget(group);
+    m_choices = new GeneratorChoices(group, shown);
+    column->addWidget(m_choices);
+    // The generator on the left, the window's own choices in a column on its right, so
+    // the dialog stays wider than tall.
+    auto *row = new QHBoxLayout;
+    row->addWidget(group, 0, Qt::AlignTop);
+    m_side = new QVBoxLayout;
+    m_side->addStretch(1);
+    row->addLayout(m_side);
+    Body()->addLayout(row);
     AddOkCancelButtons();
 }
 
@@ -69,7 +81,7 @@ OptionsDialog::OptionsDialog(QWidget *owner, GeneratorSettings &settings, bool &
     AddNewSafesGroup(strongNewSafes);
     AddLockBox(lockMinutes, mostMinutes);
     // Made after the buttons, they still come before them in the Tab order.
-    setTabOrder(m_digitsBox, m_strongBox);
+    setTabOrder(m_choices->LastField(), m_strongBox);
     setTabOrder(m_strongBox, m_lockBox);
     if (auto *ok = findChild<QWidget *>(QStringLiteral("ok")))
         setTabOrder(m_lockBox, ok);
@@ -87,8 +99,7 @@ void OptionsDialog::AddNewSafesGroup(bool &strongNewSafes)
     m_strongBox->setChecked(strongNewSafes);
     auto *column = new QVBoxLayout(group);
     column->addWidget(m_strongBox);
-    // Under the generator's group, above the buttons.
-    Body()->insertWidget(1, group);
+    AddToSide(group);
 }
 
 void OptionsDialog::AddLockBox(quint32 &lockMinutes, quint32 mostMinutes)
@@ -102,9 +113,8 @@ void OptionsDialog::AddLockBox(quint32 &lockMinutes, quint32 mostMinutes)
     m_lockBox->setValue(int(std::min(lockMinutes, mostMinutes)));
     // Named by its label, never by the minutes it holds.
     NameField(label, m_lockBox);
-    // Below the new safes' group, above the OK and Cancel buttons.
-    Body()->insertWidget(2, label);
-    Body()->insertWidget(3, m_lockBox);
+    AddToSide(label);
+    AddToSide(m_lockBox);
 }
 
 void OptionsDialog::AddKeyringGroup(bool &enabled, bool &saveAtOnce, QString &category,
@@ -132,14 +142,30 @@ void OptionsDialog::AddKeyringGroup(bool &enabled, bool &saveAtOnce, QString &ca
     column->addWidget(label);
     column->addWidget(m_categoryEdit);
     column->addWidget(statusLabel);
-    // Above the OK and Cancel buttons.
-    Body()->insertWidget(Body()->count() - 1, group);
+    AddToSide(group);
     if (m_lockBox)
         setTabOrder(m_lockBox, m_keyringBox);
     setTabOrder(m_keyringBox, m_saveAtOnceBox);
     setTabOrder(m_saveAtOnceBox, m_categoryEdit);
     if (auto *ok = findChild<QWidget *>(QStringLiteral("ok")))
         setTabOrder(m_categoryEdit, ok);
+}
+
+void OptionsDialog::AddHealthGroup(bool &keepOldPasswords, QString &breachList)
+{
+    m_health = new HealthOptions(this, keepOldPasswords, breachList);
+    AddToSide(m_health);
+    QWidget *previous = m_keyringBox ? static_cast<QWidget *>(m_categoryEdit) : m_lockBox;
+    if (previous)
+        setTabOrder(previous, m_health->FirstField());
+    if (auto *ok = findChild<QWidget *>(QStringLiteral("ok")))
+        setTabOrder(m_health->LastField(), ok);
+}
+
+void OptionsDialog::AddToSide(QWidget *widget)
+{
+    // Before the stretch that keeps the column at the top.
+    m_side->insertWidget(m_side->count() - 1, widget);
 }
 
 void OptionsDialog::KeepOneClassChecked(QCheckBox *clicked)
@@ -154,6 +180,9 @@ bool OptionsDialog::AcceptFields()
     m_settings.useUpperCase = m_upperBox->isChecked() ? 1 : 0;
     m_settings.useLowerCase = m_lowerBox->isChecked() ? 1 : 0;
     m_settings.useDigits = m_digitsBox->isChecked() ? 1 : 0;
+    m_choices->Store(m_settings);
+    if (m_health)
+        m_health->Store();
     if (m_strongNewSafes)
         *m_strongNewSafes = m_strongBox->isChecked();
     if (m_lockMinutes)

@@ -3,13 +3,16 @@
 #include "dialogs/ModalDialog.h"
 #include "generator/GeneratorSettings.h"
 
+class GeneratorChoices;
+class HealthOptions;
 class QCheckBox;
 class QComboBox;
 class QSpinBox;
 
-// Edits the generator settings: the length (2 to 30) and the three character classes, of
-// which at least one stays checked; given the switch, also whether new safes get strong
-// encryption. OK writes straight into the given settings.
+// Edits the generator settings: the length (2 to 128) and the three character classes, of
+// which at least one stays checked, then symbols, look-alikes, one of each kind and
+// passphrases; given the switch, also whether new safes get strong encryption. OK writes
+// straight into the given settings.
 class OptionsDialog : public ModalDialog
 {
     Q_OBJECT
@@ -25,17 +28,25 @@ public:
     // programs' changes are saved at once, the category, and a line telling who serves it.
     void AddKeyringGroup(bool &enabled, bool &saveAtOnce, QString &category, const QString &status);
 
+    // The password health group: whether the window keeps a card's old password when its
+    // password is edited, and the breached passwords list the report uses.
+    void AddHealthGroup(bool &keepOldPasswords, QString &breachList);
+
 protected:
     bool AcceptFields() override;
 
 private:
     void KeepOneClassChecked(QCheckBox *clicked);
+    void AddToSide(QWidget *widget);
 
     GeneratorSettings &m_settings;
     QComboBox *m_lengthBox; // objectName "passwordLength"
     QCheckBox *m_upperBox;  // objectName "useUpperCase"
     QCheckBox *m_lowerBox;  // objectName "useLowerCase"
     QCheckBox *m_digitsBox; // objectName "useDigits"
+    GeneratorChoices *m_choices = nullptr;
+    HealthOptions *m_health = nullptr;
+    class QVBoxLayout *m_side = nullptr;
     void AddNewSafesGroup(bool &strongNewSafes);
     void AddLockBox(quint32 &lockMinutes, quint32 mostMinutes);
 

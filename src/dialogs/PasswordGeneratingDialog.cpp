@@ -2,6 +2,7 @@
 
 #include "dialogs/PasswordStrengthMeter.h"
 #include "generator/PasswordGenerator.h"
+#include "resources/HealthTexts.h"
 #include "resources/Texts.h"
 
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 PasswordGeneratingDialog::PasswordGeneratingDialog(QWidget *owner, GeneratorSettings &settings)
     : EditingDialog(owner, settings, Bar::EditWithPassword)
     , m_edit(new QLineEdit(this))
+    , m_entropy(new QLabel(this))
 {
     setWindowTitle(Texts::kPasswordGeneratingCaption);
     auto *label = new QLabel(Texts::kGeneratedPasswordLabel, this);
@@ -26,6 +28,10 @@ PasswordGeneratingDialog::PasswordGeneratingDialog(QWidget *owner, GeneratorSett
     auto *meter = new PasswordStrengthMeter(this);
     meter->Follow(m_edit);
     Body()->addWidget(meter);
+    m_entropy->setObjectName(QStringLiteral("entropy"));
+    m_entropy->setTextFormat(Qt::PlainText);
+    m_entropy->setWordWrap(true);
+    Body()->addWidget(m_entropy);
 
     auto *row = new QHBoxLayout;
     QPushButton *generate = AddButton(Texts::kGenerateButton, QStringLiteral("generate"), row);
@@ -64,6 +70,17 @@ QWidget *PasswordGeneratingDialog::EditTarget() const
 void PasswordGeneratingDialog::Generate()
 {
     m_edit->setText(GeneratePassword(Settings()));
+    // After Options the settings may differ: the line follows what the next password gets.
+    ShowEntropy();
+}
+
+void PasswordGeneratingDialog::ShowEntropy()
+{
+    const double bits = GeneratedBits(Settings());
+    QString text = Texts::kEstimatedEntropy.arg(qRound(bits));
+    if (bits < kFewBits)
+        text += Texts::kFewBitsHint;
+    m_entropy->setText(text);
 }
 
 void PasswordGeneratingDialog::Process()

@@ -1,11 +1,12 @@
 #include "generator/PasswordGenerator.h"
 
+#include "generator/Passphrase.h"
 #include "generator/SystemRandom.h"
 
-namespace {
+#include <algorithm>
+#include <vector>
 
-constexpr int kLetterCount = 26;
-constexpr int kDigitCount = 10;
+namespace {
 
 // Vowels trade among themselves and a few consonants trade with their look-alikes; the
 // letters left out keep themselves, so a processed password only changes their case.
@@ -22,41 +23,43 @@ quint32 Draw(quint32 count)
     return SystemRandom::Bounded(count);
 }
 
-// The classes the normalized settings enable, in a fixed order.
-struct EnabledClasses
+CharClass Choose(const CharacterPool &pool)
 {
-    std::array<CharClass, 3> classes{};
-    quint32 count = 0;
-};
-
-EnabledClasses EnabledOf(const GeneratorSettings &normalized)
-{
-    EnabledClasses enabled;
-    if (normalized.useLowerCase != 0)
-        enabled.classes[enabled.count++] = CharClass::LowerCase;
-    if (normalized.useUpperCase != 0)
-        enabled.classes[enabled.count++] = CharClass::UpperCase;
-    if (normalized.useDigits != 0)
-        enabled.classes[enabled.count++] = CharClass::Digit;
-    return enabled;
+    return pool.Sets()[Draw(quint32(pool.Sets().size()))].charClass;
 }
 
-CharClass Choose(const EnabledClasses &enabled)
+bool HoldsEachClass(const std::vector<quint32> &classes, size_t classCount)
 {
-    return enabled.classes[Draw(enabled.count)];
+    std::vector<bool> seen(classCount, false);
+    for (const quint32 index : classes)
+        seen[index] = true;
+    return std::find(seen.begin(), seen.end(), false) == seen.end();
 }
 
-QChar RandomCharacter(CharClass charClass)
+// The class of each character: drawn again as a whole until each class is in it, when the
+// settings ask for that and the length allows it.
+std::vector<quint32> ClassSequence(const CharacterPool &pool, const GeneratorSettings &normalized)
 {
-    switch (charClass) {
-    case CharClass::LowerCase:
-        return QChar(LetterTable[Draw(kLetterCount)][1]);
-    case CharClass::UpperCase:
-        return QChar(LetterTable[Draw(kLetterCount)][0]);
-    case CharClass::Digit:
-        break;
+    const auto classCount = quint32(pool.Sets().size());
+    const bool eachClass = normalized.eachClass && pool.FitsEachClass(normalized.length);
+    std::vector<quint32> classes(normalized.length);
+    do {
+        for (quint32 &index : classes)
+            index = Draw(classCount);
+    } while (eachClass && !HoldsEachClass(classes, classCount));
+    return classes;
+}
+
+QString GenerateCharacters(const GeneratorSettings &normalized)
+{
+    const CharacterPool pool = CharacterPool::Of(normalized);
+    QString password;
+    password.reserve(int(normalized.length));
+    for (const quint32 index : ClassSequence(pool, normalized)) {
+        const QString &characters = pool.Sets()[index].characters;
+        password.append(characters[qsizetype(Draw(quint32(characters.size())))]);
     }
-    return QChar(u'0' + char16_t(Draw(kDigitCount)));
+    return password;
 }
 
 } // namespace
@@ -73,17 +76,22 @@ const std::array<LetterGroup, 26> LetterTable = {{
 QString GeneratePassword(const GeneratorSettings &settings)
 {
     const GeneratorSettings normalized = settings.Normalized();
-    const EnabledClasses enabled = EnabledOf(normalized);
-    QString password;
-    password.reserve(int(normalized.length));
-    for (quint32 i = 0; i < normalized.length; ++i)
-        password.append(RandomCharacter(Choose(enabled)));
-    return password;
+    if (normalized.kind == GeneratorKind::Passphrase)
+        return GeneratePassphrase(normalized);
+    return GenerateCharacters(normalized);
+}
+
+double GeneratedBits(const GeneratorSettings &settings)
+{
+    const GeneratorSettings normalized = settings.Normalized();
+    if (normalized.kind == GeneratorKind::Passphrase)
+        return PassphraseBits(normalized);
+    return CharacterPool::Of(normalized).Bits(normalized.length, normalized.eachClass);
 }
 
 CharClass ChooseCharClass(const GeneratorSettings &settings)
 {
-    return Choose(EnabledOf(settings.Normalized()));
+    return Choose(CharacterPool::Of(settings.Normalized()));
 }
 
 QString ProcessPassword(const QString &text)

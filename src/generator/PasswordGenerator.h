@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generator/CharacterPool.h"
 #include "generator/GeneratorSettings.h"
 
 #include <QChar>
@@ -7,9 +8,6 @@
 
 #include <array>
 #include <functional>
-
-// The class of one generated character.
-enum class CharClass { LowerCase = 0, UpperCase = 1, Digit = 2 };
 
 // One group per letter A to Z: the letter in upper case, in lower case, then its
 // substitute in lower case and in upper case.
@@ -20,9 +18,14 @@ extern const std::array<LetterGroup, 26> LetterTable;
 using PasswordSource = std::function<QString()>;
 
 // A new password under the settings (normalized first), drawn from the system's secure
-// random source: a class among the enabled ones with equal chance, then a character of
-// it with equal chance.
+// random source: for each character a class among the enabled ones with equal chance,
+// then a character of it with equal chance; with the rule of one of each class, the
+// classes are drawn again until every one appears. A passphrase is its words drawn from
+// the wordlist with equal chance, joined by the separator.
 QString GeneratePassword(const GeneratorSettings &settings);
+// About how many bits of entropy a password under the settings has: 2 to this power
+// equally likely passwords.
+[[nodiscard]] double GeneratedBits(const GeneratorSettings &settings);
 // A class among those the (normalized) settings enable, with equal chance.
 CharClass ChooseCharClass(const GeneratorSettings &settings);
 // Every letter of the text replaced by its substitute in a random case; everything else

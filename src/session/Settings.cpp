@@ -63,6 +63,33 @@ void ReadInt(const QSettings &store, const QString &key, int *target)
         *target = number;
 }
 
+// The generator's settings kept beside the four it has always had; each missing one keeps
+// its default, and the generator brings odd values into range when it uses them.
+void ReadGeneratorExtras(const QSettings &store, GeneratorSettings *generator)
+{
+    generator->useSymbols = store.value(SettingsKey::kUseSymbols, generator->useSymbols).toBool();
+    generator->symbols = store.value(SettingsKey::kSymbols, generator->symbols).toString();
+    generator->excludeLookAlikes
+        = store.value(SettingsKey::kExcludeLookAlikes, generator->excludeLookAlikes).toBool();
+    generator->eachClass = store.value(SettingsKey::kEachClass, generator->eachClass).toBool();
+    const bool passphrase = store.value(SettingsKey::kPassphrase, false).toBool();
+    generator->kind = passphrase ? GeneratorKind::Passphrase : GeneratorKind::Characters;
+    ReadUnsigned(store, SettingsKey::kWordCount, &generator->wordCount, 0);
+    generator->wordSeparator
+        = store.value(SettingsKey::kWordSeparator, generator->wordSeparator).toString();
+}
+
+void WriteGeneratorExtras(QSettings &store, const GeneratorSettings &generator)
+{
+    store.setValue(SettingsKey::kUseSymbols, generator.useSymbols);
+    store.setValue(SettingsKey::kSymbols, generator.symbols);
+    store.setValue(SettingsKey::kExcludeLookAlikes, generator.excludeLookAlikes);
+    store.setValue(SettingsKey::kEachClass, generator.eachClass);
+    store.setValue(SettingsKey::kPassphrase, generator.kind == GeneratorKind::Passphrase);
+    store.setValue(SettingsKey::kWordCount, generator.wordCount);
+    store.setValue(SettingsKey::kWordSeparator, generator.wordSeparator);
+}
+
 } // namespace
 
 CodePage SettingsRecord::EffectiveCodePage() const
@@ -82,6 +109,7 @@ SettingsRecord LoadSettings()
     ReadUnsigned(*store, SettingsKey::kUseUpperCase, &record.generator.useUpperCase, 1);
     ReadUnsigned(*store, SettingsKey::kUseLowerCase, &record.generator.useLowerCase, 1);
     ReadUnsigned(*store, SettingsKey::kUseDigits, &record.generator.useDigits, 1);
+    ReadGeneratorExtras(*store, &record.generator);
     ReadInt(*store, SettingsKey::kCodePage, &record.codePage);
     // A switch like the generator's: stored as 0 or 1, and any other number counts as on.
     quint32 strong = 0;
@@ -89,6 +117,8 @@ SettingsRecord LoadSettings()
     record.strongNewSafes = strong != 0;
     ReadUnsigned(*store, SettingsKey::kLockMinutes, &record.lockMinutes, 0);
     record.lockMinutes = std::min(record.lockMinutes, SettingsRecord::kMostLockMinutes);
+    record.keepOldPasswords = store->value(SettingsKey::kKeepOldPasswords, false).toBool();
+    record.breachList = store->value(SettingsKey::kBreachList).toString();
     record.keyringEnabled = store->value(SettingsKey::kKeyringEnabled, false).toBool();
     record.keyringSaveAtOnce = store->value(SettingsKey::kKeyringSaveAtOnce, false).toBool();
     const QString category = store->value(SettingsKey::kKeyringCategory).toString().trimmed();
@@ -108,9 +138,12 @@ void SaveSettings(const SettingsRecord &record)
     store->setValue(SettingsKey::kUseUpperCase, record.generator.useUpperCase);
     store->setValue(SettingsKey::kUseLowerCase, record.generator.useLowerCase);
     store->setValue(SettingsKey::kUseDigits, record.generator.useDigits);
+    WriteGeneratorExtras(*store, record.generator);
     store->setValue(SettingsKey::kCodePage, record.codePage);
     store->setValue(SettingsKey::kStrongNewSafes, record.strongNewSafes ? 1u : 0u);
     store->setValue(SettingsKey::kLockMinutes, record.lockMinutes);
+    store->setValue(SettingsKey::kKeepOldPasswords, record.keepOldPasswords);
+    store->setValue(SettingsKey::kBreachList, record.breachList);
     store->setValue(SettingsKey::kKeyringEnabled, record.keyringEnabled);
     store->setValue(SettingsKey::kKeyringSaveAtOnce, record.keyringSaveAtOnce);
     store->setValue(SettingsKey::kKeyringCategory, record.keyringCategory);

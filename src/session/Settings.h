@@ -20,6 +20,13 @@ struct SettingsRecord
     // Minutes without input after which the window locks the open safe; 0 for never.
     quint32 lockMinutes = kDefaultLockMinutes;
 
+    // Whether the window's edit of a card's password keeps the old one as a dated history
+    // value; off by default, as the window always behaved.
+    bool keepOldPasswords = false;
+    // The downloaded list of breached passwords the report looks passwords up in; empty
+    // for none.
+    QString breachList;
+
     // Whether the open safe serves the desktop's keyring, from which category, whether
     // what other programs change there is saved at once, and the programs (by process name)
     // that read its secrets without being asked.
@@ -44,6 +51,15 @@ inline const QString kPasswordLength = QStringLiteral("PasswordLength");
 inline const QString kUseUpperCase = QStringLiteral("UseUpperCase");
 inline const QString kUseLowerCase = QStringLiteral("UseLowerCase");
 inline const QString kUseDigits = QStringLiteral("UseDigits");
+inline const QString kUseSymbols = QStringLiteral("Generator/UseSymbols");
+inline const QString kSymbols = QStringLiteral("Generator/Symbols");
+inline const QString kExcludeLookAlikes = QStringLiteral("Generator/ExcludeLookAlikes");
+inline const QString kEachClass = QStringLiteral("Generator/EachClass");
+inline const QString kPassphrase = QStringLiteral("Generator/Passphrase");
+inline const QString kWordCount = QStringLiteral("Generator/WordCount");
+inline const QString kWordSeparator = QStringLiteral("Generator/WordSeparator");
+inline const QString kKeepOldPasswords = QStringLiteral("KeepOldPasswords");
+inline const QString kBreachList = QStringLiteral("Report/BreachList");
 inline const QString kCodePage = QStringLiteral("CodePage");
 inline const QString kStrongNewSafes = QStringLiteral("StrongNewSafes");
 inline const QString kLockMinutes = QStringLiteral("LockAfterMinutes");

@@ -1,6 +1,5 @@
 #include "views/ContextMenus.h"
 
-#include "dialogs/MenuAccessibility.h"
 #include "document/DocumentAccess.h"
 #include "document/Schema.h"
 #include "resources/CommandRegistry.h"
@@ -13,92 +12,38 @@
 #include "views/MoveCommands.h"
 #include "views/OneTimePasswordCommands.h"
 #include "views/PasswordCommands.h"
+#include "views/SafeView.h"
 #include "views/TreeCommands.h"
 #include "views/ValueCommands.h"
 #include "views/ValueList.h"
-#include "views/Workspace.h"
 
 #include <QMenu>
 
 namespace {
 
-constexpr CommandId kSeparator = CommandId::None;
-
-const CommandId kRootRows[] = {CommandId::AddCategory, CommandId::PasteIntoCategory};
-
-const CommandId kCategoryRows[] = {
-    CommandId::CutCategory,       CommandId::CopyCategory,
-    CommandId::PasteIntoCategory, kSeparator,
-    CommandId::AddCategory,       CommandId::AddCard,
-    CommandId::EditCategory,      CommandId::DeleteCategory,
-};
-
-const CommandId kCardRows[] = {
-    CommandId::CutCard,
-    CommandId::CopyCard,
-    CommandId::PasteIntoCard,
-    kSeparator,
-    CommandId::AddValueToCard,
-    CommandId::EditCard,
-    CommandId::DeleteCard,
-    kSeparator,
-    CommandId::ChangeCardPassword,
-    kSeparator,
-    CommandId::CopyOneTimePassword,
-    CommandId::AddOneTimePassword,
-    CommandId::ShowQrCode,
-};
-
-const CommandId kValueRows[] = {
-    CommandId::CutValues,
-    CommandId::CopyValues,
-    CommandId::CopyValueText,
-    CommandId::PasteValues,
-    kSeparator,
-    CommandId::AddValue,
-    CommandId::EditValue,
-    CommandId::DeleteValues,
-    kSeparator,
-    CommandId::CopyOneTimePassword,
-};
-
-QMenu *BuildMenu(const CommandRegistry &commands, QWidget *owner, const QString &name,
-                 std::span<const CommandId> rows)
+bool CurrentIsCard(const SafeView &views)
 {
-    auto *menu = new QMenu(owner);
-    menu->setObjectName(name);
-    FollowSharedActions(menu);
-    for (CommandId command : rows) {
-        if (QAction *action = commands.Action(command))
-            menu->addAction(action);
-        else
-            menu->addSeparator();
-    }
-    return menu;
+    return views.Tree() && IsCard(CategoryTree::NodeOf(views.Tree()->currentItem()));
 }
 
-bool CurrentIsCard(const Workspace &views)
+bool CurrentIsRoot(const SafeView &views)
 {
-    return views.tree && IsCard(CategoryTree::NodeOf(views.tree->currentItem()));
-}
-
-bool CurrentIsRoot(const Workspace &views)
-{
-    return CategoryTree::NodeOf(views.tree ? views.tree->currentItem() : nullptr).IsNull();
+    return CategoryTree::NodeOf(views.Tree() ? views.Tree()->currentItem() : nullptr).IsNull();
 }
 
 // Where a paste on the tree's current item goes: Cards for the root.
-NodeHandle PasteNode(const Workspace &views)
+NodeHandle PasteNode(const SafeView &views)
 {
-    const NodeHandle node = CategoryTree::NodeOf(views.tree ? views.tree->currentItem() : nullptr);
-    return node.IsNull() ? CardsElement(views.session.Document()) : node;
+    const NodeHandle node
+        = CategoryTree::NodeOf(views.Tree() ? views.Tree()->currentItem() : nullptr);
+    return node.IsNull() ? CardsElement(views.Session().Document()) : node;
 }
 
 // Whether the tree's current item is a card with a one-time password.
-bool CurrentHasOneTimePassword(const Workspace &views)
+bool CurrentHasOneTimePassword(const SafeView &views)
 {
     return CurrentIsCard(views)
-           && !FindCardValue(CategoryTree::NodeOf(views.tree->currentItem()),
+           && !FindCardValue(CategoryTree::NodeOf(views.Tree()->currentItem()),
                              Schema::kOneTimePasswordValue)
                    .IsNull();
 }
@@ -106,39 +51,39 @@ bool CurrentHasOneTimePassword(const Workspace &views)
 // Every tree command needs editing but the one-time password's copy and QR code, which
 // change nothing; the pastes also need a fragment that fits the item, and after a cut a
 // place the cut nodes can move to.
-bool TreeRowEnabled(const Workspace &views, CommandId command)
+bool TreeRowEnabled(const SafeView &views, CommandId command)
 {
     if (command == CommandId::CopyOneTimePassword || command == CommandId::ShowQrCode)
         return CurrentHasOneTimePassword(views);
-    if (!views.editingEnabled)
+    if (!views.Switches().editing)
         return false;
     switch (command) {
     case CommandId::PasteIntoCategory:
-        return views.copyBuffer.CanPaste(CurrentIsRoot(views) ? PasteTarget::RootItem
-                                                              : PasteTarget::Category,
-                                         views.editingEnabled)
-               && !views.copyBuffer.RefusesTarget(PasteNode(views));
+        return views.CopyBuffer().CanPaste(CurrentIsRoot(views) ? PasteTarget::RootItem
+                                                                : PasteTarget::Category,
+                                           views.Switches().editing)
+               && !views.CopyBuffer().RefusesTarget(PasteNode(views));
     case CommandId::PasteIntoCard:
-        return views.copyBuffer.CanPaste(PasteTarget::Card, views.editingEnabled)
-               && !views.copyBuffer.RefusesTarget(PasteNode(views));
+        return views.CopyBuffer().CanPaste(PasteTarget::Card, views.Switches().editing)
+               && !views.CopyBuffer().RefusesTarget(PasteNode(views));
     default:
         return true;
     }
 }
 
 // "Copy Text" alone works without editing, since it changes nothing in the safe.
-bool ValueRowEnabled(const Workspace &views, CommandId command, bool card, int selected)
+bool ValueRowEnabled(const SafeView &views, CommandId command, bool card, int selected)
 {
-    const bool editing = views.editingEnabled;
+    const bool editing = views.Switches().editing;
     switch (command) {
     case CommandId::CutValues:
     case CommandId::CopyValues:
     case CommandId::DeleteValues:
         return card && editing && selected > 0;
     case CommandId::CopyValueText:
-        return views.showValues && selected > 0;
+        return views.Switches().showValues && selected > 0;
     case CommandId::PasteValues:
-        return card && views.copyBuffer.CanPaste(PasteTarget::Card, editing);
+        return card && views.CopyBuffer().CanPaste(PasteTarget::Card, editing);
     case CommandId::AddValue:
         return editing && card;
     case CommandId::EditValue:
@@ -150,73 +95,23 @@ bool ValueRowEnabled(const Workspace &views, CommandId command, bool card, int s
 
 } // namespace
 
-void BuildContextMenus(Workspace &views, QWidget *owner)
-{
-    const CommandRegistry &commands = *views.commands;
-    views.rootMenu = BuildMenu(commands, owner, QStringLiteral("rootMenu"), kRootRows);
-    views.categoryMenu = BuildMenu(commands, owner, QStringLiteral("categoryMenu"), kCategoryRows);
-    views.cardMenu = BuildMenu(commands, owner, QStringLiteral("cardMenu"), kCardRows);
-    views.valueMenu = BuildMenu(commands, owner, QStringLiteral("valueMenu"), kValueRows);
-}
-
-bool ViewCommandEnabled(const Workspace &views, CommandId command)
+bool ViewCommandEnabled(const SafeView &views, CommandId command)
 {
     const CommandRow *row = RowOf(command);
     if (!row || !(row->places & kViewMenuPlaces))
         return false;
-    if (!views.session.IsOpen() || views.session.IsLocked())
+    if (!views.Session().IsOpen() || views.Session().IsLocked())
         return false;
     if (!(row->places & CommandPlace::ValueMenu) || command == CommandId::CopyOneTimePassword)
         return TreeRowEnabled(views, command);
-    const int selected = views.list ? static_cast<int>(views.list->SelectedRows().size()) : 0;
+    const int selected = views.List() ? static_cast<int>(views.List()->SelectedRows().size()) : 0;
     return ValueRowEnabled(views, command, CurrentIsCard(views), selected);
 }
 
-void ApplyMenuKeys(Workspace &views, const QMenu *menu)
-{
-    QAction *addCategory = views.commands->Action(CommandId::AddCategory);
-    QList<QKeySequence> keys = RowOf(CommandId::AddCategory)->keys;
-    // The root's only Add takes Insert, which a category gives to Add Card.
-    if (menu == views.rootMenu)
-        keys.prepend(QKeySequence(Qt::Key_Insert));
-    if (addCategory->shortcuts() != keys)
-        addCategory->setShortcuts(keys);
-}
-
-QMenu *TreeMenuFor(Workspace &views)
-{
-    if (!views.session.IsOpen() || !views.tree)
-        return nullptr;
-    // The menu follows the current item, never the item under the pointer.
-    const NodeHandle node = CategoryTree::NodeOf(views.tree->currentItem());
-    if (node.IsNull())
-        return views.rootMenu;
-    return IsCard(node) ? views.cardMenu : views.categoryMenu;
-}
-
-void ShowTreeMenu(Workspace &views, const QPoint &globalPosition)
-{
-    QMenu *menu = TreeMenuFor(views);
-    if (!menu)
-        return;
-    ApplyMenuKeys(views, menu);
-    views.commands->RefreshEnabled();
-    // The chosen action runs its command itself, as it does from the Edit menu.
-    menu->exec(globalPosition);
-}
-
-void ShowValueMenu(Workspace &views, const QPoint &globalPosition)
-{
-    if (!views.session.IsOpen() || !views.valueMenu)
-        return;
-    views.commands->RefreshEnabled();
-    views.valueMenu->exec(globalPosition);
-}
-
-void RunContextCommand(Workspace &views, CommandId command)
+void RunContextCommand(SafeView &views, CommandId command)
 {
     // The keys of the view's commands in the Edit menu reach no locked safe.
-    if (views.session.IsLocked())
+    if (views.Session().IsLocked())
         return;
     switch (command) {
     case CommandId::AddCategory:

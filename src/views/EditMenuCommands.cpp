@@ -4,24 +4,24 @@
 #include "session/SafeSession.h"
 #include "views/CategoryTree.h"
 #include "views/MoveCommands.h"
+#include "views/SafeView.h"
 #include "views/TreeCommands.h"
 #include "views/ValueCommands.h"
 #include "views/ValueList.h"
-#include "views/Workspace.h"
 
 namespace {
 
-NodeHandle CurrentNode(const Workspace &views)
+NodeHandle CurrentNode(const SafeView &views)
 {
-    return views.tree ? CategoryTree::NodeOf(views.tree->currentItem()) : NodeHandle();
+    return views.Tree() ? CategoryTree::NodeOf(views.Tree()->currentItem()) : NodeHandle();
 }
 
-bool ValuesHaveFocus(const Workspace &views)
+bool ValuesHaveFocus(const SafeView &views)
 {
-    return views.list && views.list->hasFocus() && IsCard(CurrentNode(views));
+    return views.List() && views.List()->hasFocus() && IsCard(CurrentNode(views));
 }
 
-void CopyOrCutTreeItem(Workspace &views, CommandId command)
+void CopyOrCutTreeItem(SafeView &views, CommandId command)
 {
     const NodeHandle node = CurrentNode(views);
     if (node.IsNull())
@@ -33,7 +33,7 @@ void CopyOrCutTreeItem(Workspace &views, CommandId command)
         CopyTreeItem(views, kind);
 }
 
-void PasteOnTreeItem(Workspace &views)
+void PasteOnTreeItem(SafeView &views)
 {
     if (IsCard(CurrentNode(views)))
         PasteIntoCard(views);
@@ -43,9 +43,9 @@ void PasteOnTreeItem(Workspace &views)
 
 } // namespace
 
-void RunEditMenuCommand(Workspace &views, CommandId command)
+void RunEditMenuCommand(SafeView &views, CommandId command)
 {
-    if (!views.editingEnabled || !views.session.IsOpen())
+    if (!views.Switches().editing || !views.Session().IsOpen())
         return;
     const bool values = ValuesHaveFocus(views);
     switch (command) {

@@ -9,7 +9,7 @@
 #include "session/SafeSession.h"
 #include "session/Settings.h"
 #include "views/CategoryTree.h"
-#include "views/Workspace.h"
+#include "views/SafeView.h"
 
 #include <vector>
 
@@ -77,32 +77,32 @@ void SelectAndShow(CategoryTree *tree, QTreeWidgetItem *item)
 
 } // namespace
 
-void FindCommand(Workspace &views)
+void FindCommand(SafeView &views)
 {
-    if (!views.session.IsOpen() || !views.tree)
+    if (!views.Session().IsOpen() || !views.Tree())
         return;
-    FindDialog dialog(views.window, views.settings.generator);
+    FindDialog dialog(views.Window(), views.Settings().generator);
     if (dialog.Show() != QDialog::Accepted)
         return;
     const FindStart start
         = dialog.StartFromFirst() ? FindStart::FirstItem : FindStart::AfterCurrent;
     if (!FindAndSelect(views, dialog.Text(), start))
-        MessageBox::Information(views.window, Texts::kNotFound);
+        MessageBox::Information(views.Window(), Texts::kNotFound);
 }
 
-bool FindAndSelect(Workspace &views, const QString &text, FindStart start)
+bool FindAndSelect(SafeView &views, const QString &text, FindStart start)
 {
-    if (!views.tree)
+    if (!views.Tree())
         return false;
-    QTreeWidgetItem *root = views.tree->RootItem();
+    QTreeWidgetItem *root = views.Tree()->RootItem();
     if (!root)
         return false;
     QTreeWidgetItem *found = start == FindStart::FirstItem
                                  ? FindFromFirst(root, text)
-                                 : FindAfter(root, views.tree->currentItem(), text);
+                                 : FindAfter(root, views.Tree()->currentItem(), text);
     if (!found)
         return false;
-    SelectAndShow(views.tree, found);
+    SelectAndShow(views.Tree(), found);
     return true;
 }
 

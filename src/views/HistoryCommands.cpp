@@ -4,61 +4,60 @@
 #include "document/Schema.h"
 #include "session/SafeSession.h"
 #include "views/CategoryTree.h"
+#include "views/SafeView.h"
 #include "views/ValueList.h"
-#include "views/ViewUpdates.h"
-#include "views/Workspace.h"
 
 namespace {
 
 // The item that shows the node or, for a value or a node the tree does not show, the
 // nearest element above it that has one; the root for anything else.
-QTreeWidgetItem *ItemShowing(const Workspace &views, const NodeHandle &node, NodeHandle *value)
+QTreeWidgetItem *ItemShowing(const SafeView &views, const NodeHandle &node, NodeHandle *value)
 {
     for (NodeHandle current = node; !current.IsNull(); current = current.Parent()) {
         if (current.HasName(Schema::kValueElement)) {
             *value = current;
             continue;
         }
-        if (QTreeWidgetItem *item = views.tree->ItemOf(current))
+        if (QTreeWidgetItem *item = views.Tree()->ItemOf(current))
             return item;
     }
-    return views.tree->RootItem();
+    return views.Tree()->RootItem();
 }
 
-void ShowNode(Workspace &views, const NodeHandle &focus)
+void ShowNode(SafeView &views, const NodeHandle &focus)
 {
     NodeHandle value;
     QTreeWidgetItem *item = ItemShowing(views, focus, &value);
     if (!item)
         return;
-    MakeItemCurrent(views, item);
+    views.MakeItemCurrent(item);
     if (!value.IsNull())
-        views.list->SelectValue(value);
+        views.List()->SelectValue(value);
 }
 
 } // namespace
 
-void UndoCommand(Workspace &views)
+void UndoCommand(SafeView &views)
 {
-    if (!views.editingEnabled || !views.session.History().CanUndo())
+    if (!views.Switches().editing || !views.Session().History().CanUndo())
         return;
-    ShowReplayedStep(views, views.session.Undo());
+    ShowReplayedStep(views, views.Session().Undo());
 }
 
-void RedoCommand(Workspace &views)
+void RedoCommand(SafeView &views)
 {
-    if (!views.editingEnabled || !views.session.History().CanRedo())
+    if (!views.Switches().editing || !views.Session().History().CanRedo())
         return;
-    ShowReplayedStep(views, views.session.Redo());
+    ShowReplayedStep(views, views.Session().Redo());
 }
 
-void ShowReplayedStep(Workspace &views, const EditStep *step)
+void ShowReplayedStep(SafeView &views, const EditStep *step)
 {
-    if (!step || !views.tree || !views.list)
+    if (!step || !views.Tree() || !views.List())
         return;
     // Values do not show in the tree, unless the filter shows cards by their password.
-    if (!step->TouchesOnlyValues() || views.notActualFilter)
-        RebuildTreeKeepingOpen(views);
+    if (!step->TouchesOnlyValues() || views.Switches().notActualOnly)
+        views.ShowSafe(TreeKeep::OpenCategories);
     ShowNode(views, step->FocusNode());
-    ShowCut(views);
+    views.ShowCut();
 }

@@ -7,24 +7,23 @@
 #include "session/SessionEdit.h"
 #include "views/CategoryTree.h"
 #include "views/NodeDrag.h"
+#include "views/SafeView.h"
 #include "views/ValueList.h"
-#include "views/ViewUpdates.h"
-#include "views/Workspace.h"
 
 namespace {
 
-NodeHandle CurrentNode(const Workspace &views)
+NodeHandle CurrentNode(const SafeView &views)
 {
-    return views.tree ? CategoryTree::NodeOf(views.tree->currentItem()) : NodeHandle();
+    return views.Tree() ? CategoryTree::NodeOf(views.Tree()->currentItem()) : NodeHandle();
 }
 
-QList<NodeHandle> SelectedValues(const Workspace &views)
+QList<NodeHandle> SelectedValues(const SafeView &views)
 {
     QList<NodeHandle> values;
-    if (!views.list)
+    if (!views.List())
         return values;
-    for (int row : views.list->SelectedRows()) {
-        const NodeHandle value = views.list->NodeOfRow(row);
+    for (int row : views.List()->SelectedRows()) {
+        const NodeHandle value = views.List()->NodeOfRow(row);
         if (!value.IsNull())
             values.append(value);
     }
@@ -39,43 +38,35 @@ PasteTarget TargetKind(const NodeHandle &node)
 }
 
 // The node a drop or paste on the item adds to: Cards for the root.
-NodeHandle DropNode(const Workspace &views, const QTreeWidgetItem *item)
+NodeHandle DropNode(const SafeView &views, const QTreeWidgetItem *item)
 {
     const NodeHandle node = CategoryTree::NodeOf(item);
-    return node.IsNull() ? CardsElement(views.session.Document()) : node;
+    return node.IsNull() ? CardsElement(views.Session().Document()) : node;
 }
 
 } // namespace
 
-void CutTreeItem(Workspace &views, FragmentKind kind)
+void CutTreeItem(SafeView &views, FragmentKind kind)
 {
     const NodeHandle node = CurrentNode(views);
     if (node.IsNull())
         return;
-    if (views.copyBuffer.CutNodes(node, kind))
-        ShowCut(views);
+    if (views.CopyBuffer().CutNodes(node, kind))
+        views.ShowCut();
 }
 
-void CutValues(Workspace &views)
+void CutValues(SafeView &views)
 {
     if (!IsCard(CurrentNode(views)))
         return;
     const QList<NodeHandle> values = SelectedValues(views);
-    if (!values.isEmpty() && views.copyBuffer.CutNodes(values))
-        ShowCut(views);
+    if (!values.isEmpty() && views.CopyBuffer().CutNodes(values))
+        views.ShowCut();
 }
 
-void CancelCut(Workspace &views)
+bool CanDrop(const SafeView &views, const TreeDrop &drop)
 {
-    if (!views.copyBuffer.IsCut())
-        return;
-    views.copyBuffer.CancelCut();
-    ShowCut(views);
-}
-
-bool CanDrop(const Workspace &views, const TreeDrop &drop)
-{
-    if (!views.editingEnabled || !views.session.IsOpen() || !drop.drag || !drop.target)
+    if (!views.Switches().editing || !views.Session().IsOpen() || !drop.drag || !drop.target)
         return false;
     const NodeHandle node = CategoryTree::NodeOf(drop.target);
     if (!FragmentBuffer::Accepts(TargetKind(node), drop.drag->kind))
@@ -93,7 +84,7 @@ bool CanDrop(const Workspace &views, const TreeDrop &drop)
     return CanMoveInto(into, drop.drag->nodes);
 }
 
-void DropOnTree(Workspace &views, const TreeDrop &drop)
+void DropOnTree(SafeView &views, const TreeDrop &drop)
 {
     if (!CanDrop(views, drop))
         return;
@@ -103,20 +94,20 @@ void DropOnTree(Workspace &views, const TreeDrop &drop)
     const FragmentKind kind = drop.drag->kind;
     QList<NodeHandle> placed;
     {
-        SessionEdit edit(views.session, moving ? Texts::kMoveStep : Texts::kCopyItem);
+        SessionEdit edit(views.Session(), moving ? Texts::kMoveStep : Texts::kCopyItem);
         placed = moving ? MoveInto(into, nodes) : CopyInto(into, nodes);
     }
     if (placed.isEmpty())
         return;
     if (kind == FragmentKind::Values) {
         // The card the values went to shows them, the last one selected.
-        MakeItemCurrent(views, drop.target);
-        views.list->SelectValue(placed.last());
-        ShowCut(views);
+        views.MakeItemCurrent(drop.target);
+        views.List()->SelectValue(placed.last());
+        views.ShowCut();
         return;
     }
     QTreeWidgetItem *last
-        = PlaceItems(views, drop.target, placed, moving ? Placing::Moved : Placing::Added);
-    ShowCut(views);
-    MakeItemCurrent(views, last);
+        = views.PlaceItems(drop.target, placed, moving ? Placing::Moved : Placing::Added);
+    views.ShowCut();
+    views.MakeItemCurrent(last);
 }

@@ -11,17 +11,17 @@
 #include "session/SafeSession.h"
 #include "session/SessionEdit.h"
 #include "views/CategoryTree.h"
+#include "views/SafeView.h"
 #include "views/ValueList.h"
-#include "views/Workspace.h"
 
 #include <chrono>
 
 namespace {
 
-NodeHandle CurrentCard(const Workspace &views)
+NodeHandle CurrentCard(const SafeView &views)
 {
     const NodeHandle node
-        = views.tree ? CategoryTree::NodeOf(views.tree->currentItem()) : NodeHandle();
+        = views.Tree() ? CategoryTree::NodeOf(views.Tree()->currentItem()) : NodeHandle();
     return IsCard(node) ? node : NodeHandle();
 }
 
@@ -36,16 +36,16 @@ QString Sentence(const QString &reason)
 }
 
 // The current card's one-time password; a message says why when there is none to use.
-OtpauthParse UsablePassword(const Workspace &views, const NodeHandle &card)
+OtpauthParse UsablePassword(const SafeView &views, const NodeHandle &card)
 {
     const NodeHandle value = FindCardValue(card, Schema::kOneTimePasswordValue);
     if (value.IsNull()) {
-        MessageBox::Information(views.window, Texts::kNoOneTimePassword);
+        MessageBox::Information(views.Window(), Texts::kNoOneTimePassword);
         return {OtpauthError::NoSecret, {}};
     }
     OtpauthParse parsed = ParseOtpauthUri(value.Text());
     if (!parsed.Ok())
-        MessageBox::Error(views.window, Texts::kBadOneTimePassword,
+        MessageBox::Error(views.Window(), Texts::kBadOneTimePassword,
                           Sentence(OtpauthErrorText(parsed.error)));
     return parsed;
 }
@@ -54,28 +54,28 @@ OtpauthParse UsablePassword(const Workspace &views, const NodeHandle &card)
 
 namespace {
 
-void CopyCode(const Workspace &views, const OneTimePassword &password)
+void CopyCode(const SafeView &views, const OneTimePassword &password)
 {
-    const qint64 now = views.list->Now();
+    const qint64 now = views.List()->Now();
     SecretClipboard::Instance().Copy(password.Code(now),
                                      std::chrono::seconds(password.SecondsLeft(now)));
 }
 
 } // namespace
 
-void CopyOneTimePasswordCommand(Workspace &views)
+void CopyOneTimePasswordCommand(SafeView &views)
 {
     const NodeHandle card = CurrentCard(views);
-    if (card.IsNull() || !views.list)
+    if (card.IsNull() || !views.List())
         return;
     const OtpauthParse parsed = UsablePassword(views, card);
     if (parsed.Ok())
         CopyCode(views, parsed.password);
 }
 
-bool CopyOneTimeCode(Workspace &views, const NodeHandle &value)
+bool CopyOneTimeCode(SafeView &views, const NodeHandle &value)
 {
-    if (!views.list || value.IsNull())
+    if (!views.List() || value.IsNull())
         return false;
     const OtpauthParse parsed = ParseOtpauthUri(value.Text());
     if (!parsed.Ok())
@@ -84,29 +84,29 @@ bool CopyOneTimeCode(Workspace &views, const NodeHandle &value)
     return true;
 }
 
-void AddOneTimePasswordCommand(Workspace &views)
+void AddOneTimePasswordCommand(SafeView &views)
 {
     const NodeHandle card = CurrentCard(views);
-    if (card.IsNull() || !views.editingEnabled)
+    if (card.IsNull() || !views.Switches().editing)
         return;
-    OneTimePasswordDialog dialog(views.window, CardName(card));
+    OneTimePasswordDialog dialog(views.Window(), CardName(card));
     if (dialog.Show() != QDialog::Accepted)
         return;
     const QString uri = OtpauthUri(dialog.Password());
     NodeHandle value = FindCardValue(card, Schema::kOneTimePasswordValue);
-    SessionEdit edit(views.session, Texts::kAddOneTimePasswordStep);
+    SessionEdit edit(views.Session(), Texts::kAddOneTimePasswordStep);
     if (!value.IsNull()) {
         (void)value.SetText(uri);
     } else {
-        value = NewValue(views.session.Document(), Schema::kOneTimePasswordValue, uri);
+        value = NewValue(views.Session().Document(), Schema::kOneTimePasswordValue, uri);
         if (value.IsNull() || NodeHandle(card).AppendChild(value).IsNull())
             return;
     }
-    RefreshValueList(views);
-    views.list->SelectValue(value);
+    views.RefreshValueList();
+    views.List()->SelectValue(value);
 }
 
-void ShowQrCodeCommand(Workspace &views)
+void ShowQrCodeCommand(SafeView &views)
 {
     const NodeHandle card = CurrentCard(views);
     if (card.IsNull())
@@ -114,6 +114,6 @@ void ShowQrCodeCommand(Workspace &views)
     const OtpauthParse parsed = UsablePassword(views, card);
     if (!parsed.Ok())
         return;
-    QrCodeDialog dialog(views.window, CardName(card), OtpauthUri(parsed.password));
+    QrCodeDialog dialog(views.Window(), CardName(card), OtpauthUri(parsed.password));
     (void)dialog.Show();
 }

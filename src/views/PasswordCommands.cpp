@@ -9,53 +9,53 @@
 #include "session/SessionEdit.h"
 #include "session/Settings.h"
 #include "views/CategoryTree.h"
+#include "views/SafeView.h"
 #include "views/ValueList.h"
-#include "views/Workspace.h"
 
-void ChangeAllPasswordsCommand(Workspace &views)
+void ChangeAllPasswordsCommand(SafeView &views)
 {
-    if (views.session.Document().IsNull())
+    if (views.Session().Document().IsNull())
         return;
     const MessageBox::Answer answer
-        = MessageBox::Show(views.window, Texts::kChangeAllQuestion, MessageBox::Icon::Question,
+        = MessageBox::Show(views.Window(), Texts::kChangeAllQuestion, MessageBox::Icon::Question,
                            MessageBox::Buttons::YesNo);
     if (answer != MessageBox::Answer::Yes)
         return;
-    const PasswordSource passwords = GeneratorSource(views.settings.generator);
+    const PasswordSource passwords = GeneratorSource(views.Settings().generator);
     RefreshCounts counts;
     {
         // One step for the whole pass, however many cards it changed.
-        SessionEdit edit(views.session, Texts::kChangeAllPasswordsStep);
-        const NodeList children = views.session.Document().RootChildren();
+        SessionEdit edit(views.Session(), Texts::kChangeAllPasswordsStep);
+        const NodeList children = views.Session().Document().RootChildren();
         const QString now = CurrentDateTimeText();
         for (int index = 0; index < children.Count(); ++index)
             counts += RefreshPasswordsBelow(children.Item(index), passwords, now);
     }
     // The tree shows names only, so it stays; the list may show a changed password.
     if (counts.changed > 0)
-        RefreshValueList(views);
-    MessageBox::Information(views.window, RefreshReportText(counts));
+        views.RefreshValueList();
+    MessageBox::Information(views.Window(), RefreshReportText(counts));
 }
 
-void ChangeCardPasswordCommand(Workspace &views)
+void ChangeCardPasswordCommand(SafeView &views)
 {
     const MessageBox::Answer answer
-        = MessageBox::Show(views.window, Texts::kChangeCardQuestion, MessageBox::Icon::Information,
-                           MessageBox::Buttons::YesNo);
+        = MessageBox::Show(views.Window(), Texts::kChangeCardQuestion,
+                           MessageBox::Icon::Information, MessageBox::Buttons::YesNo);
     if (answer != MessageBox::Answer::Yes)
         return;
     const NodeHandle card
-        = views.tree ? CategoryTree::NodeOf(views.tree->currentItem()) : NodeHandle();
+        = views.Tree() ? CategoryTree::NodeOf(views.Tree()->currentItem()) : NodeHandle();
     RefreshResult result;
     if (!card.IsNull()) {
-        SessionEdit edit(views.session, Texts::kChangePasswordItem);
+        SessionEdit edit(views.Session(), Texts::kChangePasswordItem);
         result = RefreshCardPassword(card, RefreshRule::AnyCard,
-                                     GeneratorSource(views.settings.generator));
+                                     GeneratorSource(views.Settings().generator));
     }
     if (!result.changed) {
-        MessageBox::Information(views.window, Texts::kPasswordNotFound);
+        MessageBox::Information(views.Window(), Texts::kPasswordNotFound);
         return;
     }
-    RefreshValueList(views);
-    MessageBox::Information(views.window, Texts::kCardPasswordChanged);
+    views.RefreshValueList();
+    MessageBox::Information(views.Window(), Texts::kCardPasswordChanged);
 }

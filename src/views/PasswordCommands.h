@@ -1,9 +1,9 @@
 #pragma once
 
-struct Workspace;
+class SafeView;
 
 // Replaces every password that may be changed automatically, after a question, and
 // reports the counts.
-void ChangeAllPasswordsCommand(Workspace &views);
+void ChangeAllPasswordsCommand(SafeView &views);
 // Replaces the password of the card that is the tree's current item, after a question.
-void ChangeCardPasswordCommand(Workspace &views);
+void ChangeCardPasswordCommand(SafeView &views);

@@ -14,33 +14,32 @@
 #include "session/SessionEdit.h"
 #include "session/Settings.h"
 #include "views/CategoryTree.h"
+#include "views/SafeView.h"
 #include "views/ValueList.h"
-#include "views/ViewUpdates.h"
-#include "views/Workspace.h"
 
 namespace {
 
-QTreeWidgetItem *CurrentItem(const Workspace &views)
+QTreeWidgetItem *CurrentItem(const SafeView &views)
 {
-    return views.tree ? views.tree->currentItem() : nullptr;
+    return views.Tree() ? views.Tree()->currentItem() : nullptr;
 }
 
-NodeHandle CurrentNode(const Workspace &views)
+NodeHandle CurrentNode(const SafeView &views)
 {
     return CategoryTree::NodeOf(CurrentItem(views));
 }
 
 // Where new categories go: the current category, or Cards while the root is current.
-NodeHandle CategoryTarget(const Workspace &views)
+NodeHandle CategoryTarget(const SafeView &views)
 {
     QTreeWidgetItem *item = CurrentItem(views);
     if (!item)
         return NodeHandle();
     const NodeHandle node = CategoryTree::NodeOf(item);
-    return node.IsNull() ? CardsElement(views.session.Document()) : node;
+    return node.IsNull() ? CardsElement(views.Session().Document()) : node;
 }
 
-PasteTarget PasteTargetOf(const Workspace &views)
+PasteTarget PasteTargetOf(const SafeView &views)
 {
     const NodeHandle node = CurrentNode(views);
     if (node.IsNull())
@@ -64,51 +63,51 @@ void WriteIfChanged(NodeHandle node, const QString &attribute, const QString &te
 
 } // namespace
 
-void AddCategory(Workspace &views)
+void AddCategory(SafeView &views)
 {
     QTreeWidgetItem *item = CurrentItem(views);
     const NodeHandle parent = CategoryTarget(views);
     if (!item || parent.IsNull() || IsCard(parent))
         return;
-    TwoFieldDialog dialog(views.window, views.settings.generator);
+    TwoFieldDialog dialog(views.Window(), views.Settings().generator);
     if (dialog.Show() != QDialog::Accepted)
         return;
-    SessionEdit edit(views.session, Texts::kAddCategoryItem);
+    SessionEdit edit(views.Session(), Texts::kAddCategoryItem);
     const NodeHandle category
-        = NewCategory(views.session.Document(), dialog.FirstText(), dialog.SecondText());
+        = NewCategory(views.Session().Document(), dialog.FirstText(), dialog.SecondText());
     if (category.IsNull())
         return;
     const NodeHandle added = NodeHandle(parent).AppendChild(category);
     if (added.IsNull())
         return;
     QTreeWidgetItem *newItem
-        = views.tree->InsertTreeItem(item, dialog.FirstText(), TreeItemKind::Category, added);
-    MakeItemCurrent(views, newItem);
+        = views.Tree()->InsertTreeItem(item, dialog.FirstText(), TreeItemKind::Category, added);
+    views.MakeItemCurrent(newItem);
 }
 
-void AddCard(Workspace &views)
+void AddCard(SafeView &views)
 {
     QTreeWidgetItem *item = CurrentItem(views);
     const NodeHandle parent = CurrentNode(views);
     // Cards live in categories only: the root and cards offer no Add Card.
     if (parent.IsNull() || IsCard(parent))
         return;
-    CardAddingDialog dialog(views.window, views.settings.generator);
+    CardAddingDialog dialog(views.Window(), views.Settings().generator);
     dialog.SetTemplates(CardTemplates);
     if (dialog.Show() != QDialog::Accepted)
         return;
-    SessionEdit edit(views.session, Texts::kAddCardItem);
+    SessionEdit edit(views.Session(), Texts::kAddCardItem);
     const MakeCardResult made
         = MakeCardFromTemplate(dialog.TemplateIndex(), dialog.CardName(), parent,
-                               GeneratorSource(views.settings.generator));
+                               GeneratorSource(views.Settings().generator));
     if (made.code != DomCode::Ok || made.card.IsNull())
         return;
     QTreeWidgetItem *newItem
-        = views.tree->InsertTreeItem(item, dialog.CardName(), TreeItemKind::Card, made.card);
-    MakeItemCurrent(views, newItem);
+        = views.Tree()->InsertTreeItem(item, dialog.CardName(), TreeItemKind::Card, made.card);
+    views.MakeItemCurrent(newItem);
 }
 
-void EditCategory(Workspace &views)
+void EditCategory(SafeView &views)
 {
     QTreeWidgetItem *item = CurrentItem(views);
     const NodeHandle node = CurrentNode(views);
@@ -116,7 +115,7 @@ void EditCategory(Workspace &views)
         return;
     const QString name = NameOf(node);
     const QString description = DescriptionOf(node);
-    TwoFieldDialog dialog(views.window, views.settings.generator);
+    TwoFieldDialog dialog(views.Window(), views.Settings().generator);
     dialog.SetFirstLabel(Texts::kNameLabel);
     dialog.SetSecondLabel(Texts::kDescriptionLabel);
     dialog.SetFirstText(name);
@@ -125,26 +124,26 @@ void EditCategory(Workspace &views)
         return;
     if (dialog.FirstText() == name && dialog.SecondText() == description)
         return;
-    SessionEdit edit(views.session, Texts::kEditItem);
+    SessionEdit edit(views.Session(), Texts::kEditItem);
     WriteIfChanged(node, Schema::kNameAttribute, dialog.FirstText());
     WriteIfChanged(node, Schema::kDescriptionAttribute, dialog.SecondText());
     item->setText(0, dialog.FirstText());
-    RefreshValueList(views);
+    views.RefreshValueList();
 }
 
-void EditCard(Workspace &views)
+void EditCard(SafeView &views)
 {
     QTreeWidgetItem *item = CurrentItem(views);
     const NodeHandle node = CurrentNode(views);
     if (node.IsNull())
         return;
     const QString name = NameOf(node);
-    OneFieldDialog dialog(views.window, views.settings.generator);
+    OneFieldDialog dialog(views.Window(), views.Settings().generator);
     dialog.SetLabel(Texts::kNameLabel);
     dialog.SetText(name);
     if (dialog.Show() != QDialog::Accepted || dialog.Text() == name)
         return;
-    SessionEdit edit(views.session, Texts::kEditItem);
+    SessionEdit edit(views.Session(), Texts::kEditItem);
     WriteIfChanged(node, Schema::kNameAttribute, dialog.Text());
     item->setText(0, dialog.Text());
 }
@@ -188,41 +187,41 @@ QString DeleteDetails(const NodeHandle &node)
 
 } // namespace
 
-void DeleteTreeItem(Workspace &views)
+void DeleteTreeItem(SafeView &views)
 {
     QTreeWidgetItem *item = CurrentItem(views);
     const NodeHandle node = CurrentNode(views);
     if (node.IsNull())
         return;
     const MessageBox::Answer answer
-        = MessageBox::Show(views.window, Texts::kDeleteQuestion, MessageBox::Icon::Question,
+        = MessageBox::Show(views.Window(), Texts::kDeleteQuestion, MessageBox::Icon::Question,
                            MessageBox::Buttons::YesNo, {DeleteDetails(node), {}});
     if (answer != MessageBox::Answer::Yes)
         return;
-    SessionEdit edit(views.session, Texts::kDeleteItem);
+    SessionEdit edit(views.Session(), Texts::kDeleteItem);
     NodeHandle parent = node.Parent();
     if (parent.IsNull() || parent.RemoveChild(node) != DomCode::Ok)
         return;
     QTreeWidgetItem *parentItem = item->parent();
     delete item;
-    if (!views.tree->currentItem() && parentItem)
-        views.tree->setCurrentItem(parentItem);
+    if (!views.Tree()->currentItem() && parentItem)
+        views.Tree()->setCurrentItem(parentItem);
     if (parentItem)
-        views.tree->scrollToItem(parentItem, QAbstractItemView::PositionAtTop);
+        views.Tree()->scrollToItem(parentItem, QAbstractItemView::PositionAtTop);
     // The tree picks the next current item itself; the list follows whichever it chose.
-    RefreshValueList(views);
+    views.RefreshValueList();
 }
 
-void CopyTreeItem(Workspace &views, FragmentKind kind)
+void CopyTreeItem(SafeView &views, FragmentKind kind)
 {
     const NodeHandle node = CurrentNode(views);
     if (node.IsNull())
         return;
-    if (views.copyBuffer.CopyNodes(node, kind))
-        ShowCut(views);
+    if (views.CopyBuffer().CopyNodes(node, kind))
+        views.ShowCut();
 }
 
-void PasteIntoCategory(Workspace &views)
+void PasteIntoCategory(SafeView &views)
 {
     QTreeWidgetItem *item = CurrentItem(views);
     const NodeHandle target = CategoryTarget(views);
@@ -230,54 +229,55 @@ void PasteIntoCategory(Workspace &views)
     if (!item || target.IsNull() || where == PasteTarget::Card)
         return;
     // Values pasted here would turn into categories; the menu offers only what fits.
-    if (!views.copyBuffer.CanPaste(where, true) || views.copyBuffer.RefusesTarget(target))
+    if (!views.CopyBuffer().CanPaste(where, true) || views.CopyBuffer().RefusesTarget(target))
         return;
-    const bool moves = views.copyBuffer.MovesInto(target);
+    const bool moves = views.CopyBuffer().MovesInto(target);
     QList<NodeHandle> pasted;
     {
-        SessionEdit edit(views.session, moves ? Texts::kMoveStep : Texts::kPasteItem);
-        pasted = views.copyBuffer.PasteInto(target);
+        SessionEdit edit(views.Session(), moves ? Texts::kMoveStep : Texts::kPasteItem);
+        pasted = views.CopyBuffer().PasteInto(target);
     }
     if (pasted.isEmpty() || pasted.first().IsNull())
         return;
     // A pasted category shows all its cards, whatever the not-actual filter hides.
     QTreeWidgetItem *newItem
-        = PlaceItems(views, item, pasted.mid(0, 1), moves ? Placing::Moved : Placing::Added);
-    ShowCut(views);
-    MakeItemCurrent(views, newItem);
+        = views.PlaceItems(item, pasted.mid(0, 1), moves ? Placing::Moved : Placing::Added);
+    views.ShowCut();
+    views.MakeItemCurrent(newItem);
 }
 
-void PasteIntoCard(Workspace &views)
+void PasteIntoCard(SafeView &views)
 {
     const NodeHandle card = CurrentNode(views);
     if (card.IsNull() || !IsCard(card))
         return;
-    if (!views.copyBuffer.CanPaste(PasteTarget::Card, true) || views.copyBuffer.RefusesTarget(card))
+    if (!views.CopyBuffer().CanPaste(PasteTarget::Card, true)
+        || views.CopyBuffer().RefusesTarget(card))
         return;
-    const bool moves = views.copyBuffer.MovesInto(card);
-    SessionEdit edit(views.session, moves ? Texts::kMoveStep : Texts::kPasteItem);
-    if (views.copyBuffer.PasteInto(card).isEmpty())
+    const bool moves = views.CopyBuffer().MovesInto(card);
+    SessionEdit edit(views.Session(), moves ? Texts::kMoveStep : Texts::kPasteItem);
+    if (views.CopyBuffer().PasteInto(card).isEmpty())
         return;
-    RefreshValueList(views);
+    views.RefreshValueList();
 }
 
-void AddValue(Workspace &views)
+void AddValue(SafeView &views)
 {
     const NodeHandle card = CurrentNode(views);
     // A value under a category would show as a category item; only cards hold values.
     if (card.IsNull() || !IsCard(card))
         return;
-    TwoFieldDialog dialog(views.window, views.settings.generator);
+    TwoFieldDialog dialog(views.Window(), views.Settings().generator);
     dialog.SetSecondLabel(Texts::kValueLabel);
     dialog.SetStrengthShownFor(Schema::kPasswordValue);
     if (dialog.Show() != QDialog::Accepted)
         return;
     const NodeHandle value
-        = NewValue(views.session.Document(), dialog.FirstText(), dialog.SecondText());
+        = NewValue(views.Session().Document(), dialog.FirstText(), dialog.SecondText());
     if (value.IsNull())
         return;
-    SessionEdit edit(views.session, Texts::kAddValueItem);
+    SessionEdit edit(views.Session(), Texts::kAddValueItem);
     if (NodeHandle(card).AppendChild(value).IsNull())
         return;
-    RefreshValueList(views);
+    views.RefreshValueList();
 }

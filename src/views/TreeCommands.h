@@ -2,17 +2,17 @@
 
 #include "document/FragmentBuffer.h"
 
-struct Workspace;
+class SafeView;
 
 // The commands of the tree's context menus. Each works on the tree's current item,
 // changes the document first, recording the change as one undoable step of the session,
 // then updates the tree in place and refreshes the value list where what it shows changed.
-void AddCategory(Workspace &views);
-void AddCard(Workspace &views);
-void EditCategory(Workspace &views);
-void EditCard(Workspace &views);
-void DeleteTreeItem(Workspace &views);
-void CopyTreeItem(Workspace &views, FragmentKind kind);
-void PasteIntoCategory(Workspace &views);
-void PasteIntoCard(Workspace &views);
-void AddValue(Workspace &views);
+void AddCategory(SafeView &views);
+void AddCard(SafeView &views);
+void EditCategory(SafeView &views);
+void EditCard(SafeView &views);
+void DeleteTreeItem(SafeView &views);
+void CopyTreeItem(SafeView &views, FragmentKind kind);
+void PasteIntoCategory(SafeView &views);
+void PasteIntoCard(SafeView &views);
+void AddValue(SafeView &views);

@@ -6,6 +6,8 @@
 #include "dialogs/TwoFieldDialog.h"
 #include "document/CardTemplates.h"
 #include "document/DocumentAccess.h"
+#include "document/PasswordHistory.h"
+#include "document/PasswordRefresh.h"
 #include "document/Schema.h"
 #include "resources/Texts.h"
 #include "session/SafeSession.h"
@@ -13,23 +15,22 @@
 #include "session/Settings.h"
 #include "views/CategoryTree.h"
 #include "views/OneTimePasswordCommands.h"
+#include "views/SafeView.h"
 #include "views/TreeCommands.h"
 #include "views/ValueList.h"
-#include "views/ViewUpdates.h"
-#include "views/Workspace.h"
 
 #include <algorithm>
 
 namespace {
 
-ValueDisplay DisplayOf(const Workspace &views)
+ValueDisplay DisplayOf(const SafeView &views)
 {
-    return views.showValues ? ValueDisplay::Shown : ValueDisplay::Hidden;
+    return views.Switches().showValues ? ValueDisplay::Shown : ValueDisplay::Hidden;
 }
 
-NodeHandle CurrentNode(const Workspace &views)
+NodeHandle CurrentNode(const SafeView &views)
 {
-    return views.tree ? CategoryTree::NodeOf(views.tree->currentItem()) : NodeHandle();
+    return views.Tree() ? CategoryTree::NodeOf(views.Tree()->currentItem()) : NodeHandle();
 }
 
 bool IsPasswordName(const QString &name)
@@ -49,42 +50,53 @@ TwoFieldDialog::SecondField FieldFor(const QString &name, ValueDisplay display)
 }
 
 // The whole text a row stands for, read from the safe rather than from the cell.
-QString RowValueText(const Workspace &views, int row)
+QString RowValueText(const SafeView &views, int row)
 {
-    const NodeHandle value = views.list->NodeOfRow(row);
+    const NodeHandle value = views.List()->NodeOfRow(row);
     if (!value.IsNull())
         return value.Text();
     return DescriptionOf(CurrentNode(views));
 }
 
+// With the Options switch on, an edited card password keeps the one it replaces as a dated
+// "OldPassword: " value, as refresh does; whether one was kept.
+bool KeepOldPassword(const Workspace &views, const NodeHandle &value, const QString &name,
+                     const QString &newText)
+{
+    if (!views.settings.keepOldPasswords || name != Schema::kPasswordValue
+        || !IsPasswordReplaced(value.Text(), newText))
+        return false;
+    return AppendOldPassword(CurrentNode(views), value.Text(), CurrentDateTimeText());
+}
+
 } // namespace
 
-void CopyValues(Workspace &views)
+void CopyValues(SafeView &views)
 {
-    if (!views.list)
+    if (!views.List())
         return;
     QList<NodeHandle> values;
-    for (int row : views.list->SelectedRows()) {
-        const NodeHandle value = views.list->NodeOfRow(row);
+    for (int row : views.List()->SelectedRows()) {
+        const NodeHandle value = views.List()->NodeOfRow(row);
         if (!value.IsNull())
             values.append(value);
     }
     if (values.isEmpty())
         return;
-    if (views.copyBuffer.CopyNodes(values))
-        ShowCut(views);
+    if (views.CopyBuffer().CopyNodes(values))
+        views.ShowCut();
 }
 
-void CopyValueText(Workspace &views)
+void CopyValueText(SafeView &views)
 {
     // The command copies what the list shows, and the list hides values behind "*".
-    if (!views.list || !views.showValues)
+    if (!views.List() || !views.Switches().showValues)
         return;
-    const int row = views.list->FirstSelectedRow();
+    const int row = views.List()->FirstSelectedRow();
     if (row < 0)
         return;
     // A one-time password's row shows its code, and the code is what the user wants.
-    const NodeHandle value = views.list->NodeOfRow(row);
+    const NodeHandle value = views.List()->NodeOfRow(row);
     const AttributeText name = GetAttributeText(value, Schema::kNameAttribute);
     if (name.code == DomCode::Ok && name.text == Schema::kOneTimePasswordValue
         && CopyOneTimeCode(views, value))
@@ -92,23 +104,23 @@ void CopyValueText(Workspace &views)
     SecretClipboard::Instance().Copy(RowValueText(views, row));
 }
 
-void EditValue(Workspace &views)
+void EditValue(SafeView &views)
 {
-    if (!views.list)
+    if (!views.List())
         return;
-    const int row = views.list->FirstSelectedRow();
+    const int row = views.List()->FirstSelectedRow();
     if (row < 0)
         return;
     if (!IsCard(CurrentNode(views))) {
         EditCategory(views);
         return;
     }
-    NodeHandle value = views.list->NodeOfRow(row);
+    NodeHandle value = views.List()->NodeOfRow(row);
     const AttributeText name = GetAttributeText(value, Schema::kNameAttribute);
     if (value.IsNull() || name.code != DomCode::Ok)
         return;
     const QString text = value.Text();
-    TwoFieldDialog dialog(views.window, views.settings.generator);
+    TwoFieldDialog dialog(views.Window(), views.Settings().generator);
     dialog.SetFirstLabel(Texts::kNameLabel);
     dialog.SetSecondLabel(Texts::kValueLabel);
     dialog.SetFirstText(name.text);
@@ -120,39 +132,47 @@ void EditValue(Workspace &views)
     // A value confirmed as it was is not rewritten: its stored text stays byte for byte.
     if (dialog.FirstText() == name.text && dialog.SecondText() == text)
         return;
-    SessionEdit edit(views.session, Texts::kEditItem);
+    SessionEdit edit(views.Session(), Texts::kEditItem);
     if (dialog.FirstText() != name.text
         && SetAttributeText(value, Schema::kNameAttribute, dialog.FirstText()) != DomCode::Ok)
         return;
+    const bool kept = name.text == dialog.FirstText()
+                      && KeepOldPassword(views, value, name.text, dialog.SecondText());
     if (dialog.SecondText() != text)
         (void)value.SetText(dialog.SecondText());
+    if (kept) {
+        // The old password is a new row at the card's end: the list is shown anew.
+        views.list->RefreshValueList(CurrentNode(views), DisplayOf(views));
+        views.list->SelectValue(value);
+        return;
+    }
     // The row shows what the safe now holds, also when the text could not be written.
-    views.list->SetRowTexts(row, dialog.FirstText(), value.Text(), DisplayOf(views));
+    views.List()->SetRowTexts(row, dialog.FirstText(), value.Text(), DisplayOf(views));
 }
 
-void DeleteValues(Workspace &views)
+void DeleteValues(SafeView &views)
 {
-    if (!views.list)
+    if (!views.List())
         return;
     QStringList names;
-    for (int row : views.list->SelectedRows())
-        names.append(views.list->topLevelItem(row)->text(0));
+    for (int row : views.List()->SelectedRows())
+        names.append(views.List()->topLevelItem(row)->text(0));
     const MessageBox::Answer answer = MessageBox::Show(
-        views.window, Texts::kDeleteQuestion, MessageBox::Icon::Question,
+        views.Window(), Texts::kDeleteQuestion, MessageBox::Icon::Question,
         MessageBox::Buttons::YesNo,
         {Texts::kDeleteValuesDetails.arg(names.size()).arg(names.join(QStringLiteral(", "))), {}});
     if (answer != MessageBox::Answer::Yes)
         return;
     // From the last selected row up, so the rows still to visit keep their indexes. A row
     // whose value cannot be removed (a category's description) is passed over.
-    SessionEdit edit(views.session, Texts::kDeleteItem);
-    QList<int> rows = views.list->SelectedRows();
+    SessionEdit edit(views.Session(), Texts::kDeleteItem);
+    QList<int> rows = views.List()->SelectedRows();
     std::reverse(rows.begin(), rows.end());
     for (int row : rows) {
-        const NodeHandle value = views.list->NodeOfRow(row);
+        const NodeHandle value = views.List()->NodeOfRow(row);
         NodeHandle parent = value.Parent();
         if (value.IsNull() || parent.IsNull() || parent.RemoveChild(value) != DomCode::Ok)
             continue;
-        views.list->DeleteRow(row);
+        views.List()->DeleteRow(row);
     }
 }

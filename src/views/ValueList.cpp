@@ -9,7 +9,6 @@
 #include "session/Settings.h"
 #include "views/CategoryTree.h"
 #include "views/NodeDrag.h"
-#include "views/Workspace.h"
 
 #include <QDateTime>
 #include <QDrag>
@@ -292,15 +291,4 @@ void ValueList::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTreeWidget::keyPressEvent(event);
-}
-
-void RefreshValueList(Workspace &views)
-{
-    if (!views.list || !views.tree)
-        return;
-    const NodeHandle current = CategoryTree::NodeOf(views.tree->currentItem());
-    views.list->RefreshValueList(current,
-                                 views.showValues ? ValueDisplay::Shown : ValueDisplay::Hidden);
-    if (views.copyBuffer.IsCut())
-        views.list->MarkCut(views.copyBuffer.CutSources());
 }

@@ -9,8 +9,6 @@
 
 class QTimer;
 
-struct Workspace;
-
 enum class ValueDisplay { Hidden, Shown };
 
 // The lower view: one row per value of the current card (name, value), or the single
@@ -70,6 +68,3 @@ private:
     Clock m_clock;
     QTimer *m_codeTicks;
 };
-
-// Refills the list for the tree's current item under the "Show Values" switch.
-void RefreshValueList(Workspace &views);

@@ -676,7 +676,7 @@ void TestCli::generateFollowsOptionsAndSettings()
                  .hasMatch(),
              processed.out.constData());
     QCOMPARE(
-        m_cli.Run({QStringLiteral("generate"), QStringLiteral("--length"), QStringLiteral("31")})
+        m_cli.Run({QStringLiteral("generate"), QStringLiteral("--length"), QStringLiteral("129")})
             .code,
         1);
     QCOMPARE(m_cli

@@ -92,11 +92,13 @@ private slots:
         QTest::newRow("find") << QStringList{"searchText", "startFromCurrent", "ok", "cancel"};
         QTest::newRow("password generating")
             << QStringList{"generatedPassword", "generate", "process", "ok"};
-        QTest::newRow("options") << QStringList{"passwordLength", "useUpperCase", "useLowerCase",
-                                                "useDigits",      "ok",           "cancel"};
+        // The symbols, word count and separator fields wait, disabled, for their switches.
+        const QStringList generator{"passwordLength", "useUpperCase", "useLowerCase",
+                                    "useDigits",      "useSymbols",   "excludeLookAlikes",
+                                    "eachClass",      "passphrase"};
+        QTest::newRow("options") << generator + QStringList{"ok", "cancel"};
         QTest::newRow("window options")
-            << QStringList{"passwordLength", "useUpperCase", "useLowerCase", "useDigits",
-                           "strongNewSafes", "lockMinutes",  "ok",           "cancel"};
+            << generator + QStringList{"strongNewSafes", "lockMinutes", "ok", "cancel"};
     }
 
     void tabFollowsTheFields()
@@ -156,7 +158,8 @@ private slots:
     void dialogFitsItsContentAndIsCentredOnItsOwner()
     {
         QWidget owner;
-        owner.setGeometry(100, 80, 1000, 760);
+        // Inside the offscreen screen's 800 x 600, so that centring needs no clamping.
+        owner.setGeometry(20, 20, 760, 560);
         owner.show();
         QVERIFY(QTest::qWaitForWindowExposed(&owner));
         QRect placed;

@@ -6,16 +6,20 @@
 #include "dialogs/TwoFieldDialog.h"
 #include "generator/PasswordGenerator.h"
 #include "resources/CommandRegistry.h"
+#include "resources/HealthTexts.h"
 #include "resources/Texts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+
+Q_DECLARE_METATYPE(GeneratorSettings)
 
 namespace {
 
@@ -259,17 +263,59 @@ private slots:
         }
     }
 
-    void generatingFieldTakesAtMost32Characters()
+    void generatingFieldTakesAtMost256Characters()
     {
         GeneratorSettings settings;
         PasswordGeneratingDialog dialog(nullptr, settings);
         PlayDialog(dialog, [](PasswordGeneratingDialog &shown) {
             QLineEdit *edit = Child(shown, "generatedPassword");
             edit->clear();
-            QTest::keyClicks(edit, QString(40, QLatin1Char('z')));
+            QTest::keyClicks(edit, QString(300, QLatin1Char('z')));
             shown.accept();
         });
-        QCOMPARE(dialog.Password(), QString(32, QLatin1Char('z')));
+        QCOMPARE(dialog.Password(), QString(256, QLatin1Char('z')));
+    }
+
+    // The line under the result tells the entropy of what the settings make, and warns when
+    // that is little, as it is for the first run's 8 letters and digits.
+    void generatingShowsTheEntropy_data()
+    {
+        QTest::addColumn<GeneratorSettings>("settings");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("parts");
+        QTest::newRow("first run")
+            << GeneratorSettings() << Texts::kEstimatedEntropy.arg(47) + Texts::kFewBitsHint << 1;
+        GeneratorSettings longest;
+        longest.length = 128;
+        longest.useSymbols = true;
+        QTest::newRow("128 characters") << longest << Texts::kEstimatedEntropy.arg(823) << 1;
+        GeneratorSettings passphrase;
+        passphrase.kind = GeneratorKind::Passphrase;
+        passphrase.wordCount = 20;
+        passphrase.wordSeparator = QStringLiteral("~+~");
+        QTest::newRow("longest passphrase")
+            << passphrase << Texts::kEstimatedEntropy.arg(258) << 20;
+    }
+
+    void generatingShowsTheEntropy()
+    {
+        QFETCH(GeneratorSettings, settings);
+        QFETCH(QString, line);
+        QFETCH(int, parts);
+        PasswordGeneratingDialog dialog(nullptr, settings);
+        QString shown;
+        QString generated;
+        PlayDialog(dialog, [&](PasswordGeneratingDialog &open) {
+            shown = open.findChild<QLabel *>(QStringLiteral("entropy"))->text();
+            generated = Child(open, "generatedPassword")->text();
+            open.accept();
+        });
+        QCOMPARE(shown, line);
+        // The whole password fits the field, however long the settings make it.
+        QCOMPARE(generated.split(settings.wordSeparator).size(),
+                 settings.kind == GeneratorKind::Passphrase ? parts : 1);
+        if (settings.kind == GeneratorKind::Characters)
+            QCOMPARE(generated.size(), qsizetype(settings.length));
     }
 };
 

@@ -1,9 +1,12 @@
 #include "DialogTestSupport.h"
+#include "dialogs/FileDialog.h"
 #include "dialogs/OptionsDialog.h"
 #include "resources/Texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
@@ -45,7 +48,7 @@ private slots:
         PlayDialog(dialog, [&view](OptionsDialog &shown) { view = Look(shown); });
         QCOMPARE(dialog.windowTitle(), Texts::kOptionsCaption);
         QCOMPARE(view.length, QStringLiteral("8"));
-        QCOMPARE(view.entries, 29);
+        QCOMPARE(view.entries, 127);
         QVERIFY(view.upper && view.lower && view.digits);
     }
 
@@ -74,7 +77,8 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<quint32>("length");
         QTest::newRow("shortest") << QStringLiteral("2") << 2u;
-        QTest::newRow("longest") << QStringLiteral("30") << 30u;
+        QTest::newRow("thirty") << QStringLiteral("30") << 30u;
+        QTest::newRow("longest") << QStringLiteral("128") << 128u;
         QTest::newRow("twelve") << QStringLiteral("12") << 12u;
     }
 
@@ -153,8 +157,9 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("zero") << 0u << QStringLiteral("2");
         QTest::newRow("one") << 1u << QStringLiteral("2");
-        QTest::newRow("thirty-one") << 31u << QStringLiteral("30");
-        QTest::newRow("huge") << 4000000000u << QStringLiteral("30");
+        QTest::newRow("thirty-one") << 31u << QStringLiteral("31");
+        QTest::newRow("129") << 129u << QStringLiteral("128");
+        QTest::newRow("huge") << 4000000000u << QStringLiteral("128");
     }
 
     void storedSettingsOutOfRangeShowTheNearest()
@@ -209,6 +214,94 @@ private slots:
         QCOMPARE(shown, stored);
         QCOMPARE(strong, kept);
         QCOMPARE(settings, GeneratorSettings());
+    }
+
+    // The choices beside the length and classes start off, show what is stored, and OK
+    // stores what the user set; Cancel keeps the settings.
+    void generatorChoicesAreEdited()
+    {
+        GeneratorSettings settings;
+        OptionsDialog dialog(nullptr, settings);
+        bool symbolsFieldEnabled = true;
+        bool wordsEnabled = true;
+        PlayDialog(dialog, [&](OptionsDialog &shown) {
+            QVERIFY(!Child<QCheckBox>(shown, "useSymbols")->isChecked());
+            QVERIFY(!Child<QCheckBox>(shown, "passphrase")->isChecked());
+            symbolsFieldEnabled = Child<QLineEdit>(shown, "symbols")->isEnabled();
+            wordsEnabled = Child<QSpinBox>(shown, "wordCount")->isEnabled();
+            QTest::mouseClick(Child<QCheckBox>(shown, "useSymbols"), Qt::LeftButton);
+            Child<QLineEdit>(shown, "symbols")->setText(QStringLiteral("a#b#%"));
+            QTest::mouseClick(Child<QCheckBox>(shown, "excludeLookAlikes"), Qt::LeftButton);
+            QTest::mouseClick(Child<QCheckBox>(shown, "eachClass"), Qt::LeftButton);
+            QTest::mouseClick(Child<QCheckBox>(shown, "passphrase"), Qt::LeftButton);
+            Child<QSpinBox>(shown, "wordCount")->setValue(8);
+            auto *separator = Child<QLineEdit>(shown, "wordSeparator");
+            separator->clear();
+            QTest::keyClicks(separator, QStringLiteral("-_-_"));
+            shown.accept();
+        });
+        QVERIFY(!symbolsFieldEnabled);
+        QVERIFY(!wordsEnabled);
+        QVERIFY(settings.useSymbols);
+        QCOMPARE(settings.symbols, QStringLiteral("#%"));
+        QVERIFY(settings.excludeLookAlikes);
+        QVERIFY(settings.eachClass);
+        QCOMPARE(settings.kind, GeneratorKind::Passphrase);
+        QCOMPARE(settings.wordCount, 8u);
+        QCOMPARE(settings.wordSeparator, QStringLiteral("-_-"));
+        // The four settings that were always stored stay as they were.
+        QCOMPARE(settings.length, 8u);
+        QCOMPARE(settings.useUpperCase + settings.useLowerCase + settings.useDigits, 3u);
+
+        const GeneratorSettings before = settings;
+        OptionsDialog again(nullptr, settings);
+        PlayDialog(again, [](OptionsDialog &shown) {
+            QVERIFY(Child<QCheckBox>(shown, "passphrase")->isChecked());
+            QCOMPARE(Child<QSpinBox>(shown, "wordCount")->value(), 8);
+            QTest::mouseClick(Child<QCheckBox>(shown, "useSymbols"), Qt::LeftButton);
+            shown.reject();
+        });
+        QVERIFY(settings == before);
+    }
+
+    // The window's Options keep old passwords on edit when ticked and remember the breach
+    // list, typed or chosen with Browse...; a cancelled Browse keeps the typed path.
+    void healthGroup_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("browsed"); // empty: Browse is cancelled
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("typed") << QStringLiteral(" /data/list.txt ") << QString()
+                               << QStringLiteral("/data/list.txt");
+        QTest::newRow("browsed") << QString() << QStringLiteral("/home/u/pwned.txt")
+                                 << QStringLiteral("/home/u/pwned.txt");
+        QTest::newRow("cleared") << QString() << QString() << QString();
+    }
+
+    void healthGroup()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, browsed);
+        QFETCH(QString, stored);
+        GeneratorSettings settings;
+        bool strong = false;
+        quint32 minutes = 5;
+        bool keep = false;
+        QString list = QStringLiteral("/old/list.txt");
+        OptionsDialog dialog(nullptr, settings, strong, minutes, 999);
+        dialog.AddHealthGroup(keep, list);
+        QString shownList;
+        PlayDialog(dialog, [&](OptionsDialog &open) {
+            shownList = Child<QLineEdit>(open, "breachList")->text();
+            QTest::mouseClick(Child<QCheckBox>(open, "keepOldPasswords"), Qt::LeftButton);
+            Child<QLineEdit>(open, "breachList")->setText(typed);
+            FileDialog::QueueFileName(browsed);
+            Child<QPushButton>(open, "browseBreachList")->click();
+            open.accept();
+        });
+        QCOMPARE(shownList, QStringLiteral("/old/list.txt"));
+        QVERIFY(keep);
+        QCOMPARE(list, stored);
     }
 
     void generatorOnlyDialogHasNoSafeSwitch()

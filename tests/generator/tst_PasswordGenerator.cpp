@@ -72,8 +72,9 @@ void PasswordGeneratorTest::normalized_data()
     QTest::newRow("length 1") << Settings(1, 1, 0, 1) << Settings(2, 1, 0, 1);
     QTest::newRow("length 2") << Settings(2, 0, 1, 0) << Settings(2, 0, 1, 0);
     QTest::newRow("length 30") << Settings(30, 1, 1, 0) << Settings(30, 1, 1, 0);
-    QTest::newRow("length 31") << Settings(31, 1, 1, 1) << Settings(30, 1, 1, 1);
-    QTest::newRow("huge length") << Settings(0xFFFFFFFF, 0, 0, 1) << Settings(30, 0, 0, 1);
+    QTest::newRow("length 128") << Settings(128, 1, 1, 0) << Settings(128, 1, 1, 0);
+    QTest::newRow("length 129") << Settings(129, 1, 1, 1) << Settings(128, 1, 1, 1);
+    QTest::newRow("huge length") << Settings(0xFFFFFFFF, 0, 0, 1) << Settings(128, 0, 0, 1);
     QTest::newRow("switch 2 counts as on") << Settings(8, 2, 0, 0) << Settings(8, 1, 0, 0);
     QTest::newRow("all off means all on") << Settings(8, 0, 0, 0) << Settings(8, 1, 1, 1);
 }
@@ -93,7 +94,7 @@ void PasswordGeneratorTest::exactLength_data()
          length <= GeneratorSettings::kMaximumLength; ++length)
         QTest::addRow("%u", length) << length << int(length);
     QTest::newRow("0 becomes 2") << quint32(0) << 2;
-    QTest::newRow("99 becomes 30") << quint32(99) << 30;
+    QTest::newRow("200 becomes 128") << quint32(200) << 128;
 }
 
 void PasswordGeneratorTest::exactLength()

@@ -59,28 +59,28 @@ public:
         if (!State().session.IsOpen())
             return false;
         program.window->Dispatch(CommandId::EnableEditing);
-        return State().views.editingEnabled;
+        return State().views->Switches().editing;
     }
 
     QTreeWidgetItem *Item(const QString &name) const
     {
         const QList<QTreeWidgetItem *> items
-            = program.state->views.tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+            = program.state->views->Tree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
         return items.isEmpty() ? nullptr : items.first();
     }
 
-    void Select(const QString &name) { State().views.tree->setCurrentItem(Item(name)); }
+    void Select(const QString &name) { State().views->Tree()->setCurrentItem(Item(name)); }
 
     QString CurrentText() const
     {
-        const QTreeWidgetItem *current = program.state->views.tree->currentItem();
+        const QTreeWidgetItem *current = program.state->views->Tree()->currentItem();
         return current ? current->text(0) : QString();
     }
 
     QStringList Tree() const
     {
         QStringList lines;
-        const CategoryTree *tree = program.state->views.tree;
+        const CategoryTree *tree = program.state->views->Tree();
         for (int index = 0; index < tree->topLevelItemCount(); ++index)
             Describe(tree->topLevelItem(index), tree->currentItem(), 0, lines);
         return lines;
@@ -90,7 +90,7 @@ public:
     QStringList Rows() const
     {
         QStringList rows;
-        const ValueList *list = program.state->views.list;
+        const ValueList *list = program.state->views->List();
         for (int row = 0; row < list->RowCount(); ++row) {
             const QTreeWidgetItem *item = list->topLevelItem(row);
             const QString text = item->text(0) + "=" + item->text(1);
@@ -101,7 +101,7 @@ public:
 
     void SelectRows(const QList<int> &rows)
     {
-        ValueList *list = State().views.list;
+        ValueList *list = State().views->List();
         list->clearSelection();
         for (int row : rows)
             list->topLevelItem(row)->setSelected(true);
@@ -131,7 +131,7 @@ public:
 
     NodeHandle CurrentNode() const
     {
-        return CategoryTree::NodeOf(program.state->views.tree->currentItem());
+        return CategoryTree::NodeOf(program.state->views->Tree()->currentItem());
     }
 };
 

@@ -9,6 +9,7 @@
 #include "resources/CommandIds.h"
 #include "storage/SafeFile.h"
 #include "views/CategoryTree.h"
+#include "views/SafeView.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -99,7 +100,7 @@ inline QStringList ShownTexts()
 inline QStringList TopLevelNames(const AppState &state)
 {
     QStringList names;
-    const QTreeWidgetItem *root = state.views.tree->RootItem();
+    const QTreeWidgetItem *root = state.views->Tree()->RootItem();
     for (int index = 0; root && index < root->childCount(); ++index)
         names.append(root->child(index)->text(0));
     return names;

@@ -97,12 +97,12 @@ private:
     // What each place of the window shows while the tree's root is current.
     QHash<CommandPlace, QList<QAction *>> WindowPlaces()
     {
-        const Workspace &views = State().views;
+        const SafeView &views = *State().views;
         QMenuBar *bar = Window().menuBar();
         QList<QAction *> edit = MenuRows(bar, QStringLiteral("editMenu"));
         // The window puts the current view's rows into the Edit menu; they have places of
         // their own.
-        for (QAction *row : views.rootMenu->actions())
+        for (QAction *row : views.RootMenu()->actions())
             edit.removeAll(row);
         return {
             {CommandPlace::FileMenu, CommandRows(MenuRows(bar, QStringLiteral("fileMenu")))},
@@ -111,10 +111,10 @@ private:
             {CommandPlace::ToolsMenu, CommandRows(MenuRows(bar, QStringLiteral("toolsMenu")))},
             {CommandPlace::HelpMenu, CommandRows(MenuRows(bar, QStringLiteral("helpMenu")))},
             {CommandPlace::SwitchBar, CommandRows(Window().Menus().SwitchBar()->actions())},
-            {CommandPlace::RootMenu, CommandRows(views.rootMenu->actions())},
-            {CommandPlace::CategoryMenu, CommandRows(views.categoryMenu->actions())},
-            {CommandPlace::CardMenu, CommandRows(views.cardMenu->actions())},
-            {CommandPlace::ValueMenu, CommandRows(views.valueMenu->actions())},
+            {CommandPlace::RootMenu, CommandRows(views.RootMenu()->actions())},
+            {CommandPlace::CategoryMenu, CommandRows(views.CategoryMenu()->actions())},
+            {CommandPlace::CardMenu, CommandRows(views.CardMenu()->actions())},
+            {CommandPlace::ValueMenu, CommandRows(views.ValueMenu()->actions())},
         };
     }
 
@@ -185,8 +185,8 @@ private Q_SLOTS:
         Window().show();
         QVERIFY(QTest::qWaitForWindowActive(&Window()));
         m_fixture.Select(item);
-        QWidget *view = list ? static_cast<QWidget *>(State().views.list)
-                             : static_cast<QWidget *>(State().views.tree);
+        QWidget *view = list ? static_cast<QWidget *>(State().views->List())
+                             : static_cast<QWidget *>(State().views->Tree());
         view->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), view);
 

@@ -57,7 +57,7 @@ private Q_SLOTS:
         Window().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Window()));
         m_fixture.Select(QStringLiteral("Mail"));
-        ValueList *list = State().views.list;
+        ValueList *list = State().views->List();
         const int needed = list->fontMetrics().horizontalAdvance(kLongName);
         QVERIFY2(list->header()->sectionSize(0) > needed,
                  qPrintable(QString::number(list->header()->sectionSize(0))));
@@ -68,13 +68,13 @@ private Q_SLOTS:
     {
         QVERIFY(m_fixture.Open(kCards));
         m_fixture.Select(QStringLiteral("Mail"));
-        QTreeWidgetItem *note = State().views.list->topLevelItem(2);
+        QTreeWidgetItem *note = State().views->List()->topLevelItem(2);
         QVERIFY(note->toolTip(1).isEmpty());
         Window().Dispatch(CommandId::ShowValues);
-        note = State().views.list->topLevelItem(2);
+        note = State().views->List()->topLevelItem(2);
         QVERIFY(note->toolTip(1).contains(QStringLiteral("first line\nsecond line")));
         Window().Dispatch(CommandId::ShowValues);
-        QVERIFY(State().views.list->topLevelItem(2)->toolTip(1).isEmpty());
+        QVERIFY(State().views->List()->topLevelItem(2)->toolTip(1).isEmpty());
     }
 
     void editFieldFitsTheValue_data()
@@ -109,7 +109,7 @@ private Q_SLOTS:
             shownMasked = line && line->echoMode() == QLineEdit::Password;
             dialog.reject();
         });
-        RunContextCommand(State().views, CommandId::EditValue);
+        RunContextCommand(*State().views, CommandId::EditValue);
         QCOMPARE(shownClass, field);
         QCOMPARE(shownMasked, masked);
     }

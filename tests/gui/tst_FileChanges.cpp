@@ -65,7 +65,7 @@ void ChangeMailPassword(AppState &state)
 
 QTreeWidgetItem *ItemAt(const AppState &state, int category, int card)
 {
-    return state.views.tree->RootItem()->child(category)->child(card);
+    return state.views->Tree()->RootItem()->child(category)->child(card);
 }
 
 } // namespace
@@ -171,16 +171,16 @@ private Q_SLOTS:
     void unchangedSafeReloadsKeepingTheCurrentItem()
     {
         StartWithSafe();
-        State().views.tree->setCurrentItem(ItemAt(State(), 1, 0));
-        QVERIFY(State().views.copyBuffer.CutNodes(CategoryTree::NodeOf(ItemAt(State(), 1, 0)),
-                                                  FragmentKind::Card));
+        State().views->Tree()->setCurrentItem(ItemAt(State(), 1, 0));
+        QVERIFY(State().views->CopyBuffer().CutNodes(CategoryTree::NodeOf(ItemAt(State(), 1, 0)),
+                                                     FragmentKind::Card));
         QVERIFY(WriteSafe(SafePath(), kOther, kPassword));
         QTRY_COMPARE_WITH_TIMEOUT(State().session.Document().XmlText(), Normalized(kOther), 5000);
         // The cut card was a node of the version that went: a paste copies, it cannot move.
-        QVERIFY(!State().views.copyBuffer.IsCut());
-        QCOMPARE(State().views.tree->RootItem()->child(1)->childCount(), 2);
-        QCOMPARE(State().views.tree->currentItem(), ItemAt(State(), 1, 0));
-        QCOMPARE(State().views.tree->currentItem()->text(0), QStringLiteral("Wifi"));
+        QVERIFY(!State().views->CopyBuffer().IsCut());
+        QCOMPARE(State().views->Tree()->RootItem()->child(1)->childCount(), 2);
+        QCOMPARE(State().views->Tree()->currentItem(), ItemAt(State(), 1, 0));
+        QCOMPARE(State().views->Tree()->currentItem()->text(0), QStringLiteral("Wifi"));
         QVERIFY(!State().session.IsChanged());
         QVERIFY(ShownTexts().isEmpty());
         // What was read again is what Save compares with: no question.

@@ -62,7 +62,7 @@ class FindTest : public QObject, private FixtureOwner
     Q_OBJECT
 
 private:
-    QString CurrentPath() { return PathOf(State().views.tree->currentItem()); }
+    QString CurrentPath() { return PathOf(State().views->Tree()->currentItem()); }
 
 private Q_SLOTS:
     void init() { QVERIFY(OpenFresh(kSafe)); }
@@ -109,7 +109,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, fromFirst);
         QFETCH(QString, found);
-        State().views.tree->setCurrentItem(ItemAt(State().views.tree, current));
+        State().views->Tree()->setCurrentItem(ItemAt(State().views->Tree(), current));
         QCOMPARE(CurrentPath(), current);
         QueueSearch(text, fromFirst);
         F().program.window->Dispatch(CommandId::Find);
@@ -120,28 +120,28 @@ private Q_SLOTS:
         }
         QCOMPARE(ShownTexts(), QStringList());
         QCOMPARE(CurrentPath(), found);
-        QVERIFY(State().views.tree->currentItem()->isSelected());
+        QVERIFY(State().views->Tree()->currentItem()->isSelected());
         // The found item's categories open to show it, and the list shows it.
-        for (QTreeWidgetItem *item = State().views.tree->currentItem()->parent(); item;
+        for (QTreeWidgetItem *item = State().views->Tree()->currentItem()->parent(); item;
              item = item->parent())
             QVERIFY(item->isExpanded());
-        QCOMPARE(F().CurrentNode(), CategoryTree::NodeOf(State().views.tree->currentItem()));
+        QCOMPARE(F().CurrentNode(), CategoryTree::NodeOf(State().views->Tree()->currentItem()));
         if (IsCard(F().CurrentNode()))
-            QCOMPARE(State().views.list->RowCount(), F().CurrentNode().Children().Count());
+            QCOMPARE(State().views->List()->RowCount(), F().CurrentNode().Children().Count());
     }
 
     void findAgainFromFirstStaysOnTheFirst()
     {
-        QVERIFY(FindAndSelect(State().views, "Mail", FindStart::FirstItem));
-        QVERIFY(FindAndSelect(State().views, "Mail", FindStart::FirstItem));
+        QVERIFY(FindAndSelect(*State().views, "Mail", FindStart::FirstItem));
+        QVERIFY(FindAndSelect(*State().views, "Mail", FindStart::FirstItem));
         QCOMPARE(CurrentPath(), QString("Home/Mail"));
     }
 
     void filterHidesCardsFromFind()
     {
         F().program.window->Dispatch(CommandId::ShowNotActual);
-        QVERIFY(!FindAndSelect(State().views, "Bank", FindStart::FirstItem));
-        QVERIFY(FindAndSelect(State().views, "Mail", FindStart::FirstItem));
+        QVERIFY(!FindAndSelect(*State().views, "Bank", FindStart::FirstItem));
+        QVERIFY(FindAndSelect(*State().views, "Mail", FindStart::FirstItem));
         QCOMPARE(CurrentPath(), QString("Home/Mail"));
     }
 
@@ -156,7 +156,7 @@ private Q_SLOTS:
     void findWorksWithoutEditing()
     {
         F().program.window->Dispatch(CommandId::EnableEditing);
-        QVERIFY(!State().views.editingEnabled);
+        QVERIFY(!State().views->Switches().editing);
         QueueSearch("Shop", true);
         F().program.window->Dispatch(CommandId::Find);
         QCOMPARE(CurrentPath(), QString("Work/Shop"));

@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(Lookup(), QStringLiteral("first"));
         QVERIFY(ShownTexts().first().contains(QStringLiteral("\"secret-tool\"")));
         // The Edit menu's Undo takes it back, with editing on.
-        State().views.editingEnabled = true;
+        State().views->Switches().editing = true;
         m_program.window->Dispatch(CommandId::Undo);
         QCOMPARE(Lookup(), QString());
         QCOMPARE(TopLevelNames(State()), QStringList{QStringLiteral("Internet")});

@@ -37,7 +37,7 @@ QString SafeXml()
 
 QTreeWidgetItem *ItemByPath(const AppState &state, const QStringList &path)
 {
-    QTreeWidgetItem *item = state.views.tree->RootItem();
+    QTreeWidgetItem *item = state.views->Tree()->RootItem();
     for (const QString &name : path) {
         QTreeWidgetItem *next = nullptr;
         for (int index = 0; item && index < item->childCount(); ++index) {
@@ -107,17 +107,17 @@ private Q_SLOTS:
     void cardValuesHiddenThenShown()
     {
         StartWithSafe();
-        State().views.tree->setCurrentItem(ItemByPath(State(), {"Internet", "Mail"}));
+        State().views->Tree()->setCurrentItem(ItemByPath(State(), {"Internet", "Mail"}));
         const QList<QStringList> hidden = {{"Login", "*"}, {"Password", "*"}, {"Note", "*"}};
         const QList<QStringList> shown
             = {{"Login", "me"}, {"Password", kSecretValue}, {"Note", ""}};
-        QCOMPARE(Rows(*State().views.list), hidden);
-        QCOMPARE(State().views.list->SelectedRows(), QList<int>{0});
+        QCOMPARE(Rows(*State().views->List()), hidden);
+        QCOMPARE(State().views->List()->SelectedRows(), QList<int>{0});
         m_program.window->Dispatch(CommandId::ShowValues);
-        QCOMPARE(Rows(*State().views.list), shown);
-        QCOMPARE(State().views.list->SelectedRows(), QList<int>{0});
+        QCOMPARE(Rows(*State().views->List()), shown);
+        QCOMPARE(State().views->List()->SelectedRows(), QList<int>{0});
         m_program.window->Dispatch(CommandId::ShowValues);
-        QCOMPARE(Rows(*State().views.list), hidden);
+        QCOMPARE(Rows(*State().views->List()), hidden);
     }
 
     void categoryShowsItsDescription_data()
@@ -133,23 +133,23 @@ private Q_SLOTS:
         QFETCH(QStringList, path);
         QFETCH(QString, description);
         StartWithSafe();
-        State().views.tree->setCurrentItem(ItemByPath(State(), path));
-        QCOMPARE(Rows(*State().views.list), QList<QStringList>({{"Description", "*"}}));
-        QVERIFY(State().views.list->NodeOfRow(0).IsNull());
+        State().views->Tree()->setCurrentItem(ItemByPath(State(), path));
+        QCOMPARE(Rows(*State().views->List()), QList<QStringList>({{"Description", "*"}}));
+        QVERIFY(State().views->List()->NodeOfRow(0).IsNull());
         m_program.window->Dispatch(CommandId::ShowValues);
-        QCOMPARE(Rows(*State().views.list), QList<QStringList>({{"Description", description}}));
-        State().views.tree->setCurrentItem(State().views.tree->RootItem());
-        QCOMPARE(State().views.list->RowCount(), 0);
+        QCOMPARE(Rows(*State().views->List()), QList<QStringList>({{"Description", description}}));
+        State().views->Tree()->setCurrentItem(State().views->Tree()->RootItem());
+        QCOMPARE(State().views->List()->RowCount(), 0);
     }
 
     void enableEditingChangesNothingShown()
     {
         StartWithSafe();
-        State().views.tree->setCurrentItem(ItemByPath(State(), {"Internet", "Mail"}));
-        const QList<QStringList> before = Rows(*State().views.list);
+        State().views->Tree()->setCurrentItem(ItemByPath(State(), {"Internet", "Mail"}));
+        const QList<QStringList> before = Rows(*State().views->List());
         m_program.window->Dispatch(CommandId::EnableEditing);
-        QVERIFY(State().views.editingEnabled);
-        QCOMPARE(Rows(*State().views.list), before);
+        QVERIFY(State().views->Switches().editing);
+        QCOMPARE(Rows(*State().views->List()), before);
         QVERIFY(!State().session.IsChanged());
     }
 
@@ -167,11 +167,11 @@ private Q_SLOTS:
         m_program.window->resize(320, height);
         m_program.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_program.window.get()));
-        const int tree = State().views.tree->height();
-        const int list = State().views.list->height();
+        const int tree = State().views->Tree()->height();
+        const int list = State().views->List()->height();
         QVERIFY2(qAbs(tree * 121 - list * 147) <= 2 * 268,
                  qPrintable(QStringLiteral("tree %1, list %2").arg(tree).arg(list)));
-        QCOMPARE(State().views.tree->width(), m_program.window->centralWidget()->width());
+        QCOMPARE(State().views->Tree()->width(), m_program.window->centralWidget()->width());
         QCOMPARE(m_program.window->ViewProportions(), QList<int>({147, 121, 0}));
     }
 
@@ -312,7 +312,7 @@ private Q_SLOTS:
         QueueCancel();
         Restart();
         QVERIFY(!State().session.IsOpen());
-        QCOMPARE(State().views.tree->topLevelItemCount(), 0);
+        QCOMPARE(State().views->Tree()->topLevelItemCount(), 0);
         QVERIFY(ShownTexts().isEmpty());
     }
 

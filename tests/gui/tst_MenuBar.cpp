@@ -95,8 +95,8 @@ private:
     // The tree or the list, by the name a table row gives it.
     QWidget *View(const QString &view)
     {
-        return view == "tree" ? static_cast<QWidget *>(State().views.tree)
-                              : static_cast<QWidget *>(State().views.list);
+        return view == "tree" ? static_cast<QWidget *>(State().views->Tree())
+                              : static_cast<QWidget *>(State().views->List());
     }
 
     // Makes item current and puts the keyboard focus into the named view.
@@ -147,7 +147,7 @@ private Q_SLOTS:
         if (safeOpen) {
             QVERIFY(m_fixture.Open(kCards));
             Window().Dispatch(CommandId::EnableEditing); // back off, as after opening
-            State().views.tree->setCurrentItem(State().views.tree->RootItem());
+            State().views->Tree()->setCurrentItem(State().views->Tree()->RootItem());
         } else {
             m_fixture.program.Start();
         }
@@ -220,7 +220,7 @@ private Q_SLOTS:
         FocusOn(item, view);
         Window().Menus().RefreshEditMenu();
 
-        QMenu *context = view == "list" ? State().views.valueMenu : TreeMenuFor(State().views);
+        QMenu *context = view == "list" ? State().views->ValueMenu() : State().views->TreeMenu();
         QMenu *edit = MenuNamed(Bar(), QStringLiteral("editMenu"));
         // Below Undo, Redo, a separator, Cut, Copy, Paste and a separator.
         constexpr int kOwnRows = 7;
@@ -228,7 +228,7 @@ private Q_SLOTS:
         QCOMPARE(rows, context->actions());
         QCOMPARE(EnabledTexts(rows), enabled);
         // The context menu, when it opens, grays the same rows.
-        State().views.commands->RefreshEnabled();
+        State().views->Commands().RefreshEnabled();
         QCOMPARE(EnabledTexts(context->actions()), enabled);
     }
 
@@ -283,16 +283,16 @@ private Q_SLOTS:
             toggle();
             QCOMPARE(action->isChecked(), expected);
             QCOMPARE(button->isChecked(), expected);
-            const Workspace &views = State().views;
+            const SafeView &views = *State().views;
             if (command == int(CommandId::EnableEditing))
-                QCOMPARE(views.editingEnabled, expected);
+                QCOMPARE(views.Switches().editing, expected);
             if (command == int(CommandId::ShowValues)) {
-                QCOMPARE(views.showValues, expected);
-                QCOMPARE(views.list->topLevelItem(1)->text(1),
+                QCOMPARE(views.Switches().showValues, expected);
+                QCOMPARE(views.List()->topLevelItem(1)->text(1),
                          expected ? QStringLiteral("pw1") : Texts::kHiddenValue);
             }
             if (command == int(CommandId::ShowNotActual)) {
-                QCOMPARE(views.notActualFilter, expected);
+                QCOMPARE(views.Switches().notActualOnly, expected);
                 QCOMPARE(m_fixture.Item(QStringLiteral("Shop")) == nullptr, expected);
             }
         }
@@ -303,10 +303,10 @@ private Q_SLOTS:
     {
         QVERIFY(m_fixture.Open(kCards));
         ShowWindow();
-        State().views.tree->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(State().views.tree));
+        State().views->Tree()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(State().views->Tree()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(State().views.list));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(State().views->List()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QAction *editing = Window().Menus().Switch(CommandId::EnableEditing);
         QWidget *button = Window().Menus().SwitchBar()->widgetForAction(editing);
@@ -314,7 +314,7 @@ private Q_SLOTS:
         const bool before = editing->isChecked();
         QTest::keyClick(button, Qt::Key_Space);
         QCOMPARE(editing->isChecked(), !before);
-        QCOMPARE(State().views.editingEnabled, !before);
+        QCOMPARE(State().views->Switches().editing, !before);
     }
 
     void titleNamesTheSafeAndItsChanges()
@@ -393,7 +393,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_fixture.Open(kCards));
         m_fixture.Select(QStringLiteral("Internet"));
-        RunContextCommand(State().views, CommandId::DeleteCategory);
+        RunContextCommand(*State().views, CommandId::DeleteCategory);
         const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, Texts::kDeleteQuestion);
@@ -410,9 +410,9 @@ private Q_SLOTS:
         Window().Dispatch(CommandId::ShowValues);
         m_fixture.Select(QStringLiteral("Mail"));
         m_fixture.SelectRows({1});
-        State().views.list->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(State().views.list));
-        QTest::keyClick(State().views.list, Qt::Key_C, Qt::ControlModifier);
+        State().views->List()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(State().views->List()));
+        QTest::keyClick(State().views->List(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("pw1"));
         QCOMPARE(QApplication::clipboard()->mimeData()->data(SecretClipboard::kHintFormat),
                  SecretClipboard::kSecretHint);
@@ -471,13 +471,13 @@ private Q_SLOTS:
         QVERIFY(m_fixture.Open(QStringLiteral("<Category Name=\"A\"><Card Name=\"Mail\"/>"
                                               "</Category><Category Name=\"B\"/>")));
         ShowWindow();
-        CategoryTree *tree = State().views.tree;
+        CategoryTree *tree = State().views->Tree();
         tree->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(tree));
         m_fixture.Select(QStringLiteral("Mail"));
         Window().Menus().RefreshEditMenu();
         QTest::keyClick(tree, Qt::Key_X, Qt::ControlModifier);
-        QVERIFY(State().views.copyBuffer.IsCut());
+        QVERIFY(State().views->CopyBuffer().IsCut());
         m_fixture.Select(QStringLiteral("B"));
         Window().Menus().RefreshEditMenu();
         QTest::keyClick(tree, Qt::Key_V, Qt::ControlModifier);

@@ -89,14 +89,14 @@ private Q_SLOTS:
             if (!allowed) {
                 QCOMPARE(State().session.Document().XmlUtf8(), before);
                 QVERIFY(!State().session.History().CanUndo());
-                State().views.copyBuffer.CancelCut();
+                State().views->CopyBuffer().CancelCut();
                 continue;
             }
             QCOMPARE(GetAttributeText(node.Parent(), Schema::kNameAttribute).text, parentAfter);
             QCOMPARE(State().session.History().UndoName(), Texts::kMoveStep);
             if (KindOf(moved) != FragmentKind::Values) {
                 QCOMPARE(F().CurrentText(), moved);
-                QCOMPARE(F().program.state->views.tree
+                QCOMPARE(F().program.state->views->Tree()
                              ->findItems(moved, Qt::MatchExactly | Qt::MatchRecursive)
                              .size(),
                          1);
@@ -112,10 +112,10 @@ private Q_SLOTS:
         const QString web = F().CardsXml();
         QVERIFY(Drop({NodeOf("Web")}, FragmentKind::Category, "Shops", Qt::ControlModifier));
         QVERIFY(NodeOf("Web").Parent().HasName(Schema::kCardsElement));
-        QCOMPARE(
-            F().program.state->views.tree->findItems("Web", Qt::MatchExactly | Qt::MatchRecursive)
-                .size(),
-            2);
+        QCOMPARE(F().program.state->views->Tree()
+                     ->findItems("Web", Qt::MatchExactly | Qt::MatchRecursive)
+                     .size(),
+                 2);
         QCOMPARE(State().session.History().UndoName(), Texts::kCopyItem);
         F().program.window->Dispatch(CommandId::Undo);
         QCOMPARE(F().CardsXml(), web);
@@ -123,16 +123,16 @@ private Q_SLOTS:
 
     void nothingMovesWhileEditingIsOff()
     {
-        QVERIFY(State().views.tree->dragEnabled());
+        QVERIFY(State().views->Tree()->dragEnabled());
         F().program.window->Dispatch(CommandId::EnableEditing);
         // No drag starts, and a drop from elsewhere is refused.
-        QVERIFY(!State().views.tree->dragEnabled());
-        QVERIFY(!State().views.list->dragEnabled());
+        QVERIFY(!State().views->Tree()->dragEnabled());
+        QVERIFY(!State().views->List()->dragEnabled());
         const QByteArray before = State().session.Document().XmlUtf8();
         QVERIFY(!Drop({NodeOf("Mail")}, FragmentKind::Card, "Money", Qt::NoModifier));
         F().Select("Mail");
         F().program.window->Dispatch(CommandId::Cut);
-        QVERIFY(!State().views.copyBuffer.IsCut());
+        QVERIFY(!State().views->CopyBuffer().IsCut());
         QCOMPARE(State().session.Document().XmlUtf8(), before);
     }
 
@@ -150,7 +150,7 @@ private Q_SLOTS:
         // Esc takes the cut back; the buffer still pastes copies.
         window.findChild<QAction *>(QStringLiteral("cancelCutAction"))->trigger();
         QVERIFY(!F().Item("Mail")->font(0).italic());
-        QCOMPARE(State().views.copyBuffer.Kind(), FragmentKind::Card);
+        QCOMPARE(State().views->CopyBuffer().Kind(), FragmentKind::Card);
         window.Dispatch(CommandId::Cut);
         QVERIFY(F().Item("Mail")->font(0).italic());
         // A new copy ends the cut too.
@@ -159,16 +159,16 @@ private Q_SLOTS:
         QVERIFY(!F().Item("Mail")->font(0).italic());
         // Cut values show grayed in their rows.
         F().Select("Mail");
-        State().views.list->setFocus();
+        State().views->List()->setFocus();
         F().SelectRows({1});
         window.Dispatch(CommandId::Cut);
-        QVERIFY(State().views.list->topLevelItem(1)->font(0).italic());
-        QVERIFY(!State().views.list->topLevelItem(0)->font(0).italic());
+        QVERIFY(State().views->List()->topLevelItem(1)->font(0).italic());
+        QVERIFY(!State().views->List()->topLevelItem(0)->font(0).italic());
         F().Select("Bank");
-        State().views.list->setFocus();
+        State().views->List()->setFocus();
         window.Dispatch(CommandId::Paste);
         QCOMPARE(F().Rows(), (QStringList{"[PIN=*]", "Note=*"}));
-        QVERIFY(!State().views.copyBuffer.IsCut());
+        QVERIFY(!State().views->CopyBuffer().IsCut());
     }
 
 private:
@@ -182,7 +182,7 @@ private:
     // Cut from the menus, then Paste on the target from its menu, if the menu offers it.
     bool CutAndPaste(const QString &moved, const QString &target)
     {
-        Workspace &views = State().views;
+        SafeView &views = *State().views;
         if (KindOf(moved) == FragmentKind::Values) {
             F().Select("Mail");
             F().SelectRows({moved == "Login" ? 0 : 1});
@@ -193,8 +193,8 @@ private:
                                                                          : CommandId::CutCategory);
         }
         F().Select(target);
-        QMenu *menu = TreeMenuFor(views);
-        views.commands->RefreshEnabled();
+        QMenu *menu = views.TreeMenu();
+        views.Commands().RefreshEnabled();
         for (QAction *action : menu->actions()) {
             if (action->text() != Texts::kPasteItem)
                 continue;
@@ -211,7 +211,7 @@ private:
     bool Drop(const QList<NodeHandle> &nodes, FragmentKind kind, const QString &target,
               Qt::KeyboardModifiers modifiers)
     {
-        CategoryTree *tree = State().views.tree;
+        CategoryTree *tree = State().views->Tree();
         F().program.window->show();
         if (!QTest::qWaitForWindowExposed(F().program.window.get()))
             return false;

@@ -108,8 +108,8 @@ private:
     void Show(const QString &card, bool values)
     {
         F().Select(card);
-        State().views.showValues = values;
-        RefreshValueList(State().views);
+        State().views->Switches().showValues = values;
+        State().views->RefreshValueList();
     }
     QString TotpCell()
     {
@@ -129,7 +129,7 @@ private Q_SLOTS:
         SecretClipboard::Instance().SetLifetime(SecretClipboard::kDefaultLifetime);
         QVERIFY(OpenFresh(kSafe));
         m_now = 1111111109;
-        State().views.list->SetClock([this] { return m_now; });
+        State().views->List()->SetClock([this] { return m_now; });
     }
 
     void cleanup()
@@ -209,7 +209,7 @@ private Q_SLOTS:
             = code.isEmpty() ? OathtoolCode({"--totp", "--time-step-size=10s"}, "MZXW6YTBOI", time)
                              : code;
         QSignalSpy copied(&SecretClipboard::Instance(), &SecretClipboard::Copied);
-        RunContextCommand(State().views, CommandId::CopyOneTimePassword);
+        RunContextCommand(*State().views, CommandId::CopyOneTimePassword);
         QCOMPARE(ClipboardText(), expected);
         QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(SecretClipboard::kHintFormat),
                  SecretClipboard::kSecretHint);
@@ -236,7 +236,7 @@ private Q_SLOTS:
         QFETCH(QString, copied);
         Show(card, true);
         F().SelectRows({1});
-        RunContextCommand(State().views, CommandId::CopyValueText);
+        RunContextCommand(*State().views, CommandId::CopyValueText);
         QCOMPARE(ClipboardText(), copied);
     }
 
@@ -245,9 +245,9 @@ private Q_SLOTS:
         F().program.window->show();
         QVERIFY(QTest::qWaitForWindowActive(F().program.window.get()));
         F().Select("Sha1");
-        State().views.tree->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(State().views.tree));
-        QTest::keyClick(State().views.tree, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+        State().views->Tree()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(State().views->Tree()));
+        QTest::keyClick(State().views->Tree(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(ClipboardText(), QStringLiteral("07081804"));
     }
 
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, reason);
         Show(card, false);
-        RunContextCommand(State().views, CommandId(command));
+        RunContextCommand(*State().views, CommandId(command));
         const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, text);
@@ -302,11 +302,11 @@ private Q_SLOTS:
         QFETCH(QString, card);
         QFETCH(bool, editing);
         QFETCH(QStringList, enabled);
-        State().views.editingEnabled = editing;
+        State().views->Switches().editing = editing;
         F().Select(card);
-        State().views.commands->RefreshEnabled();
+        State().views->Commands().RefreshEnabled();
         QStringList texts;
-        for (const QAction *action : State().views.cardMenu->actions()) {
+        for (const QAction *action : State().views->CardMenu()->actions()) {
             const int id = action->data().toInt();
             if (id >= int(CommandId::AddOneTimePassword) && id <= int(CommandId::ShowQrCode)
                 && action->isEnabled())
@@ -342,7 +342,7 @@ private Q_SLOTS:
         Show(card, true);
         const QString before = F().CardsXml();
         QueueOneTimePassword(text, digits, period);
-        RunContextCommand(State().views, CommandId::AddOneTimePassword);
+        RunContextCommand(*State().views, CommandId::AddOneTimePassword);
         const NodeList values = CardNode(card).Children();
         QCOMPARE(values.Count(), 2);
         QCOMPARE(GetAttributeText(values.Item(1), Schema::kNameAttribute).text,
@@ -350,7 +350,7 @@ private Q_SLOTS:
         QCOMPARE(values.Item(1).Text(), stored);
         QVERIFY(F().Rows().last().startsWith(QStringLiteral("[TOTP=")));
         QVERIFY(State().session.IsChanged());
-        RunContextCommand(State().views, CommandId::Undo);
+        RunContextCommand(*State().views, CommandId::Undo);
         QCOMPARE(F().CardsXml(), before);
     }
 
@@ -378,7 +378,7 @@ private Q_SLOTS:
         Show("Plain", true);
         const QString before = F().CardsXml();
         QueueOneTimePassword(text);
-        RunContextCommand(State().views, CommandId::AddOneTimePassword);
+        RunContextCommand(*State().views, CommandId::AddOneTimePassword);
         const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, Texts::kBadOneTimePassword);
@@ -400,7 +400,7 @@ private Q_SLOTS:
             hint = dialog.findChild<QLabel *>(QStringLiteral("hint"))->text();
             dialog.accept();
         });
-        RunContextCommand(State().views, CommandId::ShowQrCode);
+        RunContextCommand(*State().views, CommandId::ShowQrCode);
         QCOMPARE(scanned, "otpauth://totp/Web:ann?secret=" + kSha1Secret + "&digits=8");
         QCOMPARE(hint, Texts::kQrCodeHint.arg("Sha1"));
     }

@@ -63,7 +63,7 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(OpenFresh(kSafe));
-        State().views.showValues = true;
+        State().views->Switches().showValues = true;
     }
 
     void cleanup() { CloseAndReset(); }
@@ -99,17 +99,17 @@ private Q_SLOTS:
         for (const QString name : {"C", "D"})
             QCOMPARE(ValueText(CardNode(name), Schema::kPasswordValue), name.toLower() + "1");
         // The list of the current card shows its new password and its history.
-        QCOMPARE(State().views.list->RowCount(), 4);
-        QCOMPARE(State().views.list->topLevelItem(0)->text(1),
+        QCOMPARE(State().views->List()->RowCount(), 4);
+        QCOMPARE(State().views->List()->topLevelItem(0)->text(1),
                  ValueText(CardNode("A"), Schema::kPasswordValue));
-        QCOMPARE(State().views.list->topLevelItem(2)->text(1), Schema::kNo);
+        QCOMPARE(State().views->List()->topLevelItem(2)->text(1), Schema::kNo);
     }
 
     void changeAllAnsweredNoChangesNothing()
     {
         const QString before = F().CardsXml();
         MessageBox::QueueAnswer(MessageBox::Answer::No);
-        ChangeAllPasswordsCommand(State().views);
+        ChangeAllPasswordsCommand(*State().views);
         QCOMPARE(ShownTexts(), QStringList{Texts::kChangeAllQuestion});
         QCOMPARE(F().CardsXml(), before);
         QVERIFY(!State().session.IsChanged());
@@ -119,7 +119,7 @@ private Q_SLOTS:
     {
         QVERIFY(F().Open("<Category Name=\"Empty\"/>", "empty.cfl"));
         MessageBox::QueueAnswer(MessageBox::Answer::Yes);
-        ChangeAllPasswordsCommand(State().views);
+        ChangeAllPasswordsCommand(*State().views);
         QCOMPARE(ShownTexts(), (QStringList{Texts::kChangeAllQuestion,
                                             "Passwords found: 0\nChanged passwords: 0\n"
                                             "Protected passwords: 0.\n\n"
@@ -145,12 +145,12 @@ private Q_SLOTS:
         QFETCH(int, answer);
         QFETCH(QString, report);
         QVERIFY(F().Open(kSingleSafe, "single.cfl"));
-        State().views.showValues = true;
+        State().views->Switches().showValues = true;
         F().Select(card);
         const QString before = F().CardsXml();
-        const int rows = State().views.list->RowCount();
+        const int rows = State().views->List()->RowCount();
         MessageBox::QueueAnswer(MessageBox::Answer(answer));
-        RunContextCommand(State().views, CommandId::ChangeCardPassword);
+        RunContextCommand(*State().views, CommandId::ChangeCardPassword);
         const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
         QCOMPARE(shown[0].text, Texts::kChangeCardQuestion);
         QCOMPARE(shown[0].icon, MessageBox::Icon::Information);
@@ -173,7 +173,7 @@ private Q_SLOTS:
         QVERIFY(history[0].startsWith(Schema::kOldPasswordPrefix));
         QVERIFY(history[0].endsWith("=e1"));
         // The list shows the new history row at once.
-        QCOMPARE(State().views.list->RowCount(), rows + 1);
+        QCOMPARE(State().views->List()->RowCount(), rows + 1);
     }
 };
 

@@ -86,11 +86,11 @@ private Q_SLOTS:
     void openWithRightPassword()
     {
         StartWithSafe();
-        QCOMPARE(State().views.tree->RootItem()->text(0), Texts::kRootItem);
+        QCOMPARE(State().views->Tree()->RootItem()->text(0), Texts::kRootItem);
         QCOMPARE(TopLevelNames(State()), QStringList({"Internet", "Bank"}));
-        QCOMPARE(State().views.tree->currentItem(), State().views.tree->RootItem());
-        QVERIFY(State().views.tree->RootItem()->isExpanded());
-        QCOMPARE(State().views.list->RowCount(), 0);
+        QCOMPARE(State().views->Tree()->currentItem(), State().views->Tree()->RootItem());
+        QVERIFY(State().views->Tree()->RootItem()->isExpanded());
+        QCOMPARE(State().views->List()->RowCount(), 0);
         QVERIFY(HasSafeBar(State()));
         QVERIFY(ShownTexts().isEmpty());
     }
@@ -136,7 +136,7 @@ private Q_SLOTS:
             OpenThroughMenu(SafePath(), password);
         QCOMPARE(ShownTexts(), QStringList{message});
         QVERIFY(!State().session.IsOpen());
-        QCOMPARE(State().views.tree->topLevelItemCount(), 0);
+        QCOMPARE(State().views->Tree()->topLevelItemCount(), 0);
         QVERIFY(!HasSafeBar(State()));
     }
 
@@ -241,9 +241,9 @@ private Q_SLOTS:
         OpenThroughMenu(SafePath(), kPassword);
         QVERIFY(ShownTexts().isEmpty());
         QVERIFY(State().session.IsOpen());
-        QVERIFY(FindAndSelect(State().views, QStringLiteral("bottom"), FindStart::FirstItem));
+        QVERIFY(FindAndSelect(*State().views, QStringLiteral("bottom"), FindStart::FirstItem));
         int depth = 0;
-        for (QTreeWidgetItem *item = State().views.tree->currentItem(); item->parent();
+        for (QTreeWidgetItem *item = State().views->Tree()->currentItem(); item->parent();
              item = item->parent())
             ++depth;
         QCOMPARE(depth, levels + 1);
@@ -414,7 +414,7 @@ private Q_SLOTS:
         QCOMPARE(State().session.Path(), created);
         QVERIFY(HasSafeBar(State()));
         QVERIFY(OpenSafeFile(created, QStringLiteral("fresh-Kv8pLw2T")).Ok());
-        QCOMPARE(State().views.tree->RootItem()->childCount(), 0);
+        QCOMPARE(State().views->Tree()->RootItem()->childCount(), 0);
     }
 
     void newThenCancelledPasswordWritesNothing()
@@ -502,12 +502,12 @@ private Q_SLOTS:
             action->trigger();
             QVERIFY(action->isChecked());
         }
-        QVERIFY(State().views.editingEnabled && State().views.showValues
-                && State().views.notActualFilter);
+        QVERIFY(State().views->Switches().editing && State().views->Switches().showValues
+                && State().views->Switches().notActualOnly);
 
         OpenThroughMenu(SafePath(), kPassword);
-        QVERIFY(!State().views.editingEnabled && !State().views.showValues
-                && !State().views.notActualFilter);
+        QVERIFY(!State().views->Switches().editing && !State().views->Switches().showValues
+                && !State().views->Switches().notActualOnly);
         for (const QString &name : switches) {
             auto *action = State().mainWindow->findChild<QAction *>(name);
             QVERIFY(action && !action->isChecked());

@@ -79,9 +79,9 @@ private Q_SLOTS:
         QFETCH(QStringList, tree);
         QFETCH(QString, xml);
         F().Select(at);
-        State().views.showValues = true;
+        State().views->Switches().showValues = true;
         QueueTwoFields("New", description);
-        AddCategory(State().views);
+        AddCategory(*State().views);
         QCOMPARE(F().Tree(), tree);
         const QString printed = Fixture::Printed(xml);
         QVERIFY2(F().CardsXml().contains(printed), qPrintable(F().CardsXml()));
@@ -111,7 +111,7 @@ private Q_SLOTS:
         F().Select(at);
         const QStringList tree = F().Tree();
         QueueCancel();
-        RunContextCommand(State().views, CommandId(command));
+        RunContextCommand(*State().views, CommandId(command));
         QCOMPARE(F().CardsXml(), before);
         QCOMPARE(F().Tree(), tree);
         QVERIFY(!State().session.IsChanged());
@@ -128,9 +128,9 @@ private Q_SLOTS:
     {
         QFETCH(int, row);
         F().Select("Shops");
-        State().views.showValues = true;
+        State().views->Switches().showValues = true;
         QueueCard("My card", row);
-        AddCard(State().views);
+        AddCard(*State().views);
         QCOMPARE(F().Tree(), (QStringList{"+Safe", "  +Web", "    Mail", "    +Shops",
                                           "      Books", "      *My card", "  Bank"}));
         QVERIFY(State().session.IsChanged());
@@ -140,9 +140,9 @@ private Q_SLOTS:
         QCOMPARE(card.Parent(), CategoryTree::NodeOf(F().Item("Shops")));
         // The list shows the new card's values, a fresh password among them.
         const QStringList names = TemplateValueNames(row);
-        QCOMPARE(State().views.list->RowCount(), names.size());
+        QCOMPARE(State().views->List()->RowCount(), names.size());
         for (int index = 0; index < names.size(); ++index) {
-            const QTreeWidgetItem *item = State().views.list->topLevelItem(index);
+            const QTreeWidgetItem *item = State().views->List()->topLevelItem(index);
             QCOMPARE(item->text(0), names[index]);
             if (names[index] == Schema::kPasswordValue)
                 QCOMPARE(item->text(1).size(), qsizetype(State().settings.generator.length));
@@ -154,10 +154,10 @@ private Q_SLOTS:
     void editCategoryRenamesInPlace()
     {
         F().Select("Web");
-        State().views.showValues = true;
+        State().views->Switches().showValues = true;
         QTreeWidgetItem *item = F().Item("Web");
         QueueTwoFields("Internet", "All sites");
-        EditCategory(State().views);
+        EditCategory(*State().views);
         QCOMPARE(F().Item("Internet"), item);
         QCOMPARE(F().Rows(), QStringList{"[Description=All sites]"});
         QVERIFY(F().CardsXml().startsWith("<Category Name=\"Internet\" Descr=\"All sites\">"));
@@ -172,7 +172,7 @@ private Q_SLOTS:
         F().Select(longName);
         const QString before = F().CardsXml();
         QueueOk();
-        EditCategory(State().views);
+        EditCategory(*State().views);
         QCOMPARE(F().CardsXml(), before);
         QVERIFY(!State().session.IsChanged());
     }
@@ -180,11 +180,11 @@ private Q_SLOTS:
     void editCardKeepsTheList()
     {
         F().Select("Bank");
-        State().views.showValues = true;
-        RefreshValueList(State().views);
+        State().views->Switches().showValues = true;
+        State().views->RefreshValueList();
         F().SelectRows({1});
         QueueFields({{"text", "Savings"}});
-        EditCard(State().views);
+        EditCard(*State().views);
         QCOMPARE(F().CurrentText(), QString("Savings"));
         QCOMPARE(F().Rows(), (QStringList{"PIN=1234", "[ActualPassword=Yes]"}));
         QVERIFY(F().CardsXml().contains("<Card Name=\"Savings\"><Value Name=\"PIN\">"));
@@ -213,7 +213,7 @@ private Q_SLOTS:
         const QString before = F().CardsXml();
         F().Select("Web");
         MessageBox::QueueAnswer(MessageBox::Answer(answer));
-        DeleteTreeItem(State().views);
+        DeleteTreeItem(*State().views);
         const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, Texts::kDeleteQuestion);
@@ -228,7 +228,7 @@ private Q_SLOTS:
         QCOMPARE(F().CardsXml(), xml.isEmpty() ? before : Fixture::Printed(xml));
         QCOMPARE(State().session.IsChanged(), xml.size() > 0);
         // The list shows whatever item is current now.
-        QCOMPARE(State().views.list->RowCount() > 0, !F().CurrentNode().IsNull());
+        QCOMPARE(State().views->List()->RowCount() > 0, !F().CurrentNode().IsNull());
     }
 
     void pasteFollowsTheRules_data()
@@ -256,7 +256,7 @@ private Q_SLOTS:
         QFETCH(QString, target);
         QFETCH(bool, pasted);
         F().Select(copied);
-        CopyTreeItem(State().views,
+        CopyTreeItem(*State().views,
                      IsCard(F().CurrentNode()) ? FragmentKind::Card : FragmentKind::Category);
         QVERIFY(!State().session.IsChanged());
         const QString copiedXml = F().CurrentNode().XmlText();
@@ -265,16 +265,16 @@ private Q_SLOTS:
         QTreeWidgetItem *targetItem = F().Item(target);
         const int children = targetItem->childCount();
         if (IsCard(F().CurrentNode()))
-            PasteIntoCard(State().views);
+            PasteIntoCard(*State().views);
         else
-            PasteIntoCategory(State().views);
+            PasteIntoCategory(*State().views);
         QCOMPARE(State().session.IsChanged(), pasted);
         if (!pasted) {
             QCOMPARE(F().CardsXml(), before);
             return;
         }
         QCOMPARE(targetItem->childCount(), children + 1);
-        QCOMPARE(State().views.tree->currentItem(), targetItem->child(children));
+        QCOMPARE(State().views->Tree()->currentItem(), targetItem->child(children));
         QCOMPARE(F().CurrentText(), copied);
         QCOMPARE(F().CurrentNode().XmlText(), copiedXml);
         QCOMPARE(F().CurrentNode().Parent(), target == "Safe"
@@ -287,10 +287,10 @@ private Q_SLOTS:
     void categoryPastedIntoItselfIsTheCopiedSnapshot()
     {
         F().Select("Web");
-        CopyTreeItem(State().views, FragmentKind::Category);
-        PasteIntoCategory(State().views);
+        CopyTreeItem(*State().views, FragmentKind::Category);
+        PasteIntoCategory(*State().views);
         F().Select("Web");
-        PasteIntoCategory(State().views);
+        PasteIntoCategory(*State().views);
         QCOMPARE(F().Tree(),
                  (QStringList{"+Safe", "  +Web", "    Mail", "    Shops", "      Books", "    Web",
                               "      Mail", "      Shops", "        Books", "    *Web",
@@ -309,11 +309,11 @@ private Q_SLOTS:
                          "<Value Name=\"ActualPassword\">Yes</Value></Card></Category>",
                          "filter.cfl"));
         F().Select("K");
-        CopyTreeItem(State().views, FragmentKind::Category);
+        CopyTreeItem(*State().views, FragmentKind::Category);
         F().program.window->Dispatch(CommandId::ShowNotActual);
         QVERIFY(!F().Item("Actual"));
         F().Select("Safe");
-        PasteIntoCategory(State().views);
+        PasteIntoCategory(*State().views);
         QCOMPARE(F().Tree(), (QStringList{"+Safe", "  K", "  *K", "    Actual"}));
         QVERIFY(State().session.IsChanged());
     }
@@ -321,10 +321,10 @@ private Q_SLOTS:
     void pasteIntoASafeOpenedLater()
     {
         F().Select("Bank");
-        CopyTreeItem(State().views, FragmentKind::Card);
+        CopyTreeItem(*State().views, FragmentKind::Card);
         QVERIFY(F().Open("<Category Name=\"Other\"/>", "other.cfl"));
         F().Select("Other");
-        PasteIntoCategory(State().views);
+        PasteIntoCategory(*State().views);
         QCOMPARE(F().Tree(), (QStringList{"+Safe", "  +Other", "    *Bank"}));
         QCOMPARE(F().CardsXml(),
                  QString("<Category Name=\"Other\"><Card Name=\"Bank\"><Value Name=\"PIN\">1234"
@@ -335,9 +335,9 @@ private Q_SLOTS:
     void addValueFromTheCardMenu()
     {
         F().Select("Mail");
-        State().views.showValues = true;
+        State().views->Switches().showValues = true;
         QueueTwoFields("Password", "");
-        RunContextCommand(State().views, CommandId::AddValueToCard);
+        RunContextCommand(*State().views, CommandId::AddValueToCard);
         QCOMPARE(F().Rows(), (QStringList{"[Login=me]", "Password="}));
         QVERIFY(F().CardsXml().contains(
             "<Card Name=\"Mail\"><Value Name=\"Login\">me</Value><Value Name=\"Password\""));
@@ -362,7 +362,7 @@ private Q_SLOTS:
         QFETCH(QString, current);
         F().Select(at);
         QueueFields({{"firstText", "N"}, {"text", "N"}, {"cardName", "N"}});
-        RunContextCommand(State().views, CommandId(command));
+        RunContextCommand(*State().views, CommandId(command));
         QCOMPARE(F().CurrentText(), current);
         QVERIFY(State().session.IsChanged());
     }

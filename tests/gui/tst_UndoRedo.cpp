@@ -37,7 +37,7 @@ enum class Script {
 
 void Prepare(Fixture &f, Script script)
 {
-    Workspace &views = f.State().views;
+    SafeView &views = *f.State().views;
     switch (script) {
     case Script::TwoFields:
         QueueTwoFields(QStringLiteral("New"), QStringLiteral("d"));
@@ -56,20 +56,20 @@ void Prepare(Fixture &f, Script script)
         MessageBox::QueueAnswer(MessageBox::Answer::Ok);
         break;
     case Script::CopyShopsFirst:
-        QVERIFY(views.copyBuffer.CopyNodes(CategoryTree::NodeOf(f.Item("Shops")),
-                                           FragmentKind::Category));
+        QVERIFY(views.CopyBuffer().CopyNodes(CategoryTree::NodeOf(f.Item("Shops")),
+                                             FragmentKind::Category));
         break;
     case Script::CopyBankValuesFirst:
     case Script::CutBankValuesFirst: {
         const NodeHandle bank = CategoryTree::NodeOf(f.Item("Bank"));
         const QList<NodeHandle> values{bank.Children().Item(0), bank.Children().Item(1)};
-        QVERIFY(script == Script::CutBankValuesFirst ? views.copyBuffer.CutNodes(values)
-                                                     : views.copyBuffer.CopyNodes(values));
+        QVERIFY(script == Script::CutBankValuesFirst ? views.CopyBuffer().CutNodes(values)
+                                                     : views.CopyBuffer().CopyNodes(values));
         break;
     }
     case Script::CutMailFirst:
         QVERIFY(
-            views.copyBuffer.CutNodes(CategoryTree::NodeOf(f.Item("Mail")), FragmentKind::Card));
+            views.CopyBuffer().CutNodes(CategoryTree::NodeOf(f.Item("Mail")), FragmentKind::Card));
         break;
     case Script::EditValueRow:
         f.SelectRows({1});
@@ -157,7 +157,7 @@ private Q_SLOTS:
         F().Select(at);
         const QByteArray before = session.Document().XmlUtf8();
         Prepare(F(), script);
-        RunContextCommand(State().views, CommandId(command));
+        RunContextCommand(*State().views, CommandId(command));
         const QByteArray after = session.Document().XmlUtf8();
         QVERIFY(after != before);
         QCOMPARE(session.History().UndoName(), step);
@@ -183,7 +183,7 @@ private Q_SLOTS:
         MainWindow &window = *F().program.window;
         F().Select("Mail");
         MessageBox::QueueAnswer(MessageBox::Answer::Yes);
-        RunContextCommand(State().views, CommandId::DeleteCard);
+        RunContextCommand(*State().views, CommandId::DeleteCard);
         QVERIFY(!F().Item("Mail"));
         window.Dispatch(CommandId::Undo);
         QCOMPARE(F().CurrentText(), QStringLiteral("Mail"));
@@ -192,7 +192,7 @@ private Q_SLOTS:
         F().Select("Mail");
         F().SelectRows({1});
         QueueTwoFields(QStringLiteral("Password"), QStringLiteral("changed"));
-        RunContextCommand(State().views, CommandId::EditValue);
+        RunContextCommand(*State().views, CommandId::EditValue);
         F().Select("Safe");
         window.Dispatch(CommandId::ShowValues);
         window.Dispatch(CommandId::Undo);
@@ -207,7 +207,7 @@ private Q_SLOTS:
         SafeSession &session = State().session;
         F().Select("Bank");
         QueueFields({{QStringLiteral("text"), QStringLiteral("Bank 2")}});
-        RunContextCommand(State().views, CommandId::EditCard);
+        RunContextCommand(*State().views, CommandId::EditCard);
         QVERIFY(session.IsChanged());
         window.Dispatch(CommandId::Save);
         QVERIFY(!session.IsChanged());
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QVERIFY(!session.IsChanged());
         F().Select("Bank 2");
         MessageBox::QueueAnswer(MessageBox::Answer::Yes);
-        RunContextCommand(State().views, CommandId::DeleteCard);
+        RunContextCommand(*State().views, CommandId::DeleteCard);
         QVERIFY(session.IsChanged());
         window.Dispatch(CommandId::Undo);
         QVERIFY(!session.IsChanged());
@@ -233,7 +233,7 @@ private Q_SLOTS:
         SafeSession &session = State().session;
         F().Select("Bank");
         MessageBox::QueueAnswer(MessageBox::Answer::Yes);
-        RunContextCommand(State().views, CommandId::DeleteCard);
+        RunContextCommand(*State().views, CommandId::DeleteCard);
         const QByteArray deleted = session.Document().XmlUtf8();
         window.Dispatch(CommandId::EnableEditing);
         QVERIFY(!ActionOf(&window, CommandId::Undo)->isEnabled());

@@ -1,5 +1,10 @@
 #include "EditingFixture.h"
 
+#include "app/MainWindow.h"
+#include "document/DocumentAccess.h"
+#include "document/PasswordHistory.h"
+#include "document/Schema.h"
+#include "views/CategoryTree.h"
 #include "views/ContextMenus.h"
 #include "views/TreeCommands.h"
 #include "views/ValueCommands.h"
@@ -39,8 +44,8 @@ private Q_SLOTS:
         SecretClipboard::Instance().SetLifetime(SecretClipboard::kDefaultLifetime);
         QVERIFY(OpenFresh(kSafe));
         F().Select("Mail");
-        State().views.showValues = true;
-        RefreshValueList(State().views);
+        State().views->Switches().showValues = true;
+        State().views->RefreshValueList();
     }
 
     void cleanup()
@@ -54,7 +59,7 @@ private Q_SLOTS:
     void addValueIsTheLastRow()
     {
         QueueTwoFields("Phone", "555");
-        RunContextCommand(State().views, CommandId::AddValue);
+        RunContextCommand(*State().views, CommandId::AddValue);
         QCOMPARE(F().Rows().last(), QString("Phone=555"));
         QVERIFY(F().CardsXml().contains(
             "<Value Name=\"PIN\">77</Value><Value Name=\"Phone\">555</Value></Card>"));
@@ -73,15 +78,64 @@ private Q_SLOTS:
     {
         QFETCH(bool, shown);
         QFETCH(QString, row);
-        State().views.showValues = shown;
-        RefreshValueList(State().views);
+        State().views->Switches().showValues = shown;
+        State().views->RefreshValueList();
         F().SelectRows({1});
         QueueTwoFields("Code", "pw2");
-        EditValue(State().views);
+        EditValue(*State().views);
         QCOMPARE(F().Rows().at(1), row);
         QCOMPARE(F().Rows().size(), 4);
         QVERIFY(F().CardsXml().contains("<Value Name=\"Code\">pw2</Value>"));
         QVERIFY(State().session.IsChanged());
+    }
+
+    // With "Keep old passwords when a password is edited" on, a changed password leaves the
+    // old one as a dated history value, in the same undoable step; any other edit keeps none.
+    void editedPasswordKeepsTheOldOneWhenAsked_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("on, new password") << true << 1 << "Password"
+                                          << "pw2" << true;
+        QTest::newRow("off, new password") << false << 1 << "Password"
+                                           << "pw2" << false;
+        QTest::newRow("on, same password") << true << 1 << "Password"
+                                           << "pw1" << false;
+        QTest::newRow("on, renamed password") << true << 1 << "Secret"
+                                              << "pw2" << false;
+        QTest::newRow("on, login") << true << 0 << "Login"
+                                   << "you" << false;
+    }
+
+    void editedPasswordKeepsTheOldOneWhenAsked()
+    {
+        QFETCH(bool, keep);
+        QFETCH(int, row);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(bool, kept);
+        State().settings.keepOldPasswords = keep;
+        const QString before = F().CardsXml();
+        F().SelectRows({row});
+        QueueTwoFields(name, text);
+        EditValue(State().views);
+        const NodeHandle card = CategoryTree::NodeOf(State().views.tree->currentItem());
+        const std::vector<OldPassword> history = PasswordHistory(card);
+        QCOMPARE(history.size(), size_t(kept ? 1 : 0));
+        QCOMPARE(F().Rows().size(), kept ? 5 : 4);
+        if (!kept)
+            return;
+        QCOMPARE(history.front().password, QStringLiteral("pw1"));
+        QVERIFY(history.front().when.isValid());
+        QVERIFY(F().Rows().last().startsWith(QStringLiteral("OldPassword: ")));
+        QCOMPARE(FindCardValue(card, Schema::kPasswordValue).Text(), text);
+        // The edited row stays the selected one.
+        QCOMPARE(State().views.list->FirstSelectedRow(), row);
+        F().program.window->Dispatch(CommandId::Undo);
+        QCOMPARE(F().CardsXml(), before);
     }
 
     // The dialog rates the value when it is the card's password, as the user types it.
@@ -111,10 +165,10 @@ private Q_SLOTS:
             dialog.reject();
         });
         if (row < 0) {
-            RunContextCommand(State().views, CommandId::AddValue);
+            RunContextCommand(*State().views, CommandId::AddValue);
         } else {
             F().SelectRows({row});
-            EditValue(State().views);
+            EditValue(*State().views);
         }
         QCOMPARE(meterText.startsWith(QStringLiteral("Strength: ")), rated);
     }
@@ -130,13 +184,13 @@ private Q_SLOTS:
     void editConfirmedUnchangedKeepsTheText()
     {
         QFETCH(QString, text);
-        NodeHandle value = State().views.list->NodeOfRow(2);
+        NodeHandle value = State().views->List()->NodeOfRow(2);
         QCOMPARE(value.SetText(text), DomCode::Ok);
-        RefreshValueList(State().views);
+        State().views->RefreshValueList();
         F().SelectRows({2});
         const QString before = F().CardsXml();
         QueueOk();
-        EditValue(State().views);
+        EditValue(*State().views);
         QCOMPARE(value.Text(), text);
         QCOMPARE(F().CardsXml(), before);
         QVERIFY(!State().session.IsChanged());
@@ -144,13 +198,13 @@ private Q_SLOTS:
 
     void editedNameKeepsAnUntouchedMultiLineText()
     {
-        NodeHandle value = State().views.list->NodeOfRow(2);
+        NodeHandle value = State().views->List()->NodeOfRow(2);
         const QString text = QStringLiteral("line one\nline two");
         QCOMPARE(value.SetText(text), DomCode::Ok);
-        RefreshValueList(State().views);
+        State().views->RefreshValueList();
         F().SelectRows({2});
         QueueFields({{"firstText", "Memo"}});
-        EditValue(State().views);
+        EditValue(*State().views);
         QCOMPARE(GetAttributeText(value, Schema::kNameAttribute).text, QString("Memo"));
         QCOMPARE(value.Text(), text);
         QVERIFY(State().session.IsChanged());
@@ -160,7 +214,7 @@ private Q_SLOTS:
     {
         F().SelectRows({1, 3});
         QueueTwoFields("Secret", "x");
-        emit State().views.list->itemDoubleClicked(State().views.list->topLevelItem(3), 0);
+        emit State().views->List()->itemDoubleClicked(State().views->List()->topLevelItem(3), 0);
         QCOMPARE(F().Rows(), (QStringList{"Login=me", "[Secret=x]", "Note=n", "[PIN=77]"}));
     }
 
@@ -168,7 +222,7 @@ private Q_SLOTS:
     {
         F().Select("Web");
         QueueTwoFields("Internet", "All");
-        emit State().views.list->itemDoubleClicked(State().views.list->topLevelItem(0), 0);
+        emit State().views->List()->itemDoubleClicked(State().views->List()->topLevelItem(0), 0);
         QCOMPARE(F().CurrentText(), QString("Internet"));
         QCOMPARE(F().Rows(), QStringList{"[Description=All]"});
     }
@@ -177,7 +231,7 @@ private Q_SLOTS:
     {
         F().program.window->Dispatch(CommandId::EnableEditing);
         QueueTwoFields("Changed", "x");
-        emit State().views.list->itemDoubleClicked(State().views.list->topLevelItem(0), 0);
+        emit State().views->List()->itemDoubleClicked(State().views->List()->topLevelItem(0), 0);
         QCOMPARE(ModalDialog::QueuedScripts(), 1);
         ModalDialog::ClearScripts();
         QCOMPARE(F().Rows().first(), QString("[Login=me]"));
@@ -200,7 +254,7 @@ private Q_SLOTS:
         const QString before = F().CardsXml();
         F().SelectRows({0, 1, 3});
         MessageBox::QueueAnswer(MessageBox::Answer(answer));
-        RunContextCommand(State().views, CommandId::DeleteValues);
+        RunContextCommand(*State().views, CommandId::DeleteValues);
         QCOMPARE(ShownTexts(), QStringList{Texts::kDeleteQuestion});
         QCOMPARE(F().Rows(), rows);
         const bool deleted = answer == int(MessageBox::Answer::Yes);
@@ -218,7 +272,7 @@ private Q_SLOTS:
         F().Select("Web");
         F().SelectRows({0});
         MessageBox::QueueAnswer(MessageBox::Answer::Yes);
-        DeleteValues(State().views);
+        DeleteValues(*State().views);
         QCOMPARE(F().Rows(), QStringList{"[Description=Sites]"});
         QVERIFY(!State().session.IsChanged());
     }
@@ -226,12 +280,12 @@ private Q_SLOTS:
     void copiedValuesPasteAtTheEndOfAnotherCard()
     {
         F().SelectRows({3, 1});
-        RunContextCommand(State().views, CommandId::CopyValues);
+        RunContextCommand(*State().views, CommandId::CopyValues);
         QVERIFY(!State().session.IsChanged());
         F().Select("Empty");
-        RunContextCommand(State().views, CommandId::PasteValues);
+        RunContextCommand(*State().views, CommandId::PasteValues);
         QCOMPARE(F().Rows(), (QStringList{"[Password=pw1]", "PIN=77"}));
-        RunContextCommand(State().views, CommandId::PasteIntoCard);
+        RunContextCommand(*State().views, CommandId::PasteIntoCard);
         QCOMPARE(F().Rows(), (QStringList{"[Password=pw1]", "PIN=77", "Password=pw1", "PIN=77"}));
         QVERIFY(State().session.IsChanged());
     }
@@ -239,11 +293,11 @@ private Q_SLOTS:
     void copyTextCopiesTheWholeValueAsASecret()
     {
         const QString value(300, QLatin1Char('v'));
-        QCOMPARE(State().views.list->NodeOfRow(1).SetText(value + "\nend"), DomCode::Ok);
-        RefreshValueList(State().views);
-        State().views.editingEnabled = false;
+        QCOMPARE(State().views->List()->NodeOfRow(1).SetText(value + "\nend"), DomCode::Ok);
+        State().views->RefreshValueList();
+        State().views->Switches().editing = false;
         F().SelectRows({1, 2});
-        RunContextCommand(State().views, CommandId::CopyValueText);
+        RunContextCommand(*State().views, CommandId::CopyValueText);
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
         QVERIFY(data);
         QCOMPARE(data->text(), value + "\nend");
@@ -253,15 +307,15 @@ private Q_SLOTS:
     void copyTextOfACategoryIsItsDescription()
     {
         F().Select("Web");
-        CopyValueText(State().views);
+        CopyValueText(*State().views);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("Sites"));
     }
 
     void copyTextNeedsShownValues()
     {
         QGuiApplication::clipboard()->setText("mine");
-        State().views.showValues = false;
-        CopyValueText(State().views);
+        State().views->Switches().showValues = false;
+        CopyValueText(*State().views);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("mine"));
     }
 
@@ -277,7 +331,7 @@ private Q_SLOTS:
         QFETCH(bool, replaced);
         SecretClipboard::Instance().SetLifetime(20ms);
         F().SelectRows({1});
-        CopyValueText(State().views);
+        CopyValueText(*State().views);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("pw1"));
         if (replaced)
             QGuiApplication::clipboard()->setText("mine");
@@ -289,7 +343,7 @@ private Q_SLOTS:
     void copiedTextIsClearedAtExit()
     {
         F().SelectRows({1});
-        CopyValueText(State().views);
+        CopyValueText(*State().views);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("pw1"));
         SecretClipboard::Instance().Clear();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());

@@ -94,7 +94,7 @@ private:
     QTreeWidgetItem *Item(const QString &name)
     {
         const QList<QTreeWidgetItem *> items
-            = State().views.tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+            = State().views->Tree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
         return items.isEmpty() ? nullptr : items.first();
     }
 
@@ -212,31 +212,32 @@ private Q_SLOTS:
         OpenSafe(QStringLiteral("<Category Name=\"K\"><Category Name=\"Inner\">%1</Category>"
                                 "</Category>%2")
                      .arg(CardWithActual("deep", actual), CardWithActual("top", actual)));
-        const QStringList full = Describe(*State().views.tree);
+        const QStringList full = Describe(*State().views->Tree());
         m_program.window->Dispatch(CommandId::ShowNotActual);
         const QStringList expected
             = shown ? QStringList{"+Safe", "  +K", "    +Inner", "      deep", "  top"}
                     : QStringList{"+Safe", "  +K", "    +Inner"};
-        QCOMPARE(Describe(*State().views.tree), expected);
-        QCOMPARE(State().views.tree->currentItem(), State().views.tree->RootItem());
+        QCOMPARE(Describe(*State().views->Tree()), expected);
+        QCOMPARE(State().views->Tree()->currentItem(), State().views->Tree()->RootItem());
         m_program.window->Dispatch(CommandId::ShowNotActual);
-        QCOMPARE(Describe(*State().views.tree), full);
-        QCOMPARE(State().views.tree->currentItem(), State().views.tree->RootItem());
+        QCOMPARE(Describe(*State().views->Tree()), full);
+        QCOMPARE(State().views->Tree()->currentItem(), State().views->Tree()->RootItem());
     }
 
     void menusHoldTheirRows()
     {
         m_program.Start();
-        QCOMPARE(Layout(State().views.rootMenu), QStringList({"Add Category 1000", "Paste 1004"}));
-        QCOMPARE(Layout(State().views.categoryMenu),
+        QCOMPARE(Layout(State().views->RootMenu()),
+                 QStringList({"Add Category 1000", "Paste 1004"}));
+        QCOMPARE(Layout(State().views->CategoryMenu()),
                  QStringList({"Cut 1018", "Copy 1003", "Paste 1004", "-", "Add Category 1000",
                               "Add Card 1001", "Edit 1015", "Delete 1002"}));
-        QCOMPARE(Layout(State().views.cardMenu),
+        QCOMPARE(Layout(State().views->CardMenu()),
                  QStringList({"Cut 1019", "Copy 1007", "Paste 1008", "-", "Add Value 1005",
                               "Edit 1016", "Delete 1006", "-", "Change Password 1017", "-",
                               "Copy One-Time Password 1022", "Add One-Time Password... 1021",
                               "Show One-Time Password QR Code... 1023"}));
-        QCOMPARE(Layout(State().views.valueMenu),
+        QCOMPARE(Layout(State().views->ValueMenu()),
                  QStringList({"Cut 1020", "Copy 1011", "Copy Text 1012", "Paste 1013", "-",
                               "Add Value 1009", "Edit 1014", "Delete 1010", "-",
                               "Copy One-Time Password 1022"}));
@@ -286,20 +287,20 @@ private Q_SLOTS:
         const NodeHandle category = CategoryTree::NodeOf(Item("K"));
         const NodeHandle card = CategoryTree::NodeOf(Item("c"));
         if (copied == 1)
-            QVERIFY(State().views.copyBuffer.CopyNodes(category, FragmentKind::Category));
+            QVERIFY(State().views->CopyBuffer().CopyNodes(category, FragmentKind::Category));
         if (copied == 2)
-            QVERIFY(State().views.copyBuffer.CopyNodes(card, FragmentKind::Card));
+            QVERIFY(State().views->CopyBuffer().CopyNodes(card, FragmentKind::Card));
         if (copied == 3)
-            QVERIFY(State().views.copyBuffer.CopyNodes(QList<NodeHandle>{card.FirstChild()}));
-        State().views.editingEnabled = editing;
-        State().views.tree->setCurrentItem(Item(item));
-        QMenu *menu = TreeMenuFor(State().views);
+            QVERIFY(State().views->CopyBuffer().CopyNodes(QList<NodeHandle>{card.FirstChild()}));
+        State().views->Switches().editing = editing;
+        State().views->Tree()->setCurrentItem(Item(item));
+        QMenu *menu = State().views->TreeMenu();
         QVERIFY(menu);
-        const QMenu *expected = item == "Safe" ? State().views.rootMenu
-                                : item == "K"  ? State().views.categoryMenu
-                                               : State().views.cardMenu;
+        const QMenu *expected = item == "Safe" ? State().views->RootMenu()
+                                : item == "K"  ? State().views->CategoryMenu()
+                                               : State().views->CardMenu();
         QCOMPARE(menu, expected);
-        State().views.commands->RefreshEnabled();
+        State().views->Commands().RefreshEnabled();
         QCOMPARE(EnabledTexts(menu), enabled);
     }
 
@@ -339,15 +340,15 @@ private Q_SLOTS:
                  "<Value Name=\"b\">2</Value></Card></Category>");
         const NodeHandle card = CategoryTree::NodeOf(Item("c"));
         if (valuesCopied)
-            QVERIFY(State().views.copyBuffer.CopyNodes(QList<NodeHandle>{card.FirstChild()}));
-        State().views.editingEnabled = editing;
-        State().views.showValues = shown;
-        State().views.tree->setCurrentItem(Item(item));
-        State().views.list->clearSelection();
+            QVERIFY(State().views->CopyBuffer().CopyNodes(QList<NodeHandle>{card.FirstChild()}));
+        State().views->Switches().editing = editing;
+        State().views->Switches().showValues = shown;
+        State().views->Tree()->setCurrentItem(Item(item));
+        State().views->List()->clearSelection();
         for (int row = 0; row < selected; ++row)
-            State().views.list->topLevelItem(row)->setSelected(true);
-        State().views.commands->RefreshEnabled();
-        QCOMPARE(EnabledTexts(State().views.valueMenu), enabled);
+            State().views->List()->topLevelItem(row)->setSelected(true);
+        State().views->Commands().RefreshEnabled();
+        QCOMPARE(EnabledTexts(State().views->ValueMenu()), enabled);
     }
 
     void menuFollowsTheCurrentItemAtTheRequestedPlace()
@@ -355,7 +356,7 @@ private Q_SLOTS:
         OpenSafe("<Category Name=\"K\"><Card Name=\"c\"/></Category>");
         m_program.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_program.window.get()));
-        State().views.tree->setCurrentItem(Item("c"));
+        State().views->Tree()->setCurrentItem(Item("c"));
         QWidget *popup = nullptr;
         QTimer::singleShot(0, this, [&popup] {
             popup = QApplication::activePopupWidget();
@@ -363,8 +364,8 @@ private Q_SLOTS:
                 popup->close();
         });
         // The request comes from the top of the tree, over the root, yet the card's menu opens.
-        emit State().views.tree->customContextMenuRequested(QPoint(2, 2));
-        QCOMPARE(popup, State().views.cardMenu);
+        emit State().views->Tree()->customContextMenuRequested(QPoint(2, 2));
+        QCOMPARE(popup, State().views->CardMenu());
     }
 
     void shiftF10OpensTheViewMenus_data()
@@ -383,9 +384,9 @@ private Q_SLOTS:
                  "</Category>");
         m_program.window->show();
         QVERIFY(QTest::qWaitForWindowActive(m_program.window.get()));
-        State().views.tree->setCurrentItem(Item("c"));
-        QWidget *target = view == "tree" ? static_cast<QWidget *>(State().views.tree)
-                                         : static_cast<QWidget *>(State().views.list);
+        State().views->Tree()->setCurrentItem(Item("c"));
+        QWidget *target = view == "tree" ? static_cast<QWidget *>(State().views->Tree())
+                                         : static_cast<QWidget *>(State().views->List());
         target->setFocus();
         QWidget *popup = nullptr;
         QTimer::singleShot(0, this, [&popup] {
@@ -394,13 +395,13 @@ private Q_SLOTS:
                 popup->close();
         });
         QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier);
-        QCOMPARE(popup, view == "tree" ? State().views.cardMenu : State().views.valueMenu);
+        QCOMPARE(popup, view == "tree" ? State().views->CardMenu() : State().views->ValueMenu());
     }
 
     void noMenuWithoutASafe()
     {
         m_program.Start();
-        QVERIFY(!TreeMenuFor(State().views));
+        QVERIFY(!State().views->TreeMenu());
         bool popupSeen = false;
         QTimer::singleShot(0, this, [&popupSeen] {
             if (QWidget *popup = QApplication::activePopupWidget()) {
@@ -408,8 +409,8 @@ private Q_SLOTS:
                 popup->close();
             }
         });
-        ShowValueMenu(State().views, QPoint(10, 10));
-        ShowTreeMenu(State().views, QPoint(10, 10));
+        State().views->ShowValueMenu(QPoint(10, 10));
+        State().views->ShowTreeMenu(QPoint(10, 10));
         QTest::qWait(10);
         QVERIFY(!popupSeen);
     }

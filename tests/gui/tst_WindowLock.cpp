@@ -60,7 +60,7 @@ class TestWindowLock : public QObject, public SafeWindowTest
         QCOMPARE(SetAttributeText(first, Schema::kNameAttribute, QStringLiteral("Renamed")),
                  DomCode::Ok);
         State().session.MarkChanged();
-        CategoryTree *tree = State().views.tree;
+        CategoryTree *tree = State().views->Tree();
         tree->ClearTree();
         tree->RebuildTree(State().session.Document(), Filter::All);
         tree->setCurrentItem(tree->RootItem()->child(1));
@@ -81,22 +81,22 @@ class TestWindowLock : public QObject, public SafeWindowTest
         QVERIFY(State().session.Password().isEmpty());
         QVERIFY(Find<QWidget>("lockView")->isVisible());
         QCOMPARE(Find<QLabel>("lockedSafeName")->text(), QStringLiteral("safe.cfl"));
-        QVERIFY(!State().views.tree->isVisible());
-        QVERIFY(!State().views.list->isVisible());
+        QVERIFY(!State().views->Tree()->isVisible());
+        QVERIFY(!State().views->List()->isVisible());
         QVERIFY(!State().menuBar->isVisible());
-        QCOMPARE(State().views.tree->topLevelItemCount(), 0);
-        QCOMPARE(State().views.list->RowCount(), 0);
+        QCOMPARE(State().views->Tree()->topLevelItemCount(), 0);
+        QCOMPARE(State().views->List()->RowCount(), 0);
     }
 
     void VerifyUnlockedWithTheChange()
     {
         QVERIFY(!State().session.IsLocked());
         QVERIFY(!Find<QWidget>("lockView")->isVisible());
-        QVERIFY(State().views.tree->isVisible());
+        QVERIFY(State().views->Tree()->isVisible());
         QVERIFY(State().session.IsChanged());
         QCOMPARE(State().session.Password(), kPassword);
         QCOMPARE(TopLevelNames(State()), QStringList({"Renamed", "Bank"}));
-        QCOMPARE(State().views.tree->currentItem()->text(0), QStringLiteral("Bank"));
+        QCOMPARE(State().views->Tree()->currentItem()->text(0), QStringLiteral("Bank"));
     }
 
 private slots:
@@ -186,7 +186,7 @@ private slots:
         m_program.window->Lock()->SetIdleInterval(std::chrono::milliseconds(600));
         for (int press = 0; press < 8; ++press) {
             QTest::qWait(150);
-            QTest::keyClick(State().views.tree, Qt::Key_Shift);
+            QTest::keyClick(State().views->Tree(), Qt::Key_Shift);
         }
         QVERIFY(!State().session.IsLocked());
         QTRY_VERIFY_WITH_TIMEOUT(State().session.IsLocked(), 5000);
@@ -207,13 +207,13 @@ private slots:
     {
         QFETCH(bool, copiedValue);
         StartWithSafe();
-        Workspace &views = State().views;
-        QTreeWidgetItem *category = views.tree->RootItem()->child(0);
-        views.tree->setCurrentItem(category->child(0));
-        QCOMPARE(views.list->RowCount(), 1);
-        views.list->setCurrentItem(views.list->topLevelItem(0));
-        views.list->topLevelItem(0)->setSelected(true);
-        views.showValues = true;
+        SafeView &views = *State().views;
+        QTreeWidgetItem *category = views.Tree()->RootItem()->child(0);
+        views.Tree()->setCurrentItem(category->child(0));
+        QCOMPARE(views.List()->RowCount(), 1);
+        views.List()->setCurrentItem(views.List()->topLevelItem(0));
+        views.List()->topLevelItem(0)->setSelected(true);
+        views.Switches().showValues = true;
         if (copiedValue)
             CopyValueText(views);
         else
@@ -228,8 +228,8 @@ private slots:
         m_program.window->Dispatch(CommandId::Save);
         QVERIFY(State().session.IsLocked());
         Unlock(kPassword);
-        QCOMPARE(views.tree->currentItem()->text(0), QStringLiteral("Mail"));
-        QCOMPARE(views.list->currentItem(), views.list->topLevelItem(0));
+        QCOMPARE(views.Tree()->currentItem()->text(0), QStringLiteral("Mail"));
+        QCOMPARE(views.List()->currentItem(), views.List()->topLevelItem(0));
     }
 
     // A dialog in front when the lock comes is closed, and the lock follows.
@@ -239,22 +239,22 @@ private slots:
     {
         StartWithSafe();
         QVERIFY(QTest::qWaitForWindowActive(m_program.window.get()));
-        const bool editing = State().views.editingEnabled;
+        const bool editing = State().views->Switches().editing;
         m_program.window->Dispatch(CommandId::LockSafe);
         QVERIFY(State().session.IsLocked());
         QVERIFY(!Find<QToolBar>("switchBar")->isVisible());
         QTest::keyClick(m_program.window.get(), Qt::Key_E, Qt::ControlModifier);
         QTest::keyClick(m_program.window.get(), Qt::Key_H, Qt::ControlModifier);
-        QCOMPARE(State().views.editingEnabled, editing);
-        QVERIFY(!State().views.showValues);
-        RunContextCommand(State().views, CommandId::AddCategory);
+        QCOMPARE(State().views->Switches().editing, editing);
+        QVERIFY(!State().views->Switches().showValues);
+        RunContextCommand(*State().views, CommandId::AddCategory);
         QCOMPARE(ModalDialog::QueuedScripts(), 0);
 
         Unlock(kPassword);
         QVERIFY(!State().session.IsLocked());
         QVERIFY(Find<QToolBar>("switchBar")->isVisible());
-        QTest::keyClick(State().views.tree, Qt::Key_H, Qt::ControlModifier);
-        QVERIFY(State().views.showValues);
+        QTest::keyClick(State().views->Tree(), Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(State().views->Switches().showValues);
     }
 
     void dialogInFrontClosesFirst()
@@ -319,7 +319,7 @@ private slots:
         QVERIFY(ShownTexts().isEmpty());
         Unlock(kPassword);
         QCOMPARE(ShownTexts(), messages);
-        QCOMPARE(State().views.tree->topLevelItemCount(), 1);
+        QCOMPARE(State().views->Tree()->topLevelItemCount(), 1);
         QCOMPARE(TopLevelNames(State()), names);
         QCOMPARE(State().session.IsChanged(), changedInWindow);
         State().session.SetChanged(false);

@@ -93,6 +93,10 @@ void SettingsTest::firstRunGivesDefaults()
     QCOMPARE(record.codePage, 1252);
     QCOMPARE(record.EffectiveCodePage(), CodePage::Western1252);
     QCOMPARE(record.strongNewSafes, false);
+    QCOMPARE(record.generator.useSymbols, false);
+    QCOMPARE(record.generator.kind, GeneratorKind::Characters);
+    QCOMPARE(record.keepOldPasswords, false);
+    QCOMPARE(record.breachList, QString());
 }
 
 void SettingsTest::onlyFileNameKeepsGeneratorDefaults()
@@ -132,8 +136,20 @@ void SettingsTest::allValuesRoundTrip()
     record.codePage = 1251;
     record.strongNewSafes = true;
     record.lockMinutes = 0;
+    record.generator.length = 96;
+    record.generator.useSymbols = true;
+    record.generator.symbols = QStringLiteral("#%=");
+    record.generator.excludeLookAlikes = true;
+    record.generator.eachClass = true;
+    record.generator.kind = GeneratorKind::Passphrase;
+    record.generator.wordCount = 9;
+    record.generator.wordSeparator = QStringLiteral(" - ");
+    record.keepOldPasswords = true;
+    record.breachList = QStringLiteral("/data/pwned-passwords-sha1-ordered-by-hash-v8.txt");
     SaveSettings(record);
     const SettingsRecord loaded = LoadSettings();
+    QCOMPARE(loaded.keepOldPasswords, true);
+    QCOMPARE(loaded.breachList, record.breachList);
     QCOMPARE(loaded.strongNewSafes, true);
     QCOMPARE(loaded.lockMinutes, 0u);
     QCOMPARE(loaded.fileName, record.fileName);
@@ -171,10 +187,10 @@ void SettingsTest::numbersBeyondTheRangeComeNearest_data()
         settings.length = length;
         return settings;
     };
-    QTest::newRow("2^32") << QStringLiteral("4294967296") << lengthOf(30);
-    QTest::newRow("2^32 + 2") << QStringLiteral("4294967298") << lengthOf(30);
-    QTest::newRow("2^64 + 1") << QStringLiteral("18446744073709551617") << lengthOf(30);
-    QTest::newRow("forty digits") << QStringLiteral("9").repeated(40) << lengthOf(30);
+    QTest::newRow("2^32") << QStringLiteral("4294967296") << lengthOf(128);
+    QTest::newRow("2^32 + 2") << QStringLiteral("4294967298") << lengthOf(128);
+    QTest::newRow("2^64 + 1") << QStringLiteral("18446744073709551617") << lengthOf(128);
+    QTest::newRow("forty digits") << QStringLiteral("9").repeated(40) << lengthOf(128);
     QTest::newRow("minus one") << QStringLiteral("-1") << lengthOf(2);
     QTest::newRow("minus 2^32") << QStringLiteral("-4294967296") << lengthOf(2);
     QTest::newRow("leading zeros") << QStringLiteral("00000000000000000000012") << lengthOf(12);
@@ -251,12 +267,17 @@ void SettingsTest::storeHoldsOnlyItsValues()
     SaveSettings(record);
     QStringList keys = Store().allKeys();
     keys.sort();
-    QStringList expected = {SettingsKey::kFileName,        SettingsKey::kPasswordLength,
-                            SettingsKey::kUseUpperCase,    SettingsKey::kUseLowerCase,
-                            SettingsKey::kUseDigits,       SettingsKey::kCodePage,
-                            SettingsKey::kStrongNewSafes,  SettingsKey::kLockMinutes,
-                            SettingsKey::kKeyringEnabled,  SettingsKey::kKeyringSaveAtOnce,
-                            SettingsKey::kKeyringCategory, SettingsKey::kKeyringAllowedPrograms};
+    QStringList expected = {SettingsKey::kFileName,          SettingsKey::kPasswordLength,
+                            SettingsKey::kUseUpperCase,      SettingsKey::kUseLowerCase,
+                            SettingsKey::kUseDigits,         SettingsKey::kCodePage,
+                            SettingsKey::kStrongNewSafes,    SettingsKey::kLockMinutes,
+                            SettingsKey::kKeyringEnabled,    SettingsKey::kKeyringSaveAtOnce,
+                            SettingsKey::kKeyringCategory,   SettingsKey::kKeyringAllowedPrograms,
+                            SettingsKey::kUseSymbols,        SettingsKey::kSymbols,
+                            SettingsKey::kExcludeLookAlikes, SettingsKey::kEachClass,
+                            SettingsKey::kPassphrase,        SettingsKey::kWordCount,
+                            SettingsKey::kWordSeparator,     SettingsKey::kKeepOldPasswords,
+                            SettingsKey::kBreachList};
     expected.sort();
     QCOMPARE(keys, expected);
     // Nothing but the store's own file appears in the folder.
