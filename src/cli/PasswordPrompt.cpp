@@ -6,15 +6,18 @@
 #include <QByteArray>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <utility>
 
 #ifdef Q_OS_WIN
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #else
 #include <csignal>
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 #endif
@@ -56,6 +59,28 @@ private:
 };
 
 const char kTerminalDevice[] = "CONIN$";
+constexpr int kStandardInput = 0;
+constexpr int kStandardError = 2;
+
+int ReadBytes(int descriptor, char *bytes, int count)
+{
+    return _read(descriptor, bytes, static_cast<unsigned int>(count));
+}
+
+int WriteBytes(int descriptor, const char *bytes, int count)
+{
+    return _write(descriptor, bytes, static_cast<unsigned int>(count));
+}
+
+bool IsOpenDescriptor(int descriptor)
+{
+    return _get_osfhandle(descriptor) != -1;
+}
+
+int OpenTerminal()
+{
+    return _open(kTerminalDevice, _O_RDWR);
+}
 
 #else
 
@@ -110,14 +135,37 @@ private:
 };
 
 const char kTerminalDevice[] = "/dev/tty";
+constexpr int kStandardInput = STDIN_FILENO;
+constexpr int kStandardError = STDERR_FILENO;
+
+int ReadBytes(int descriptor, char *bytes, int count)
+{
+    return static_cast<int>(read(descriptor, bytes, static_cast<size_t>(count)));
+}
+
+int WriteBytes(int descriptor, const char *bytes, int count)
+{
+    return static_cast<int>(write(descriptor, bytes, static_cast<size_t>(count)));
+}
+
+bool IsOpenDescriptor(int descriptor)
+{
+    return fcntl(descriptor, F_GETFD) != -1;
+}
+
+int OpenTerminal()
+{
+    return open(kTerminalDevice, O_RDWR | O_CLOEXEC | O_NOCTTY);
+}
 
 #endif
 
-// Where a text is read from, and where its prompt goes when that is a terminal.
+// Where a text is read from, and where its prompt goes when that is a terminal: file
+// descriptors, read and written without the C library's buffers.
 struct TextInput
 {
-    std::FILE *stream = stdin;
-    std::FILE *prompts = stderr;
+    int descriptor = kStandardInput;
+    int prompts = kStandardError;
 };
 
 // The passwords of this run: standard input unless a command line option chose otherwise.
@@ -137,23 +185,40 @@ struct InputLine
     QByteArray bytes;
 };
 
-// Reads a byte at a time through stdio, so that a later read gets the next line, however
-// the lines arrived. The buffer has room for the longest line from the start, so no copy
-// of the line is left behind by growth, and it is wiped whole when the line is refused.
-InputLine ReadInputLine(std::FILE *stream)
+// One byte of the input; false at its end or when it cannot be read.
+bool ReadByte(int descriptor, char *byte)
+{
+    for (;;) {
+        const int count = ReadBytes(descriptor, byte, 1);
+        if (count == 1)
+            return true;
+        if (count < 0 && errno == EINTR)
+            continue;
+        return false;
+    }
+}
+
+// Reads a byte at a time straight from the file descriptor, so that no byte past the line
+// is taken (the next read, or a command reading data after it, gets the next line) and no
+// copy of it is left in a buffer of the C library. The line's buffer has room for the
+// longest line from the start, so no copy is left behind by growth either, and it is
+// wiped whole when the line is refused.
+InputLine ReadInputLine(int descriptor)
 {
     InputLine line;
-    int character = std::fgetc(stream);
-    if (character == EOF) {
+    char byte = 0;
+    if (!ReadByte(descriptor, &byte)) {
         line.ended = true;
         return line;
     }
     line.bytes.reserve(kLongestLine + 1);
-    while (character != EOF && character != '\n') {
+    do {
+        if (byte == '\n')
+            break;
         if (line.bytes.size() <= kLongestLine)
-            line.bytes.append(static_cast<char>(character));
-        character = std::fgetc(stream);
-    }
+            line.bytes.append(byte);
+    } while (ReadByte(descriptor, &byte));
+    *static_cast<volatile char *>(&byte) = 0;
     if (line.bytes.endsWith('\r'))
         line.bytes.chop(1);
     if (line.bytes.size() > kLongestLine) {
@@ -161,6 +226,21 @@ InputLine ReadInputLine(std::FILE *stream)
         WipeBytes(line.bytes);
     }
     return line;
+}
+
+// Writes a prompt whole, as far as the descriptor takes it.
+void WritePrompt(int descriptor, const QByteArray &text)
+{
+    qsizetype written = 0;
+    while (written < text.size()) {
+        const int count = WriteBytes(descriptor, text.constData() + written,
+                                     static_cast<int>(text.size() - written));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return;
+        written += count;
+    }
 }
 
 PasswordReading DecodeLine(InputLine line, const QString &missing = CliTexts::kNoPasswordInput)
@@ -183,23 +263,21 @@ PasswordReading DecodeLine(InputLine line, const QString &missing = CliTexts::kN
 
 bool IsTerminal(const TextInput &input)
 {
-    return IsTerminal(fileno(input.stream));
+    return IsTerminal(input.descriptor);
 }
 
 PasswordReading AskOnTerminal(const TextInput &input, const QString &prompt,
                               const QString &missing = CliTexts::kNoPasswordInput)
 {
-    if (g_promptsShown) {
-        std::fputs(prompt.toUtf8().append(' ').constData(), input.prompts);
-        std::fflush(input.prompts);
-    }
+    if (g_promptsShown)
+        WritePrompt(input.prompts, prompt.toUtf8().append(' '));
     InputLine line;
     {
-        EchoOff echoOff(fileno(input.stream));
-        line = ReadInputLine(input.stream);
+        EchoOff echoOff(input.descriptor);
+        line = ReadInputLine(input.descriptor);
     }
 #ifdef Q_OS_WIN
-    std::fputc('\n', input.prompts);
+    WritePrompt(input.prompts, "\n");
 #endif
     return DecodeLine(std::move(line), missing);
 }
@@ -209,7 +287,7 @@ PasswordReading ReadText(const TextInput &input, const QString &prompt,
 {
     if (IsTerminal(input))
         return AskOnTerminal(input, prompt, missing);
-    return DecodeLine(ReadInputLine(input.stream), missing);
+    return DecodeLine(ReadInputLine(input.descriptor), missing);
 }
 
 // Tells a person, on standard error, that the new password is easily guessed; the
@@ -231,7 +309,7 @@ void WarnWhenWeak(const PasswordReading &reading)
 PasswordReading AskNewPassword(const QString &prompt)
 {
     if (!IsTerminal(g_passwordInput))
-        return DecodeLine(ReadInputLine(g_passwordInput.stream));
+        return DecodeLine(ReadInputLine(g_passwordInput.descriptor));
     PasswordReading first = AskOnTerminal(g_passwordInput, prompt);
     if (!first.status.Ok())
         return first;
@@ -259,20 +337,19 @@ PasswordReading ReadNewPassword(const QString &prompt)
 
 CliStatus ReadPasswordsFromDescriptor(int descriptor)
 {
-    if (descriptor == fileno(stdin))
+    if (descriptor == kStandardInput)
         return CliStatus::Success();
-    std::FILE *stream = descriptor >= 0 ? fdopen(descriptor, "r") : nullptr;
-    if (stream == nullptr)
+    if (descriptor < 0 || !IsOpenDescriptor(descriptor))
         return CliStatus::Failure(ExitCode::Usage,
                                   CliTexts::kBadPasswordDescriptor.arg(descriptor));
-    g_passwordInput = {stream, stderr};
+    g_passwordInput = {descriptor, kStandardError};
     return CliStatus::Success();
 }
 
 CliStatus ReadPasswordsFromTerminal()
 {
-    std::FILE *terminal = std::fopen(kTerminalDevice, "r+");
-    if (terminal == nullptr)
+    const int terminal = OpenTerminal();
+    if (terminal < 0)
         return CliStatus::Failure(ExitCode::Usage, CliTexts::kNoTerminal);
     g_passwordInput = {terminal, terminal};
     return CliStatus::Success();
@@ -280,7 +357,7 @@ CliStatus ReadPasswordsFromTerminal()
 
 bool PasswordsFromStandardInput()
 {
-    return g_passwordInput.stream == stdin;
+    return g_passwordInput.descriptor == kStandardInput;
 }
 
 void SetPromptsShown(bool shown)

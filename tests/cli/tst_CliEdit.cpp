@@ -55,6 +55,8 @@ private slots:
     void changesGiveTheDocument_data();
     void changesGiveTheDocument();
     void valueFromPasswordDescriptorAndPipe();
+    void passwordLinesTakeNothingPastTheirLine_data();
+    void passwordLinesTakeNothingPastTheirLine();
     void generateStoresANewPassword();
     void setKeepsTheReplacedPassword_data();
     void setKeepsTheReplacedPassword();
@@ -240,6 +242,40 @@ void TestCliEdit::valueFromPasswordDescriptorAndPipe()
     QVERIFY(noValue.error.contains(QStringLiteral("no value on standard input")));
     QCOMPARE(m_cli.ExportedXml(safe),
              Changed(QStringLiteral(">pw1<"), QStringLiteral(">only the value<")));
+}
+
+void TestCliEdit::passwordLinesTakeNothingPastTheirLine_data()
+{
+    QTest::addColumn<QString>("verb");
+    QTest::addColumn<QString>("after"); // shell words after the safe
+    QTest::addColumn<QByteArray>("lines");
+    const auto row
+        = [](const char *name, const char *verb, const char *after, const QByteArray &lines) {
+              QTest::newRow(name) << QString::fromUtf8(verb) << QString::fromUtf8(after) << lines;
+          };
+    row("one password", "ls", "", "secret\n");
+    row("a password and a value", "set", "Web/Mail Note", "secret\nhush\n");
+    row("current and new password", "passwd", "", "secret\nheron quartz meadow\n");
+    row("carriage return line end", "ls", "", "secret\r\n");
+    row("from another descriptor", "ls", "--password-fd 3 3<&0", "secret\n");
+}
+
+// The tool reads a password line straight from its descriptor, a byte at a time: no byte
+// past the line is taken into a buffer of the C library, so what follows on the same pipe
+// is still there for the next program.
+void TestCliEdit::passwordLinesTakeNothingPastTheirLine()
+{
+    QFETCH(QString, verb);
+    QFETCH(QString, after);
+    QFETCH(QByteArray, lines);
+    const QString script
+        = QStringLiteral("\"$0\" -q %1 \"$1\" %2 >/dev/null || exit 9; cat").arg(verb, after);
+    const CliRun run
+        = m_cli.Run({QStringLiteral("-c"), script, QStringLiteral(COFFREL_CLI_PATH), FreshSafe()},
+                    lines + "what follows\nand more\n", QStringLiteral("/bin/sh"));
+    QCOMPARE(CliRunner::WithoutWarnings(run.error), QString());
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, QByteArray("what follows\nand more\n"));
 }
 
 void TestCliEdit::generateStoresANewPassword()
