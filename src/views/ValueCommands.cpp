@@ -60,10 +60,10 @@ QString RowValueText(const SafeView &views, int row)
 
 // With the Options switch on, an edited card password keeps the one it replaces as a dated
 // "OldPassword: " value, as refresh does; whether one was kept.
-bool KeepOldPassword(const Workspace &views, const NodeHandle &value, const QString &name,
+bool KeepOldPassword(const SafeView &views, const NodeHandle &value, const QString &name,
                      const QString &newText)
 {
-    if (!views.settings.keepOldPasswords || name != Schema::kPasswordValue
+    if (!views.Settings().keepOldPasswords || name != Schema::kPasswordValue
         || !IsPasswordReplaced(value.Text(), newText))
         return false;
     return AppendOldPassword(CurrentNode(views), value.Text(), CurrentDateTimeText());
@@ -142,8 +142,8 @@ void EditValue(SafeView &views)
         (void)value.SetText(dialog.SecondText());
     if (kept) {
         // The old password is a new row at the card's end: the list is shown anew.
-        views.list->RefreshValueList(CurrentNode(views), DisplayOf(views));
-        views.list->SelectValue(value);
+        views.List()->RefreshValueList(CurrentNode(views), DisplayOf(views));
+        views.List()->SelectValue(value);
         return;
     }
     // The row shows what the safe now holds, also when the text could not be written.

@@ -121,8 +121,8 @@ private Q_SLOTS:
         const QString before = F().CardsXml();
         F().SelectRows({row});
         QueueTwoFields(name, text);
-        EditValue(State().views);
-        const NodeHandle card = CategoryTree::NodeOf(State().views.tree->currentItem());
+        EditValue(*State().views);
+        const NodeHandle card = CategoryTree::NodeOf(State().views->Tree()->currentItem());
         const std::vector<OldPassword> history = PasswordHistory(card);
         QCOMPARE(history.size(), size_t(kept ? 1 : 0));
         QCOMPARE(F().Rows().size(), kept ? 5 : 4);
@@ -133,7 +133,7 @@ private Q_SLOTS:
         QVERIFY(F().Rows().last().startsWith(QStringLiteral("OldPassword: ")));
         QCOMPARE(FindCardValue(card, Schema::kPasswordValue).Text(), text);
         // The edited row stays the selected one.
-        QCOMPARE(State().views.list->FirstSelectedRow(), row);
+        QCOMPARE(State().views->List()->FirstSelectedRow(), row);
         F().program.window->Dispatch(CommandId::Undo);
         QCOMPARE(F().CardsXml(), before);
     }
