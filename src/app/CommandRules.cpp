@@ -39,6 +39,8 @@ bool IsCommandEnabled(const AppState &state, CommandId command)
     case CommandId::ShowValues:
     case CommandId::ShowNotActual:
         return session.IsOpen() && !session.IsLocked();
+    case CommandId::PasswordReport:
+        return session.IsOpen() && !session.IsLocked();
     case CommandId::OpenRecent:
         return !state.window.recentSafes.isEmpty();
     default:

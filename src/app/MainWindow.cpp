@@ -50,6 +50,13 @@ constexpr int kPanelTreeHeight = 94;
 constexpr int kPanelListHeight = 94;
 constexpr int kPanelHeight = kTreeHeight + kListHeight - kPanelTreeHeight - kPanelListHeight;
 
+// The key of a command as menus show it.
+QString KeyText(const CommandRegistry &commands, CommandId command)
+{
+    const QAction *action = commands.Action(command);
+    return action ? action->shortcut().toString(QKeySequence::NativeText) : QString();
+}
+
 bool CanBeRead(const QString &path)
 {
     if (path.isEmpty())
@@ -325,10 +332,17 @@ void MainWindow::ConnectViews()
     CategoryTree *tree = views.Tree();
     ValueList *list = views.List();
     connect(&views, &SafeView::SelectionChanged, this, &MainWindow::RefreshCommands);
+    connect(&views, &SafeView::StatusNote, this, &MainWindow::ShowStatus);
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this, &views] {
         if (views.Switches().editing)
             Dispatch(CommandId::EditValue);
     });
+    connect(tree, &CategoryTree::CopyKeyUnused, this, [this] {
+        ShowStatus(Texts::kTreeCopyNeedsEditing.arg(KeyText(*m_commands, CommandId::EnableEditing),
+                                                    KeyText(*m_commands, CommandId::CopyPassword)));
+    });
+    connect(list, &ValueList::CopyKeyUnused, this,
+            [this] { ShowStatus(Texts::kSelectValueToCopy); });
     tree->SetDropRule([&views](const TreeDrop &drop) { return CanDrop(views, drop); });
     connect(tree, &CategoryTree::DropRequested, this, [this, &views](const TreeDrop &drop) {
         DropOnTree(views, drop);

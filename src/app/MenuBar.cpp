@@ -30,9 +30,8 @@ const CommandId kSwitches[] = {
     CommandId::ShowNotActual,
 };
 const CommandId kSafeToolsRows[] = {
-    CommandId::GeneratePassword,
-    CommandId::ChangeAllPasswords,
-    kSeparator,
+    CommandId::GeneratePassword, CommandId::ChangeAllPasswords,
+    CommandId::PasswordReport,   kSeparator,
     CommandId::Options,
 };
 const CommandId kNoSafeToolsRows[] = {

@@ -113,6 +113,30 @@ NodeHandle FindCardValue(const NodeHandle &card, const QString &valueName)
                             valueName);
 }
 
+namespace {
+
+NodeHandle FirstCardValue(const NodeHandle &card, std::initializer_list<QString> names)
+{
+    for (const QString &name : names) {
+        const NodeHandle value = FindCardValue(card, name);
+        if (!value.IsNull())
+            return value;
+    }
+    return NodeHandle();
+}
+
+} // namespace
+
+NodeHandle LoginValueOf(const NodeHandle &card)
+{
+    return FirstCardValue(card, {Schema::kLoginValue, Schema::kUserNameValue});
+}
+
+NodeHandle UrlValueOf(const NodeHandle &card)
+{
+    return FirstCardValue(card, {Schema::kUrlValue, Schema::kWwwValue, Schema::kWebInterfaceValue});
+}
+
 bool IsCard(const NodeHandle &node)
 {
     return node.HasName(Schema::kCardElement);

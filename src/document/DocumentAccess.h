@@ -40,6 +40,11 @@ NodeHandle FindChildElement(const NodeList &children, const QString &element,
 // The first "Value" child of a card whose Name is `valueName`.
 NodeHandle FindCardValue(const NodeHandle &card, const QString &valueName);
 
+// The card's login ("Login", else "User Name") and its web address ("URL", else "WWW", else
+// "Web Interface"): the first of those values the card has, null when it has none.
+NodeHandle LoginValueOf(const NodeHandle &card);
+NodeHandle UrlValueOf(const NodeHandle &card);
+
 // A node is a card when its element name is exactly "Card"; every other element below
 // Cards is a category.
 bool IsCard(const NodeHandle &node);

@@ -57,3 +57,23 @@ bool AppendOldPassword(NodeHandle card, const QString &oldText, const QString &d
         = NewValue(SafeDocument::Owning(card), Schema::kOldPasswordPrefix + dateTimeText, oldText);
     return !value.IsNull() && !card.AppendChild(value).IsNull();
 }
+
+bool RestoreOldPassword(NodeHandle card, const OldPassword &old, const QString &dateTimeText)
+{
+    if (old.value.IsNull() || old.value.Parent() != card)
+        return false;
+    const QString restored = old.value.Text();
+    NodeHandle current = FindCardValue(card, Schema::kPasswordValue);
+    if (current.IsNull()) {
+        current = NewValue(SafeDocument::Owning(card), Schema::kPasswordValue, QString());
+        if (current.IsNull() || card.AppendChild(current).IsNull())
+            return false;
+    }
+    const QString replaced = current.Text();
+    if (IsPasswordReplaced(replaced, restored) && !AppendOldPassword(card, replaced, dateTimeText))
+        return false;
+    if (card.RemoveChild(old.value) != DomCode::Ok || current.SetText(restored) != DomCode::Ok)
+        return false;
+    MarkPasswordNotActual(card);
+    return true;
+}

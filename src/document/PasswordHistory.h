@@ -33,3 +33,12 @@ struct OldPassword
 // CurrentDateTimeText gives it). False when the value cannot be made.
 [[nodiscard]] bool AppendOldPassword(NodeHandle card, const QString &oldText,
                                      const QString &dateTimeText);
+
+// Makes the old password the card's "Password" again, as one change of the card: the
+// current password, when it is not empty and differs, becomes a dated "OldPassword: "
+// value (named by `dateTimeText`) as refresh keeps one, the restored history value is
+// taken away, and the password is marked not actual until the user confirms it on its
+// site. A card without a "Password" value gets one at its end. False when the history
+// value is not the card's or a value cannot be made.
+[[nodiscard]] bool RestoreOldPassword(NodeHandle card, const OldPassword &old,
+                                      const QString &dateTimeText);

@@ -23,6 +23,12 @@ inline const QString kActualPasswordValue = QStringLiteral("ActualPassword");
 inline const QString kOldPasswordPrefix = QStringLiteral("OldPassword: ");
 // A card's one-time password: an otpauth://totp/ URI (secret, digits, period, algorithm).
 inline const QString kOneTimePasswordValue = QStringLiteral("TOTP");
+// The values a card's login and web address are found in, the first one present counting.
+inline const QString kLoginValue = QStringLiteral("Login");
+inline const QString kUserNameValue = QStringLiteral("User Name");
+inline const QString kUrlValue = QStringLiteral("URL");
+inline const QString kWwwValue = QStringLiteral("WWW");
+inline const QString kWebInterfaceValue = QStringLiteral("Web Interface");
 // Added to a value's name when a merge keeps the other copy's text beside this one's.
 inline const QString kOtherCopySuffix = QStringLiteral(" (other copy)");
 

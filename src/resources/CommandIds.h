@@ -18,6 +18,7 @@ enum class CommandId : int {
     Options = 40017,
     GeneratePassword = 40018,
     ChangeAllPasswords = 40019,
+    PasswordReport = 40120,
     Contents = 40020,
     ChangeSafePassword = 40021,
     ShowNotActual = 40040,
@@ -63,4 +64,9 @@ enum class CommandId : int {
     AddOneTimePassword = 1021,
     CopyOneTimePassword = 1022,
     ShowQrCode = 1023,
+    CopyLogin = 1024,
+    CopyPassword = 1025,
+    OpenUrl = 1026,
+    CopyUrl = 1027,
+    PasswordHistory = 1028,
 };

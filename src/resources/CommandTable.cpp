@@ -1,5 +1,6 @@
 #include "resources/CommandTable.h"
 
+#include "resources/HealthTexts.h"
 #include "resources/Texts.h"
 
 #include <algorithm>
@@ -140,6 +141,13 @@ std::vector<CommandRow> MainRows()
          none,
          no,
          tools},
+        {CommandId::PasswordReport,
+         "passwordReport",
+         &Texts::kPasswordReportItem,
+         {},
+         none,
+         no,
+         tools},
         {CommandId::Options, "options", &Texts::kOptionsItem, {}, none, no, tools},
         {CommandId::About,
          "about",
@@ -175,6 +183,7 @@ std::vector<CommandRow> ViewRows()
     const CommandPlaces category(Place::CategoryMenu);
     const CommandPlaces card(Place::CardMenu);
     const CommandPlaces values(Place::ValueMenu);
+    const CommandPlaces cardAndValues = Places({Place::CardMenu, Place::ValueMenu});
     return {
         {CommandId::CutCategory, "cutCategory", &Texts::kCutItem, cut, none, no, category},
         {CommandId::CopyCategory, "copyCategory", &Texts::kCopyItem, copy, none, no, category},
@@ -224,7 +233,7 @@ std::vector<CommandRow> ViewRows()
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
          none,
          no,
-         Places({Place::CardMenu, Place::ValueMenu})},
+         cardAndValues},
         {CommandId::AddOneTimePassword,
          "addOneTimePassword",
          &Texts::kAddOneTimePasswordItem,
@@ -233,6 +242,46 @@ std::vector<CommandRow> ViewRows()
          no,
          card},
         {CommandId::ShowQrCode, "showQrCode", &Texts::kShowQrCodeItem, {}, none, no, card},
+        // The card's own values, from the tree and the list alike. Ctrl+B and Ctrl+U are
+        // the keys other password keepers use; Ctrl+C stays the Copy of the item or the
+        // value's text and Ctrl+Shift+C the Copy of the values, so the password takes
+        // Ctrl+Shift+P.
+        {CommandId::CopyLogin,
+         "copyLogin",
+         &Texts::kCopyLoginItem,
+         {QKeySequence(Qt::CTRL | Qt::Key_B)},
+         none,
+         no,
+         cardAndValues},
+        {CommandId::CopyPassword,
+         "copyPassword",
+         &Texts::kCopyPasswordItem,
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+         none,
+         no,
+         cardAndValues},
+        {CommandId::OpenUrl,
+         "openUrl",
+         &Texts::kOpenUrlItem,
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U)},
+         none,
+         no,
+         cardAndValues},
+        {CommandId::CopyUrl,
+         "copyUrl",
+         &Texts::kCopyUrlItem,
+         {QKeySequence(Qt::CTRL | Qt::Key_U)},
+         none,
+         no,
+         cardAndValues},
+        // In the Edit menu with the tree's or the list's rows, whichever view is current.
+        {CommandId::PasswordHistory,
+         "passwordHistory",
+         &Texts::kPasswordHistoryItem,
+         {},
+         none,
+         no,
+         Places({Place::CardMenu, Place::ValueMenu})},
     };
 }
 

@@ -42,6 +42,9 @@ inline const QString kReportReusedColumn = QStringLiteral("Also on");
 inline const QString kReportAgeColumn = QStringLiteral("Changed");
 inline const QString kReportStateColumn = QStringLiteral("Problems");
 inline const QString kReportBreached = QStringLiteral("breached %1 times");
+inline const QString kReportEmpty = QStringLiteral("empty");
+inline const QString kReportWeak = QStringLiteral("weak");
+inline const QString kReportReused = QStringLiteral("reused");
 inline const QString kReportNotActual = QStringLiteral("not actual");
 inline const QString kReportOld = QStringLiteral("older than a year");
 inline const QString kReportAgeUnknown = QStringLiteral("unknown");
@@ -59,6 +62,6 @@ inline const QString kHistoryPasswordColumn = QStringLiteral("Old password");
 inline const QString kRestoreButton = QStringLiteral("Restore");
 inline const QString kCopyButton = QStringLiteral("Copy");
 inline const QString kNoOldPasswords = QStringLiteral("This card keeps no old passwords.");
-inline const QString kMaskedValue = QStringLiteral("••••••••");
+inline const QString kMaskedValue = QStringLiteral("********");
 
 } // namespace Texts

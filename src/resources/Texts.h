@@ -174,6 +174,23 @@ inline const QString kCutItem = QStringLiteral("Cut");
 inline const QString kAddOneTimePasswordItem = QStringLiteral("Add One-Time Password...");
 inline const QString kCopyOneTimePasswordItem = QStringLiteral("Copy One-Time Password");
 inline const QString kShowQrCodeItem = QStringLiteral("Show One-Time Password QR Code...");
+inline const QString kCopyLoginItem = QStringLiteral("Copy Login");
+inline const QString kCopyPasswordItem = QStringLiteral("Copy Password");
+inline const QString kOpenUrlItem = QStringLiteral("Open URL");
+inline const QString kCopyUrlItem = QStringLiteral("Copy URL");
+
+// What the card's copy and URL commands say when they cannot act.
+inline const QString kNoLoginStatus = QStringLiteral("This card has no login.");
+inline const QString kNoPasswordStatus = QStringLiteral("This card has no password.");
+inline const QString kNoUrlStatus = QStringLiteral("This card has no URL.");
+inline const QString kUrlOpenedStatus = QStringLiteral("Opened %1 in the browser"); // %1: URL
+inline const QString kUnsafeUrl
+    = QStringLiteral("Coffrel opens only web, FTP and mail addresses; this one was not opened.");
+inline const QString kBrowserFailed = QStringLiteral("No browser could be started for this URL.");
+inline const QString kSelectValueToCopy = QStringLiteral("Select the value to copy first.");
+// %1: the key of Enable Editing, %2: the key of Copy Password.
+inline const QString kTreeCopyNeedsEditing = QStringLiteral(
+    "Copying a category or card needs Enable Editing (%1); %2 copies a card's password.");
 
 // One-time passwords: the value list's code, the dialogs and their messages.
 inline const QString kOneTimeCodeText = QStringLiteral("%1 (%2 s left)"); // code, seconds
@@ -254,15 +271,18 @@ inline const QString kAllowButton = QStringLiteral("Allow");
 inline const QString kAlwaysAllowButton = QStringLiteral("Always Allow");
 inline const QString kDenyButton = QStringLiteral("Deny");
 inline const QString kKeyringGroup = QStringLiteral("Keyring");
-inline const QString kActAsKeyring = QStringLiteral("Act as the desktop's keyring (Secret Service)");
+inline const QString kActAsKeyring
+    = QStringLiteral("Act as the desktop's keyring (Secret Service)");
 inline const QString kSaveOtherProgramsChanges
     = QStringLiteral("Save changes made by other programs at once");
 inline const QString kKeyringCategoryLabel = QStringLiteral("&Category of the keyring's secrets:");
 inline const QString kKeyringServing = QStringLiteral("Coffrel is the desktop's keyring.");
 inline const QString kKeyringOwnedBy
     = QStringLiteral("Another program is the desktop's keyring: %1.");
-inline const QString kKeyringNoBus = QStringLiteral("There is no session bus to serve the keyring on.");
-inline const QString kKeyringReadQuestion = QStringLiteral("The program \"%1\" asks to read a secret of the safe.");
+inline const QString kKeyringNoBus
+    = QStringLiteral("There is no session bus to serve the keyring on.");
+inline const QString kKeyringReadQuestion
+    = QStringLiteral("The program \"%1\" asks to read a secret of the safe.");
 inline const QString kKeyringReadDetails
     = QStringLiteral("Allow lets it read for as long as Coffrel runs; Always Allow remembers it.");
 inline const QString kOverwriteButton = QStringLiteral("Overwrite");

@@ -172,9 +172,11 @@ void CategoryTree::keyPressEvent(QKeyEvent *event)
         return;
     }
     // Ctrl+C is the window's Copy of a category or card while that is allowed; the view's
-    // own copy of the item's name would bypass the program's clipboard path.
+    // own copy of the item's name would bypass the program's clipboard path, and silence
+    // would leave the user guessing.
     if (event->matches(QKeySequence::Copy)) {
         event->accept();
+        emit CopyKeyUnused();
         return;
     }
     QTreeWidget::keyPressEvent(event);

@@ -70,6 +70,8 @@ Q_SIGNALS:
     // The current item changed, also to none when the tree was cleared.
     void CurrentChanged();
     void DropRequested(const TreeDrop &drop);
+    // Ctrl+C reached the tree itself: no command of the window took it (editing is off).
+    void CopyKeyUnused();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

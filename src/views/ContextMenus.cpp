@@ -5,9 +5,11 @@
 #include "resources/CommandRegistry.h"
 #include "session/SafeSession.h"
 #include "session/Settings.h"
+#include "views/CardCopyCommands.h"
 #include "views/CategoryTree.h"
 #include "views/EditMenuCommands.h"
 #include "views/FindCommand.h"
+#include "views/HealthCommands.h"
 #include "views/HistoryCommands.h"
 #include "views/MoveCommands.h"
 #include "views/OneTimePasswordCommands.h"
@@ -71,7 +73,8 @@ bool TreeRowEnabled(const SafeView &views, CommandId command)
     }
 }
 
-// "Copy Text" alone works without editing, since it changes nothing in the safe.
+// "Copy Text" alone works without editing, since it changes nothing in the safe; it also
+// works while values are hidden, and with no row selected it says so.
 bool ValueRowEnabled(const SafeView &views, CommandId command, bool card, int selected)
 {
     const bool editing = views.Switches().editing;
@@ -81,13 +84,27 @@ bool ValueRowEnabled(const SafeView &views, CommandId command, bool card, int se
     case CommandId::DeleteValues:
         return card && editing && selected > 0;
     case CommandId::CopyValueText:
-        return views.Switches().showValues && selected > 0;
+        return views.List() && views.List()->RowCount() > 0;
     case CommandId::PasteValues:
         return card && views.CopyBuffer().CanPaste(PasteTarget::Card, editing);
     case CommandId::AddValue:
         return editing && card;
     case CommandId::EditValue:
         return editing && selected == 1;
+    default:
+        return false;
+    }
+}
+
+// The card's copy and URL commands change and show nothing, so the switches don't matter.
+bool IsCardValueCommand(CommandId command)
+{
+    switch (command) {
+    case CommandId::CopyLogin:
+    case CommandId::CopyPassword:
+    case CommandId::OpenUrl:
+    case CommandId::CopyUrl:
+        return true;
     default:
         return false;
     }
@@ -102,6 +119,9 @@ bool ViewCommandEnabled(const SafeView &views, CommandId command)
         return false;
     if (!views.Session().IsOpen() || views.Session().IsLocked())
         return false;
+    // Seeing the history changes nothing; its Restore asks for editing itself.
+    if (IsCardValueCommand(command) || command == CommandId::PasswordHistory)
+        return CurrentIsCard(views);
     if (!(row->places & CommandPlace::ValueMenu) || command == CommandId::CopyOneTimePassword)
         return TreeRowEnabled(views, command);
     const int selected = views.List() ? static_cast<int>(views.List()->SelectedRows().size()) : 0;
@@ -167,6 +187,12 @@ void RunContextCommand(SafeView &views, CommandId command)
     case CommandId::EditCard:
         EditCard(views);
         break;
+    case CommandId::PasswordHistory:
+        PasswordHistoryCommand(views);
+        break;
+    case CommandId::PasswordReport:
+        PasswordReportCommand(views);
+        break;
     case CommandId::ChangeCardPassword:
         ChangeCardPasswordCommand(views);
         break;
@@ -196,6 +222,18 @@ void RunContextCommand(SafeView &views, CommandId command)
         break;
     case CommandId::Find:
         FindCommand(views);
+        break;
+    case CommandId::CopyLogin:
+        CopyLoginCommand(views);
+        break;
+    case CommandId::CopyPassword:
+        CopyPasswordCommand(views);
+        break;
+    case CommandId::OpenUrl:
+        OpenUrlCommand(views);
+        break;
+    case CommandId::CopyUrl:
+        CopyUrlCommand(views);
         break;
     default:
         break;

@@ -102,10 +102,14 @@ public:
     void ShowTreeMenu(const QPoint &globalPosition);
     void ShowValueMenu(const QPoint &globalPosition);
 
+    // Says in the window's status bar what a command did or why it could not act.
+    void Note(const QString &text) { emit StatusNote(text); }
+
 Q_SIGNALS:
     // The tree's current item or the list's selection changed, so the commands that can
     // run now may be others.
     void SelectionChanged();
+    void StatusNote(const QString &text);
 
 private:
     void BuildMenus();

@@ -89,12 +89,15 @@ void CopyValues(SafeView &views)
 
 void CopyValueText(SafeView &views)
 {
-    // The command copies what the list shows, and the list hides values behind "*".
-    if (!views.List() || !views.Switches().showValues)
+    // A hidden value is copied all the same, through the clipboard's secret path, and
+    // never shown on the way.
+    if (!views.List())
         return;
     const int row = views.List()->FirstSelectedRow();
-    if (row < 0)
+    if (row < 0) {
+        views.Note(Texts::kSelectValueToCopy);
         return;
+    }
     // A one-time password's row shows its code, and the code is what the user wants.
     const NodeHandle value = views.List()->NodeOfRow(row);
     const AttributeText name = GetAttributeText(value, Schema::kNameAttribute);

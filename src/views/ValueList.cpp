@@ -288,6 +288,7 @@ void ValueList::keyPressEvent(QKeyEvent *event)
     // cell would put a value on the clipboard unmarked and never cleared.
     if (event->matches(QKeySequence::Copy)) {
         event->accept();
+        emit CopyKeyUnused();
         return;
     }
     QTreeWidget::keyPressEvent(event);

@@ -50,6 +50,8 @@ public:
 
 Q_SIGNALS:
     void ContextMenuRequested(const QPoint &globalPosition);
+    // Ctrl+C reached the list itself: no command of the window took it (no row to copy).
+    void CopyKeyUnused();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -41,6 +41,9 @@ private slots:
     void appendedEntryReadsBack();
     void onlyAReplacedPasswordIsKept_data();
     void onlyAReplacedPasswordIsKept();
+    void restoreSwapsTheOldAndTheCurrent_data();
+    void restoreSwapsTheOldAndTheCurrent();
+    void restoreRefusesAnotherCardsValue();
 };
 
 void TestPasswordHistory::historyIsNewestFirst()
@@ -94,6 +97,57 @@ void TestPasswordHistory::onlyAReplacedPasswordIsKept()
     QFETCH(QString, newText);
     QFETCH(bool, kept);
     QCOMPARE(IsPasswordReplaced(oldText, newText), kept);
+}
+
+void TestPasswordHistory::restoreSwapsTheOldAndTheCurrent_data()
+{
+    const QString old = OldValue(QStringLiteral("9.3.2024, 08:15:02"), QStringLiteral("first"));
+    const QString actual = QStringLiteral("<Value Name=\"ActualPassword\">Yes</Value>");
+    const QString notActual = QStringLiteral("<Value Name=\"ActualPassword\">No</Value>");
+    const QString now = QStringLiteral("<Value Name=\"Password\">now</Value>");
+    const QString kept = OldValue(QStringLiteral("NOW"), QStringLiteral("now"));
+    QTest::addColumn<QString>("card");     // the values of the card before
+    QTest::addColumn<QString>("expected"); // and after "first" is restored
+    QTest::newRow("current becomes history")
+        << now + actual + old
+        << QStringLiteral("<Value Name=\"Password\">first</Value>") + notActual + kept;
+    QTest::newRow("empty current leaves no history")
+        << QStringLiteral("<Value Name=\"Password\"/>") + old
+        << QStringLiteral("<Value Name=\"Password\">first</Value>");
+    QTest::newRow("same text leaves no second copy")
+        << QStringLiteral("<Value Name=\"Password\">first</Value>") + old
+        << QStringLiteral("<Value Name=\"Password\">first</Value>");
+    QTest::newRow("card without a password gets one")
+        << QStringLiteral("<Value Name=\"Login\">me</Value>") + old
+        << QStringLiteral("<Value Name=\"Login\">me</Value><Value Name=\"Password\">first</Value>");
+}
+
+void TestPasswordHistory::restoreSwapsTheOldAndTheCurrent()
+{
+    QFETCH(QString, card);
+    QFETCH(QString, expected);
+    const QString text = QStringLiteral("<Wallet Version=\"1.0\"><Cards><Category Name=\"Web\" "
+                                        "Descr=\"\"><Card Name=\"Mail\">%1</Card></Category>"
+                                        "</Cards></Wallet>");
+    const DocumentTest::MailSafe safe(text.arg(card));
+    const NodeHandle mail = safe.mail.Children().Item(0);
+    const std::vector<OldPassword> history = PasswordHistory(mail);
+    QCOMPARE(history.size(), size_t(1));
+    QVERIFY(RestoreOldPassword(mail, history.front(), QStringLiteral("NOW")));
+    const QString xml = safe.document.XmlText();
+    QVERIFY2(
+        xml.contains(QStringLiteral("<Card Name=\"Mail\">") + expected + QStringLiteral("</Card>")),
+        qPrintable(xml));
+}
+
+void TestPasswordHistory::restoreRefusesAnotherCardsValue()
+{
+    const DocumentTest::MailSafe safe(Fixture());
+    const NodeHandle mail = safe.mail.Children().Item(0);
+    const std::vector<OldPassword> history = PasswordHistory(mail);
+    const QString before = safe.document.XmlText();
+    QVERIFY(!RestoreOldPassword(safe.bank, history.front(), QStringLiteral("NOW")));
+    QCOMPARE(safe.document.XmlText(), before);
 }
 
 QTEST_GUILESS_MAIN(TestPasswordHistory)

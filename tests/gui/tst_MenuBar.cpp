@@ -135,8 +135,8 @@ private Q_SLOTS:
                            "40084 Find... [Ctrl+F]",
                            "View|40010 Enable Editing [Ctrl+E]|40013 Show Values [Ctrl+H]|"
                            "40040 Show Not Actual Passwords [Ctrl+T]",
-                           "Tools|40018 Generate Password...|40019 Change All Passwords...|-|"
-                           "40017 Options...",
+                           "Tools|40018 Generate Password...|40019 Change All Passwords...|"
+                           "40120 Password Report...|-|40017 Options...",
                            help};
     }
 
@@ -188,20 +188,27 @@ private Q_SLOTS:
                               << "tree" << true << false << QStringList{"Add Category"};
         QTest::newRow("category") << "Internet"
                                   << "tree" << true << false << category;
+        const QStringList cardValues{"Copy Login", "Copy Password", "Open URL", "Copy URL"};
         QTest::newRow("card") << "Mail"
-                              << "tree" << true << false << QStringList{"Cut",
-                                                                        "Copy",
-                                                                        "Add Value",
-                                                                        "Edit",
-                                                                        "Delete",
-                                                                        "Change Password",
-                                                                        "Add One-Time Password..."};
+                              << "tree" << true << false
+                              << QStringList{"Cut",
+                                             "Copy",
+                                             "Add Value",
+                                             "Edit",
+                                             "Delete",
+                                             "Change Password",
+                                             "Password History..."}
+                                     + cardValues + QStringList{"Add One-Time Password..."};
         QTest::newRow("list, editing off, shown")
             << "Mail"
-            << "list" << false << true << QStringList{"Copy Text"};
+            << "list" << false << true
+            << QStringList{"Copy Text", "Password History..."} + cardValues;
         QTest::newRow("list, editing on, hidden")
             << "Mail"
-            << "list" << true << false << QStringList{"Cut", "Copy", "Add Value", "Edit", "Delete"};
+            << "list" << true << false
+            << QStringList{"Cut",  "Copy",   "Copy Text",          "Add Value",
+                           "Edit", "Delete", "Password History..."}
+                   + cardValues;
     }
 
     void editMenuHoldsTheViewsCommands()

@@ -311,14 +311,6 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("Sites"));
     }
 
-    void copyTextNeedsShownValues()
-    {
-        QGuiApplication::clipboard()->setText("mine");
-        State().views->Switches().showValues = false;
-        CopyValueText(*State().views);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QString("mine"));
-    }
-
     void copiedTextIsClearedAfterItsTime_data()
     {
         QTest::addColumn<bool>("replaced");

@@ -234,13 +234,16 @@ private Q_SLOTS:
                               "Add Card 1001", "Edit 1015", "Delete 1002"}));
         QCOMPARE(Layout(State().views->CardMenu()),
                  QStringList({"Cut 1019", "Copy 1007", "Paste 1008", "-", "Add Value 1005",
-                              "Edit 1016", "Delete 1006", "-", "Change Password 1017", "-",
+                              "Edit 1016", "Delete 1006", "-", "Change Password 1017",
+                              "Password History... 1028", "-", "Copy Login 1024",
+                              "Copy Password 1025", "Open URL 1026", "Copy URL 1027", "-",
                               "Copy One-Time Password 1022", "Add One-Time Password... 1021",
                               "Show One-Time Password QR Code... 1023"}));
         QCOMPARE(Layout(State().views->ValueMenu()),
                  QStringList({"Cut 1020", "Copy 1011", "Copy Text 1012", "Paste 1013", "-",
                               "Add Value 1009", "Edit 1014", "Delete 1010", "-",
-                              "Copy One-Time Password 1022"}));
+                              "Password History... 1028", "Copy Login 1024", "Copy Password 1025",
+                              "Open URL 1026", "Copy URL 1027", "Copy One-Time Password 1022"}));
     }
 
     void treeMenuRules_data()
@@ -253,15 +256,20 @@ private Q_SLOTS:
             = {"Cut", "Copy", "Paste", "Add Category", "Add Card", "Edit", "Delete"};
         const QStringList categoryNoPaste
             = {"Cut", "Copy", "Add Category", "Add Card", "Edit", "Delete"};
-        const QStringList card = {"Cut",  "Copy",   "Paste",           "Add Value",
-                                  "Edit", "Delete", "Change Password", "Add One-Time Password..."};
-        const QStringList cardNoPaste = {"Cut",
-                                         "Copy",
-                                         "Add Value",
-                                         "Edit",
-                                         "Delete",
-                                         "Change Password",
-                                         "Add One-Time Password..."};
+        // A card's values are copied and its URL opened whatever the switches say.
+        const QStringList cardValues = {"Copy Login", "Copy Password", "Open URL", "Copy URL"};
+        const QStringList card
+            = QStringList{"Cut",  "Copy",   "Paste",           "Add Value",
+                          "Edit", "Delete", "Change Password", "Password History..."}
+              + cardValues + QStringList{"Add One-Time Password..."};
+        const QStringList cardNoPaste = QStringList{"Cut",
+                                                    "Copy",
+                                                    "Add Value",
+                                                    "Edit",
+                                                    "Delete",
+                                                    "Change Password",
+                                                    "Password History..."}
+                                        + cardValues + QStringList{"Add One-Time Password..."};
         QTest::newRow("root, editing off") << "Safe" << false << 1 << QStringList();
         QTest::newRow("root, nothing copied") << "Safe" << true << 0 << QStringList{"Add Category"};
         QTest::newRow("root, category copied")
@@ -271,7 +279,9 @@ private Q_SLOTS:
         QTest::newRow("category, category copied") << "K" << true << 1 << category;
         QTest::newRow("category, card copied") << "K" << true << 2 << category;
         QTest::newRow("category, values copied") << "K" << true << 3 << categoryNoPaste;
-        QTest::newRow("card, editing off") << "c" << false << 3 << QStringList();
+        // Seeing a card's old passwords changes nothing.
+        QTest::newRow("card, editing off")
+            << "c" << false << 3 << QStringList{"Password History..."} + cardValues;
         QTest::newRow("card, values copied") << "c" << true << 3 << card;
         QTest::newRow("card, card copied") << "c" << true << 2 << cardNoPaste;
     }
@@ -312,18 +322,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("selected");
         QTest::addColumn<bool>("valuesCopied");
         QTest::addColumn<QStringList>("enabled");
-        QTest::newRow("editing off, hidden") << "c" << false << false << 1 << true << QStringList();
-        QTest::newRow("editing off, shown")
-            << "c" << false << true << 1 << true << QStringList{"Copy Text"};
-        QTest::newRow("shown, nothing selected")
-            << "c" << false << true << 0 << true << QStringList();
-        QTest::newRow("card, one row") << "c" << true << false << 1 << false
-                                       << QStringList{"Cut", "Copy", "Add Value", "Edit", "Delete"};
+        // Copy Text copies a hidden value too, and without a selected row says why it can't.
+        const QStringList cardValues = {"Copy Login", "Copy Password", "Open URL", "Copy URL"};
+        const QStringList history = {"Password History..."};
+        const QStringList copyText = QStringList{"Copy Text"} + history + cardValues;
+        QTest::newRow("editing off, hidden") << "c" << false << false << 1 << true << copyText;
+        QTest::newRow("editing off, shown") << "c" << false << true << 1 << true << copyText;
+        QTest::newRow("shown, nothing selected") << "c" << false << true << 0 << true << copyText;
+        QTest::newRow("card, one row")
+            << "c" << true << false << 1 << false
+            << QStringList{"Cut", "Copy", "Copy Text", "Add Value", "Edit", "Delete"} + history
+                   + cardValues;
         QTest::newRow("card, two rows, values copied")
             << "c" << true << true << 2 << true
-            << QStringList{"Cut", "Copy", "Copy Text", "Paste", "Add Value", "Delete"};
+            << QStringList{"Cut", "Copy", "Copy Text", "Paste", "Add Value", "Delete"} + history
+                   + cardValues;
         QTest::newRow("card, no row")
-            << "c" << true << false << 0 << true << QStringList{"Paste", "Add Value"};
+            << "c" << true << false << 0 << true
+            << QStringList{"Copy Text", "Paste", "Add Value"} + history + cardValues;
         QTest::newRow("category row")
             << "K" << true << true << 1 << true << QStringList{"Copy Text", "Edit"};
     }
