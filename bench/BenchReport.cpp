@@ -96,7 +96,7 @@ void BenchReport::CheckRatio(const QString &target, double measured, double refe
                   .arg(measured, 0, 'f', 2)
                   .arg(reference, 0, 'f', 2)
                   .arg(ratio, 0, 'f', 2)
-                  .arg(allowed, 0, 'f', 1));
+                  .arg(allowed, 0, 'g', 3));
 }
 
 void BenchReport::CheckPairedRatio(const QString &target, const PairedTimes &times, double allowed,
