@@ -2,7 +2,7 @@
 // and how the listing of a deep safe grows with its depth.
 #include "BenchReport.h"
 
-#include "cli/TreePath.h"
+#include "document/TreePath.h"
 #include "document/DocumentAccess.h"
 #include "document/DocumentLimits.h"
 #include "storage/SafeCodec.h"

@@ -1,8 +1,8 @@
 // coffrel-bench-report: the password report of a 100,000-card safe, without a breach list
 // and with a sorted SHA-1 list of about 1 GB (COFFREL_BENCH_BREACH_MB sets its size). The
-// report must take at most 2 s without the list and 3 s with it, and the process may grow
-// by at most half the memory the open safe takes. It prints PASS or FAIL per target and
-// always exits 0: timings vary between machines.
+// report must take at most 2 s without the list and 3 s with it, and the process's own
+// memory may grow by at most half of what the open safe takes, with or without the list. It prints
+// PASS or FAIL per target and always exits 0: timings vary between machines.
 #include "BenchReport.h"
 #include "BenchSafes.h"
 
@@ -23,17 +23,24 @@ namespace {
 constexpr int kCardCount = 100000;
 constexpr qint64 kDefaultListMegabytes = 1024;
 
-// The resident memory of this process in KiB, from /proc/self/status.
-qint64 ResidentKiB()
+// One of this process's memory figures in KiB from /proc/self/status: "RssAnon" is its own
+// memory (the document, the report), "RssFile" the pages of files it maps, which belong
+// to the kernel's page cache and are given back under pressure.
+qint64 StatusKiB(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
     }
     return 0;
+}
+
+qint64 ResidentKiB()
+{
+    return StatusKiB("RssAnon");
 }
 
 // Writes a list of evenly spread, ascending hashes of about `megabytes`, as the download
@@ -111,6 +118,11 @@ int main(int argc, char **argv)
     }
     report.Record(QStringLiteral("report, %1 MB breach list").arg(megabytes), kCardCount,
                   TimeReport(document, &list));
+    // The list is searched in its mapping: the pages the searches touched stay in the page
+    // cache, shown for what they are; the process's own memory is what must stay small.
+    const qint64 grownWithList = ResidentKiB() - before - open;
+    PrintLine(QStringLiteral("info  pages of the list mapped after the report: %1 KiB")
+                  .arg(StatusKiB("RssFile")));
     report.PrintTable(QStringLiteral("one run"));
     report.CheckRatio(QStringLiteral("report without a list within 2 s"),
                       report.Milliseconds(QStringLiteral("report, no breach list"), kCardCount),
@@ -121,5 +133,7 @@ int main(int argc, char **argv)
         3000, 1.0);
     report.CheckRatio(QStringLiteral("memory the report adds, against the open safe (KiB)"),
                       double(grown), double(open), 0.5);
+    report.CheckRatio(QStringLiteral("memory the report with the list adds (KiB)"),
+                      double(grownWithList), double(open), 0.5);
     return 0;
 }

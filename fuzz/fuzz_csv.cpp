@@ -3,8 +3,8 @@
 // every value again, however its names and texts look.
 #include "FuzzSupport.h"
 
-#include "cli/CsvCards.h"
-#include "cli/CsvFormat.h"
+#include "interop/CsvCards.h"
+#include "interop/CsvFormat.h"
 
 #include <QString>
 

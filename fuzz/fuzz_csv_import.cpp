@@ -3,9 +3,9 @@
 // must read back as the records it wrote.
 #include "FuzzSupport.h"
 
-#include "cli/CsvCards.h"
-#include "cli/CsvFormat.h"
-#include "cli/CsvSafe.h"
+#include "interop/CsvCards.h"
+#include "interop/CsvFormat.h"
+#include "interop/CsvSafe.h"
 
 #include "document/DocumentAccess.h"
 #include "document/Schema.h"

@@ -39,6 +39,9 @@ bool IsCommandEnabled(const AppState &state, CommandId command)
     case CommandId::ShowValues:
     case CommandId::ShowNotActual:
         return session.IsOpen() && !session.IsLocked();
+    case CommandId::Import:
+        return !session.IsLocked();
+    case CommandId::Export:
     case CommandId::PasswordReport:
         return session.IsOpen() && !session.IsLocked();
     case CommandId::OpenRecent:

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/CommandRules.h"
 #include "app/Help.h"
+#include "app/InteropCommands.h"
 #include "app/KeyringLink.h"
 #include "app/MergeCommands.h"
 #include "app/SafeLifecycle.h"
@@ -142,6 +143,12 @@ void MainWindow::RunCommand(CommandId command)
         break;
     case CommandId::MergeSafe:
         MergeSafeCommand(m_state);
+        break;
+    case CommandId::Import:
+        ImportCommand(m_state);
+        break;
+    case CommandId::Export:
+        ExportCommand(m_state);
         break;
     case CommandId::EnableEditing:
     case CommandId::ShowValues:
@@ -395,6 +402,8 @@ void MainWindow::ConnectStartPage()
 {
     connect(m_startPage, &StartPage::NewRequested, this, [this] { Dispatch(CommandId::New); });
     connect(m_startPage, &StartPage::OpenRequested, this, [this] { Dispatch(CommandId::Open); });
+    connect(m_startPage, &StartPage::ImportRequested, this,
+            [this] { Dispatch(CommandId::Import); });
     connect(m_startPage, &StartPage::RecentRequested, this, [this](const QString &path) {
         OpenSafeAt(path);
         RefreshCommands();

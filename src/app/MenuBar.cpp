@@ -13,12 +13,23 @@ namespace {
 constexpr CommandId kSeparator = CommandId::None;
 
 const CommandId kSafeFileRows[] = {
-    CommandId::New,       CommandId::Open, CommandId::OpenRecent,         CommandId::Save,
-    CommandId::MergeSafe, kSeparator,      CommandId::ChangeSafePassword, CommandId::LockSafe,
-    kSeparator,           CommandId::Exit,
+    CommandId::New,
+    CommandId::Open,
+    CommandId::OpenRecent,
+    CommandId::Save,
+    CommandId::MergeSafe,
+    kSeparator,
+    CommandId::Import,
+    CommandId::Export,
+    kSeparator,
+    CommandId::ChangeSafePassword,
+    CommandId::LockSafe,
+    kSeparator,
+    CommandId::Exit,
 };
 const CommandId kNoSafeFileRows[] = {
-    CommandId::New, CommandId::Open, CommandId::OpenRecent, kSeparator, CommandId::Exit,
+    CommandId::New,    CommandId::Open, CommandId::OpenRecent, kSeparator,
+    CommandId::Import, kSeparator,      CommandId::Exit,
 };
 const CommandId kEditRows[] = {
     CommandId::Undo, CommandId::Redo,  kSeparator, CommandId::Cut,

@@ -281,3 +281,18 @@ void ChangeSafePasswordCommand(AppState &state)
     // session: later saves must not re-key the file unasked.
     SaveSafe(state, dialog.Password(), *key);
 }
+
+QString AskNewSafeName(AppState &state)
+{
+    return ChooseNewSafeName(state, state.session.Path());
+}
+
+bool AskReplace(AppState &state, const QString &path)
+{
+    return MayReplace(state, path);
+}
+
+std::optional<SafeKey> DeriveNewKey(AppState &state, const PasswordDialog &dialog)
+{
+    return KeyOfDialog(state, dialog);
+}

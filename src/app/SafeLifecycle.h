@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include <optional>
+
 struct AppState;
+class PasswordDialog;
 class SafeKey;
 
 // The commands of the open safe's life: new, open, save, re-key, and the save question.
@@ -34,3 +37,13 @@ void OpenSafeCommand(AppState &state);
 void OpenSafeFile(AppState &state, const QString &path);
 void SaveCommand(AppState &state);
 void ChangeSafePasswordCommand(AppState &state);
+
+// The file dialog for a new safe's name until the user picks one that may be written
+// (replacing a file is asked); empty when cancelled.
+QString AskNewSafeName(AppState &state);
+// Whether the file at `path` may be written: true when there is none or the user agrees to
+// replace it (Enter keeps it).
+bool AskReplace(AppState &state, const QString &path);
+// The key of the password and format a PasswordDialog was given, the window busy meanwhile;
+// reports a failure itself.
+std::optional<SafeKey> DeriveNewKey(AppState &state, const PasswordDialog &dialog);

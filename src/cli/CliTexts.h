@@ -164,22 +164,10 @@ inline const QString kUnstorableInXml
 inline const QString kUnstorableInValue = QStringLiteral("the value");
 inline const QString kUnstorableInName = QStringLiteral("the name");
 inline const QString kUnstorableInText = QStringLiteral("the text");
-inline const QString kUnstorableInField = QStringLiteral("%1, record %2, field %3");
 // A line of standard input longer than a password or a value read from it may be.
 inline const QString kLineTooLong
     = QStringLiteral("a line of input is longer than %1 KiB; nothing of it was taken");
 
-// Errors of CSV import.
-inline const QString kCsvRecycleBinLeftOut
-    = QStringLiteral("left out %1 entries of KeePassXC's Recycle Bin");
-inline const QString kCsvNotUtf8 = QStringLiteral("%1 is not valid UTF-8 text");
-inline const QString kCsvBadHeader
-    = QStringLiteral("%1 does not start with the expected CSV header: %2");
-inline const QString kCsvBadRow
-    = QStringLiteral("%1, record %2: %3 fields where the header has %4");
-inline const QString kCsvOpenQuote = QStringLiteral("%1 ends inside a quoted field");
-inline const QString kCsvStrayQuote
-    = QStringLiteral("%1, record %2: a quote inside a field that is not quoted");
 // The lines of info: the file format and, for a strong safe, how its key is derived.
 inline const QString kInfoStrong
     = QStringLiteral("format: strong\n"

@@ -2,7 +2,7 @@
 
 #include "cli/CliTexts.h"
 #include "cli/SafeAccess.h"
-#include "cli/TreePath.h"
+#include "document/TreePath.h"
 #include "document/DocumentAccess.h"
 #include "document/PathName.h"
 #include "document/XmlCharacterSearch.h"

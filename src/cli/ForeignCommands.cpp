@@ -1,15 +1,16 @@
 // import --from and export --to: the files of KeePass, the browsers and other password
 // keepers, in and out.
+#include "cli/ForeignCommands.h"
 #include "cli/CliCommands.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandSupport.h"
-#include "cli/ForeignFormats.h"
 #include "cli/InputFile.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/SafeAccess.h"
 
 #include "document/DocumentAccess.h"
 #include "document/DocumentLimits.h"
+#include "interop/ForeignWrite.h"
 #include "interop/KeePassFile.h"
 #include "interop/SafeToKdbx.h"
 #include "security/SecretMemory.h"
@@ -22,14 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-CliStatus KdbxFailure(KdbxError error, const QString &name)
-{
-    const ExitCode code = error == KdbxError::WrongKey || error == KdbxError::Damaged
-                              ? ExitCode::WrongPassword
-                              : ExitCode::NotSafe;
-    return CliStatus::Failure(code, KdbxErrorText(error, name));
-}
 
 struct [[nodiscard]] KeyReading
 {
@@ -56,66 +49,26 @@ KeyReading ReadKdbxKey(const CommandContext &context, const QString &password)
     return {CliStatus::Success(), key};
 }
 
-struct [[nodiscard]] DatabaseReading
+// The password and any key file of a KeePass database, asked only for one.
+KeyReading ReadKdbxKeyFor(const CommandContext &context, ForeignFormat format, const QString &name)
 {
-    CliStatus status;
-    KdbxDatabase database;
-};
-
-DatabaseReading ReadKdbx(const CommandContext &context, const QString &name,
-                         const QByteArray &bytes)
-{
+    if (format != ForeignFormat::Kdbx)
+        return {CliStatus::Success(), {}};
     const PasswordReading password = ReadPassword(CliTexts::kPasswordForPrompt.arg(name));
     if (!password.status.Ok())
         return {password.status, {}};
-    const KeyReading key = ReadKdbxKey(context, password.password);
-    if (!key.status.Ok())
-        return {key.status, {}};
-    KdbxXmlRead read = ReadKeePassFile(bytes, key.key);
-    if (read.error != KdbxError::None)
-        return {KdbxFailure(read.error, name), {}};
-    return {CliStatus::Success(), std::move(read.database)};
-}
-
-DatabaseReading ReadKeePassXml(const QString &name, const QByteArray &bytes)
-{
-    KdbxXmlRead read = ReadKdbxXml(bytes, nullptr, {});
-    if (read.error == KdbxError::Damaged)
-        return {CliStatus::Failure(ExitCode::NotSafe, CliTexts::kNotWellFormedXml.arg(name)), {}};
-    if (read.error == KdbxError::NotKdbx)
-        return {CliStatus::Failure(ExitCode::NotSafe,
-                                   QStringLiteral("%1 is not a KeePass XML export").arg(name)),
-                {}};
-    if (read.error != KdbxError::None)
-        return {KdbxFailure(read.error, name), {}};
-    return {CliStatus::Success(), std::move(read.database)};
-}
-
-// The folder the attachments of an import go to: beside the safe, named after it.
-QString AttachmentFolder(const QString &safePath)
-{
-    return QFileInfo(safePath).completeBaseName() + QStringLiteral(" attachments");
+    return ReadKdbxKey(context, password.password);
 }
 
 CliStatus WriteAttachments(const CommandContext &context, const QString &safePath,
                            const QList<AttachmentFile> &attachments)
 {
-    const QDir folder = QFileInfo(safePath).absoluteDir();
-    for (const AttachmentFile &attachment : attachments) {
-        const QString path = folder.filePath(attachment.relativePath);
-        if (QFileInfo::exists(path) && !context.options.isSet(CliOption::kForce))
-            return CliStatus::Failure(ExitCode::Usage, CliTexts::kExists.arg(path));
-    }
-    for (const AttachmentFile &attachment : attachments) {
-        const QString path = folder.filePath(attachment.relativePath);
-        QSaveFile file(path);
-        const bool written
-            = QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly)
-              && file.write(attachment.data) == attachment.data.size() && file.commit();
-        if (!written)
-            return CliStatus::Failure(ExitCode::CannotWrite,
-                                      CliTexts::kCannotWrite.arg(path, file.errorString()));
-    }
+    const QStringList existing = ExistingAttachmentFiles(safePath, attachments);
+    if (!existing.isEmpty() && !context.options.isSet(CliOption::kForce))
+        return CliStatus::Failure(ExitCode::Usage, CliTexts::kExists.arg(existing.constFirst()));
+    if (const std::optional<FileFailure> failure = WriteAttachmentFiles(safePath, attachments))
+        return CliStatus::Failure(ExitCode::CannotWrite,
+                                  CliTexts::kCannotWrite.arg(failure->path, failure->reason));
     return CliStatus::Success();
 }
 
@@ -128,20 +81,50 @@ struct [[nodiscard]] ImportReading
 ImportReading ReadImport(const CommandContext &context, ForeignFormat format, const QString &name,
                          const QByteArray &bytes)
 {
-    const QString folder = AttachmentFolder(context.arguments.at(1));
-    if (format == ForeignFormat::Kdbx || format == ForeignFormat::KeePassXml) {
-        const DatabaseReading read = format == ForeignFormat::Kdbx ? ReadKdbx(context, name, bytes)
-                                                                   : ReadKeePassXml(name, bytes);
-        if (!read.status.Ok())
-            return {read.status, {}};
-        return {CliStatus::Success(), SafeFromKdbx(read.database, folder)};
-    }
-    ForeignRead read = format == ForeignFormat::BitwardenJson ? ReadBitwardenJson(name, bytes)
-                                                              : ReadForeignCsv(format, name, bytes);
-    return {read.status, std::move(read.import)};
+    const KeyReading key = ReadKdbxKeyFor(context, format, name);
+    if (!key.status.Ok())
+        return {key.status, {}};
+    ForeignRead read = ReadForeignFile(format, name, bytes, key.key,
+                                       AttachmentFolderOf(context.arguments.at(1)));
+    if (!read.Ok())
+        return {ReadFailure(read), {}};
+    return {CliStatus::Success(), std::move(read.import)};
 }
 
 } // namespace
+
+QString ForeignFormatHint(const QString &name, ForeignFormat format)
+{
+    return QStringLiteral("%1: this is %2: use --from %3")
+        .arg(name, InfoOf(format).what, InfoOf(format).name);
+}
+
+QString ForeignFormatsText()
+{
+    QString text;
+    for (const ForeignFormatInfo &info : ForeignFormats()) {
+        text += QStringLiteral("%1  %2%3\n")
+                    .arg(info.name.leftJustified(15), info.description,
+                         info.exported ? QStringLiteral(" [import, export]")
+                                       : QStringLiteral(" [import]"));
+    }
+    return text;
+}
+
+CliStatus ReadFailure(const ForeignRead &read)
+{
+    switch (read.error) {
+    case ImportError::None:
+        return CliStatus::Success();
+    case ImportError::WrongKey:
+    case ImportError::Damaged:
+        return CliStatus::Failure(ExitCode::WrongPassword, read.message);
+    case ImportError::OutOfMemory:
+        return OutOfMemory();
+    default:
+        return CliStatus::Failure(ExitCode::NotSafe, read.message);
+    }
+}
 
 CliStatus RunImportForeign(const CommandContext &context, ForeignFormat format,
                            const QByteArray &bytes, SafeFormat safeFormat)

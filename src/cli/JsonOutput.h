@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/CliStatus.h"
-#include "cli/TreePath.h"
+#include "document/TreePath.h"
 #include "document/NodeHandle.h"
 
 #include <QJsonObject>

@@ -3,7 +3,7 @@
 #include "cli/CliTexts.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/SafeAccess.h"
-#include "cli/TreePath.h"
+#include "document/TreePath.h"
 
 #include "document/PathName.h"
 #include "document/SafeDiff.h"

@@ -4,7 +4,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/SafeAccess.h"
-#include "cli/TreePath.h"
+#include "document/TreePath.h"
 
 #include "document/DocumentAccess.h"
 #include "document/PasswordRefresh.h"
@@ -44,6 +44,12 @@ GeneratorChoice ChosenSettings(const QCommandLineParser &options)
         settings.useDigits = 0;
     if (settings.useUpperCase == 0 && settings.useLowerCase == 0 && settings.useDigits == 0)
         return {CliStatus::Failure(ExitCode::Usage, CliTexts::kNoCharacterClass), {}};
+    // Options about characters ask for characters, whatever kind Options stored.
+    for (const QString &option :
+         {CliOption::kLength, CliOption::kNoUpper, CliOption::kNoLower, CliOption::kNoDigits}) {
+        if (options.isSet(option))
+            settings.kind = GeneratorKind::Characters;
+    }
     return {CliStatus::Success(), settings};
 }
 
@@ -63,8 +69,7 @@ CliStatus RefreshAll(const LoadedSafe &safe, const CommandContext &context)
     const GeneratorSettings generator = LoadSettings().generator;
     const RefreshCounts counts = RefreshWholeSafe(safe.document, GeneratorSource(generator));
     if (counts.changed > 0) {
-        const CliStatus stored
-            = StoreSafe(safe, safe.document);
+        const CliStatus stored = StoreSafe(safe, safe.document);
         if (!stored.Ok())
             return stored;
     }
@@ -85,8 +90,7 @@ CliStatus RefreshOne(const LoadedSafe &safe, const CommandContext &context)
         = RefreshCardPassword(card, RefreshRule::AnyCard, GeneratorSource(generator));
     if (!result.changed)
         return Inform(context, Texts::kPasswordNotFound);
-    const CliStatus stored
-        = StoreSafe(safe, safe.document);
+    const CliStatus stored = StoreSafe(safe, safe.document);
     if (!stored.Ok())
         return stored;
     return Inform(context, Texts::kCardPasswordChanged);

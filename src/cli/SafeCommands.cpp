@@ -2,7 +2,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandSupport.h"
-#include "cli/ForeignFormats.h"
+#include "cli/ForeignCommands.h"
 #include "cli/InputFile.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/SafeAccess.h"
@@ -10,6 +10,7 @@
 #include "document/DocumentLimits.h"
 #include "document/Schema.h"
 #include "document/XmlCharacterSearch.h"
+#include "interop/ForeignWrite.h"
 #include "security/SecretMemory.h"
 
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/JsonOutput.h"
 #include "cli/SafeAccess.h"
-#include "cli/TreePath.h"
+#include "document/TreePath.h"
 
 #include "document/DocumentAccess.h"
 #include "document/NodeList.h"

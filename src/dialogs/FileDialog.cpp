@@ -23,12 +23,14 @@ QString WithSafeSuffix(const QString &fileName)
     return fileName + QLatin1Char('.') + Texts::kSafeFileSuffix;
 }
 
-QString RunDialog(QWidget *owner, const QString &currentPath, QFileDialog::AcceptMode mode)
+QString RunDialog(QWidget *owner, const QString &currentPath, QFileDialog::AcceptMode mode,
+                  const QString &filter = Texts::kSafeFileFilter,
+                  const QString &suffix = Texts::kSafeFileSuffix)
 {
     QFileDialog dialog(owner);
     dialog.setAcceptMode(mode);
-    dialog.setNameFilter(Texts::kSafeFileFilter);
-    dialog.setDefaultSuffix(Texts::kSafeFileSuffix);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(suffix);
     if (mode == QFileDialog::AcceptOpen) {
         dialog.setFileMode(QFileDialog::ExistingFile);
     } else {
@@ -75,6 +77,22 @@ QString FileDialog::NewSafeFileName(QWidget *owner, const QString &currentPath)
     if (!QueuedNames().isEmpty())
         return WithSafeSuffix(QueuedNames().takeFirst());
     return WithSafeSuffix(RunDialog(owner, currentPath, QFileDialog::AcceptSave));
+}
+
+QString FileDialog::OpenOtherFileName(QWidget *owner, const QString &currentPath,
+                                      const QString &filter)
+{
+    if (!QueuedNames().isEmpty())
+        return QueuedNames().takeFirst();
+    return RunDialog(owner, currentPath, QFileDialog::AcceptOpen, filter, QString());
+}
+
+QString FileDialog::SaveOtherFileName(QWidget *owner, const QString &currentPath,
+                                      const QString &filter)
+{
+    if (!QueuedNames().isEmpty())
+        return QueuedNames().takeFirst();
+    return RunDialog(owner, currentPath, QFileDialog::AcceptSave, filter, QString());
 }
 
 void FileDialog::QueueFileName(const QString &fileName)

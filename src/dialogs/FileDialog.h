@@ -15,6 +15,14 @@ public:
     // Replacing an existing file is asked by the caller.
     static QString NewSafeFileName(QWidget *owner, const QString &currentPath);
 
+    // The chosen existing file of another program, offered through `filter` ("KeePass
+    // databases (*.kdbx)"), or an empty text.
+    static QString OpenOtherFileName(QWidget *owner, const QString &currentPath,
+                                     const QString &filter);
+    // The chosen name of a file to write for another program, or an empty text. Replacing
+    // an existing file is asked by the caller.
+    static QString SaveOtherFileName(QWidget *owner, const QString &currentPath,
+                                     const QString &filter);
     // The chosen existing list of breached passwords (any file), or an empty text.
     static QString OpenBreachListFileName(QWidget *owner, const QString &currentPath);
 

@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include <sys/mman.h>
+
 namespace {
 
 constexpr qint64 kHashDigits = 40;
@@ -29,8 +31,7 @@ bool StartsWithHashAndCount(const char *data)
         if (!IsHexDigit(data[index]))
             return false;
     }
-    return data[kHashDigits] == ':' && data[kHashDigits + 1] >= '0'
-           && data[kHashDigits + 1] <= '9';
+    return data[kHashDigits] == ':' && data[kHashDigits + 1] >= '0' && data[kHashDigits + 1] <= '9';
 }
 
 } // namespace
@@ -59,6 +60,9 @@ BreachList::Error BreachList::Open()
         m_file.unmap(reinterpret_cast<uchar *>(const_cast<char *>(data)));
         return Error::NotAList;
     }
+    // A search touches a page here and there: reading ahead around each would fill memory
+    // with pages no search needs.
+    madvise(const_cast<char *>(data), size_t(m_size), MADV_RANDOM);
     m_data = data;
     return Error::None;
 }

@@ -12,6 +12,9 @@ public:
     void CountCategory() { ++m_categories; }
     int Cards() const { return m_cards; }
     int Categories() const { return m_categories; }
+    // The entries of the other program's Recycle Bin, left out.
+    void CountRecycled(int entries) { m_recycled += entries; }
+    int Recycled() const { return m_recycled; }
 
     // A line about something carried in another form (attachments written out).
     void AddNote(const QString &line) { m_notes.append(line); }
@@ -26,6 +29,7 @@ public:
 private:
     int m_cards = 0;
     int m_categories = 0;
+    int m_recycled = 0;
     QStringList m_notes;
     QStringList m_leftOut;
 };

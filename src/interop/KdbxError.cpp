@@ -21,7 +21,8 @@ QString KdbxErrorText(KdbxError error, const QString &name)
             .arg(name);
     case KdbxError::KdfTooCostly:
         return QStringLiteral("%1: the KeePass database asks for a key derivation beyond "
-                              "what this program allows (at most 4 GiB of memory)")
+                              "what this program allows (at most 4 GiB of memory for Argon2, "
+                              "2,000,000,000 rounds for AES-KDF)")
             .arg(name);
     case KdbxError::WrongKey:
         return QStringLiteral("%1: wrong password or key file for this KeePass database").arg(name);

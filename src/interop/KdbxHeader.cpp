@@ -18,6 +18,9 @@ const QByteArray kArgon2id = QByteArray::fromHex("9e298b1956db4773b23dfc3ec6f0a1
 
 // The most memory an Argon2 derivation may ask of this machine.
 constexpr quint64 kMostArgon2Bytes = quint64(4) * 1024 * 1024 * 1024;
+// The most rounds an AES key derivation may ask for: several minutes of work on a fast
+// machine, far above what KeePass or KeePassXC choose for a second or two.
+constexpr quint64 kMostAesRounds = 2'000'000'000;
 
 enum Field : quint8 {
     EndOfHeader = 0,
@@ -81,7 +84,9 @@ KdbxError ReadKdfParameters(const QByteArray &bytes, KdbxKdf *kdf)
     if (uuid == kAesKdf || uuid == kAesKdfOther) {
         kdf->kind = KdbxKdf::Kind::Aes;
         kdf->rounds = Number(map.value("R"));
-        return kdf->seed.size() == 32 ? KdbxError::None : KdbxError::Damaged;
+        if (kdf->seed.size() != 32)
+            return KdbxError::Damaged;
+        return kdf->rounds > kMostAesRounds ? KdbxError::KdfTooCostly : KdbxError::None;
     }
     if (uuid != kArgon2d && uuid != kArgon2id)
         return KdbxError::UnsupportedKdf;
@@ -127,7 +132,7 @@ KdbxError ReadField(quint8 id, const QByteArray &data, KdbxHeader *header)
         return data.size() == 32 ? KdbxError::None : KdbxError::Damaged;
     case TransformRounds:
         header->kdf.rounds = Number(data);
-        return KdbxError::None;
+        return header->kdf.rounds > kMostAesRounds ? KdbxError::KdfTooCostly : KdbxError::None;
     case EncryptionIv:
         header->iv = data;
         return KdbxError::None;

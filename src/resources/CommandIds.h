@@ -25,6 +25,8 @@ enum class CommandId : int {
     Find = 40084,
     LockSafe = 40085,
     MergeSafe = 40090,
+    Import = 40091,
+    Export = 40092,
     Undo = 40110,
     Redo = 40111,
     Cut = 40112,

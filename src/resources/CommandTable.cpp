@@ -60,6 +60,8 @@ std::vector<CommandRow> MainRows()
          no,
          file},
         {CommandId::MergeSafe, "mergeSafe", &Texts::kMergeSafeItem, {}, none, no, file},
+        {CommandId::Import, "import", &Texts::kImportItem, {}, none, no, file},
+        {CommandId::Export, "export", &Texts::kExportItem, {}, none, no, file},
         {CommandId::ChangeSafePassword,
          "changeSafePassword",
          &Texts::kChangeSafePasswordItem,

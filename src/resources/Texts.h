@@ -287,6 +287,38 @@ inline const QString kKeyringReadDetails
     = QStringLiteral("Allow lets it read for as long as Coffrel runs; Always Allow remembers it.");
 inline const QString kOverwriteButton = QStringLiteral("Overwrite");
 inline const QString kMergeSafeItem = QStringLiteral("Merge Safe...");
+// Import and Export: other programs' files in and out of the window.
+inline const QString kImportItem = QStringLiteral("Import...");
+inline const QString kExportItem = QStringLiteral("Export...");
+inline const QString kImportSafeButton = QStringLiteral("Import from another program");
+inline const QString kImportCaption = QStringLiteral("Import");
+inline const QString kExportCaption = QStringLiteral("Export");
+inline const QString kForeignFileLabel = QStringLiteral("&File:");
+inline const QString kForeignFormatLabel = QStringLiteral("F&ormat:");
+inline const QString kForeignPasswordLabel = QStringLiteral("&Password of the KeePass database:");
+inline const QString kForeignRepeatLabel = QStringLiteral("&Re-enter the password:");
+inline const QString kKeyFileLabel = QStringLiteral("&Key file (if the database has one):");
+inline const QString kImportIntoNewSafe = QStringLiteral("Into a &new safe");
+inline const QString kImportIntoOpenSafe = QStringLiteral("Into the &open safe (merged)");
+inline const QString kNoFileChosen = QStringLiteral("Choose the file first.");
+inline const QString kImportFileUnreadable = QStringLiteral("The file cannot be read.");
+inline const QString kKeyFileUnreadable = QStringLiteral("The key file cannot be read.");
+inline const QString kImportSummary
+    = QStringLiteral("%1 holds:\n\n%2\nNothing is written yet. Import these cards?");
+inline const QString kImportedStatus = QStringLiteral("Imported %1");
+inline const QString kImportedIntoOpenSafe
+    = QStringLiteral("Imported %1 into the open safe:\n\n%2\n\nLook the safe over, then save it.");
+inline const QString kAttachmentsInTheWay
+    = QStringLiteral("The attachments' files are there already (%1 of them, such as %2).\n"
+                     "Do you want to replace them?");
+inline const QString kAttachmentsNotWritten
+    = QStringLiteral("The attachments could not be written.");
+inline const QString kPlaintextExportWarning = QStringLiteral(
+    "%1 is not encrypted: anyone who can read the file reads every password in it.\n"
+    "It is written readable by you only. Export anyway?");
+inline const QString kExportNeedsPassword = QStringLiteral("Give the KeePass database a password.");
+inline const QString kExportedStatus = QStringLiteral("Exported to %1");
+inline const QString kExportFailed = QStringLiteral("The export could not be written.");
 inline const QString kMergedReport = QStringLiteral("Merged %1 into the open safe:\n\n%2\n\n"
                                                     "Look the safe over, then save it.");
 inline const QString kKeyChangedOnBothSides = QStringLiteral(

@@ -83,14 +83,21 @@ bool SafeSession::NewSafe(const QString &path, const QString &password, CodePage
 bool SafeSession::NewSafe(const QString &path, const QString &password, const SafeKey &safeKey,
                           CodePage codePage)
 {
+    SafeDocument document;
+    if (SafeDocument::Parse(Schema::kEmptySafeText, &document) != DomCode::Ok)
+        return false;
+    return NewSafe(path, password, safeKey, codePage, std::move(document));
+}
+
+bool SafeSession::NewSafe(const QString &path, const QString &password, const SafeKey &safeKey,
+                          CodePage codePage, SafeDocument document)
+{
+    // The arguments may be the session's own: copied before Close releases them.
     const QString file = path;
     const QString key = password;
     const SafeKey held = safeKey;
     Close();
     m_path = file;
-    SafeDocument document;
-    if (SafeDocument::Parse(Schema::kEmptySafeText, &document) != DomCode::Ok)
-        return false;
     Adopt(std::move(document), key, held, codePage);
     m_store = SafeStore(codePage);
     m_store.Bind(file, held, key);

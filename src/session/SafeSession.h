@@ -64,6 +64,9 @@ public:
     // The same in the key's format, under a key made for the password before.
     bool NewSafe(const QString &path, const QString &password, const SafeKey &key,
                  CodePage codePage);
+    // The same holding `document` (the cards of an import), not yet written.
+    bool NewSafe(const QString &path, const QString &password, const SafeKey &key,
+                 CodePage codePage, SafeDocument document);
     // Writes the safe to its file under its password. A failed save leaves the previous file
     // whole and the safe changed.
     SaveResult Save();

@@ -27,12 +27,14 @@ StartPage::StartPage(QWidget *parent)
     : QWidget(parent)
     , m_create(new QPushButton(Texts::kCreateSafeButton, this))
     , m_open(new QPushButton(Texts::kOpenSafeButton, this))
+    , m_import(new QPushButton(Texts::kImportSafeButton, this))
     , m_recentLabel(new QLabel(Texts::kRecentSafesLabel, this))
     , m_recent(new QListWidget(this))
 {
     setObjectName(QStringLiteral("startPage"));
     m_create->setObjectName(QStringLiteral("createSafeButton"));
     m_open->setObjectName(QStringLiteral("openSafeButton"));
+    m_import->setObjectName(QStringLiteral("importSafeButton"));
     m_recentLabel->setObjectName(QStringLiteral("recentSafesLabel"));
     m_recentLabel->setBuddy(m_recent);
     m_recent->setObjectName(QStringLiteral("recentSafes"));
@@ -40,6 +42,7 @@ StartPage::StartPage(QWidget *parent)
     auto *column = new QVBoxLayout;
     column->addWidget(m_create);
     column->addWidget(m_open);
+    column->addWidget(m_import);
     column->addSpacing(12);
     column->addWidget(m_recentLabel);
     column->addWidget(m_recent, 1);
@@ -54,6 +57,7 @@ StartPage::StartPage(QWidget *parent)
 
     connect(m_create, &QPushButton::clicked, this, &StartPage::NewRequested);
     connect(m_open, &QPushButton::clicked, this, &StartPage::OpenRequested);
+    connect(m_import, &QPushButton::clicked, this, &StartPage::ImportRequested);
     connect(m_recent, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
         emit RecentRequested(item->data(Qt::UserRole).toString());
     });

@@ -7,7 +7,7 @@ class QListWidget;
 class QPushButton;
 
 // What the window shows while no safe is open: the way to a new safe, to an existing one,
-// and to the safes opened last.
+// to another program's passwords, and to the safes opened last.
 class StartPage : public QWidget
 {
     Q_OBJECT
@@ -22,12 +22,14 @@ public:
 signals:
     void NewRequested();
     void OpenRequested();
+    void ImportRequested();
     // A recent safe was chosen (Enter, a double click or a tap).
     void RecentRequested(const QString &path);
 
 private:
     QPushButton *m_create; // objectName "createSafeButton"
     QPushButton *m_open;   // objectName "openSafeButton"
+    QPushButton *m_import; // objectName "importSafeButton"
     QLabel *m_recentLabel; // objectName "recentSafesLabel"
     QListWidget *m_recent; // objectName "recentSafes"
 };

@@ -689,7 +689,21 @@ void TestCli::generateFollowsOptionsAndSettings()
     CliRunner::Write(settings,
                      "[General]\nPasswordLength=5\nUseUpperCase=0\nUseLowerCase=0\nUseDigits=1\n");
     const CliRun stored = m_cli.Run({QStringLiteral("generate")});
+    // A stored passphrase setting gives words, and --length asks for characters again.
+    CliRunner::Write(settings, "[General]\nGenerator\\Passphrase=true\n"
+                               "Generator\\WordCount=4\nGenerator\\WordSeparator=.\n");
+    const CliRun words = m_cli.Run({QStringLiteral("generate")});
+    const CliRun characters
+        = m_cli.Run({QStringLiteral("generate"), QStringLiteral("--length"), QStringLiteral("9")});
     QFile::remove(settings);
+    QVERIFY2(QRegularExpression(QStringLiteral("^[a-z-]+(\\.[a-z-]+){3}\n$"))
+                 .match(QString::fromUtf8(words.out))
+                 .hasMatch(),
+             words.out.constData());
+    QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{9}\n$"))
+                 .match(QString::fromUtf8(characters.out))
+                 .hasMatch(),
+             characters.out.constData());
     QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]{5}\n$"))
                  .match(QString::fromUtf8(stored.out))
                  .hasMatch(),

@@ -120,13 +120,15 @@ private Q_SLOTS:
         QTest::newRow("no safe") << false
                                  << QStringList{
                                         "File|40015 New... [Ctrl+N]|40014 Open... [Ctrl+O]|"
-                                        "40100 Open Recent (off)|-|40003 Exit [Ctrl+Q]",
+                                        "40100 Open Recent (off)|-|40091 Import...|-|"
+                                        "40003 Exit [Ctrl+Q]",
                                         "Tools|40018 Generate Password...|-|40017 Options...",
                                         help};
         QTest::newRow("safe open")
             << true
             << QStringList{"File|40015 New... [Ctrl+N]|40014 Open... [Ctrl+O]|40100 Open Recent|"
                            "40009 Save [Ctrl+S]|40090 Merge Safe...|-|"
+                           "40091 Import...|40092 Export...|-|"
                            "40021 Change Safe Password...|40085 Lock Safe [Ctrl+L]|-|"
                            "40003 Exit [Ctrl+Q]",
                            "Edit|40110 Undo [Ctrl+Z] (off)|40111 Redo [Ctrl+Shift+Z] (off)|-|"

@@ -3,6 +3,7 @@
 #include "interop/KeePassFile.h"
 
 #include <QTest>
+#include <QtEndian>
 
 using namespace InteropTest;
 
@@ -20,6 +21,8 @@ private slots:
     void saysADamagedFileIsDamaged_data();
     void saysADamagedFileIsDamaged();
     void refusesWhatIsNoKdbx();
+    void refusesAbsurdAesRounds_data();
+    void refusesAbsurdAesRounds();
     void writtenFileReadsBack();
 };
 
@@ -143,6 +146,54 @@ void TestKeePassFile::refusesWhatIsNoKdbx()
     kdbx1[10] = 1; // version 1.x of the header
     kdbx1[11] = 0;
     QCOMPARE(ReadKeePassFile(kdbx1, FixtureKey()).error, KdbxError::UnsupportedVersion);
+}
+
+namespace {
+
+// The offset of the 8 bytes of the AES rounds in a header: KDBX 3.1 keeps them in a field
+// of their own, KDBX 4 as the UInt64 "R" of the key derivation's parameters.
+qsizetype AesRoundsOffset(const QByteArray &bytes)
+{
+    if (bytes.at(10) == 4) {
+        const qsizetype entry = bytes.indexOf(QByteArray::fromHex("050100000052"
+                                                                  "08000000"));
+        return entry < 0 ? -1 : entry + 10;
+    }
+    qsizetype offset = 12;
+    while (offset + 3 <= bytes.size()) {
+        const quint8 id = quint8(bytes.at(offset));
+        const quint16 size = qFromLittleEndian<quint16>(bytes.constData() + offset + 1);
+        if (id == 6)
+            return size == 8 ? offset + 3 : -1;
+        offset += 3 + size;
+    }
+    return -1;
+}
+
+} // namespace
+
+void TestKeePassFile::refusesAbsurdAesRounds_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<quint64>("rounds");
+    QTest::newRow("KDBX 3.1, 2^63 rounds") << "kdbx3-aeskdf-aes.kdbx" << (quint64(1) << 63);
+    QTest::newRow("KDBX 3.1, one past the bound")
+        << "kdbx3-aeskdf-aes.kdbx" << quint64(2'000'000'001);
+    QTest::newRow("KDBX 4, all ones") << "kdbx4-aeskdf-twofish.kdbx" << ~quint64(0);
+}
+
+void TestKeePassFile::refusesAbsurdAesRounds()
+{
+    QFETCH(QString, file);
+    QFETCH(quint64, rounds);
+    QByteArray bytes = Fixture(file);
+    const qsizetype offset = AesRoundsOffset(bytes);
+    QVERIFY(offset > 0);
+    qToLittleEndian(rounds, bytes.data() + offset);
+    // Refused before any round is run: the test would otherwise take years.
+    const KdbxXmlRead read = ReadKeePassFile(bytes, FixtureKey());
+    QCOMPARE(read.error, KdbxError::KdfTooCostly);
+    QVERIFY(KdbxErrorText(read.error, file).contains(QStringLiteral("2,000,000,000 rounds")));
 }
 
 void TestKeePassFile::writtenFileReadsBack()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/CsvFormat.h"
+#include "interop/CsvFormat.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 // The CSV exports of the browsers and of other password keepers, read into cards.
-#include "cli/CliTexts.h"
-#include "cli/CsvFormat.h"
-#include "cli/ForeignFormats.h"
-#include "cli/ImportCategories.h"
+#include "interop/CsvFormat.h"
+#include "interop/ForeignRead.h"
+#include "interop/ImportCategories.h"
+#include "interop/ImportTexts.h"
 
 #include "document/DocumentAccess.h"
 #include "document/Schema.h"
@@ -215,22 +215,20 @@ ForeignRead ReadForeignCsv(ForeignFormat format, const QString &name, const QByt
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        return {CliStatus::Failure(ExitCode::NotSafe, CliTexts::kCsvNotUtf8.arg(name)), {}};
+        return ForeignRead::Failure(ImportError::NotThisFormat, ImportTexts::kNotUtf8.arg(name));
     CsvParse parse = ParseCsv(text);
     if (parse.error == CsvError::OpenQuote)
-        return {CliStatus::Failure(ExitCode::NotSafe, CliTexts::kCsvOpenQuote.arg(name)), {}};
+        return ForeignRead::Failure(ImportError::NotThisFormat,
+                                    ImportTexts::kCsvOpenQuote.arg(name));
     if (parse.error == CsvError::StrayQuote)
-        return {CliStatus::Failure(ExitCode::NotSafe,
-                                   CliTexts::kCsvStrayQuote.arg(name).arg(parse.record)),
-                {}};
-    if (parse.records.isEmpty() || DetectForeignFormat(bytes) != format) {
-        return {CliStatus::Failure(ExitCode::NotSafe,
-                                   QStringLiteral("%1 does not begin with the header of %2")
-                                       .arg(name, InfoOf(format).description)),
-                {}};
-    }
+        return ForeignRead::Failure(ImportError::NotThisFormat,
+                                    ImportTexts::kCsvStrayQuote.arg(name).arg(parse.record));
+    if (parse.records.isEmpty() || DetectForeignFormat(bytes) != format)
+        return ForeignRead::Failure(
+            ImportError::NotThisFormat,
+            ImportTexts::kCsvNoHeaderOf.arg(name, InfoOf(format).description));
     CsvImporter importer(LayoutOf(format), parse.records.takeFirst());
     for (const CsvRecord &record : std::as_const(parse.records))
         importer.Add(record);
-    return {CliStatus::Success(), importer.Finish()};
+    return {ImportError::None, {}, importer.Finish()};
 }

@@ -1,6 +1,8 @@
 // Bitwarden's unencrypted JSON export, read into cards and written from a safe.
-#include "cli/ForeignFormats.h"
-#include "cli/ImportCategories.h"
+#include "interop/ForeignRead.h"
+#include "interop/ForeignWrite.h"
+#include "interop/ImportCategories.h"
+#include "interop/ImportTexts.h"
 
 #include "document/DocumentAccess.h"
 #include "document/PasswordRefresh.h"
@@ -105,20 +107,16 @@ ForeignRead ReadBitwardenJson(const QString &name, const QByteArray &bytes)
     QJsonParseError error;
     const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
     if (json.isNull() || !json.isObject() || !json.object().value("items").isArray())
-        return {CliStatus::Failure(ExitCode::NotSafe,
-                                   QStringLiteral("%1 is not a Bitwarden JSON export").arg(name)),
-                {}};
+        return ForeignRead::Failure(ImportError::NotThisFormat,
+                                    ImportTexts::kNotBitwardenJson.arg(name));
     const QJsonObject root = json.object();
     if (root.value("encrypted").toBool())
-        return {CliStatus::Failure(ExitCode::NotSafe,
-                                   QStringLiteral("%1 is an encrypted Bitwarden export: export "
-                                                  "the vault again as unencrypted JSON")
-                                       .arg(name)),
-                {}};
+        return ForeignRead::Failure(ImportError::NotThisFormat,
+                                    ImportTexts::kEncryptedBitwarden.arg(name));
     JsonImporter importer(root);
     for (const QJsonValue &item : root.value("items").toArray())
         importer.Add(item.toObject());
-    return {CliStatus::Success(), importer.Finish()};
+    return {ImportError::None, {}, importer.Finish()};
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/CsvFormat.h"
+#include "interop/CsvFormat.h"
 
 #include "document/NodeHandle.h"
 #include "document/SafeDocument.h"
@@ -29,6 +29,8 @@ public:
     // The category of a group field: its path less the first element, the root group. The
     // root group's own entries go into a category named after it, as a card needs one.
     NodeHandle CategoryOf(const QString &group);
+    // How many categories were made.
+    int Made() const { return int(m_made.size()); }
 
 private:
     SafeDocument m_document;

@@ -1,4 +1,4 @@
-#include "cli/CsvFormat.h"
+#include "interop/CsvFormat.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cli/TreePath.h"
+#include "document/TreePath.h"
 
 #include "document/DocumentAccess.h"
 

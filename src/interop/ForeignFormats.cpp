@@ -1,6 +1,6 @@
-#include "cli/ForeignFormats.h"
+#include "interop/ForeignFormats.h"
 
-#include "cli/CsvFormat.h"
+#include "interop/CsvFormat.h"
 #include "interop/KdbxHeader.h"
 #include "interop/KdbxXml.h"
 
@@ -65,25 +65,36 @@ const std::vector<ForeignFormatInfo> &ForeignFormats()
 {
     static const std::vector<ForeignFormatInfo> kFormats{
         {ForeignFormat::SafeXml, QStringLiteral("safe-xml"),
-         QStringLiteral("a safe's XML text, as export prints it (the default)"), true},
+         QStringLiteral("a safe's XML text, as export prints it (the default)"), true,
+         QStringLiteral("a safe's XML text"), QStringLiteral("XML files (*.xml)")},
         {ForeignFormat::Kdbx, QStringLiteral("kdbx"),
-         QStringLiteral("a KeePass or KeePassXC database (.kdbx, KDBX 3.1 and 4.x)"), true},
+         QStringLiteral("a KeePass or KeePassXC database (.kdbx, KDBX 3.1 and 4.x)"), true,
+         QStringLiteral("a KeePass database"), QStringLiteral("KeePass databases (*.kdbx)")},
         {ForeignFormat::KeePassXml, QStringLiteral("keepass-xml"),
-         QStringLiteral("the XML export of KeePass 2 or KeePassXC"), false},
+         QStringLiteral("the XML export of KeePass 2 or KeePassXC"), false,
+         QStringLiteral("a KeePass XML export"), QStringLiteral("XML files (*.xml)")},
         {ForeignFormat::KeePassXcCsv, QStringLiteral("keepassxc-csv"),
-         QStringLiteral("the CSV export of KeePassXC (the same as --csv)"), true},
+         QStringLiteral("the CSV export of KeePassXC (the same as --csv)"), true,
+         QStringLiteral("a KeePassXC CSV export"), QStringLiteral("CSV files (*.csv)")},
         {ForeignFormat::BitwardenJson, QStringLiteral("bitwarden-json"),
-         QStringLiteral("Bitwarden's unencrypted JSON export"), true},
+         QStringLiteral("Bitwarden's unencrypted JSON export"), true,
+         QStringLiteral("a Bitwarden JSON export"), QStringLiteral("JSON files (*.json)")},
         {ForeignFormat::BitwardenCsv, QStringLiteral("bitwarden-csv"),
-         QStringLiteral("Bitwarden's CSV export"), false},
+         QStringLiteral("Bitwarden's CSV export"), false, QStringLiteral("a Bitwarden CSV export"),
+         QStringLiteral("CSV files (*.csv)")},
         {ForeignFormat::ChromeCsv, QStringLiteral("chrome-csv"),
-         QStringLiteral("the passwords exported by Chrome or Chromium"), false},
+         QStringLiteral("the passwords exported by Chrome or Chromium"), false,
+         QStringLiteral("a Chrome or Chromium password export"),
+         QStringLiteral("CSV files (*.csv)")},
         {ForeignFormat::FirefoxCsv, QStringLiteral("firefox-csv"),
-         QStringLiteral("the logins exported by Firefox"), false},
+         QStringLiteral("the logins exported by Firefox"), false,
+         QStringLiteral("a Firefox logins export"), QStringLiteral("CSV files (*.csv)")},
         {ForeignFormat::OnePasswordCsv, QStringLiteral("1password-csv"),
-         QStringLiteral("1Password's CSV export"), false},
+         QStringLiteral("1Password's CSV export"), false, QStringLiteral("a 1Password CSV export"),
+         QStringLiteral("CSV files (*.csv)")},
         {ForeignFormat::LastPassCsv, QStringLiteral("lastpass-csv"),
-         QStringLiteral("LastPass's CSV export"), false},
+         QStringLiteral("LastPass's CSV export"), false, QStringLiteral("a LastPass CSV export"),
+         QStringLiteral("CSV files (*.csv)")},
     };
     return kFormats;
 }
@@ -118,31 +129,7 @@ std::optional<ForeignFormat> DetectForeignFormat(const QByteArray &bytes)
     return DetectCsv(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
 }
 
-QString ForeignFormatHint(const QString &name, ForeignFormat format)
+bool IsPlaintext(ForeignFormat format)
 {
-    static const QHash<ForeignFormat, QString> kWhat{
-        {ForeignFormat::Kdbx, QStringLiteral("a KeePass database")},
-        {ForeignFormat::KeePassXml, QStringLiteral("a KeePass XML export")},
-        {ForeignFormat::KeePassXcCsv, QStringLiteral("a KeePassXC CSV export")},
-        {ForeignFormat::BitwardenJson, QStringLiteral("a Bitwarden JSON export")},
-        {ForeignFormat::BitwardenCsv, QStringLiteral("a Bitwarden CSV export")},
-        {ForeignFormat::ChromeCsv, QStringLiteral("a Chrome or Chromium password export")},
-        {ForeignFormat::FirefoxCsv, QStringLiteral("a Firefox logins export")},
-        {ForeignFormat::OnePasswordCsv, QStringLiteral("a 1Password CSV export")},
-        {ForeignFormat::LastPassCsv, QStringLiteral("a LastPass CSV export")},
-    };
-    return QStringLiteral("%1: this is %2: use --from %3")
-        .arg(name, kWhat.value(format), InfoOf(format).name);
-}
-
-QString ForeignFormatsText()
-{
-    QString text;
-    for (const ForeignFormatInfo &info : ForeignFormats()) {
-        text += QStringLiteral("%1  %2%3\n")
-                    .arg(info.name.leftJustified(15), info.description,
-                         info.exported ? QStringLiteral(" [import, export]")
-                                       : QStringLiteral(" [import]"));
-    }
-    return text;
+    return format != ForeignFormat::Kdbx;
 }

@@ -1,7 +1,7 @@
-#include "cli/CsvSafe.h"
+#include "interop/CsvSafe.h"
 
-#include "cli/CsvCards.h"
-#include "cli/TreePath.h"
+#include "interop/CsvCards.h"
+#include "document/TreePath.h"
 
 #include "document/DocumentAccess.h"
 #include "document/NodeList.h"

@@ -1,4 +1,4 @@
-#include "cli/ImportCategories.h"
+#include "interop/ImportCategories.h"
 
 #include "document/DocumentAccess.h"
 

@@ -1,4 +1,4 @@
-#include "cli/CsvCards.h"
+#include "interop/CsvCards.h"
 
 #include "document/Schema.h"
 
