@@ -54,8 +54,10 @@ PasswordReportDialog::PasswordReportDialog(QWidget *owner, PasswordReport report
     go->setEnabled(!m_report.Rows().empty());
     connect(go, &QPushButton::clicked, this, &PasswordReportDialog::GoToCard);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    // A double-click, or Enter on a row, goes to its card as Go to Card does.
-    connect(m_rows, &QTreeWidget::itemActivated, this, &PasswordReportDialog::GoToCard);
+    // A double-click goes to the row's card; Enter reaches Go to Card as the default button.
+    // Not on activation: a desktop set to open items with one click would close the report
+    // at the first click.
+    connect(m_rows, &QTreeWidget::itemDoubleClicked, this, &PasswordReportDialog::GoToCard);
     connect(m_showValues, &QCheckBox::toggled, this, &PasswordReportDialog::ShowPasswords);
     ShowRows();
 }

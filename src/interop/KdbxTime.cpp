@@ -6,9 +6,10 @@
 namespace KdbxTime {
 
 namespace {
-QDateTime Epoch()
+const QDateTime &Epoch()
 {
-    return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    static const QDateTime kEpoch(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    return kEpoch;
 }
 } // namespace
 

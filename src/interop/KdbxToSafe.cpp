@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <pugixml.hpp>
+
 namespace {
 
 namespace Field = KdbxFieldName;
@@ -109,9 +111,19 @@ private:
         }
     }
 
+    // The new document records no steps and no handle points into the card yet, so its
+    // values go straight into the tree: an import makes a hundred thousand of them.
     void AddValue(NodeHandle card, const QString &name, const QString &text)
     {
-        card.AppendChild(NewValue(m_result.document, name, text));
+        static const QByteArray kValue = Schema::kValueElement.toUtf8();
+        static const QByteArray kName = Schema::kNameAttribute.toUtf8();
+        pugi::xml_node value = card.Raw().append_child(kValue.constData());
+        const QByteArray utf8Name = name.toUtf8();
+        const QByteArray utf8Text = text.toUtf8();
+        value.append_attribute(kName.constData())
+            .set_value(utf8Name.constData(), size_t(utf8Name.size()));
+        value.append_child(pugi::node_pcdata)
+            .set_value(utf8Text.constData(), size_t(utf8Text.size()));
     }
 
     void AddCard(NodeHandle category, const KdbxEntry &entry)

@@ -34,17 +34,23 @@ bool RevealProtected(pugi::xml_node root, KdbxCrypto::InnerStream *stream)
 {
     pugi::xml_node node = root;
     while (node) {
-        if (node.type() == pugi::node_element && std::strcmp(node.name(), "Value") == 0
-            && node.attribute("Protected").as_bool()) {
+        pugi::xml_attribute flag = node.attribute("Protected");
+        if (flag && flag.as_bool() && std::strcmp(node.name(), "Value") == 0) {
             if (!stream)
                 return false;
-            const QByteArray hidden = QByteArray::fromBase64(QByteArray(node.child_value()));
-            const QByteArray plain = stream->Apply(hidden);
-            node.remove_attribute("Protected");
-            node.append_attribute("ProtectInMemory") = "True";
-            while (node.first_child())
-                node.remove_child(node.first_child());
-            node.append_child(pugi::node_pcdata).set_value(plain.toStdString().c_str());
+            const char *hidden = node.child_value();
+            const QByteArray plain = stream->Apply(QByteArray::fromBase64(
+                QByteArray::fromRawData(hidden, qsizetype(std::strlen(hidden)))));
+            // Rewritten in place: a database holds tens of thousands of these.
+            flag.set_name("ProtectInMemory");
+            flag.set_value("True");
+            pugi::xml_node text = node.first_child();
+            if (text.type() != pugi::node_pcdata || text.next_sibling()) {
+                while (node.first_child())
+                    node.remove_child(node.first_child());
+                text = node.append_child(pugi::node_pcdata);
+            }
+            text.set_value(plain.constData(), size_t(plain.size()));
         }
         if (node.first_child()) {
             node = node.first_child();

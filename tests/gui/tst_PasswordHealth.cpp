@@ -153,9 +153,18 @@ private Q_SLOTS:
     }
 
     // The report counts at the top, worst first, passwords masked until Show Values, and
-    // Enter on a row selects its card in the tree.
+    // Enter, a double-click or Go to Card on a row selects its card in the tree.
+    void reportGoesToTheChosenCard_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("double-click") << "double-click";
+        QTest::newRow("Go to Card") << "button";
+    }
+
     void reportGoesToTheChosenCard()
     {
+        QFETCH(QString, how);
         F().Select("Web");
         QString counts;
         QStringList cards;
@@ -167,9 +176,23 @@ private Q_SLOTS:
             cards = Column(rows, 0);
             masked = Column(rows, 1);
             problems = Column(rows, 3);
-            rows->setCurrentItem(rows->topLevelItem(cards.indexOf(QStringLiteral("Web/Bank"))));
+            QTreeWidgetItem *bank = rows->topLevelItem(cards.indexOf(QStringLiteral("Web/Bank")));
+            rows->setCurrentItem(bank);
+            if (how == "button") {
+                dialog.findChild<QPushButton *>(QStringLiteral("goToCard"))->click();
+                return;
+            }
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             rows->setFocus();
-            QTest::keyClick(rows, Qt::Key_Return);
+            if (how == "enter")
+                QTest::keyClick(rows, Qt::Key_Return);
+            if (how != "enter") {
+                // A double-click is a press and release, then the second press.
+                const QPoint centre = rows->visualItemRect(bank).center();
+                QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, centre);
+                QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, centre);
+            }
         });
         F().program.window->Dispatch(CommandId::PasswordReport);
         QCOMPARE(counts, QStringLiteral("2 weak, 1 reused by 2 cards, 0 older than a year, "
