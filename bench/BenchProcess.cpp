@@ -31,7 +31,8 @@ ChildRun Failed(const QString &error)
 
 } // namespace
 
-ChildRun RunChild(const QString &program, const QStringList &arguments, const QByteArray &input)
+ChildRun RunChild(const QString &program, const QStringList &arguments, const QByteArray &input,
+                  int exitCode)
 {
     std::vector<QByteArray> texts = {program.toLocal8Bit()};
     for (const QString &argument : arguments)
@@ -64,7 +65,7 @@ ChildRun RunChild(const QString &program, const QStringList &arguments, const QB
     ChildRun run;
     run.milliseconds = double(timer.nsecsElapsed()) / 1e6;
     run.peakKiB = usage.ru_maxrss;
-    run.ok = written && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.ok = written && WIFEXITED(status) && WEXITSTATUS(status) == exitCode;
     if (!run.ok)
         run.error = QStringLiteral("%1 %2 failed (status %3)")
                         .arg(program, arguments.join(QLatin1Char(' ')))

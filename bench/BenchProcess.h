@@ -15,5 +15,6 @@ struct ChildRun
 };
 
 // Runs `program` with `arguments`, `input` on its standard input and its standard output
-// thrown away; it must end with exit code 0.
-ChildRun RunChild(const QString &program, const QStringList &arguments, const QByteArray &input);
+// thrown away; it must end with `exitCode`.
+ChildRun RunChild(const QString &program, const QStringList &arguments, const QByteArray &input,
+                  int exitCode = 0);

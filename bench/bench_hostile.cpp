@@ -2,9 +2,9 @@
 // and how the listing of a deep safe grows with its depth.
 #include "BenchReport.h"
 
-#include "document/TreePath.h"
 #include "document/DocumentAccess.h"
 #include "document/DocumentLimits.h"
+#include "document/ItemWalk.h"
 #include "storage/SafeCodec.h"
 #include "storage/SafeFile.h"
 #include "storage/StrongCodec.h"
@@ -146,10 +146,11 @@ void CheckListing()
         qint64 bytes = 0;
         const double milliseconds = BestMilliseconds(5, [&document, &bytes] {
             bytes = 0;
-            static_cast<void>(WriteTreeLines(CardsElement(document), [&bytes](const QString &line) {
-                bytes += line.toUtf8().size() + 1;
-                return true;
-            }));
+            static_cast<void>(
+                WriteListing(CardsElement(document), [&bytes](const QByteArray &piece) {
+                    bytes += piece.size();
+                    return true;
+                }));
         });
         perByte.append(milliseconds * 1e6 / double(bytes));
         PrintLine(QStringLiteral("ls of %1 levels: %2 ms, %3 lines, %4 KiB, %5 ns a byte")

@@ -7,6 +7,7 @@
 #include "cli/InputFile.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/SafeAccess.h"
+#include "interop/CsvExport.h"
 
 #include "interop/CsvFormat.h"
 #include "interop/CsvSafe.h"
@@ -18,12 +19,8 @@ CliStatus RunExportCsv(const CommandContext &context)
     return ReadSafeCards(context, [&output](const NodeHandle &cards) {
         // Written card by card: the plaintext of a card is held only until it is written.
         ExportWriter writer(output);
-        static_cast<void>(TakeSafeRecords(cards, [&writer](const CsvRecord &record) {
-            QString line = CsvLine(record);
-            const bool appended = writer.Append(line);
-            WipeText(line);
-            return appended;
-        }));
+        static_cast<void>(WriteSafeCsv(
+            cards, [&writer](const QByteArray &line) { return writer.AppendUtf8(line); }));
         // A failed write is what Finish reports.
         return writer.Finish();
     });

@@ -320,16 +320,17 @@ CliStatus RunMerge(const CommandContext &context)
             return StoreFailure(now.result, oursPath, context.codePage);
         ours.document = std::move(now.document);
     }
-    const MergeResult merged = MergeSafes(base.document, ours.document, theirs.document);
-    const CliStatus stored = StoreMergedSafe(context, ours, theirs, merged.document, output, key);
+    // Merged in our copy itself: nothing else needs it as it was.
+    const MergeReport report = MergeIntoOurs(base.document, ours.document, theirs.document);
+    const CliStatus stored = StoreMergedSafe(context, ours, theirs, ours.document, output, key);
     if (!stored.Ok())
         return stored;
-    const QString report
-        = VisibleLines(merged.report.Text()) + QLatin1Char('\n') + KeyLine(key, theirs, theirsPath);
-    const CliStatus written = WriteOutput(report);
-    if (!written.Ok() || !merged.report.HasConflicts())
+    const QString lines
+        = VisibleLines(report.Text()) + QLatin1Char('\n') + KeyLine(key, theirs, theirsPath);
+    const CliStatus written = WriteOutput(lines);
+    if (!written.Ok() || !report.HasConflicts())
         return written;
     return CliStatus::Failure(
         ExitCode::Different,
-        CliTexts::kKeptConflicts.arg(merged.report.Count(MergeChange::Conflict)).arg(output));
+        CliTexts::kKeptConflicts.arg(report.Count(MergeChange::Conflict)).arg(output));
 }

@@ -5,14 +5,19 @@
 #include "cli/CommandSupport.h"
 #include "cli/JsonOutput.h"
 #include "cli/SafeAccess.h"
-#include "document/TreePath.h"
 
 #include "document/DocumentAccess.h"
+#include "document/ItemTrail.h"
 #include "document/NodeList.h"
 #include "document/Schema.h"
+#include "document/TreePath.h"
+#include "document/Utf8Text.h"
 #include "resources/Texts.h"
 
 #include <QJsonArray>
+
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -34,40 +39,54 @@ struct SearchHit
 
 // Passwords, their history and one-time password secrets are never searched, so a search
 // cannot probe them.
-bool IsSecretValue(const QString &name)
+bool IsSecretValue(std::string_view name)
 {
-    return name == Schema::kPasswordValue || name.startsWith(Schema::kOldPasswordPrefix)
-           || name == Schema::kOneTimePasswordValue;
+    static const std::string password = Schema::kPasswordValue.toStdString();
+    static const std::string oldPassword = Schema::kOldPasswordPrefix.toStdString();
+    static const std::string oneTime = Schema::kOneTimePasswordValue.toStdString();
+    return name == password || name.starts_with(oldPassword) || name == oneTime;
 }
 
-QStringList MatchingValues(const NodeHandle &node, const SearchRule &rule)
+// The names of a card's values that hold the text, looked for in the document's UTF-8.
+QStringList MatchingCardValues(const pugi::xml_node &card, const Utf8Text::Needle &needle)
 {
     QStringList names;
-    if (!IsCard(node)) {
-        const AttributeText description = GetAttributeText(node, Schema::kDescriptionAttribute);
-        if (description.code == DomCode::Ok
-            && description.text.contains(rule.text, rule.letterCase))
-            names.append(Schema::kDescriptionRow);
-        return names;
-    }
-    for (const NodeHandle &value : CardValueNodes(node)) {
-        const QString valueName = NameOf(value);
-        if (!IsSecretValue(valueName) && value.Text().contains(rule.text, rule.letterCase))
-            names.append(valueName);
-    }
+    std::string joined;
+    ForEachCardValue(card, [&](const pugi::xml_node &value) {
+        const std::string_view name = NameUtf8(value);
+        if (!IsSecretValue(name) && needle.FoundIn(TextUtf8(value, joined)))
+            names.append(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    });
     return names;
 }
 
+// A category's description, the one row it has.
+QStringList MatchingDescription(const NodeHandle &category, const SearchRule &rule)
+{
+    const AttributeText description = GetAttributeText(category, Schema::kDescriptionAttribute);
+    if (description.code == DomCode::Ok && description.text.contains(rule.text, rule.letterCase))
+        return {Schema::kDescriptionRow};
+    return {};
+}
+
+// Every item is looked at in the document's UTF-8; only a hit gets its path.
 std::vector<SearchHit> Search(const NodeHandle &cards, const SearchRule &rule)
 {
+    const Utf8Text::Needle needle(rule.text, rule.letterCase);
     std::vector<SearchHit> hits;
-    WalkTree(cards, [&](const TreeItem &item) {
-        SearchHit hit{item, item.name.contains(rule.text, rule.letterCase), {}};
-        if (rule.values)
-            hit.valueNames = MatchingValues(item.node, rule);
-        if (hit.nameMatches || !hit.valueNames.isEmpty())
-            hits.push_back(hit);
-    });
+    ItemTrail trail;
+    static_cast<void>(WalkDocumentItems(cards, [&](const DocumentItem &item) {
+        trail.Enter(item);
+        const bool nameMatches = needle.FoundIn(item.name);
+        QStringList valueNames;
+        if (rule.values && item.isCard)
+            valueNames = MatchingCardValues(item.node, needle);
+        else if (rule.values)
+            valueNames = MatchingDescription(NodeHandle(cards.Document(), item.node), rule);
+        if (nameMatches || !valueNames.isEmpty())
+            hits.push_back({trail.Item(cards, item), nameMatches, valueNames});
+        return true;
+    }));
     return hits;
 }
 

@@ -8,6 +8,7 @@
 
 #include "document/CardTemplates.h"
 #include "document/DocumentAccess.h"
+#include "document/ItemWalk.h"
 #include "document/PathName.h"
 #include "document/Schema.h"
 #include "resources/Texts.h"
@@ -93,21 +94,12 @@ CliStatus RunList(const CommandContext &context)
         return safe.status;
     if (context.options.isSet(CliOption::kJson))
         return WriteJson(TreeJson(CardsElement(safe.document)));
-    // In pieces as the lines come: the listing of a deep safe is far larger than the safe.
-    constexpr qsizetype kPieceSize = 64 * 1024;
-    QString piece;
     CliStatus written = CliStatus::Success();
     static_cast<void>(
-        WriteTreeLines(CardsElement(safe.document), [&written, &piece](const QString &line) {
-            piece += line + QLatin1Char('\n');
-            if (piece.size() >= kPieceSize) {
-                written = WriteOutput(piece);
-                piece.clear();
-            }
+        WriteListing(CardsElement(safe.document), [&written](const QByteArray &piece) {
+            written = WriteOutputUtf8(piece);
             return written.Ok();
         }));
-    if (written.Ok() && !piece.isEmpty())
-        written = WriteOutput(piece);
     return written;
 }
 

@@ -21,5 +21,8 @@ struct DocumentData
     QByteArray buffer; // pugixml's strings point into it; must outlive `document`
     pugi::xml_document document;
     pugi::xml_node holder;
+    // How many levels of elements lay below the root element when the text was parsed,
+    // counted by the parse's own look at every element.
+    int parsedNesting = 0;
     EditStep *recording = nullptr;
 };

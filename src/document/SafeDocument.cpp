@@ -131,15 +131,43 @@ bool NamesAttributeTwice(const pugi::xml_node &element, std::vector<std::string_
 
 // An element that names one attribute twice is not well-formed; another reader of the
 // saved safe would refuse the whole file.
-bool HasRepeatedAttribute(const pugi::xml_node &root)
+// What one look at every element of a parsed text finds: whether one names an attribute
+// twice, and how many levels of elements lie below the root.
+struct ElementsLook
 {
+    bool repeatedAttribute = false;
+    int nesting = 0;
+};
+
+ElementsLook LookAtElements(const pugi::xml_node &root)
+{
+    ElementsLook look;
     std::vector<std::string_view> names;
-    for (pugi::xml_node node = root; node; node = NextInSubtree(node, root)) {
-        const pugi::xml_attribute first = node.first_attribute();
-        if (first && first.next_attribute() && NamesAttributeTwice(node, names))
-            return true;
+    int depth = 0;
+    pugi::xml_node node = root;
+    while (node) {
+        if (node.type() == pugi::node_element) {
+            look.nesting = std::max(look.nesting, depth);
+            const pugi::xml_attribute first = node.first_attribute();
+            if (first && first.next_attribute() && NamesAttributeTwice(node, names)) {
+                look.repeatedAttribute = true;
+                return look;
+            }
+        }
+        if (const pugi::xml_node child = node.first_child()) {
+            node = child;
+            ++depth;
+            continue;
+        }
+        while (node != root && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (node == root)
+            break;
+        node = node.next_sibling();
     }
-    return false;
+    return look;
 }
 
 bool IsPredefinedEntity(std::string_view reference)
@@ -394,10 +422,12 @@ DomCode SafeDocument::ParseInto(QByteArray utf8, SafeDocument *document)
         pugi::encoding_utf8);
     if (result.status == pugi::status_out_of_memory)
         return DomCode::Failed;
-    if (!result || !HasSingleRootElement(data->document)
-        || HasRepeatedAttribute(data->document.document_element())) {
+    if (!result || !HasSingleRootElement(data->document))
         return DomCode::Absent;
-    }
+    const ElementsLook look = LookAtElements(data->document.document_element());
+    if (look.repeatedAttribute)
+        return DomCode::Absent;
+    data->parsedNesting = look.nesting;
     if (hasCdata)
         ConvertCdataToText(data->document.document_element());
     data->holder = data->document.append_child(kHolderName);
@@ -405,6 +435,11 @@ DomCode SafeDocument::ParseInto(QByteArray utf8, SafeDocument *document)
         return DomCode::Failed;
     document->m_data = std::move(data);
     return DomCode::Ok;
+}
+
+int SafeDocument::ParsedNesting() const
+{
+    return m_data ? m_data->parsedNesting : 0;
 }
 
 NodeHandle SafeDocument::RootNode() const

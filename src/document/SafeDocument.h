@@ -24,6 +24,9 @@ public:
     [[nodiscard]] static DomCode ParseUtf8(QByteArray utf8, SafeDocument *document);
 
     bool IsNull() const { return !m_data; }
+    // How many levels of elements lay below the root element as the text was parsed (as
+    // ElementDepth counts them), known without another walk of the tree; 0 when null.
+    int ParsedNesting() const;
     NodeHandle RootNode() const;
     NodeList RootChildren() const;
 

@@ -297,11 +297,22 @@ MergeResult MergeSafes(const SafeDocument &base, const SafeDocument &ours,
     result.document = ours.Copy();
     if (result.document.IsNull() || theirs.IsNull())
         return result;
+    result.report = MergeIntoOurs(base, result.document, theirs);
+    return result;
+}
+
+MergeReport MergeIntoOurs(const SafeDocument &base, const SafeDocument &ours,
+                          const SafeDocument &theirs)
+{
+    MergeReport report;
+    if (ours.IsNull() || theirs.IsNull())
+        return report;
     const pugi::xml_node baseDocument
         = base.IsNull() ? pugi::xml_node() : base.RootNode().Raw().parent();
+    const pugi::xml_node oursDocument = ours.RootNode().Raw().parent();
     const pugi::xml_node theirsDocument = theirs.RootNode().Raw().parent();
-    Merger(&result.report)
-        .Run(baseDocument, result.document.RootNode().Raw().parent(), theirsDocument);
-    result.report.SetCopiesDiffer(!SameDocument(ours.RootNode().Raw().parent(), theirsDocument));
-    return result;
+    // Asked before the merge changes ours.
+    report.SetCopiesDiffer(!SameDocument(oursDocument, theirsDocument));
+    Merger(&report).Run(baseDocument, oursDocument, theirsDocument);
+    return report;
 }

@@ -25,3 +25,9 @@ struct [[nodiscard]] MergeResult
 // document; a copy merged with itself, or merged again with the same copy, is unchanged.
 MergeResult MergeSafes(const SafeDocument &base, const SafeDocument &ours,
                        const SafeDocument &theirs);
+
+// The same merge made in `ours` itself, for a caller that has no further use for the copy
+// as it was: no copy of it is made, so the merge holds no more than the three inputs.
+// `ours` must hold a tree of its own, shared with neither `base` nor `theirs`.
+[[nodiscard]] MergeReport MergeIntoOurs(const SafeDocument &base, const SafeDocument &ours,
+                                        const SafeDocument &theirs);

@@ -1,8 +1,12 @@
 #include "document/TreePath.h"
 
+#include "document/ItemWalk.h"
+#include "document/Utf8Text.h"
+
 #include "document/DocumentAccess.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -35,10 +39,8 @@ QString Unescaped(const QString &path, qsizetype &index)
 }
 
 // Walks with a stack of levels rather than recursion: a hand-made safe may nest categories
-// deeper than the call stack allows. The items' paths are made only when asked for, as
-// the listing has no use for them; a visit that gives false ends the walk.
-bool VisitTree(const NodeHandle &cards, bool withPaths,
-               const std::function<bool(const TreeItem &)> &visit)
+// deeper than the call stack allows.
+void VisitTree(const NodeHandle &cards, const std::function<void(const TreeItem &)> &visit)
 {
     struct Level
     {
@@ -55,16 +57,36 @@ bool VisitTree(const NodeHandle &cards, bool withPaths,
             continue;
         }
         const TreeChild child = level.children[level.next++];
-        const TreeItem item{child.node, child.name,
-                            withPaths ? level.path + EscapeName(child.name) : QString(),
+        const TreeItem item{child.node, child.name, level.path + EscapeName(child.name),
                             static_cast<int>(levels.size() - 1)};
-        if (!visit(item))
-            return false;
+        visit(item);
         if (!IsCard(child.node))
-            levels.push_back(
-                {ShownChildren(child.node), withPaths ? item.path + kSeparator : QString(), 0});
+            levels.push_back({ShownChildren(child.node), item.path + kSeparator, 0});
     }
-    return true;
+}
+
+bool IsCardElement(const pugi::xml_node &node)
+{
+    return node.type() == pugi::node_element && std::string_view(node.name()) == "Card";
+}
+
+// The first shown child with exactly that name, compared in the document's UTF-8; a name
+// UTF-8 cannot carry byte for byte is compared as QString compares it.
+pugi::xml_node ChildNamed(const pugi::xml_node &parent, const QString &name)
+{
+    const QByteArray wanted = name.toUtf8();
+    const bool exact = QString::fromUtf8(wanted) == name;
+    const std::string_view wantedView(wanted.constData(), size_t(wanted.size()));
+    for (pugi::xml_node child = FirstItemFrom(parent.first_child()); child;
+         child = FirstItemFrom(child.next_sibling())) {
+        const std::string_view childName = NameUtf8(child);
+        if (exact && childName == wantedView)
+            return child;
+        if ((!exact || !Utf8Text::IsWellFormed(childName))
+            && QString::fromUtf8(childName.data(), qsizetype(childName.size())) == name)
+            return child;
+    }
+    return {};
 }
 
 } // namespace
@@ -98,47 +120,20 @@ QStringList SplitPath(const QString &path)
 
 NodeHandle ResolvePath(const NodeHandle &cards, const QStringList &names)
 {
-    NodeHandle node = cards;
+    if (names.isEmpty())
+        return cards;
+    pugi::xml_node node = cards.Raw();
     for (const QString &name : names) {
-        if (node.IsNull() || IsCard(node))
+        if (!node || IsCardElement(node))
             return {};
-        NodeHandle next;
-        for (const TreeChild &child : ShownChildren(node)) {
-            if (child.name == name) {
-                next = child.node;
-                break;
-            }
-        }
-        node = next;
+        node = ChildNamed(node, name);
     }
-    return node;
+    return node ? NodeHandle(cards.Document(), node) : NodeHandle();
 }
 
 void WalkTree(const NodeHandle &cards, const std::function<void(const TreeItem &)> &visit)
 {
     if (cards.IsNull())
         return;
-    static_cast<void>(VisitTree(cards, true, [&visit](const TreeItem &item) {
-        visit(item);
-        return true;
-    }));
-}
-
-bool WriteTreeLines(const NodeHandle &cards, const LineSink &sink)
-{
-    return cards.IsNull() || VisitTree(cards, false, [&sink](const TreeItem &item) {
-               const QString indent(static_cast<qsizetype>(item.depth) * 2, u' ');
-               const QString line = indent + EscapeName(item.name);
-               return sink(IsCard(item.node) ? line : line + kSeparator);
-           });
-}
-
-QStringList TreeLines(const NodeHandle &cards)
-{
-    QStringList lines;
-    static_cast<void>(WriteTreeLines(cards, [&lines](const QString &line) {
-        lines.append(line);
-        return true;
-    }));
-    return lines;
+    VisitTree(cards, visit);
 }

@@ -38,12 +38,3 @@ struct TreeItem
 // Visits every category and card the tree shows below the Cards element, in the order of
 // the listing: a category before what it holds.
 void WalkTree(const NodeHandle &cards, const std::function<void(const TreeItem &)> &visit);
-
-// The listing of the tree below the Cards element: one line per category or card,
-// indented two spaces a level, a category's name followed by "/". Each line goes to the
-// sink as soon as it is made, so the listing of a deep safe is never held whole; a sink
-// that gives false ends the listing.
-using LineSink = std::function<bool(const QString &line)>;
-bool WriteTreeLines(const NodeHandle &cards, const LineSink &sink);
-// The same lines as a list.
-QStringList TreeLines(const NodeHandle &cards);

@@ -52,7 +52,7 @@ bool TooDeepToOpen(const SafeDocument &document)
 // back, never becomes a file the program cannot open.
 OpenResult WithinDepth(OpenResult opened)
 {
-    if (opened.Ok() && TooDeepToOpen(opened.document))
+    if (opened.Ok() && opened.document.ParsedNesting() > kDeepestNesting)
         return OpenFailure(OpenError::TooDeep);
     return opened;
 }

@@ -1,0 +1,29 @@
+#include "document/ItemTrail.h"
+
+#include "document/PathName.h"
+
+namespace {
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+void ItemTrail::Enter(const DocumentItem &item)
+{
+    m_names.resize(size_t(item.depth) + 1);
+    m_names.back() = item.name;
+}
+
+TreeItem ItemTrail::Item(const NodeHandle &cards, const DocumentItem &item) const
+{
+    QString path;
+    for (size_t level = 0; level < m_names.size(); ++level) {
+        if (level > 0)
+            path += u'/';
+        path += EscapeName(FromUtf8(m_names[level]));
+    }
+    return {NodeHandle(cards.Document(), item.node), FromUtf8(item.name), path, item.depth};
+}

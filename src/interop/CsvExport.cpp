@@ -1,0 +1,328 @@
+#include "interop/CsvExport.h"
+
+#include "document/ItemWalk.h"
+#include "document/Utf8Text.h"
+#include "interop/CsvCards.h"
+
+#include "security/SecretMemory.h"
+
+#include <array>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using std::string_view_literals::operator""sv;
+
+constexpr std::string_view kRootGroup = "Root";
+constexpr qsizetype kLineRoom = 16 * 1024;
+constexpr std::string_view kBlockHeader = "-- Coffrel values --";
+// By column: the text a value line gives for the value that column holds.
+constexpr std::array<std::string_view, 4> kReferences
+    = {"(in the Username field)"sv, "(in the Password field)"sv, "(in the URL field)"sv,
+       "(the text above)"sv};
+// The columns the values block refers to, in the order of kReferences.
+constexpr std::array<CsvField, 4> kReferredColumns
+    = {CsvField::Username, CsvField::Password, CsvField::Url, CsvField::Notes};
+
+struct CardValue
+{
+    std::string_view name;
+    std::string_view text;
+    bool operator==(const CardValue &other) const = default;
+};
+
+// What a card's texts are read into when the document cannot give them as they stand: a
+// text of several pieces joined, or one that is not well-formed UTF-8 as QString reads it.
+// Wiped when the next card comes.
+class HeldTexts
+{
+public:
+    ~HeldTexts() { Clear(); }
+
+    void Clear()
+    {
+        for (QByteArray &text : m_texts)
+            WipeBytes(text);
+        m_texts.clear();
+    }
+
+    // The text as the QString way would give it.
+    std::string_view Readable(std::string_view utf8)
+    {
+        if (Utf8Text::IsWellFormed(utf8))
+            return utf8;
+        m_texts.push_back(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toUtf8());
+        return {m_texts.back().constData(), size_t(m_texts.back().size())};
+    }
+
+    std::string_view Text(const pugi::xml_node &value)
+    {
+        m_joined.clear();
+        const std::string_view text = TextUtf8(value, m_joined);
+        if (text.data() != m_joined.data())
+            return Readable(text);
+        m_texts.push_back(QByteArray(m_joined.data(), qsizetype(m_joined.size())));
+        std::fill(m_joined.begin(), m_joined.end(), '\0');
+        return Readable({m_texts.back().constData(), size_t(m_texts.back().size())});
+    }
+
+private:
+    std::deque<QByteArray> m_texts;
+    std::string m_joined;
+};
+
+void AppendView(QByteArray &out, std::string_view text)
+{
+    out.append(text.data(), qsizetype(text.size()));
+}
+
+// A field in double quotes with each quote written twice.
+void AppendQuoted(QByteArray &out, std::string_view field)
+{
+    out.append('"');
+    for (size_t quote = field.find('"'); quote != std::string_view::npos; quote = field.find('"')) {
+        AppendView(out, field.substr(0, quote + 1));
+        out.append('"');
+        field.remove_prefix(quote + 1);
+    }
+    AppendView(out, field);
+    out.append('"');
+}
+
+// A name in a block line: "\" and ":" escaped with "\", a line break as "\n", and a leading
+// space as "\ ".
+void AppendBlockName(QByteArray &out, std::string_view name)
+{
+    for (size_t index = 0; index < name.size(); ++index) {
+        const char byte = name[index];
+        if (byte == '\n')
+            out.append("\\n");
+        else if (byte == '\\' || byte == ':' || (index == 0 && byte == ' '))
+            out.append('\\').append(byte);
+        else
+            out.append(byte);
+    }
+}
+
+bool IsReference(std::string_view line)
+{
+    for (const std::string_view reference : kReferences) {
+        if (line == reference)
+            return true;
+    }
+    return false;
+}
+
+// A text in a block line: one "\" in front when its first line reads like a reference or
+// it starts with "\", and every line after the first indented two spaces.
+void AppendBlockText(QByteArray &out, std::string_view text)
+{
+    if (IsReference(text.substr(0, text.find('\n'))) || text.starts_with('\\'))
+        out.append('\\');
+    for (size_t lineEnd = text.find('\n'); lineEnd != std::string_view::npos;
+         lineEnd = text.find('\n')) {
+        AppendView(out, text.substr(0, lineEnd + 1));
+        out.append("  ");
+        text.remove_prefix(lineEnd + 1);
+    }
+    AppendView(out, text);
+}
+
+// The columns a card's values go to: by CsvField, the index of the value each holds.
+using Columns = std::array<std::optional<size_t>, 6>;
+
+std::optional<size_t> FirstNamed(const std::vector<CardValue> &values, std::string_view name)
+{
+    for (size_t index = 0; index < values.size(); ++index) {
+        if (values[index].name == name)
+            return index;
+    }
+    return std::nullopt;
+}
+
+Columns ChooseColumns(const std::vector<CardValue> &values)
+{
+    Columns columns;
+    const std::optional<size_t> login = FirstNamed(values, "Login");
+    columns[CsvField::Username] = login ? login : FirstNamed(values, "User Name");
+    columns[CsvField::Password] = FirstNamed(values, "Password");
+    columns[CsvField::Url] = FirstNamed(values, "URL");
+    columns[CsvField::Notes] = FirstNamed(values, "Note");
+    return columns;
+}
+
+// One card's line, made in buffers that serve every card and are wiped at the end.
+class CardLines
+{
+public:
+    CardLines()
+    {
+        // Room enough for nearly every card, so that no buffer holding values is given
+        // back unwiped as it grows.
+        m_line.reserve(kLineRoom);
+        m_notes.reserve(kLineRoom);
+    }
+
+    ~CardLines()
+    {
+        WipeBytes(m_line);
+        WipeBytes(m_notes);
+    }
+
+    // The line of a card; none when its note holds what reads as a values block, which
+    // only the record's own reading can tell from one.
+    const QByteArray *Line(std::string_view group, std::string_view title,
+                           const std::vector<CardValue> &values)
+    {
+        m_values = &values;
+        m_columns = ChooseColumns(values);
+        const std::string_view note = ColumnText(CsvField::Notes);
+        if (note.starts_with(kBlockHeader) && note.substr(kBlockHeader.size(), 1) == "\n")
+            return nullptr;
+        if (note.find("\n-- Coffrel values --\n") != std::string_view::npos)
+            return nullptr;
+        m_notes.resize(0);
+        if (!ColumnsGiveValuesBack()) {
+            if (m_columns[CsvField::Notes]) {
+                AppendView(m_notes, note);
+                m_notes.append('\n');
+            }
+            AppendBlock();
+        } else {
+            AppendView(m_notes, note);
+        }
+        m_line.resize(0);
+        for (const std::string_view field :
+             {group, title, ColumnText(CsvField::Username), ColumnText(CsvField::Password),
+              ColumnText(CsvField::Url),
+              std::string_view(m_notes.constData(), size_t(m_notes.size())), OneTimeText(), "0"sv,
+              ""sv, ""sv}) {
+            AppendQuoted(m_line, field);
+            m_line.append(',');
+        }
+        m_line.back() = '\n';
+        return &m_line;
+    }
+
+private:
+    std::string_view ColumnText(CsvField field) const
+    {
+        const std::optional<size_t> index = m_columns[field];
+        return index ? (*m_values)[*index].text : std::string_view();
+    }
+
+    std::string_view OneTimeText() const
+    {
+        const std::optional<size_t> index = FirstNamed(*m_values, "TOTP");
+        return index ? (*m_values)[*index].text : std::string_view();
+    }
+
+    // Whether reading the columns back, without a block, gives the card's values: the
+    // filled columns as "Login", "Password", "URL" and "Note", then the one-time password.
+    bool ColumnsGiveValuesBack() const
+    {
+        std::array<CardValue, 5> read;
+        size_t count = 0;
+        const std::array<std::pair<CsvField, std::string_view>, 4> columns{
+            {{CsvField::Username, "Login"sv},
+             {CsvField::Password, "Password"sv},
+             {CsvField::Url, "URL"sv},
+             {CsvField::Notes, "Note"sv}}};
+        for (const auto &[field, name] : columns) {
+            if (!ColumnText(field).empty())
+                read[count++] = {name, ColumnText(field)};
+        }
+        if (!OneTimeText().empty())
+            read[count++] = {"TOTP"sv, OneTimeText()};
+        return count == m_values->size()
+               && std::equal(read.begin(), read.begin() + count, m_values->begin());
+    }
+
+    void AppendBlock()
+    {
+        AppendView(m_notes, kBlockHeader);
+        for (size_t index = 0; index < m_values->size(); ++index) {
+            const CardValue &value = (*m_values)[index];
+            m_notes.append('\n');
+            AppendBlockName(m_notes, value.name);
+            m_notes.append(':');
+            std::optional<size_t> referred;
+            for (size_t column = 0; column < kReferredColumns.size(); ++column) {
+                if (m_columns[kReferredColumns[column]] == index)
+                    referred = column;
+            }
+            if (referred) {
+                m_notes.append(' ');
+                AppendView(m_notes, kReferences[*referred]);
+            } else if (!value.text.empty()) {
+                m_notes.append(' ');
+                AppendBlockText(m_notes, value.text);
+            }
+        }
+    }
+
+    const std::vector<CardValue> *m_values = nullptr;
+    Columns m_columns;
+    QByteArray m_line;
+    QByteArray m_notes;
+};
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The line of a card whose note reads like a values block, made the QString way.
+QByteArray RecordLine(std::string_view group, std::string_view title,
+                      const std::vector<CardValue> &values)
+{
+    QList<NamedValue> named;
+    for (const CardValue &value : values)
+        named.append({FromUtf8(value.name), FromUtf8(value.text)});
+    QString line = CsvLine(CardRecord(FromUtf8(group), FromUtf8(title), named));
+    for (NamedValue &value : named)
+        WipeText(value.text);
+    QByteArray utf8 = line.toUtf8();
+    WipeText(line);
+    return utf8;
+}
+
+} // namespace
+
+bool WriteSafeCsv(const NodeHandle &cards, const CsvLineSink &write)
+{
+    if (!write(CsvLine(CsvHeader()).toUtf8()))
+        return false;
+    // By level: the group of the items at that level.
+    std::vector<QByteArray> groups{QByteArray(kRootGroup.data(), qsizetype(kRootGroup.size()))};
+    std::vector<CardValue> values;
+    HeldTexts held;
+    CardLines lines;
+    return WalkDocumentItems(cards, [&](const DocumentItem &item) {
+        if (!item.isCard) {
+            QByteArray inner = groups[size_t(item.depth)] + '/';
+            Utf8Text::AppendEscaped(inner, item.name, Utf8Text::Escape::Name);
+            groups.resize(size_t(item.depth) + 2);
+            groups.back() = inner;
+            return true;
+        }
+        const QByteArray &group = groups[size_t(item.depth)];
+        held.Clear();
+        values.clear();
+        ForEachCardValue(item.node, [&](const pugi::xml_node &value) {
+            values.push_back({held.Readable(NameUtf8(value)), held.Text(value)});
+        });
+        const std::string_view groupView(group.constData(), size_t(group.size()));
+        const std::string_view title = held.Readable(item.name);
+        if (const QByteArray *line = lines.Line(groupView, title, values))
+            return write(*line);
+        QByteArray line = RecordLine(groupView, title, values);
+        const bool written = write(line);
+        WipeBytes(line);
+        return written;
+    });
+}
