@@ -40,6 +40,10 @@ const CommandId kSwitches[] = {
     CommandId::ShowValues,
     CommandId::ShowNotActual,
 };
+const CommandId kCommandButtons[] = {
+    CommandId::Save,      CommandId::LockSafe,     kSeparator, CommandId::AddCard,
+    CommandId::CopyLogin, CommandId::CopyPassword, kSeparator, CommandId::GeneratePassword,
+};
 const CommandId kSafeToolsRows[] = {
     CommandId::GeneratePassword, CommandId::ChangeAllPasswords,
     CommandId::PasswordReport,   kSeparator,
@@ -95,6 +99,11 @@ std::span<const CommandId> ToolButtonsOf(MenuBarKind kind)
     if (kind == MenuBarKind::SafeOpen)
         return kSwitches;
     return {};
+}
+
+std::span<const CommandId> CommandButtons()
+{
+    return kCommandButtons;
 }
 
 QString WithMnemonic(const QString &text, QString &used)

@@ -222,11 +222,13 @@ void WindowLock::ShowViews(bool shown)
         split->setVisible(shown);
     if (m_state.menuBar)
         m_state.menuBar->setVisible(shown);
-    // The switches' keys are the window's own; a locked safe grays them.
-    if (auto *switches = m_state.mainWindow ? m_state.mainWindow->findChild<QToolBar *>(
-                             QStringLiteral("switchBar"))
-                                            : nullptr)
-        switches->setVisible(shown);
+    // The switches' keys are the window's own; a locked safe grays them, and the toolbars
+    // go with the views.
+    if (m_state.mainWindow) {
+        for (QToolBar *bar :
+             m_state.mainWindow->findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly))
+            bar->setVisible(shown);
+    }
 }
 
 void WindowLock::RememberSelection()

@@ -1,6 +1,7 @@
 #include "app/WindowMenus.h"
 
 #include "resources/CommandRegistry.h"
+#include "resources/Texts.h"
 #include "views/CategoryTree.h"
 #include "views/ContextMenus.h"
 #include "views/SafeView.h"
@@ -23,30 +24,67 @@ WindowMenus::WindowMenus(QMainWindow *window, SafeView &views, CommandRegistry &
     , m_fillRecent(std::move(fillRecent))
 {
     m_window->menuBar()->setObjectName(QStringLiteral("menuBar"));
+    CreateCommandBar();
     CreateSwitches();
     CreateRecentMenu();
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { FollowFocus(now); });
 }
 
+namespace {
+
+// A toolbar fixed under the menu bar, named for screen readers by its title.
+QToolBar *MakeToolBar(QMainWindow *window, const QString &name, const QString &title)
+{
+    auto *bar = new QToolBar(title, window);
+    bar->setObjectName(name);
+    bar->setAccessibleName(title);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(16, 16));
+    // A right click on the bar would otherwise offer to hide it.
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    window->addToolBar(Qt::TopToolBarArea, bar);
+    return bar;
+}
+
+// Tab reaches a bar's buttons after the views; Space presses them. Each is named by its
+// command for screen readers.
+void FollowAction(QToolBar *bar, QAction *action)
+{
+    QWidget *button = bar->widgetForAction(action);
+    if (!button)
+        return;
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setAccessibleName(QString(action->text()).remove(QLatin1Char('&')));
+}
+
+} // namespace
+
+void WindowMenus::CreateCommandBar()
+{
+    m_commandBar = MakeToolBar(m_window, QStringLiteral("commandBar"), Texts::kCommandBarTitle);
+    for (CommandId command : CommandButtons()) {
+        QAction *action = m_commands.Action(command);
+        if (!action) {
+            m_commandBar->addSeparator();
+            continue;
+        }
+        m_commandBar->addAction(action);
+        FollowAction(m_commandBar, action);
+    }
+    m_commandBar->setVisible(false);
+}
+
 void WindowMenus::CreateSwitches()
 {
-    m_switchBar = new QToolBar(m_window);
-    m_switchBar->setObjectName(QStringLiteral("switchBar"));
-    m_switchBar->setMovable(false);
-    m_switchBar->setFloatable(false);
-    m_switchBar->setIconSize(QSize(16, 16));
-    // A right click on the bar would otherwise offer to hide it.
-    m_switchBar->setContextMenuPolicy(Qt::PreventContextMenu);
-    m_window->addToolBar(Qt::TopToolBarArea, m_switchBar);
+    m_switchBar = MakeToolBar(m_window, QStringLiteral("switchBar"), Texts::kSwitchBarTitle);
     for (CommandId command : ToolButtonsOf(MenuBarKind::SafeOpen)) {
         QAction *action = m_commands.Action(command);
         // The window carries the switches, so their keys work whatever menus are shown.
         m_window->addAction(action);
         m_switchBar->addAction(action);
-        // Tab reaches the buttons after the views; Space toggles them.
-        if (QWidget *button = m_switchBar->widgetForAction(action))
-            button->setFocusPolicy(Qt::TabFocus);
+        FollowAction(m_switchBar, action);
     }
     m_switchBar->setVisible(false);
 }
@@ -97,6 +135,7 @@ void WindowMenus::Show(MenuBarKind kind)
         action->setChecked(false);
     }
     m_switchBar->setVisible(safeOpen);
+    m_commandBar->setVisible(safeOpen);
     RefreshEditMenu();
 }
 

@@ -35,11 +35,15 @@ public:
     // Passwords), else null.
     QAction *Switch(CommandId command) const;
     QToolBar *SwitchBar() const { return m_switchBar; }
+    // The toolbar of the commands people reach for most (Save, Lock Safe, Add Card, the
+    // copies, Generate Password), before the switches; the search field goes at its end.
+    QToolBar *CommandBar() const { return m_commandBar; }
     // Puts the current view's commands above Find in the Edit menu and asks every command
     // whether it is enabled now; the view's keys work while its commands are there.
     void RefreshEditMenu();
 
 private:
+    void CreateCommandBar();
     void CreateSwitches();
     void CreateRecentMenu();
     void FollowFocus(QWidget *now);
@@ -50,6 +54,7 @@ private:
     CommandRegistry &m_commands;
     std::function<void(QMenu *)> m_fillRecent;
     MenuBarKind m_kind = MenuBarKind::NoSafe;
+    QToolBar *m_commandBar = nullptr;
     QToolBar *m_switchBar = nullptr;
     QPointer<QMenu> m_editMenu;
     QAction *m_viewSeparator = nullptr;

@@ -2,6 +2,21 @@
 
 #include <QAction>
 
+namespace {
+
+// A button's tip: the command's name without the dots of a dialog, and its key.
+QString ToolTipOf(const CommandRow &row)
+{
+    QString name = *row.text;
+    if (name.endsWith(QStringLiteral("...")))
+        name.chop(3);
+    if (row.keys.isEmpty())
+        return name;
+    return QStringLiteral("%1 (%2)").arg(name, row.keys.first().toString(QKeySequence::NativeText));
+}
+
+} // namespace
+
 CommandRegistry::CommandRegistry(QObject *owner, const QList<CommandId> &commands)
     : QObject(owner)
 {
@@ -25,7 +40,7 @@ QAction *CommandRegistry::MakeAction(const CommandRow &row)
     action->setShortcutContext(Qt::WindowShortcut);
     if (row.picture) {
         action->setIcon(ToolbarIcon(*row.picture));
-        action->setToolTip(*row.text);
+        action->setToolTip(ToolTipOf(row));
     }
     if (row.checkable == Checkable::Yes) {
         // A switch follows its state, whichever way it changed: triggering toggles it.

@@ -32,6 +32,7 @@ std::vector<CommandRow> MainRows()
     const Checkable no = Checkable::No;
     const Checkable yes = Checkable::Yes;
     const CommandPlaces file(Place::FileMenu);
+    const CommandPlaces fileAndBar = Places({Place::FileMenu, Place::CommandBar});
     const CommandPlaces edit(Place::EditMenu);
     const CommandPlaces tools(Place::ToolsMenu);
     const CommandPlaces help(Place::HelpMenu);
@@ -56,9 +57,9 @@ std::vector<CommandRow> MainRows()
          "save",
          &Texts::kSaveItem,
          {Key(QKeySequence::Save, Qt::CTRL | Qt::Key_S)},
-         none,
+         ToolbarPicture::Save,
          no,
-         file},
+         fileAndBar},
         {CommandId::MergeSafe, "mergeSafe", &Texts::kMergeSafeItem, {}, none, no, file},
         {CommandId::Import, "import", &Texts::kImportItem, {}, none, no, file},
         {CommandId::Export, "export", &Texts::kExportItem, {}, none, no, file},
@@ -73,9 +74,9 @@ std::vector<CommandRow> MainRows()
          "lockSafe",
          &Texts::kLockSafeItem,
          {QKeySequence(Qt::CTRL | Qt::Key_L)},
-         none,
+         ToolbarPicture::Lock,
          no,
-         file},
+         fileAndBar},
         {CommandId::Exit,
          "exit",
          &Texts::kExitItem,
@@ -132,10 +133,10 @@ std::vector<CommandRow> MainRows()
         {CommandId::GeneratePassword,
          "generatePassword",
          &Texts::kGeneratePasswordItem,
-         {},
-         none,
+         {QKeySequence(Qt::CTRL | Qt::Key_G)},
+         ToolbarPicture::GeneratePassword,
          no,
-         tools},
+         Places({Place::ToolsMenu, Place::CommandBar})},
         {CommandId::ChangeAllPasswords,
          "changeAllPasswords",
          &Texts::kChangeAllPasswordsItem,
@@ -186,6 +187,7 @@ std::vector<CommandRow> ViewRows()
     const CommandPlaces card(Place::CardMenu);
     const CommandPlaces values(Place::ValueMenu);
     const CommandPlaces cardAndValues = Places({Place::CardMenu, Place::ValueMenu});
+    const CommandPlaces cardValuesAndBar = cardAndValues | Place::CommandBar;
     return {
         {CommandId::CutCategory, "cutCategory", &Texts::kCutItem, cut, none, no, category},
         {CommandId::CopyCategory, "copyCategory", &Texts::kCopyItem, copy, none, no, category},
@@ -198,7 +200,8 @@ std::vector<CommandRow> ViewRows()
          none,
          no,
          Places({Place::RootMenu, Place::CategoryMenu})},
-        {CommandId::AddCard, "addCard", &Texts::kAddCardItem, add, none, no, category},
+        {CommandId::AddCard, "addCard", &Texts::kAddCardItem, add, ToolbarPicture::AddCard, no,
+         Places({Place::CategoryMenu, Place::CommandBar})},
         {CommandId::EditCategory, "editCategory", &Texts::kEditItem, edit, none, no, category},
         {CommandId::DeleteCategory, "deleteCategory", &Texts::kDeleteItem, remove, none, no,
          category},
@@ -252,16 +255,16 @@ std::vector<CommandRow> ViewRows()
          "copyLogin",
          &Texts::kCopyLoginItem,
          {QKeySequence(Qt::CTRL | Qt::Key_B)},
-         none,
+         ToolbarPicture::CopyLogin,
          no,
-         cardAndValues},
+         cardValuesAndBar},
         {CommandId::CopyPassword,
          "copyPassword",
          &Texts::kCopyPasswordItem,
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
-         none,
+         ToolbarPicture::CopyPassword,
          no,
-         cardAndValues},
+         cardValuesAndBar},
         {CommandId::OpenUrl,
          "openUrl",
          &Texts::kOpenUrlItem,

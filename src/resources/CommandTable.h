@@ -24,6 +24,8 @@ enum class CommandPlace : unsigned {
     ValueMenu = 1u << 9,
     DialogEditMenu = 1u << 10,
     DialogButtons = 1u << 11,
+    // The toolbar of the commands people reach for most, beside the switches.
+    CommandBar = 1u << 12,
 };
 Q_DECLARE_FLAGS(CommandPlaces, CommandPlace)
 Q_DECLARE_OPERATORS_FOR_FLAGS(CommandPlaces)
@@ -32,8 +34,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(CommandPlaces)
 inline constexpr CommandPlaces kWindowPlaces
     = CommandPlaces(CommandPlace::FileMenu) | CommandPlace::EditMenu | CommandPlace::ViewMenu
       | CommandPlace::ToolsMenu | CommandPlace::HelpMenu | CommandPlace::SwitchBar
-      | CommandPlace::RootMenu | CommandPlace::CategoryMenu | CommandPlace::CardMenu
-      | CommandPlace::ValueMenu;
+      | CommandPlace::CommandBar | CommandPlace::RootMenu | CommandPlace::CategoryMenu
+      | CommandPlace::CardMenu | CommandPlace::ValueMenu;
 // The context menus of the tree and the list.
 inline constexpr CommandPlaces kViewMenuPlaces = CommandPlaces(CommandPlace::RootMenu)
                                                  | CommandPlace::CategoryMenu

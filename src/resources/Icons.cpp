@@ -1,5 +1,7 @@
 #include "resources/Icons.h"
 
+#include "resources/CommandPictures.h"
+
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -236,6 +238,18 @@ QIcon ToolbarIcon(ToolbarPicture picture)
         return Render(DrawKey);
     case ToolbarPicture::ShowNotActual:
         return Render(DrawClock);
+    case ToolbarPicture::Save:
+        return Render(CommandPictures::DrawDisk);
+    case ToolbarPicture::Lock:
+        return Render(CommandPictures::DrawPadlock);
+    case ToolbarPicture::AddCard:
+        return Render(CommandPictures::DrawNewCard);
+    case ToolbarPicture::CopyLogin:
+        return Render(CommandPictures::DrawPerson);
+    case ToolbarPicture::CopyPassword:
+        return Render(CommandPictures::DrawCopiedKey);
+    case ToolbarPicture::GeneratePassword:
+        return Render(CommandPictures::DrawDie);
     }
     return {};
 }

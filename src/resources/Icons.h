@@ -11,6 +11,12 @@ enum class ToolbarPicture {
     Paste = 3,
     PastePassword = 4,
     ShowNotActual = 5,
+    Save = 6,
+    Lock = 7,
+    AddCard = 8,
+    CopyLogin = 9,
+    CopyPassword = 10,
+    GeneratePassword = 11,
 };
 
 enum class PasswordShown { No, Yes };

@@ -162,6 +162,10 @@ inline const QString kDeleteDetails
 inline const QString kDeleteCardDetails = QStringLiteral("\"%1\" goes with its %2 values.");
 inline const QString kDeleteValuesDetails = QStringLiteral("%1 values go: %2."); // %2: names
 
+// The window's toolbars, as screen readers and the desktop name them.
+inline const QString kCommandBarTitle = QStringLiteral("Commands");
+inline const QString kSwitchBarTitle = QStringLiteral("Switches");
+
 // Context menu items.
 inline const QString kAddCategoryItem = QStringLiteral("Add Category");
 inline const QString kAddCardItem = QStringLiteral("Add Card");

@@ -60,6 +60,9 @@ bool TreeRowEnabled(const SafeView &views, CommandId command)
     if (!views.Switches().editing)
         return false;
     switch (command) {
+    // The toolbar shows Add Card for every item; cards live in categories only.
+    case CommandId::AddCard:
+        return !CurrentIsRoot(views) && !CurrentIsCard(views);
     case CommandId::PasteIntoCategory:
         return views.CopyBuffer().CanPaste(CurrentIsRoot(views) ? PasteTarget::RootItem
                                                                 : PasteTarget::Category,

@@ -246,6 +246,13 @@ void SafeView::ApplyMenuKeys(const QMenu *menu)
         keys.prepend(QKeySequence(Qt::Key_Insert));
     if (addCategory->shortcuts() != keys)
         addCategory->setShortcuts(keys);
+    // Add Card stays on the toolbar whatever is current; its Insert belongs to the
+    // category's menu alone, where no other Add takes it.
+    QAction *addCard = m_commands.Action(CommandId::AddCard);
+    const QList<QKeySequence> cardKeys
+        = menu == m_categoryMenu ? RowOf(CommandId::AddCard)->keys : QList<QKeySequence>();
+    if (addCard && addCard->shortcuts() != cardKeys)
+        addCard->setShortcuts(cardKeys);
 }
 
 void SafeView::ShowTreeMenu(const QPoint &globalPosition)

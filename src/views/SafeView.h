@@ -95,7 +95,7 @@ public:
     // The menu for the tree's current item (root, category or card); null without a safe.
     [[nodiscard]] QMenu *TreeMenu() const;
     // Gives the commands the keys they have in the menu: the root's Add Category also
-    // takes Insert.
+    // takes Insert, and Add Card has it in a category's menu only.
     void ApplyMenuKeys(const QMenu *menu);
     // Shows the tree's or the list's menu at the position; the chosen action runs its
     // command itself, as it does from the Edit menu.

@@ -29,9 +29,9 @@ QString NameOf(CommandId command)
 QString PlaceName(CommandPlace place)
 {
     static const char *const kNames[] = {
-        "File menu", "Edit menu",  "View menu",        "Tools menu",
-        "Help menu", "switches",   "root menu",        "category menu",
-        "card menu", "value menu", "dialog Edit menu", "dialog buttons",
+        "File menu",        "Edit menu",      "View menu",     "Tools menu", "Help menu",
+        "switches",         "root menu",      "category menu", "card menu",  "value menu",
+        "dialog Edit menu", "dialog buttons", "command bar",
     };
     const int bit = std::countr_zero(static_cast<unsigned>(place));
     return QString::fromLatin1(kNames[bit]);
@@ -40,7 +40,7 @@ QString PlaceName(CommandPlace place)
 QList<CommandPlace> AllPlaces()
 {
     QList<CommandPlace> places;
-    for (unsigned bit = 1; bit <= static_cast<unsigned>(CommandPlace::DialogButtons); bit <<= 1)
+    for (unsigned bit = 1; bit <= static_cast<unsigned>(CommandPlace::CommandBar); bit <<= 1)
         places << static_cast<CommandPlace>(bit);
     return places;
 }
@@ -71,6 +71,11 @@ QHash<QString, QStringList> BoundKeys(QMainWindow &window)
     QList<QAction *> actions = window.actions();
     for (QAction *menu : window.menuBar()->actions())
         actions += menu->menu() ? menu->menu()->actions() : QList<QAction *>();
+    // A button's key works while its bar shows, whatever menu holds its action.
+    for (QToolBar *bar : window.findChildren<QToolBar *>()) {
+        if (bar->isVisible())
+            actions += bar->actions();
+    }
     QHash<QString, QStringList> keys;
     QSet<QAction *> seen;
     for (QAction *action : actions) {
@@ -111,6 +116,7 @@ private:
             {CommandPlace::ToolsMenu, CommandRows(MenuRows(bar, QStringLiteral("toolsMenu")))},
             {CommandPlace::HelpMenu, CommandRows(MenuRows(bar, QStringLiteral("helpMenu")))},
             {CommandPlace::SwitchBar, CommandRows(Window().Menus().SwitchBar()->actions())},
+            {CommandPlace::CommandBar, CommandRows(Window().Menus().CommandBar()->actions())},
             {CommandPlace::RootMenu, CommandRows(views.RootMenu()->actions())},
             {CommandPlace::CategoryMenu, CommandRows(views.CategoryMenu()->actions())},
             {CommandPlace::CardMenu, CommandRows(views.CardMenu()->actions())},

@@ -117,29 +117,29 @@ private Q_SLOTS:
         QTest::addColumn<bool>("safeOpen");
         QTest::addColumn<QStringList>("menus");
         const QString help = "Help|40002 About [Ctrl+A]|40020 Contents [F1]";
-        QTest::newRow("no safe") << false
-                                 << QStringList{
-                                        "File|40015 New... [Ctrl+N]|40014 Open... [Ctrl+O]|"
-                                        "40100 Open Recent (off)|-|40091 Import...|-|"
-                                        "40003 Exit [Ctrl+Q]",
-                                        "Tools|40018 Generate Password...|-|40017 Options...",
-                                        help};
+        QTest::newRow("no safe")
+            << false
+            << QStringList{"File|40015 New... [Ctrl+N]|40014 Open... [Ctrl+O]|"
+                           "40100 Open Recent (off)|-|40091 Import...|-|"
+                           "40003 Exit [Ctrl+Q]",
+                           "Tools|40018 Generate Password... [Ctrl+G]|-|40017 Options...", help};
         QTest::newRow("safe open")
             << true
-            << QStringList{"File|40015 New... [Ctrl+N]|40014 Open... [Ctrl+O]|40100 Open Recent|"
-                           "40009 Save [Ctrl+S]|40090 Merge Safe...|-|"
-                           "40091 Import...|40092 Export...|-|"
-                           "40021 Change Safe Password...|40085 Lock Safe [Ctrl+L]|-|"
-                           "40003 Exit [Ctrl+Q]",
-                           "Edit|40110 Undo [Ctrl+Z] (off)|40111 Redo [Ctrl+Shift+Z] (off)|-|"
-                           "40112 Cut (off)|40113 Copy (off)|40114 Paste (off)|-|"
-                           "1000 Add Category [Ins] (off)|1004 Paste [Ctrl+V] (off)|-|"
-                           "40084 Find... [Ctrl+F]",
-                           "View|40010 Enable Editing [Ctrl+E]|40013 Show Values [Ctrl+H]|"
-                           "40040 Show Not Actual Passwords [Ctrl+T]",
-                           "Tools|40018 Generate Password...|40019 Change All Passwords...|"
-                           "40120 Password Report...|-|40017 Options...",
-                           help};
+            << QStringList{
+                   "File|40015 New... [Ctrl+N]|40014 Open... [Ctrl+O]|40100 Open Recent|"
+                   "40009 Save [Ctrl+S]|40090 Merge Safe...|-|"
+                   "40091 Import...|40092 Export...|-|"
+                   "40021 Change Safe Password...|40085 Lock Safe [Ctrl+L]|-|"
+                   "40003 Exit [Ctrl+Q]",
+                   "Edit|40110 Undo [Ctrl+Z] (off)|40111 Redo [Ctrl+Shift+Z] (off)|-|"
+                   "40112 Cut (off)|40113 Copy (off)|40114 Paste (off)|-|"
+                   "1000 Add Category [Ins] (off)|1004 Paste [Ctrl+V] (off)|-|"
+                   "40084 Find... [Ctrl+F]",
+                   "View|40010 Enable Editing [Ctrl+E]|40013 Show Values [Ctrl+H]|"
+                   "40040 Show Not Actual Passwords [Ctrl+T]",
+                   "Tools|40018 Generate Password... [Ctrl+G]|40019 Change All Passwords...|"
+                   "40120 Password Report...|-|40017 Options...",
+                   help};
     }
 
     void menusPerState()
@@ -171,8 +171,9 @@ private Q_SLOTS:
             QVERIFY(action->isCheckable() && !action->isChecked());
             buttons << QStringLiteral("%1 %2").arg(action->data().toInt()).arg(action->toolTip());
         }
-        QCOMPARE(buttons, (QStringList{"40010 Enable Editing", "40013 Show Values",
-                                       "40040 Show Not Actual Passwords"}));
+        QCOMPARE(buttons,
+                 (QStringList{"40010 Enable Editing (Ctrl+E)", "40013 Show Values (Ctrl+H)",
+                              "40040 Show Not Actual Passwords (Ctrl+T)"}));
     }
 
     // The Edit menu shows the very rows of the current view's context menu, grayed alike.
@@ -307,7 +308,8 @@ private Q_SLOTS:
         }
     }
 
-    // Tab goes from the tree to the list and on to the switches, where Space toggles one.
+    // Tab goes from the tree to the list, on through the command bar's buttons and to the
+    // switches, where Space toggles one.
     void tabReachesTheSwitches()
     {
         QVERIFY(m_fixture.Open(kCards));
@@ -317,13 +319,58 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(State().views->List()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QToolBar *commandBar = Window().Menus().CommandBar();
+        QCOMPARE(QApplication::focusWidget()->parentWidget(), commandBar);
         QAction *editing = Window().Menus().Switch(CommandId::EnableEditing);
         QWidget *button = Window().Menus().SwitchBar()->widgetForAction(editing);
+        for (qsizetype step = 0; step < commandBar->actions().size()
+                                 && QApplication::focusWidget()->parentWidget() == commandBar;
+             ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), button);
         const bool before = editing->isChecked();
         QTest::keyClick(button, Qt::Key_Space);
         QCOMPARE(editing->isChecked(), !before);
         QCOMPARE(State().views->Switches().editing, !before);
+    }
+
+    // The command bar before the switches: named for screen readers, each button with its
+    // picture, its tool tip naming the key, and its name; shown while a safe is open and
+    // unlocked, and Add Card only where a card can go.
+    void commandBarHoldsTheCommonCommands()
+    {
+        QVERIFY(m_fixture.Open(kCards));
+        ShowWindow();
+        QToolBar *bar = Window().findChild<QToolBar *>(QStringLiteral("commandBar"));
+        QVERIFY(bar);
+        QCOMPARE(bar->windowTitle(), QStringLiteral("Commands"));
+        QCOMPARE(bar->accessibleName(), QStringLiteral("Commands"));
+        QCOMPARE(Window().Menus().SwitchBar()->accessibleName(), QStringLiteral("Switches"));
+        QVERIFY(bar->isVisible());
+        QStringList buttons;
+        QStringList names;
+        for (QAction *action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            QVERIFY(!action->icon().isNull());
+            buttons << QStringLiteral("%1 %2").arg(action->data().toInt()).arg(action->toolTip());
+            names << bar->widgetForAction(action)->accessibleName();
+        }
+        QCOMPARE(buttons, (QStringList{"40009 Save (Ctrl+S)", "40085 Lock Safe (Ctrl+L)",
+                                       "1001 Add Card (Ins)", "1024 Copy Login (Ctrl+B)",
+                                       "1025 Copy Password (Ctrl+Shift+P)",
+                                       "40018 Generate Password (Ctrl+G)"}));
+        QCOMPARE(names, (QStringList{"Save", "Lock Safe", "Add Card", "Copy Login", "Copy Password",
+                                     "Generate Password..."}));
+        QAction *addCard = Window().Commands().Action(CommandId::AddCard);
+        for (const auto &[item, enabled] :
+             {std::pair{"Safe", false}, std::pair{"Internet", true}, std::pair{"Mail", false}}) {
+            FocusOn(QString::fromLatin1(item), QStringLiteral("tree"));
+            Window().Menus().RefreshEditMenu();
+            QVERIFY2(addCard->isEnabled() == enabled, item);
+        }
+        Window().Dispatch(CommandId::LockSafe);
+        QVERIFY(!bar->isVisible());
     }
 
     void titleNamesTheSafeAndItsChanges()
