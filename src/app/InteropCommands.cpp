@@ -21,6 +21,9 @@
 
 namespace {
 
+// The largest file an import reads: far beyond any password keeper's export.
+constexpr qint64 kMostImportBytes = qint64(512) * 1024 * 1024;
+
 void ShowStatus(AppState &state, const QString &text)
 {
     if (auto *window = qobject_cast<MainWindow *>(state.mainWindow))
@@ -53,6 +56,12 @@ std::optional<QString> AddKeyFile(const QString &path, KdbxKey *key)
 // named after the file. A KeePass database's key takes a moment to derive.
 ForeignRead ReadChoice(const ImportChoice &choice)
 {
+    const QFileInfo info(choice.path);
+    if (info.exists() && !info.isFile())
+        return Unreadable(Texts::kImportFileUnreadable, choice.path, Texts::kNotAFile);
+    if (info.size() > kMostImportBytes)
+        return Unreadable(Texts::kImportFileUnreadable, choice.path,
+                          Texts::kImportTooLarge.arg(kMostImportBytes / (1024 * 1024)));
     QFile file(choice.path);
     if (!file.open(QIODevice::ReadOnly))
         return Unreadable(Texts::kImportFileUnreadable, choice.path, file.errorString());

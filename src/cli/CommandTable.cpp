@@ -166,11 +166,13 @@ std::vector<CommandDefinition> PasswordCommands()
     return {
         {QStringLiteral("generate"),
          QStringLiteral("Print a new password."),
-         QStringLiteral("Prints a password made under the stored generator settings, changed "
-                        "by the options. With --process, prints TEXT with every letter "
-                        "replaced by its substitute in a random case; without TEXT, the text "
-                        "is read like a password (without echo on a terminal), which keeps it "
-                        "out of the process list and the shell's history."),
+         QStringLiteral(
+             "Prints a password made under the stored generator settings, changed "
+             "by the options; a stored passphrase setting prints a passphrase "
+             "unless a character option is given. With --process, prints TEXT with every letter "
+             "replaced by its substitute in a random case; without TEXT, the text "
+             "is read like a password (without echo on a terminal), which keeps it "
+             "out of the process list and the shell's history."),
          {{QStringLiteral("TEXT"), QStringLiteral("The text for --process."),
            QStringLiteral("[TEXT]")}},
          0,

@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,6 +139,9 @@ void ImportDialog::ChooseKeyFile()
 
 void ImportDialog::DetectFormat()
 {
+    // A pipe or a device named while typing would block the dialog or never end.
+    if (!QFileInfo(m_fileEdit->text()).isFile())
+        return;
     QFile file(m_fileEdit->text());
     if (!file.open(QIODevice::ReadOnly))
         return;

@@ -50,9 +50,22 @@ std::vector<quint32> ClassSequence(const CharacterPool &pool, const GeneratorSet
     return classes;
 }
 
+// The pool of the settings last used on this thread: Change All Passwords draws thousands
+// of passwords under the same settings and need not build it for each.
+const CharacterPool &PoolOf(const GeneratorSettings &normalized)
+{
+    thread_local GeneratorSettings lastSettings;
+    thread_local CharacterPool lastPool = CharacterPool::Of(lastSettings.Normalized());
+    if (!(normalized == lastSettings)) {
+        lastPool = CharacterPool::Of(normalized);
+        lastSettings = normalized;
+    }
+    return lastPool;
+}
+
 QString GenerateCharacters(const GeneratorSettings &normalized)
 {
-    const CharacterPool pool = CharacterPool::Of(normalized);
+    const CharacterPool &pool = PoolOf(normalized);
     QString password;
     password.reserve(int(normalized.length));
     for (const quint32 index : ClassSequence(pool, normalized)) {

@@ -307,6 +307,8 @@ inline const QString kImportIntoOpenSafe = QStringLiteral("Into the &open safe (
 inline const QString kNoFileChosen = QStringLiteral("Choose the file first.");
 inline const QString kImportFileUnreadable = QStringLiteral("The file cannot be read.");
 inline const QString kKeyFileUnreadable = QStringLiteral("The key file cannot be read.");
+inline const QString kNotAFile = QStringLiteral("It is not a regular file.");
+inline const QString kImportTooLarge = QStringLiteral("It is larger than %1 MiB.");
 inline const QString kImportSummary
     = QStringLiteral("%1 holds:\n\n%2\nNothing is written yet. Import these cards?");
 inline const QString kImportedStatus = QStringLiteral("Imported %1");

@@ -65,6 +65,7 @@ class ModernGeneratorTest : public QObject
 private slots:
     void charactersKeepTheRules_data();
     void charactersKeepTheRules();
+    void alternatingSettingsEachApply();
     void symbolSetIsCleaned_data();
     void symbolSetIsCleaned();
     void passphrases_data();
@@ -118,6 +119,24 @@ void ModernGeneratorTest::charactersKeepTheRules()
         }
         if (settings.eachClass)
             QVERIFY2(seen.size() == qsizetype(pool.Sets().size()), qPrintable(password));
+    }
+}
+
+// Passwords drawn in turn under two settings each follow their own, as Options changed
+// between two passwords would.
+void ModernGeneratorTest::alternatingSettingsEachApply()
+{
+    GeneratorSettings digits = Characters(16, false, false, false);
+    digits.useUpperCase = 0;
+    digits.useLowerCase = 0;
+    GeneratorSettings symbols = digits;
+    symbols.useSymbols = true;
+    symbols.symbols = QStringLiteral("#");
+    symbols.eachClass = true;
+    for (int draw = 0; draw < 100; ++draw) {
+        const QString onlyDigits = GeneratePassword(digits);
+        QVERIFY2(!onlyDigits.contains(u'#'), qPrintable(onlyDigits));
+        QVERIFY2(GeneratePassword(symbols).contains(u'#'), "no symbol");
     }
 }
 

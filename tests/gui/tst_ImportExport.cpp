@@ -196,8 +196,10 @@ void ImportExportTest::cancellingLeavesEverythingAsItWas_data()
     QTest::addColumn<int>("step");
     QTest::addColumn<int>("target");
     // 0 the Import dialog, 1 a wrong password then the dialog again, 2 No to the summary,
-    // 3 the new safe's name, 4 the new safe's password.
+    // 3 the new safe's name, 4 the new safe's password, 5 a folder named as the file then
+    // the dialog again.
     QTest::newRow("the Import dialog") << 0 << int(ImportTarget::OpenSafe);
+    QTest::newRow("a folder as the file") << 5 << int(ImportTarget::NewSafe);
     QTest::newRow("after a wrong password") << 1 << int(ImportTarget::OpenSafe);
     QTest::newRow("the summary, into the open safe") << 2 << int(ImportTarget::OpenSafe);
     QTest::newRow("the summary, into a new safe") << 2 << int(ImportTarget::NewSafe);
@@ -215,6 +217,9 @@ void ImportExportTest::cancellingLeavesEverythingAsItWas()
     const QString database = Fixture(QStringLiteral("rich.kdbx"));
     if (step == 0) {
         QueueCancel();
+    } else if (step == 5) {
+        QueueImport(m_dir.path(), QString(), ImportTarget(target));
+        QueueCancel();
     } else if (step == 1) {
         QueueImport(database, QStringLiteral("not it"), ImportTarget(target));
         QueueCancel();
@@ -228,6 +233,9 @@ void ImportExportTest::cancellingLeavesEverythingAsItWas()
     m_program.window->Dispatch(CommandId::Import);
     if (step == 1)
         QVERIFY(ShownTexts().join(u'\n').contains(QStringLiteral("wrong password or key file")));
+    if (step == 5)
+        QCOMPARE(ShownTexts(), QStringList{Texts::kImportFileUnreadable + u'\n' + m_dir.path()
+                                           + u'\n' + Texts::kNotAFile});
     QCOMPARE(State().session.Path(), SafePath());
     QCOMPARE(State().session.Document().XmlText(), before);
     QVERIFY(!State().session.IsChanged());
