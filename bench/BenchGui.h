@@ -2,7 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/MainWindow.h"
-#include "views/SafeView.h"
+#include "views/ViewController.h"
 
 #include <QApplication>
 #include <QString>

@@ -9,7 +9,6 @@
 
 #include "document/DocumentAccess.h"
 #include "views/CategoryTree.h"
-#include "views/ContextMenus.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -74,7 +73,7 @@ double PasteOnce(BenchGui &gui, const SafeDocument &source)
     QElapsedTimer timer;
     EventCount() = 0;
     timer.start();
-    RunContextCommand(*state.views, CommandId::PasteIntoCategory);
+    state.views->Moves().PasteIntoCategory();
     state.views->Tree()->viewport()->repaint();
     QCoreApplication::processEvents();
     if (state.views->Tree()->currentItem()->childCount() != kPastedCards)

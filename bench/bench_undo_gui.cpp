@@ -7,7 +7,6 @@
 
 #include "dialogs/MessageBox.h"
 #include "views/CategoryTree.h"
-#include "views/ContextMenus.h"
 #include "views/ValueList.h"
 
 #include <QCoreApplication>
@@ -56,7 +55,7 @@ Run Measure(BenchGui &gui)
         qFatal("Change All Passwords was not redone");
     state.views->Tree()->setCurrentItem(state.views->Tree()->RootItem()->child(0));
     MessageBox::QueueAnswer(MessageBox::Answer::Yes);
-    RunContextCommand(*state.views, CommandId::DeleteCategory);
+    state.views->TreeItems().DeleteTreeItem();
     run.undoDeleteCategory = Timed(window, state, CommandId::Undo);
     (void)MessageBox::TakeShown();
     return run;

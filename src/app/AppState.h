@@ -4,7 +4,7 @@
 #include "session/Settings.h"
 
 class QMainWindow;
-class SafeView;
+class ViewController;
 class QMenuBar;
 
 // Everything that lives longer than one command: the open safe, the remembered settings,
@@ -21,7 +21,7 @@ struct AppState
     QMainWindow *mainWindow = nullptr;
     QMenuBar *menuBar = nullptr;
     // The views of the safe, made with the main window and gone before it.
-    SafeView *views = nullptr;
+    ViewController *views = nullptr;
 
     CodePage SafeCodePage() const { return settings.EffectiveCodePage(); }
 };

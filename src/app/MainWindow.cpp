@@ -1,12 +1,14 @@
 #include "app/MainWindow.h"
 
 #include "app/AppState.h"
+#include "app/CommandHost.h"
 #include "app/CommandRules.h"
 #include "app/Help.h"
 #include "app/InteropCommands.h"
 #include "app/KeyringLink.h"
 #include "app/MergeCommands.h"
 #include "app/SafeLifecycle.h"
+#include "app/WindowCommandTable.h"
 #include "app/WindowLock.h"
 #include "app/WindowMenus.h"
 #include "app/WindowPlacement.h"
@@ -21,13 +23,10 @@
 #include "resources/Texts.h"
 #include "session/SafeSession.h"
 #include "views/CategoryTree.h"
-#include "views/ContextMenus.h"
 #include "views/LockView.h"
-#include "views/MoveCommands.h"
-#include "views/SafeView.h"
 #include "views/StartPage.h"
-#include "views/TreePosition.h"
 #include "views/ValueList.h"
+#include "views/ViewController.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -78,7 +77,7 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     m_state.menuBar = menuBar();
     // The commands and the context menus exist before the window's own parts, as they live
     // as long as it.
-    m_commands = new CommandRegistry(this, CommandsIn(kWindowPlaces));
+    m_commands = new CommandRegistry(this, WindowCommandTable());
     CreateViews();
     const auto openRecent = [this](const QString &path) {
         OpenSafeAt(path);
@@ -89,8 +88,10 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     m_menus = new WindowMenus(this, *m_state.views, *m_commands, fillRecent);
     connect(m_commands, &CommandRegistry::Triggered, this, &MainWindow::Dispatch);
     connect(m_commands, &CommandRegistry::Toggled, this, &MainWindow::ApplySwitch);
-    m_commands->SetEnableRule(
-        [this](CommandId command) { return IsCommandEnabled(m_state, command); });
+    m_commands->SetEnableRule([this](CommandId command) {
+        const CommandRow *row = m_commands->Row(command);
+        return !row || !row->enabled || row->enabled(*m_host);
+    });
     SwitchMenuBar(MenuBarKind::NoSafe);
     m_status = new WindowStatus(this, m_state.session);
     LayoutViews(InputPanelChange::No);
@@ -119,7 +120,8 @@ void MainWindow::Dispatch(CommandId command)
     if (m_state.session.IsLocked() && command != CommandId::Exit)
         return;
     try {
-        RunCommand(command);
+        if (const CommandRow *row = m_commands->Row(command); row && row->run)
+            row->run(*m_host);
     } catch (const std::bad_alloc &) {
         MessageBox::Error(this, Texts::kNotEnoughMemory);
     }
@@ -127,64 +129,22 @@ void MainWindow::Dispatch(CommandId command)
     RefreshCommands();
 }
 
-void MainWindow::RunCommand(CommandId command)
+void MainWindow::ToggleSwitch(CommandId command)
 {
-    switch (command) {
-    case CommandId::About: {
-        AboutDialog dialog(this);
-        dialog.Show();
-        break;
-    }
-    case CommandId::Exit:
-        close();
-        break;
-    case CommandId::Save:
-        SaveCommand(m_state);
-        break;
-    case CommandId::MergeSafe:
-        MergeSafeCommand(m_state);
-        break;
-    case CommandId::Import:
-        ImportCommand(m_state);
-        break;
-    case CommandId::Export:
-        ExportCommand(m_state);
-        break;
-    case CommandId::EnableEditing:
-    case CommandId::ShowValues:
-    case CommandId::ShowNotActual:
-        if (QAction *action = m_menus->Switch(command); action && action->isEnabled())
-            action->toggle();
-        break;
-    case CommandId::Open:
-        OpenSafeCommand(m_state);
-        break;
-    case CommandId::New:
-        NewSafeCommand(m_state);
-        break;
-    case CommandId::Options:
-        ShowOptions();
-        break;
-    case CommandId::LockSafe:
-        m_lock->LockNow();
-        break;
-    case CommandId::GeneratePassword: {
-        PasswordGeneratingDialog dialog(this, m_state.settings.generator);
-        dialog.Show();
-        break;
-    }
-    case CommandId::Contents:
-        ShowHelp(this);
-        break;
-    case CommandId::ChangeSafePassword:
-        ChangeSafePasswordCommand(m_state);
-        break;
-    default:
-        // The editing work: the views' commands, Undo, Redo, Cut, Copy, Paste, Find and
-        // Change All Passwords.
-        RunContextCommand(*m_state.views, command);
-        break;
-    }
+    if (QAction *action = m_menus->Switch(command); action && action->isEnabled())
+        action->toggle();
+}
+
+void MainWindow::ShowAbout()
+{
+    AboutDialog dialog(this);
+    dialog.Show();
+}
+
+void MainWindow::GeneratePassword()
+{
+    PasswordGeneratingDialog dialog(this, m_state.settings.generator);
+    dialog.Show();
 }
 
 void MainWindow::ShowOptions()
@@ -317,7 +277,9 @@ void MainWindow::CreateViews()
     m_splitter = new QSplitter(Qt::Vertical, central);
     m_splitter->setObjectName(QStringLiteral("viewSplitter"));
     m_splitter->setChildrenCollapsible(false);
-    m_state.views = new SafeView(m_state.session, m_state.settings, *m_commands, this, m_splitter);
+    m_state.views
+        = new ViewController(m_state.session, m_state.settings, *m_commands, this, m_splitter);
+    m_host = std::make_unique<CommandHost>(m_state, *this, *m_state.views);
     m_splitter->addWidget(m_state.views->Tree());
     m_splitter->addWidget(m_state.views->List());
     m_splitter->setSizes({kTreeHeight, kListHeight});
@@ -350,11 +312,6 @@ void MainWindow::ConnectViews()
     });
     connect(list, &ValueList::CopyKeyUnused, this,
             [this] { ShowStatus(Texts::kSelectValueToCopy); });
-    tree->SetDropRule([&views](const TreeDrop &drop) { return CanDrop(views, drop); });
-    connect(tree, &CategoryTree::DropRequested, this, [this, &views](const TreeDrop &drop) {
-        DropOnTree(views, drop);
-        RefreshCommands();
-    });
     // Esc takes back a cut that was not pasted.
     auto *cancelCut = new QAction(this);
     cancelCut->setObjectName(QStringLiteral("cancelCutAction"));

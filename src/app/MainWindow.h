@@ -5,7 +5,10 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 struct AppState;
+class CommandHost;
 class CommandRegistry;
 class QMenu;
 class QSplitter;
@@ -46,6 +49,13 @@ public:
     // first, then the password.
     void OpenSafeAt(const QString &path);
 
+    // The commands of the window itself. A switch's command toggles its action, so its
+    // menu item and button follow; a switch that is disabled stays as it is.
+    void ToggleSwitch(CommandId command);
+    void ShowAbout();
+    void GeneratePassword();
+    void ShowOptions();
+
     // Says in the status bar what a command did (saved, copied, merged...), for a while.
     void ShowStatus(const QString &text);
 
@@ -73,11 +83,10 @@ private:
     // while editing is on: the one path every state change takes.
     void RefreshCommands();
     void Destroy();
-    void RunCommand(CommandId command);
-    void ShowOptions();
 
     AppState &m_state;
     CommandRegistry *m_commands = nullptr;
+    std::unique_ptr<CommandHost> m_host;
     WindowMenus *m_menus = nullptr;
     QSplitter *m_splitter = nullptr;
     QVBoxLayout *m_layout = nullptr;

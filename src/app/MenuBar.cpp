@@ -80,7 +80,7 @@ QMenu *AddMenu(QMenuBar *bar, const DropDown &dropDown, QString &usedTitles,
             menu->addSeparator();
             continue;
         }
-        action->setText(WithMnemonic(*RowOf(command)->text, used));
+        action->setText(WithMnemonic(*commands.Row(command)->text, used));
         menu->addAction(action);
     }
     return menu;

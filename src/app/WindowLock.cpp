@@ -6,9 +6,9 @@
 #include "resources/Texts.h"
 #include "views/CategoryTree.h"
 #include "views/LockView.h"
-#include "views/SafeView.h"
 #include "views/ValueCommands.h"
 #include "views/ValueList.h"
+#include "views/ViewController.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,9 +3,8 @@
 #include "resources/CommandRegistry.h"
 #include "resources/Texts.h"
 #include "views/CategoryTree.h"
-#include "views/ContextMenus.h"
-#include "views/SafeView.h"
 #include "views/ValueList.h"
+#include "views/ViewController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,7 +103,7 @@ void WindowMenus::CreateRecentMenu()
 
 QAction *WindowMenus::Switch(CommandId command) const
 {
-    const CommandRow *row = RowOf(command);
+    const CommandRow *row = m_commands.Row(command);
     if (!row || row->checkable != Checkable::Yes)
         return nullptr;
     return m_commands.Action(command);

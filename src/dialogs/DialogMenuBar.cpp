@@ -43,7 +43,7 @@ QToolBar *CreateDialogMenuBar(QWidget *owner, DialogBarKind kind, const CommandD
         return nullptr;
     const BarLayout layout = LayoutOf(kind);
     // The dialog's own commands, made once for its life.
-    auto *commands = new CommandRegistry(owner, CommandsOf(layout));
+    auto *commands = new CommandRegistry(owner, DialogCommandTable(), CommandsOf(layout));
     QObject::connect(commands, &CommandRegistry::Triggered, owner, [dispatch](CommandId command) {
         if (dispatch)
             dispatch(command);

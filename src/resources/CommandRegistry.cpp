@@ -17,17 +17,32 @@ QString ToolTipOf(const CommandRow &row)
 
 } // namespace
 
-CommandRegistry::CommandRegistry(QObject *owner, const QList<CommandId> &commands)
+CommandRegistry::CommandRegistry(QObject *owner, std::span<const CommandRow> table)
+    : QObject(owner)
+{
+    setObjectName(QStringLiteral("commands"));
+    for (const CommandRow &row : table)
+        Add(row);
+}
+
+CommandRegistry::CommandRegistry(QObject *owner, std::span<const CommandRow> table,
+                                 const QList<CommandId> &commands)
     : QObject(owner)
 {
     setObjectName(QStringLiteral("commands"));
     for (CommandId command : commands) {
-        const CommandRow *row = RowOf(command);
-        if (!row || m_actions.contains(command))
-            continue;
-        m_actions.insert(command, MakeAction(*row));
-        m_order.append(command);
+        if (const CommandRow *row = RowIn(table, command))
+            Add(*row);
     }
+}
+
+void CommandRegistry::Add(const CommandRow &row)
+{
+    if (m_actions.contains(row.command))
+        return;
+    m_actions.insert(row.command, MakeAction(row));
+    m_rows.insert(row.command, &row);
+    m_order.append(row.command);
 }
 
 QAction *CommandRegistry::MakeAction(const CommandRow &row)

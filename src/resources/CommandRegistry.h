@@ -17,13 +17,19 @@ class CommandRegistry : public QObject
 {
     Q_OBJECT
 public:
-    CommandRegistry(QObject *owner, const QList<CommandId> &commands);
+    // Holds an action for each row of the table, or for each of `commands` when given;
+    // the table lives as long as the program.
+    CommandRegistry(QObject *owner, std::span<const CommandRow> table);
+    CommandRegistry(QObject *owner, std::span<const CommandRow> table,
+                    const QList<CommandId> &commands);
 
     // The action of a command; null for a command this registry does not hold.
     [[nodiscard]] QAction *Action(CommandId command) const;
     // The command of one of the actions; CommandId::None for any other.
     [[nodiscard]] CommandId CommandOf(const QAction *action) const;
     [[nodiscard]] QList<CommandId> Commands() const { return m_order; }
+    // The table row of a command; null for a command this registry does not hold.
+    [[nodiscard]] const CommandRow *Row(CommandId command) const { return m_rows.value(command); }
 
     using EnableRule = std::function<bool(CommandId)>;
     // The rule every action's enabled state follows; without one all are enabled.
@@ -38,9 +44,11 @@ Q_SIGNALS:
     void Toggled(CommandId command, bool on);
 
 private:
+    void Add(const CommandRow &row);
     QAction *MakeAction(const CommandRow &row);
 
     QMap<CommandId, QAction *> m_actions;
+    QMap<CommandId, const CommandRow *> m_rows;
     QList<CommandId> m_order;
     EnableRule m_rule;
 };

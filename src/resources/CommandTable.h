@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QList>
 
+#include <initializer_list>
 #include <optional>
 #include <span>
 
@@ -30,22 +31,19 @@ enum class CommandPlace : unsigned {
 Q_DECLARE_FLAGS(CommandPlaces, CommandPlace)
 Q_DECLARE_OPERATORS_FOR_FLAGS(CommandPlaces)
 
-// The places of the main window: its menu bar, its switches and the views' context menus.
-inline constexpr CommandPlaces kWindowPlaces
-    = CommandPlaces(CommandPlace::FileMenu) | CommandPlace::EditMenu | CommandPlace::ViewMenu
-      | CommandPlace::ToolsMenu | CommandPlace::HelpMenu | CommandPlace::SwitchBar
-      | CommandPlace::CommandBar | CommandPlace::RootMenu | CommandPlace::CategoryMenu
-      | CommandPlace::CardMenu | CommandPlace::ValueMenu;
-// The context menus of the tree and the list.
-inline constexpr CommandPlaces kViewMenuPlaces = CommandPlaces(CommandPlace::RootMenu)
-                                                 | CommandPlace::CategoryMenu
-                                                 | CommandPlace::CardMenu | CommandPlace::ValueMenu;
-
 enum class Checkable { No, Yes };
 
+// What the commands of a table act on: the program that shows the table's actions. The
+// table's owner defines it; this layer only passes it on.
+class CommandHost;
+// What a command does when chosen, and whether it can run now (always without a rule).
+using CommandAction = void (*)(CommandHost &host);
+using CommandRule = bool (*)(const CommandHost &host);
+
 // One command: its stable name (the action's objectName is the name and "Action"), its
-// text, its keys (the first one shown in menus), its picture, whether it is a switch, and
-// where it is shown.
+// text, its keys (the first one shown in menus), its picture, whether it is a switch,
+// where it is shown, what it does and when it is enabled. A dialog's commands are run by
+// the dialog itself.
 struct CommandRow
 {
     CommandId command;
@@ -55,12 +53,15 @@ struct CommandRow
     std::optional<ToolbarPicture> picture;
     Checkable checkable;
     CommandPlaces places;
+    CommandAction run = nullptr;
+    CommandRule enabled = nullptr;
 };
 
-// Every command of the program, the window's and the dialogs'. Asked first once the
-// application exists, since the desktop's keys come from its platform.
-std::span<const CommandRow> CommandTable();
-// The row of a command; null for CommandId::None.
-const CommandRow *RowOf(CommandId command);
-// The commands shown in any of the places, in the table's order.
-QList<CommandId> CommandsIn(CommandPlaces places);
+// The desktop's key for a standard command, else the usual one.
+QKeySequence StandardKeyOr(QKeySequence::StandardKey key, QKeyCombination fallback);
+CommandPlaces Places(std::initializer_list<CommandPlace> places);
+
+// The commands of the dialogs' menu bars and button bars.
+std::span<const CommandRow> DialogCommandTable();
+// The row of a command in a table; null when the table has none.
+const CommandRow *RowIn(std::span<const CommandRow> table, CommandId command);

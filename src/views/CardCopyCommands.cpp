@@ -10,12 +10,6 @@
 
 namespace {
 
-NodeHandle CurrentCard(const SafeView &views)
-{
-    const NodeHandle node = views.CurrentNode();
-    return IsCard(node) ? node : NodeHandle();
-}
-
 // Copies the value's text; an absent or empty value is noted instead, as nothing to copy.
 void CopyValueOrNote(SafeView &views, const NodeHandle &value, const QString &missing)
 {
@@ -29,49 +23,49 @@ void CopyValueOrNote(SafeView &views, const NodeHandle &value, const QString &mi
 
 } // namespace
 
-void CopyLoginCommand(SafeView &views)
+void CardCopyCommands::CopyLogin()
 {
-    const NodeHandle card = CurrentCard(views);
+    const NodeHandle card = m_view.CurrentCard();
     if (!card.IsNull())
-        CopyValueOrNote(views, LoginValueOf(card), Texts::kNoLoginStatus);
+        CopyValueOrNote(m_view, LoginValueOf(card), Texts::kNoLoginStatus);
 }
 
-void CopyPasswordCommand(SafeView &views)
+void CardCopyCommands::CopyPassword()
 {
-    const NodeHandle card = CurrentCard(views);
+    const NodeHandle card = m_view.CurrentCard();
     if (!card.IsNull())
-        CopyValueOrNote(views, FindCardValue(card, Schema::kPasswordValue),
+        CopyValueOrNote(m_view, FindCardValue(card, Schema::kPasswordValue),
                         Texts::kNoPasswordStatus);
 }
 
-void CopyUrlCommand(SafeView &views)
+void CardCopyCommands::CopyUrl()
 {
-    const NodeHandle card = CurrentCard(views);
+    const NodeHandle card = m_view.CurrentCard();
     if (!card.IsNull())
-        CopyValueOrNote(views, UrlValueOf(card), Texts::kNoUrlStatus);
+        CopyValueOrNote(m_view, UrlValueOf(card), Texts::kNoUrlStatus);
 }
 
-void OpenUrlCommand(SafeView &views)
+void CardCopyCommands::OpenUrl()
 {
-    const NodeHandle card = CurrentCard(views);
+    const NodeHandle card = m_view.CurrentCard();
     if (card.IsNull())
         return;
     const NodeHandle value = UrlValueOf(card);
     const QUrl address = WebBrowser::AddressOf(value.IsNull() ? QString() : value.Text());
     if (address.isEmpty()) {
-        views.Note(Texts::kNoUrlStatus);
+        m_view.Note(Texts::kNoUrlStatus);
         return;
     }
     const QString shown = address.toDisplayString();
     switch (WebBrowser::Open(address)) {
     case WebBrowser::Result::Opened:
-        views.Note(Texts::kUrlOpenedStatus.arg(shown));
+        m_view.Note(Texts::kUrlOpenedStatus.arg(shown));
         break;
     case WebBrowser::Result::Refused:
-        MessageBox::Error(views.Window(), Texts::kUnsafeUrl, shown);
+        MessageBox::Error(m_view.Window(), Texts::kUnsafeUrl, shown);
         break;
     case WebBrowser::Result::Failed:
-        MessageBox::Error(views.Window(), Texts::kBrowserFailed, shown);
+        MessageBox::Error(m_view.Window(), Texts::kBrowserFailed, shown);
         break;
     }
 }

@@ -6,9 +6,20 @@ class SafeView;
 // nothing and change nothing: its login, password and URL copied through the secret
 // clipboard, and its URL opened in the browser. A card without the value says so in the
 // status bar.
-void CopyLoginCommand(SafeView &views);
-void CopyPasswordCommand(SafeView &views);
-void CopyUrlCommand(SafeView &views);
-// Opens the card's URL; an address that could run something on this computer (`file:`,
-// a command's scheme) is refused with a message.
-void OpenUrlCommand(SafeView &views);
+class CardCopyCommands
+{
+public:
+    explicit CardCopyCommands(SafeView &view)
+        : m_view(view)
+    {}
+
+    void CopyLogin();
+    void CopyPassword();
+    void CopyUrl();
+    // Opens the card's URL; an address that could run something on this computer
+    // (`file:`, a command's scheme) is refused with a message.
+    void OpenUrl();
+
+private:
+    SafeView &m_view;
+};

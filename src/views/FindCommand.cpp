@@ -77,32 +77,30 @@ void SelectAndShow(CategoryTree *tree, QTreeWidgetItem *item)
 
 } // namespace
 
-void FindCommand(SafeView &views)
+void FindCommand::Find()
 {
-    if (!views.Session().IsOpen() || !views.Tree())
+    if (!m_view.Session().IsOpen())
         return;
-    FindDialog dialog(views.Window(), views.Settings().generator);
+    FindDialog dialog(m_view.Window(), m_view.Settings().generator);
     if (dialog.Show() != QDialog::Accepted)
         return;
     const FindStart start
         = dialog.StartFromFirst() ? FindStart::FirstItem : FindStart::AfterCurrent;
-    if (!FindAndSelect(views, dialog.Text(), start))
-        MessageBox::Information(views.Window(), Texts::kNotFound);
+    if (!FindAndSelect(dialog.Text(), start))
+        MessageBox::Information(m_view.Window(), Texts::kNotFound);
 }
 
-bool FindAndSelect(SafeView &views, const QString &text, FindStart start)
+bool FindCommand::FindAndSelect(const QString &text, FindStart start)
 {
-    if (!views.Tree())
-        return false;
-    QTreeWidgetItem *root = views.Tree()->RootItem();
+    QTreeWidgetItem *root = m_view.Tree()->RootItem();
     if (!root)
         return false;
     QTreeWidgetItem *found = start == FindStart::FirstItem
                                  ? FindFromFirst(root, text)
-                                 : FindAfter(root, views.Tree()->currentItem(), text);
+                                 : FindAfter(root, m_view.Tree()->currentItem(), text);
     if (!found)
         return false;
-    SelectAndShow(views.Tree(), found);
+    SelectAndShow(m_view.Tree(), found);
     return true;
 }
 

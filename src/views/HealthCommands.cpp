@@ -12,20 +12,14 @@
 #include "session/SessionEdit.h"
 #include "session/Settings.h"
 #include "views/CategoryTree.h"
-#include "views/ValueList.h"
 #include "views/SafeView.h"
+#include "views/ValueList.h"
 
 #include <QDateTime>
 
 #include <memory>
 
 namespace {
-
-NodeHandle CurrentCard(const SafeView &views)
-{
-    const NodeHandle node = views.CurrentNode();
-    return IsCard(node) ? node : NodeHandle();
-}
 
 // The list of Options, open; null when none is set or it cannot be used, which the user is
 // told before the report comes without it.
@@ -49,38 +43,38 @@ void SelectCard(SafeView &views, const NodeHandle &card)
 
 } // namespace
 
-void PasswordReportCommand(SafeView &views)
+void HealthCommands::ShowPasswordReport()
 {
-    if (!views.Session().IsOpen() || !views.Tree())
+    if (!m_view.Session().IsOpen())
         return;
-    const std::unique_ptr<BreachList> breaches = OpenBreachList(views);
-    PasswordReport report = PasswordReport::Build(CardsElement(views.Session().Document()),
+    const std::unique_ptr<BreachList> breaches = OpenBreachList(m_view);
+    PasswordReport report = PasswordReport::Build(CardsElement(m_view.Session().Document()),
                                                   QDateTime::currentDateTime(), breaches.get());
-    PasswordReportDialog dialog(views.Window(), std::move(report), views.Switches().showValues);
+    PasswordReportDialog dialog(m_view.Window(), std::move(report), m_view.Switches().showValues);
     if (dialog.Show() != QDialog::Accepted || dialog.ChosenCard().IsNull())
         return;
-    SelectCard(views, dialog.ChosenCard());
+    SelectCard(m_view, dialog.ChosenCard());
 }
 
-void PasswordHistoryCommand(SafeView &views)
+void HealthCommands::ShowPasswordHistory()
 {
-    const NodeHandle card = CurrentCard(views);
+    const NodeHandle card = m_view.CurrentCard();
     if (card.IsNull())
         return;
     std::vector<OldPassword> history = PasswordHistory(card);
     if (history.empty()) {
-        MessageBox::Information(views.Window(), Texts::kNoOldPasswords);
+        MessageBox::Information(m_view.Window(), Texts::kNoOldPasswords);
         return;
     }
-    PasswordHistoryDialog dialog(views.Window(), std::move(history), views.Switches().showValues,
-                                 views.Switches().editing);
+    PasswordHistoryDialog dialog(m_view.Window(), std::move(history), m_view.Switches().showValues,
+                                 m_view.Switches().editing);
     if (dialog.Show() != QDialog::Accepted || !dialog.Restored())
         return;
     {
-        SessionEdit edit(views.Session(), Texts::kRestoreButton);
+        SessionEdit edit(m_view.Session(), Texts::kRestoreButton);
         if (!RestoreOldPassword(card, *dialog.Restored(), CurrentDateTimeText()))
             return;
     }
     // The restored password is not actual: under that filter the card stays in the tree.
-    views.RefreshValueList();
+    m_view.RefreshValueList();
 }

@@ -37,27 +37,27 @@ void ShowNode(SafeView &views, const NodeHandle &focus)
 
 } // namespace
 
-void UndoCommand(SafeView &views)
+void HistoryCommands::Undo()
 {
-    if (!views.Switches().editing || !views.Session().History().CanUndo())
+    if (!m_view.Switches().editing || !m_view.Session().History().CanUndo())
         return;
-    ShowReplayedStep(views, views.Session().Undo());
+    ShowReplayedStep(m_view.Session().Undo());
 }
 
-void RedoCommand(SafeView &views)
+void HistoryCommands::Redo()
 {
-    if (!views.Switches().editing || !views.Session().History().CanRedo())
+    if (!m_view.Switches().editing || !m_view.Session().History().CanRedo())
         return;
-    ShowReplayedStep(views, views.Session().Redo());
+    ShowReplayedStep(m_view.Session().Redo());
 }
 
-void ShowReplayedStep(SafeView &views, const EditStep *step)
+void HistoryCommands::ShowReplayedStep(const EditStep *step)
 {
-    if (!step || !views.Tree() || !views.List())
+    if (!step)
         return;
     // Values do not show in the tree, unless the filter shows cards by their password.
-    if (!step->TouchesOnlyValues() || views.Switches().notActualOnly)
-        views.ShowSafe(TreeKeep::OpenCategories);
-    ShowNode(views, step->FocusNode());
-    views.ShowCut();
+    if (!step->TouchesOnlyValues() || m_view.Switches().notActualOnly)
+        m_view.ShowSafe(TreeKeep::OpenCategories);
+    ShowNode(m_view, step->FocusNode());
+    m_view.ShowCut();
 }

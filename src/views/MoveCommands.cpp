@@ -12,18 +12,11 @@
 
 namespace {
 
-NodeHandle CurrentNode(const SafeView &views)
-{
-    return views.Tree() ? CategoryTree::NodeOf(views.Tree()->currentItem()) : NodeHandle();
-}
-
-QList<NodeHandle> SelectedValues(const SafeView &views)
+QList<NodeHandle> SelectedValues(const ValueList &list)
 {
     QList<NodeHandle> values;
-    if (!views.List())
-        return values;
-    for (int row : views.List()->SelectedRows()) {
-        const NodeHandle value = views.List()->NodeOfRow(row);
+    for (int row : list.SelectedRows()) {
+        const NodeHandle value = list.NodeOfRow(row);
         if (!value.IsNull())
             values.append(value);
     }
@@ -38,40 +31,128 @@ PasteTarget TargetKind(const NodeHandle &node)
 }
 
 // The node a drop or paste on the item adds to: Cards for the root.
-NodeHandle DropNode(const SafeView &views, const QTreeWidgetItem *item)
+NodeHandle DropNode(const SafeView &view, const QTreeWidgetItem *item)
 {
     const NodeHandle node = CategoryTree::NodeOf(item);
-    return node.IsNull() ? CardsElement(views.Session().Document()) : node;
+    return node.IsNull() ? CardsElement(view.Session().Document()) : node;
 }
 
 } // namespace
 
-void CutTreeItem(SafeView &views, FragmentKind kind)
+void MoveCommands::CopyTreeItem(FragmentKind kind)
 {
-    const NodeHandle node = CurrentNode(views);
+    const NodeHandle node = m_view.CurrentNode();
     if (node.IsNull())
         return;
-    if (views.CopyBuffer().CutNodes(node, kind))
-        views.ShowCut();
+    if (m_view.CopyBuffer().CopyNodes(node, kind))
+        m_view.ShowCut();
 }
 
-void CutValues(SafeView &views)
+void MoveCommands::CutTreeItem(FragmentKind kind)
 {
-    if (!IsCard(CurrentNode(views)))
+    const NodeHandle node = m_view.CurrentNode();
+    if (node.IsNull())
         return;
-    const QList<NodeHandle> values = SelectedValues(views);
-    if (!values.isEmpty() && views.CopyBuffer().CutNodes(values))
-        views.ShowCut();
+    if (m_view.CopyBuffer().CutNodes(node, kind))
+        m_view.ShowCut();
 }
 
-bool CanDrop(const SafeView &views, const TreeDrop &drop)
+void MoveCommands::CopyValues()
 {
-    if (!views.Switches().editing || !views.Session().IsOpen() || !drop.drag || !drop.target)
+    const QList<NodeHandle> values = SelectedValues(*m_view.List());
+    if (!values.isEmpty() && m_view.CopyBuffer().CopyNodes(values))
+        m_view.ShowCut();
+}
+
+void MoveCommands::CutValues()
+{
+    if (!IsCard(m_view.CurrentNode()))
+        return;
+    const QList<NodeHandle> values = SelectedValues(*m_view.List());
+    if (!values.isEmpty() && m_view.CopyBuffer().CutNodes(values))
+        m_view.ShowCut();
+}
+
+void MoveCommands::PasteIntoCategory()
+{
+    QTreeWidgetItem *item = m_view.Tree()->currentItem();
+    if (!item)
+        return;
+    const NodeHandle target = DropNode(m_view, item);
+    const PasteTarget where = TargetKind(CategoryTree::NodeOf(item));
+    if (target.IsNull() || where == PasteTarget::Card)
+        return;
+    FragmentBuffer &buffer = m_view.CopyBuffer();
+    // Values pasted here would turn into categories; the menu offers only what fits.
+    if (!buffer.CanPaste(where, true) || buffer.RefusesTarget(target))
+        return;
+    const bool moves = buffer.MovesInto(target);
+    QList<NodeHandle> pasted;
+    {
+        SessionEdit edit(m_view.Session(), moves ? Texts::kMoveStep : Texts::kPasteItem);
+        pasted = buffer.PasteInto(target);
+    }
+    if (pasted.isEmpty() || pasted.first().IsNull())
+        return;
+    // A pasted category shows all its cards, whatever the not-actual filter hides.
+    QTreeWidgetItem *newItem
+        = m_view.PlaceItems(item, pasted.mid(0, 1), moves ? Placing::Moved : Placing::Added);
+    m_view.ShowCut();
+    m_view.MakeItemCurrent(newItem);
+}
+
+void MoveCommands::PasteIntoCard()
+{
+    const NodeHandle card = m_view.CurrentNode();
+    FragmentBuffer &buffer = m_view.CopyBuffer();
+    if (!IsCard(card) || !buffer.CanPaste(PasteTarget::Card, true) || buffer.RefusesTarget(card))
+        return;
+    const bool moves = buffer.MovesInto(card);
+    SessionEdit edit(m_view.Session(), moves ? Texts::kMoveStep : Texts::kPasteItem);
+    if (buffer.PasteInto(card).isEmpty())
+        return;
+    m_view.RefreshValueList();
+}
+
+bool MoveCommands::EditsValues() const
+{
+    return m_view.List()->hasFocus() && IsCard(m_view.CurrentNode());
+}
+
+FragmentKind MoveCommands::CurrentKind() const
+{
+    return IsCard(m_view.CurrentNode()) ? FragmentKind::Card : FragmentKind::Category;
+}
+
+void MoveCommands::Cut()
+{
+    if (!m_view.Switches().editing || !m_view.Session().IsOpen())
+        return;
+    EditsValues() ? CutValues() : CutTreeItem(CurrentKind());
+}
+
+void MoveCommands::Copy()
+{
+    if (!m_view.Switches().editing || !m_view.Session().IsOpen())
+        return;
+    EditsValues() ? CopyValues() : CopyTreeItem(CurrentKind());
+}
+
+void MoveCommands::Paste()
+{
+    if (!m_view.Switches().editing || !m_view.Session().IsOpen())
+        return;
+    IsCard(m_view.CurrentNode()) ? PasteIntoCard() : PasteIntoCategory();
+}
+
+bool MoveCommands::CanDrop(const TreeDrop &drop) const
+{
+    if (!m_view.Switches().editing || !m_view.Session().IsOpen() || !drop.drag || !drop.target)
         return false;
     const NodeHandle node = CategoryTree::NodeOf(drop.target);
     if (!FragmentBuffer::Accepts(TargetKind(node), drop.drag->kind))
         return false;
-    const NodeHandle into = DropNode(views, drop.target);
+    const NodeHandle into = DropNode(m_view, drop.target);
     if (into.IsNull())
         return false;
     if (drop.action == Qt::CopyAction) {
@@ -84,30 +165,30 @@ bool CanDrop(const SafeView &views, const TreeDrop &drop)
     return CanMoveInto(into, drop.drag->nodes);
 }
 
-void DropOnTree(SafeView &views, const TreeDrop &drop)
+void MoveCommands::DropOnTree(const TreeDrop &drop)
 {
-    if (!CanDrop(views, drop))
+    if (!CanDrop(drop))
         return;
     const bool moving = drop.action != Qt::CopyAction;
-    const NodeHandle into = DropNode(views, drop.target);
+    const NodeHandle into = DropNode(m_view, drop.target);
     const QList<NodeHandle> nodes = drop.drag->nodes;
     const FragmentKind kind = drop.drag->kind;
     QList<NodeHandle> placed;
     {
-        SessionEdit edit(views.Session(), moving ? Texts::kMoveStep : Texts::kCopyItem);
+        SessionEdit edit(m_view.Session(), moving ? Texts::kMoveStep : Texts::kCopyItem);
         placed = moving ? MoveInto(into, nodes) : CopyInto(into, nodes);
     }
     if (placed.isEmpty())
         return;
     if (kind == FragmentKind::Values) {
         // The card the values went to shows them, the last one selected.
-        views.MakeItemCurrent(drop.target);
-        views.List()->SelectValue(placed.last());
-        views.ShowCut();
+        m_view.MakeItemCurrent(drop.target);
+        m_view.List()->SelectValue(placed.last());
+        m_view.ShowCut();
         return;
     }
     QTreeWidgetItem *last
-        = views.PlaceItems(drop.target, placed, moving ? Placing::Moved : Placing::Added);
-    views.ShowCut();
-    views.MakeItemCurrent(last);
+        = m_view.PlaceItems(drop.target, placed, moving ? Placing::Moved : Placing::Added);
+    m_view.ShowCut();
+    m_view.MakeItemCurrent(last);
 }

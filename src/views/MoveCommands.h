@@ -2,18 +2,46 @@
 
 #include "document/FragmentBuffer.h"
 
-struct TreeDrop;
 class SafeView;
+struct TreeDrop;
 
-// Cut: the tree's current category or card, or the value list's selected values. The next
-// paste moves them; until then, or until the cut is cancelled, they show as cut.
-void CutTreeItem(SafeView &views, FragmentKind kind);
-void CutValues(SafeView &views);
-// Whether a drop may happen: editing is on, the dragged kind fits the item as a paste
-// would (the root takes categories, a category categories and cards, a card values), and
-// a move never goes into the dragged node itself or below it.
-bool CanDrop(const SafeView &views, const TreeDrop &drop);
-// Moves (or copies) the dragged nodes onto the item, as one undoable step, and shows the
-// result: moved or copied categories and cards become current at their new place, and
-// values show in the card they went to.
-void DropOnTree(SafeView &views, const TreeDrop &drop);
+// The clipboard and move commands of the views: copy, cut and paste of categories, cards
+// and values through the view's copy buffer, the Edit menu's Cut, Copy and Paste on
+// whichever view has the focus, and dragging nodes onto the tree. A paste after a cut
+// moves; until then, or until the cut is cancelled, the cut nodes show as cut.
+class MoveCommands
+{
+public:
+    explicit MoveCommands(SafeView &view)
+        : m_view(view)
+    {}
+
+    // The tree's current category or card, or the list's selected values.
+    void CopyTreeItem(FragmentKind kind);
+    void CutTreeItem(FragmentKind kind);
+    void CopyValues();
+    void CutValues();
+    // Pastes the copy buffer under the tree's current category (Cards for the root), or
+    // into its current card.
+    void PasteIntoCategory();
+    void PasteIntoCard();
+    // The Edit menu's commands: on the selected values while the list has the focus,
+    // else on the tree's current item; only while editing is on.
+    void Cut();
+    void Copy();
+    void Paste();
+    // Whether a drop may happen: editing is on, the dragged kind fits the item as a paste
+    // would (the root takes categories, a category categories and cards, a card values),
+    // and a move never goes into the dragged node itself or below it.
+    [[nodiscard]] bool CanDrop(const TreeDrop &drop) const;
+    // Moves (or copies) the dragged nodes onto the item, as one undoable step, and shows
+    // the result: moved or copied categories and cards become current at their new place,
+    // and values show in the card they went to.
+    void DropOnTree(const TreeDrop &drop);
+
+private:
+    [[nodiscard]] bool EditsValues() const;
+    [[nodiscard]] FragmentKind CurrentKind() const;
+
+    SafeView &m_view;
+};

@@ -18,13 +18,6 @@
 
 namespace {
 
-NodeHandle CurrentCard(const SafeView &views)
-{
-    const NodeHandle node
-        = views.Tree() ? CategoryTree::NodeOf(views.Tree()->currentItem()) : NodeHandle();
-    return IsCard(node) ? node : NodeHandle();
-}
-
 QString CardName(const NodeHandle &card)
 {
     return NameOf(card);
@@ -63,57 +56,57 @@ void CopyCode(const SafeView &views, const OneTimePassword &password)
 
 } // namespace
 
-void CopyOneTimePasswordCommand(SafeView &views)
+void OneTimePasswordCommands::CopyOneTimePassword()
 {
-    const NodeHandle card = CurrentCard(views);
-    if (card.IsNull() || !views.List())
+    const NodeHandle card = m_view.CurrentCard();
+    if (card.IsNull())
         return;
-    const OtpauthParse parsed = UsablePassword(views, card);
+    const OtpauthParse parsed = UsablePassword(m_view, card);
     if (parsed.Ok())
-        CopyCode(views, parsed.password);
+        CopyCode(m_view, parsed.password);
 }
 
-bool CopyOneTimeCode(SafeView &views, const NodeHandle &value)
+bool OneTimePasswordCommands::CopyOneTimeCode(const NodeHandle &value)
 {
-    if (!views.List() || value.IsNull())
+    if (value.IsNull())
         return false;
     const OtpauthParse parsed = ParseOtpauthUri(value.Text());
     if (!parsed.Ok())
         return false;
-    CopyCode(views, parsed.password);
+    CopyCode(m_view, parsed.password);
     return true;
 }
 
-void AddOneTimePasswordCommand(SafeView &views)
+void OneTimePasswordCommands::AddOneTimePassword()
 {
-    const NodeHandle card = CurrentCard(views);
-    if (card.IsNull() || !views.Switches().editing)
+    const NodeHandle card = m_view.CurrentCard();
+    if (card.IsNull() || !m_view.Switches().editing)
         return;
-    OneTimePasswordDialog dialog(views.Window(), CardName(card));
+    OneTimePasswordDialog dialog(m_view.Window(), CardName(card));
     if (dialog.Show() != QDialog::Accepted)
         return;
     const QString uri = OtpauthUri(dialog.Password());
     NodeHandle value = FindCardValue(card, Schema::kOneTimePasswordValue);
-    SessionEdit edit(views.Session(), Texts::kAddOneTimePasswordStep);
+    SessionEdit edit(m_view.Session(), Texts::kAddOneTimePasswordStep);
     if (!value.IsNull()) {
         (void)value.SetText(uri);
     } else {
-        value = NewValue(views.Session().Document(), Schema::kOneTimePasswordValue, uri);
+        value = NewValue(m_view.Session().Document(), Schema::kOneTimePasswordValue, uri);
         if (value.IsNull() || NodeHandle(card).AppendChild(value).IsNull())
             return;
     }
-    views.RefreshValueList();
-    views.List()->SelectValue(value);
+    m_view.RefreshValueList();
+    m_view.List()->SelectValue(value);
 }
 
-void ShowQrCodeCommand(SafeView &views)
+void OneTimePasswordCommands::ShowQrCode()
 {
-    const NodeHandle card = CurrentCard(views);
+    const NodeHandle card = m_view.CurrentCard();
     if (card.IsNull())
         return;
-    const OtpauthParse parsed = UsablePassword(views, card);
+    const OtpauthParse parsed = UsablePassword(m_view, card);
     if (!parsed.Ok())
         return;
-    QrCodeDialog dialog(views.Window(), CardName(card), OtpauthUri(parsed.password));
+    QrCodeDialog dialog(m_view.Window(), CardName(card), OtpauthUri(parsed.password));
     (void)dialog.Show();
 }

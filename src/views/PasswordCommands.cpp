@@ -12,50 +12,50 @@
 #include "views/SafeView.h"
 #include "views/ValueList.h"
 
-void ChangeAllPasswordsCommand(SafeView &views)
+void PasswordCommands::ChangeAllPasswords()
 {
-    if (views.Session().Document().IsNull())
+    if (m_view.Session().Document().IsNull())
         return;
     const MessageBox::Answer answer
-        = MessageBox::Show(views.Window(), Texts::kChangeAllQuestion, MessageBox::Icon::Question,
+        = MessageBox::Show(m_view.Window(), Texts::kChangeAllQuestion, MessageBox::Icon::Question,
                            MessageBox::Buttons::YesNo);
     if (answer != MessageBox::Answer::Yes)
         return;
-    const PasswordSource passwords = GeneratorSource(views.Settings().generator);
+    const PasswordSource passwords = GeneratorSource(m_view.Settings().generator);
     RefreshCounts counts;
     {
         // One step for the whole pass, however many cards it changed.
-        SessionEdit edit(views.Session(), Texts::kChangeAllPasswordsStep);
-        const NodeList children = views.Session().Document().RootChildren();
+        SessionEdit edit(m_view.Session(), Texts::kChangeAllPasswordsStep);
+        const NodeList children = m_view.Session().Document().RootChildren();
         const QString now = CurrentDateTimeText();
         for (int index = 0; index < children.Count(); ++index)
             counts += RefreshPasswordsBelow(children.Item(index), passwords, now);
     }
     // The tree shows names only, so it stays; the list may show a changed password.
     if (counts.changed > 0)
-        views.RefreshValueList();
-    MessageBox::Information(views.Window(), RefreshReportText(counts));
+        m_view.RefreshValueList();
+    MessageBox::Information(m_view.Window(), RefreshReportText(counts));
 }
 
-void ChangeCardPasswordCommand(SafeView &views)
+void PasswordCommands::ChangeCardPassword()
 {
     const MessageBox::Answer answer
-        = MessageBox::Show(views.Window(), Texts::kChangeCardQuestion,
+        = MessageBox::Show(m_view.Window(), Texts::kChangeCardQuestion,
                            MessageBox::Icon::Information, MessageBox::Buttons::YesNo);
     if (answer != MessageBox::Answer::Yes)
         return;
     const NodeHandle card
-        = views.Tree() ? CategoryTree::NodeOf(views.Tree()->currentItem()) : NodeHandle();
+        = m_view.CurrentNode();
     RefreshResult result;
     if (!card.IsNull()) {
-        SessionEdit edit(views.Session(), Texts::kChangePasswordItem);
+        SessionEdit edit(m_view.Session(), Texts::kChangePasswordItem);
         result = RefreshCardPassword(card, RefreshRule::AnyCard,
-                                     GeneratorSource(views.Settings().generator));
+                                     GeneratorSource(m_view.Settings().generator));
     }
     if (!result.changed) {
-        MessageBox::Information(views.Window(), Texts::kPasswordNotFound);
+        MessageBox::Information(m_view.Window(), Texts::kPasswordNotFound);
         return;
     }
-    views.RefreshValueList();
-    MessageBox::Information(views.Window(), Texts::kCardPasswordChanged);
+    m_view.RefreshValueList();
+    MessageBox::Information(m_view.Window(), Texts::kCardPasswordChanged);
 }

@@ -2,8 +2,19 @@
 
 class SafeView;
 
-// Replaces every password that may be changed automatically, after a question, and
-// reports the counts.
-void ChangeAllPasswordsCommand(SafeView &views);
-// Replaces the password of the card that is the tree's current item, after a question.
-void ChangeCardPasswordCommand(SafeView &views);
+// The commands that replace passwords with generated ones, after a question.
+class PasswordCommands
+{
+public:
+    explicit PasswordCommands(SafeView &view)
+        : m_view(view)
+    {}
+
+    // Replaces every password that may be changed automatically and reports the counts.
+    void ChangeAllPasswords();
+    // Replaces the password of the card that is the tree's current item.
+    void ChangeCardPassword();
+
+private:
+    SafeView &m_view;
+};

@@ -149,6 +149,12 @@ NodeHandle SafeView::CurrentNode() const
     return CategoryTree::NodeOf(m_tree->currentItem());
 }
 
+NodeHandle SafeView::CurrentCard() const
+{
+    const NodeHandle node = CurrentNode();
+    return IsCard(node) ? node : NodeHandle();
+}
+
 Filter SafeView::TreeFilter() const
 {
     return m_switches.notActualOnly ? Filter::NotActualOnly : Filter::All;
@@ -240,7 +246,7 @@ QMenu *SafeView::TreeMenu() const
 void SafeView::ApplyMenuKeys(const QMenu *menu)
 {
     QAction *addCategory = m_commands.Action(CommandId::AddCategory);
-    QList<QKeySequence> keys = RowOf(CommandId::AddCategory)->keys;
+    QList<QKeySequence> keys = m_commands.Row(CommandId::AddCategory)->keys;
     // The root's only Add takes Insert, which a category gives to Add Card.
     if (menu == m_rootMenu)
         keys.prepend(QKeySequence(Qt::Key_Insert));
@@ -250,7 +256,7 @@ void SafeView::ApplyMenuKeys(const QMenu *menu)
     // category's menu alone, where no other Add takes it.
     QAction *addCard = m_commands.Action(CommandId::AddCard);
     const QList<QKeySequence> cardKeys
-        = menu == m_categoryMenu ? RowOf(CommandId::AddCard)->keys : QList<QKeySequence>();
+        = menu == m_categoryMenu ? m_commands.Row(CommandId::AddCard)->keys : QList<QKeySequence>();
     if (addCard && addCard->shortcuts() != cardKeys)
         addCard->setShortcuts(cardKeys);
 }

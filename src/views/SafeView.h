@@ -70,6 +70,8 @@ public:
 
     // The node of the tree's current item; null for the root and for no item.
     [[nodiscard]] NodeHandle CurrentNode() const;
+    // The same when it is a card; null for anything else.
+    [[nodiscard]] NodeHandle CurrentCard() const;
     // The filter the tree shows the safe under: the "Show Not Actual Passwords" switch.
     [[nodiscard]] Filter TreeFilter() const;
     // Empties the tree and fills it from the open safe under the switch: the one way the

@@ -28,11 +28,6 @@ ValueDisplay DisplayOf(const SafeView &views)
     return views.Switches().showValues ? ValueDisplay::Shown : ValueDisplay::Hidden;
 }
 
-NodeHandle CurrentNode(const SafeView &views)
-{
-    return views.Tree() ? CategoryTree::NodeOf(views.Tree()->currentItem()) : NodeHandle();
-}
-
 bool IsPasswordName(const QString &name)
 {
     return name == Schema::kPasswordValue || name.startsWith(Schema::kOldPasswordPrefix)
@@ -55,7 +50,7 @@ QString RowValueText(const SafeView &views, int row)
     const NodeHandle value = views.List()->NodeOfRow(row);
     if (!value.IsNull())
         return value.Text();
-    return DescriptionOf(CurrentNode(views));
+    return DescriptionOf(views.CurrentNode());
 }
 
 // With the Options switch on, an edited card password keeps the one it replaces as a dated
@@ -66,116 +61,94 @@ bool KeepOldPassword(const SafeView &views, const NodeHandle &value, const QStri
     if (!views.Settings().keepOldPasswords || name != Schema::kPasswordValue
         || !IsPasswordReplaced(value.Text(), newText))
         return false;
-    return AppendOldPassword(CurrentNode(views), value.Text(), CurrentDateTimeText());
+    return AppendOldPassword(views.CurrentNode(), value.Text(), CurrentDateTimeText());
 }
 
 } // namespace
 
-void CopyValues(SafeView &views)
-{
-    if (!views.List())
-        return;
-    QList<NodeHandle> values;
-    for (int row : views.List()->SelectedRows()) {
-        const NodeHandle value = views.List()->NodeOfRow(row);
-        if (!value.IsNull())
-            values.append(value);
-    }
-    if (values.isEmpty())
-        return;
-    if (views.CopyBuffer().CopyNodes(values))
-        views.ShowCut();
-}
-
-void CopyValueText(SafeView &views)
+void ValueCommands::CopyValueText()
 {
     // A hidden value is copied all the same, through the clipboard's secret path, and
     // never shown on the way.
-    if (!views.List())
-        return;
-    const int row = views.List()->FirstSelectedRow();
+    const int row = m_view.List()->FirstSelectedRow();
     if (row < 0) {
-        views.Note(Texts::kSelectValueToCopy);
+        m_view.Note(Texts::kSelectValueToCopy);
         return;
     }
     // A one-time password's row shows its code, and the code is what the user wants.
-    const NodeHandle value = views.List()->NodeOfRow(row);
+    const NodeHandle value = m_view.List()->NodeOfRow(row);
     const AttributeText name = GetAttributeText(value, Schema::kNameAttribute);
     if (name.code == DomCode::Ok && name.text == Schema::kOneTimePasswordValue
-        && CopyOneTimeCode(views, value))
+        && m_oneTimePasswords.CopyOneTimeCode(value))
         return;
-    SecretClipboard::Instance().Copy(RowValueText(views, row));
+    SecretClipboard::Instance().Copy(RowValueText(m_view, row));
 }
 
-void EditValue(SafeView &views)
+void ValueCommands::EditValue()
 {
-    if (!views.List())
-        return;
-    const int row = views.List()->FirstSelectedRow();
+    const int row = m_view.List()->FirstSelectedRow();
     if (row < 0)
         return;
-    if (!IsCard(CurrentNode(views))) {
-        EditCategory(views);
+    if (!IsCard(m_view.CurrentNode())) {
+        m_treeCommands.EditCategory();
         return;
     }
-    NodeHandle value = views.List()->NodeOfRow(row);
+    NodeHandle value = m_view.List()->NodeOfRow(row);
     const AttributeText name = GetAttributeText(value, Schema::kNameAttribute);
     if (value.IsNull() || name.code != DomCode::Ok)
         return;
     const QString text = value.Text();
-    TwoFieldDialog dialog(views.Window(), views.Settings().generator);
+    TwoFieldDialog dialog(m_view.Window(), m_view.Settings().generator);
     dialog.SetFirstLabel(Texts::kNameLabel);
     dialog.SetSecondLabel(Texts::kValueLabel);
     dialog.SetFirstText(name.text);
     dialog.SetSecondText(text);
-    dialog.SetSecondField(FieldFor(name.text, DisplayOf(views)));
+    dialog.SetSecondField(FieldFor(name.text, DisplayOf(m_view)));
     dialog.SetStrengthShownFor(Schema::kPasswordValue);
     if (dialog.Show() != QDialog::Accepted)
         return;
     // A value confirmed as it was is not rewritten: its stored text stays byte for byte.
     if (dialog.FirstText() == name.text && dialog.SecondText() == text)
         return;
-    SessionEdit edit(views.Session(), Texts::kEditItem);
+    SessionEdit edit(m_view.Session(), Texts::kEditItem);
     if (dialog.FirstText() != name.text
         && SetAttributeText(value, Schema::kNameAttribute, dialog.FirstText()) != DomCode::Ok)
         return;
     const bool kept = name.text == dialog.FirstText()
-                      && KeepOldPassword(views, value, name.text, dialog.SecondText());
+                      && KeepOldPassword(m_view, value, name.text, dialog.SecondText());
     if (dialog.SecondText() != text)
         (void)value.SetText(dialog.SecondText());
     if (kept) {
         // The old password is a new row at the card's end: the list is shown anew.
-        views.List()->RefreshValueList(CurrentNode(views), DisplayOf(views));
-        views.List()->SelectValue(value);
+        m_view.List()->RefreshValueList(m_view.CurrentNode(), DisplayOf(m_view));
+        m_view.List()->SelectValue(value);
         return;
     }
     // The row shows what the safe now holds, also when the text could not be written.
-    views.List()->SetRowTexts(row, dialog.FirstText(), value.Text(), DisplayOf(views));
+    m_view.List()->SetRowTexts(row, dialog.FirstText(), value.Text(), DisplayOf(m_view));
 }
 
-void DeleteValues(SafeView &views)
+void ValueCommands::DeleteValues()
 {
-    if (!views.List())
-        return;
     QStringList names;
-    for (int row : views.List()->SelectedRows())
-        names.append(views.List()->topLevelItem(row)->text(0));
+    for (int row : m_view.List()->SelectedRows())
+        names.append(m_view.List()->topLevelItem(row)->text(0));
     const MessageBox::Answer answer = MessageBox::Show(
-        views.Window(), Texts::kDeleteQuestion, MessageBox::Icon::Question,
+        m_view.Window(), Texts::kDeleteQuestion, MessageBox::Icon::Question,
         MessageBox::Buttons::YesNo,
         {Texts::kDeleteValuesDetails.arg(names.size()).arg(names.join(QStringLiteral(", "))), {}});
     if (answer != MessageBox::Answer::Yes)
         return;
     // From the last selected row up, so the rows still to visit keep their indexes. A row
     // whose value cannot be removed (a category's description) is passed over.
-    SessionEdit edit(views.Session(), Texts::kDeleteItem);
-    QList<int> rows = views.List()->SelectedRows();
+    SessionEdit edit(m_view.Session(), Texts::kDeleteItem);
+    QList<int> rows = m_view.List()->SelectedRows();
     std::reverse(rows.begin(), rows.end());
     for (int row : rows) {
-        const NodeHandle value = views.List()->NodeOfRow(row);
+        const NodeHandle value = m_view.List()->NodeOfRow(row);
         NodeHandle parent = value.Parent();
         if (value.IsNull() || parent.IsNull() || parent.RemoveChild(value) != DomCode::Ok)
             continue;
-        views.List()->DeleteRow(row);
+        m_view.List()->DeleteRow(row);
     }
 }

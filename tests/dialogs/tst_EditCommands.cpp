@@ -25,7 +25,8 @@ namespace {
 
 void RunCommand(const QObject &dialog, CommandId command)
 {
-    const QString name = QString::fromLatin1(RowOf(command)->name) + QStringLiteral("Action");
+    const QString name = QString::fromLatin1(RowIn(DialogCommandTable(), command)->name)
+                         + QStringLiteral("Action");
     QAction *action = dialog.findChild<QAction *>(name);
     QVERIFY2(action, qPrintable(name));
     action->trigger();

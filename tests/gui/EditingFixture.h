@@ -43,6 +43,7 @@ public:
     QTemporaryDir dir;
 
     AppState &State() { return *program.state; }
+    MainWindow &Window() { return *program.window; }
 
     // Writes a safe with the given content of Cards and opens it in a fresh window (or in
     // the running one, as a later safe), with editing on.
@@ -142,6 +143,7 @@ class FixtureOwner
 protected:
     Fixture &F() { return *m_fixture; }
     AppState &State() { return m_fixture->State(); }
+    MainWindow &Window() { return m_fixture->Window(); }
 
     // The seams reset and a fresh window with the given content of Cards open, editing on.
     bool OpenFresh(const QString &cardsXml)

@@ -9,7 +9,7 @@
 #include "resources/CommandIds.h"
 #include "storage/SafeFile.h"
 #include "views/CategoryTree.h"
-#include "views/SafeView.h"
+#include "views/ViewController.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -130,6 +130,7 @@ protected:
         return m_dir.filePath(name);
     }
     AppState &State() { return *m_program.state; }
+    MainWindow &Window() { return *m_program.window; }
 
     // Picks path in the file dialog and types password into the Open Safe dialog; gives
     // whether a safe is open then.

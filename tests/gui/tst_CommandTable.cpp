@@ -1,5 +1,6 @@
 #include "EditingFixture.h"
 
+#include "app/WindowCommandTable.h"
 #include "app/WindowMenus.h"
 #include "dialogs/DialogMenuBar.h"
 #include "resources/CommandRegistry.h"
@@ -102,7 +103,7 @@ private:
     // What each place of the window shows while the tree's root is current.
     QHash<CommandPlace, QList<QAction *>> WindowPlaces()
     {
-        const SafeView &views = *State().views;
+        const ViewController &views = *State().views;
         QMenuBar *bar = Window().menuBar();
         QList<QAction *> edit = MenuRows(bar, QStringLiteral("editMenu"));
         // The window puts the current view's rows into the Edit menu; they have places of

@@ -1,7 +1,6 @@
 #include "EditingFixture.h"
 
 #include "session/Settings.h"
-#include "views/ContextMenus.h"
 
 #include <QHeaderView>
 #include <QSplitter>
@@ -109,7 +108,7 @@ private Q_SLOTS:
             shownMasked = line && line->echoMode() == QLineEdit::Password;
             dialog.reject();
         });
-        RunContextCommand(*State().views, CommandId::EditValue);
+        Window().Dispatch(CommandId::EditValue);
         QCOMPARE(shownClass, field);
         QCOMPARE(shownMasked, masked);
     }

@@ -132,16 +132,16 @@ private Q_SLOTS:
 
     void findAgainFromFirstStaysOnTheFirst()
     {
-        QVERIFY(FindAndSelect(*State().views, "Mail", FindStart::FirstItem));
-        QVERIFY(FindAndSelect(*State().views, "Mail", FindStart::FirstItem));
+        QVERIFY(State().views->Finder().FindAndSelect("Mail", FindStart::FirstItem));
+        QVERIFY(State().views->Finder().FindAndSelect("Mail", FindStart::FirstItem));
         QCOMPARE(CurrentPath(), QString("Home/Mail"));
     }
 
     void filterHidesCardsFromFind()
     {
         F().program.window->Dispatch(CommandId::ShowNotActual);
-        QVERIFY(!FindAndSelect(*State().views, "Bank", FindStart::FirstItem));
-        QVERIFY(FindAndSelect(*State().views, "Mail", FindStart::FirstItem));
+        QVERIFY(!State().views->Finder().FindAndSelect("Bank", FindStart::FirstItem));
+        QVERIFY(State().views->Finder().FindAndSelect("Mail", FindStart::FirstItem));
         QCOMPARE(CurrentPath(), QString("Home/Mail"));
     }
 

@@ -3,7 +3,6 @@
 #include "app/WindowMenus.h"
 #include "dialogs/SecretClipboard.h"
 #include "resources/CommandRegistry.h"
-#include "views/ContextMenus.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -293,7 +292,7 @@ private Q_SLOTS:
             toggle();
             QCOMPARE(action->isChecked(), expected);
             QCOMPARE(button->isChecked(), expected);
-            const SafeView &views = *State().views;
+            const ViewController &views = *State().views;
             if (command == int(CommandId::EnableEditing))
                 QCOMPARE(views.Switches().editing, expected);
             if (command == int(CommandId::ShowValues)) {
@@ -449,7 +448,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_fixture.Open(kCards));
         m_fixture.Select(QStringLiteral("Internet"));
-        RunContextCommand(*State().views, CommandId::DeleteCategory);
+        Window().Dispatch(CommandId::DeleteCategory);
         const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, Texts::kDeleteQuestion);

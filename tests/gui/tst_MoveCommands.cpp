@@ -1,7 +1,6 @@
 #include "EditingFixture.h"
 
 #include "resources/CommandRegistry.h"
-#include "views/ContextMenus.h"
 #include "views/MoveCommands.h"
 #include "views/NodeDrag.h"
 
@@ -182,15 +181,15 @@ private:
     // Cut from the menus, then Paste on the target from its menu, if the menu offers it.
     bool CutAndPaste(const QString &moved, const QString &target)
     {
-        SafeView &views = *State().views;
+        ViewController &views = *State().views;
         if (KindOf(moved) == FragmentKind::Values) {
             F().Select("Mail");
             F().SelectRows({moved == "Login" ? 0 : 1});
-            RunContextCommand(views, CommandId::CutValues);
+            Window().Dispatch(CommandId::CutValues);
         } else {
             F().Select(moved);
-            RunContextCommand(views, KindOf(moved) == FragmentKind::Card ? CommandId::CutCard
-                                                                         : CommandId::CutCategory);
+            Window().Dispatch(KindOf(moved) == FragmentKind::Card ? CommandId::CutCard
+                                                                  : CommandId::CutCategory);
         }
         F().Select(target);
         QMenu *menu = views.TreeMenu();
@@ -200,7 +199,7 @@ private:
                 continue;
             if (!action->isEnabled())
                 return false;
-            RunContextCommand(views, CommandId(action->data().toInt()));
+            Window().Dispatch(CommandId(action->data().toInt()));
             return true;
         }
         return false;

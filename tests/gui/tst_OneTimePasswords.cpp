@@ -3,7 +3,6 @@
 #include "dialogs/QrCodeDialog.h"
 #include "dialogs/SecretClipboard.h"
 #include "resources/CommandRegistry.h"
-#include "views/ContextMenus.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -209,7 +208,7 @@ private Q_SLOTS:
             = code.isEmpty() ? OathtoolCode({"--totp", "--time-step-size=10s"}, "MZXW6YTBOI", time)
                              : code;
         QSignalSpy copied(&SecretClipboard::Instance(), &SecretClipboard::Copied);
-        RunContextCommand(*State().views, CommandId::CopyOneTimePassword);
+        Window().Dispatch(CommandId::CopyOneTimePassword);
         QCOMPARE(ClipboardText(), expected);
         QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(SecretClipboard::kHintFormat),
                  SecretClipboard::kSecretHint);
@@ -236,7 +235,7 @@ private Q_SLOTS:
         QFETCH(QString, copied);
         Show(card, true);
         F().SelectRows({1});
-        RunContextCommand(*State().views, CommandId::CopyValueText);
+        Window().Dispatch(CommandId::CopyValueText);
         QCOMPARE(ClipboardText(), copied);
     }
 
@@ -275,7 +274,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, reason);
         Show(card, false);
-        RunContextCommand(*State().views, CommandId(command));
+        Window().Dispatch(CommandId(command));
         const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, text);
@@ -342,7 +341,7 @@ private Q_SLOTS:
         Show(card, true);
         const QString before = F().CardsXml();
         QueueOneTimePassword(text, digits, period);
-        RunContextCommand(*State().views, CommandId::AddOneTimePassword);
+        Window().Dispatch(CommandId::AddOneTimePassword);
         const NodeList values = CardNode(card).Children();
         QCOMPARE(values.Count(), 2);
         QCOMPARE(GetAttributeText(values.Item(1), Schema::kNameAttribute).text,
@@ -350,7 +349,7 @@ private Q_SLOTS:
         QCOMPARE(values.Item(1).Text(), stored);
         QVERIFY(F().Rows().last().startsWith(QStringLiteral("[TOTP=")));
         QVERIFY(State().session.IsChanged());
-        RunContextCommand(*State().views, CommandId::Undo);
+        Window().Dispatch(CommandId::Undo);
         QCOMPARE(F().CardsXml(), before);
     }
 
@@ -378,7 +377,7 @@ private Q_SLOTS:
         Show("Plain", true);
         const QString before = F().CardsXml();
         QueueOneTimePassword(text);
-        RunContextCommand(*State().views, CommandId::AddOneTimePassword);
+        Window().Dispatch(CommandId::AddOneTimePassword);
         const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, Texts::kBadOneTimePassword);
@@ -400,7 +399,7 @@ private Q_SLOTS:
             hint = dialog.findChild<QLabel *>(QStringLiteral("hint"))->text();
             dialog.accept();
         });
-        RunContextCommand(*State().views, CommandId::ShowQrCode);
+        Window().Dispatch(CommandId::ShowQrCode);
         QCOMPARE(scanned, "otpauth://totp/Web:ann?secret=" + kSha1Secret + "&digits=8");
         QCOMPARE(hint, Texts::kQrCodeHint.arg("Sha1"));
     }

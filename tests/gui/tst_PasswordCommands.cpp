@@ -1,6 +1,5 @@
 #include "EditingFixture.h"
 
-#include "views/ContextMenus.h"
 #include "views/PasswordCommands.h"
 
 using namespace EditingTest;
@@ -109,7 +108,7 @@ private Q_SLOTS:
     {
         const QString before = F().CardsXml();
         MessageBox::QueueAnswer(MessageBox::Answer::No);
-        ChangeAllPasswordsCommand(*State().views);
+        State().views->Passwords().ChangeAllPasswords();
         QCOMPARE(ShownTexts(), QStringList{Texts::kChangeAllQuestion});
         QCOMPARE(F().CardsXml(), before);
         QVERIFY(!State().session.IsChanged());
@@ -119,7 +118,7 @@ private Q_SLOTS:
     {
         QVERIFY(F().Open("<Category Name=\"Empty\"/>", "empty.cfl"));
         MessageBox::QueueAnswer(MessageBox::Answer::Yes);
-        ChangeAllPasswordsCommand(*State().views);
+        State().views->Passwords().ChangeAllPasswords();
         QCOMPARE(ShownTexts(), (QStringList{Texts::kChangeAllQuestion,
                                             "Passwords found: 0\nChanged passwords: 0\n"
                                             "Protected passwords: 0.\n\n"
@@ -150,7 +149,7 @@ private Q_SLOTS:
         const QString before = F().CardsXml();
         const int rows = State().views->List()->RowCount();
         MessageBox::QueueAnswer(MessageBox::Answer(answer));
-        RunContextCommand(*State().views, CommandId::ChangeCardPassword);
+        Window().Dispatch(CommandId::ChangeCardPassword);
         const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
         QCOMPARE(shown[0].text, Texts::kChangeCardQuestion);
         QCOMPARE(shown[0].icon, MessageBox::Icon::Information);

@@ -241,7 +241,8 @@ private Q_SLOTS:
         OpenThroughMenu(SafePath(), kPassword);
         QVERIFY(ShownTexts().isEmpty());
         QVERIFY(State().session.IsOpen());
-        QVERIFY(FindAndSelect(*State().views, QStringLiteral("bottom"), FindStart::FirstItem));
+        QVERIFY(
+            State().views->Finder().FindAndSelect(QStringLiteral("bottom"), FindStart::FirstItem));
         int depth = 0;
         for (QTreeWidgetItem *item = State().views->Tree()->currentItem(); item->parent();
              item = item->parent())

@@ -1,7 +1,6 @@
 #include "EditingFixture.h"
 
 #include "document/CardTemplates.h"
-#include "views/ContextMenus.h"
 #include "views/TreeCommands.h"
 
 using namespace EditingTest;
@@ -81,7 +80,7 @@ private Q_SLOTS:
         F().Select(at);
         State().views->Switches().showValues = true;
         QueueTwoFields("New", description);
-        AddCategory(*State().views);
+        State().views->TreeItems().AddCategory();
         QCOMPARE(F().Tree(), tree);
         const QString printed = Fixture::Printed(xml);
         QVERIFY2(F().CardsXml().contains(printed), qPrintable(F().CardsXml()));
@@ -111,7 +110,7 @@ private Q_SLOTS:
         F().Select(at);
         const QStringList tree = F().Tree();
         QueueCancel();
-        RunContextCommand(*State().views, CommandId(command));
+        Window().Dispatch(CommandId(command));
         QCOMPARE(F().CardsXml(), before);
         QCOMPARE(F().Tree(), tree);
         QVERIFY(!State().session.IsChanged());
@@ -130,7 +129,7 @@ private Q_SLOTS:
         F().Select("Shops");
         State().views->Switches().showValues = true;
         QueueCard("My card", row);
-        AddCard(*State().views);
+        State().views->TreeItems().AddCard();
         QCOMPARE(F().Tree(), (QStringList{"+Safe", "  +Web", "    Mail", "    +Shops",
                                           "      Books", "      *My card", "  Bank"}));
         QVERIFY(State().session.IsChanged());
@@ -157,7 +156,7 @@ private Q_SLOTS:
         State().views->Switches().showValues = true;
         QTreeWidgetItem *item = F().Item("Web");
         QueueTwoFields("Internet", "All sites");
-        EditCategory(*State().views);
+        State().views->TreeItems().EditCategory();
         QCOMPARE(F().Item("Internet"), item);
         QCOMPARE(F().Rows(), QStringList{"[Description=All sites]"});
         QVERIFY(F().CardsXml().startsWith("<Category Name=\"Internet\" Descr=\"All sites\">"));
@@ -172,7 +171,7 @@ private Q_SLOTS:
         F().Select(longName);
         const QString before = F().CardsXml();
         QueueOk();
-        EditCategory(*State().views);
+        State().views->TreeItems().EditCategory();
         QCOMPARE(F().CardsXml(), before);
         QVERIFY(!State().session.IsChanged());
     }
@@ -184,7 +183,7 @@ private Q_SLOTS:
         State().views->RefreshValueList();
         F().SelectRows({1});
         QueueFields({{"text", "Savings"}});
-        EditCard(*State().views);
+        State().views->TreeItems().EditCard();
         QCOMPARE(F().CurrentText(), QString("Savings"));
         QCOMPARE(F().Rows(), (QStringList{"PIN=1234", "[ActualPassword=Yes]"}));
         QVERIFY(F().CardsXml().contains("<Card Name=\"Savings\"><Value Name=\"PIN\">"));
@@ -213,7 +212,7 @@ private Q_SLOTS:
         const QString before = F().CardsXml();
         F().Select("Web");
         MessageBox::QueueAnswer(MessageBox::Answer(answer));
-        DeleteTreeItem(*State().views);
+        State().views->TreeItems().DeleteTreeItem();
         const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, Texts::kDeleteQuestion);
@@ -256,8 +255,8 @@ private Q_SLOTS:
         QFETCH(QString, target);
         QFETCH(bool, pasted);
         F().Select(copied);
-        CopyTreeItem(*State().views,
-                     IsCard(F().CurrentNode()) ? FragmentKind::Card : FragmentKind::Category);
+        State().views->Moves().CopyTreeItem(IsCard(F().CurrentNode()) ? FragmentKind::Card
+                                                                      : FragmentKind::Category);
         QVERIFY(!State().session.IsChanged());
         const QString copiedXml = F().CurrentNode().XmlText();
         const QString before = F().CardsXml();
@@ -265,9 +264,9 @@ private Q_SLOTS:
         QTreeWidgetItem *targetItem = F().Item(target);
         const int children = targetItem->childCount();
         if (IsCard(F().CurrentNode()))
-            PasteIntoCard(*State().views);
+            State().views->Moves().PasteIntoCard();
         else
-            PasteIntoCategory(*State().views);
+            State().views->Moves().PasteIntoCategory();
         QCOMPARE(State().session.IsChanged(), pasted);
         if (!pasted) {
             QCOMPARE(F().CardsXml(), before);
@@ -287,10 +286,10 @@ private Q_SLOTS:
     void categoryPastedIntoItselfIsTheCopiedSnapshot()
     {
         F().Select("Web");
-        CopyTreeItem(*State().views, FragmentKind::Category);
-        PasteIntoCategory(*State().views);
+        State().views->Moves().CopyTreeItem(FragmentKind::Category);
+        State().views->Moves().PasteIntoCategory();
         F().Select("Web");
-        PasteIntoCategory(*State().views);
+        State().views->Moves().PasteIntoCategory();
         QCOMPARE(F().Tree(),
                  (QStringList{"+Safe", "  +Web", "    Mail", "    Shops", "      Books", "    Web",
                               "      Mail", "      Shops", "        Books", "    *Web",
@@ -309,11 +308,11 @@ private Q_SLOTS:
                          "<Value Name=\"ActualPassword\">Yes</Value></Card></Category>",
                          "filter.cfl"));
         F().Select("K");
-        CopyTreeItem(*State().views, FragmentKind::Category);
+        State().views->Moves().CopyTreeItem(FragmentKind::Category);
         F().program.window->Dispatch(CommandId::ShowNotActual);
         QVERIFY(!F().Item("Actual"));
         F().Select("Safe");
-        PasteIntoCategory(*State().views);
+        State().views->Moves().PasteIntoCategory();
         QCOMPARE(F().Tree(), (QStringList{"+Safe", "  K", "  *K", "    Actual"}));
         QVERIFY(State().session.IsChanged());
     }
@@ -321,10 +320,10 @@ private Q_SLOTS:
     void pasteIntoASafeOpenedLater()
     {
         F().Select("Bank");
-        CopyTreeItem(*State().views, FragmentKind::Card);
+        State().views->Moves().CopyTreeItem(FragmentKind::Card);
         QVERIFY(F().Open("<Category Name=\"Other\"/>", "other.cfl"));
         F().Select("Other");
-        PasteIntoCategory(*State().views);
+        State().views->Moves().PasteIntoCategory();
         QCOMPARE(F().Tree(), (QStringList{"+Safe", "  +Other", "    *Bank"}));
         QCOMPARE(F().CardsXml(),
                  QString("<Category Name=\"Other\"><Card Name=\"Bank\"><Value Name=\"PIN\">1234"
@@ -337,7 +336,7 @@ private Q_SLOTS:
         F().Select("Mail");
         State().views->Switches().showValues = true;
         QueueTwoFields("Password", "");
-        RunContextCommand(*State().views, CommandId::AddValueToCard);
+        Window().Dispatch(CommandId::AddValueToCard);
         QCOMPARE(F().Rows(), (QStringList{"[Login=me]", "Password="}));
         QVERIFY(F().CardsXml().contains(
             "<Card Name=\"Mail\"><Value Name=\"Login\">me</Value><Value Name=\"Password\""));
@@ -362,7 +361,7 @@ private Q_SLOTS:
         QFETCH(QString, current);
         F().Select(at);
         QueueFields({{"firstText", "N"}, {"text", "N"}, {"cardName", "N"}});
-        RunContextCommand(*State().views, CommandId(command));
+        Window().Dispatch(CommandId(command));
         QCOMPARE(F().CurrentText(), current);
         QVERIFY(State().session.IsChanged());
     }

@@ -1,7 +1,5 @@
 #include "EditingFixture.h"
 
-#include "views/ContextMenus.h"
-
 #include <QAction>
 
 using namespace EditingTest;
@@ -37,7 +35,7 @@ enum class Script {
 
 void Prepare(Fixture &f, Script script)
 {
-    SafeView &views = *f.State().views;
+    ViewController &views = *f.State().views;
     switch (script) {
     case Script::TwoFields:
         QueueTwoFields(QStringLiteral("New"), QStringLiteral("d"));
@@ -157,7 +155,7 @@ private Q_SLOTS:
         F().Select(at);
         const QByteArray before = session.Document().XmlUtf8();
         Prepare(F(), script);
-        RunContextCommand(*State().views, CommandId(command));
+        Window().Dispatch(CommandId(command));
         const QByteArray after = session.Document().XmlUtf8();
         QVERIFY(after != before);
         QCOMPARE(session.History().UndoName(), step);
@@ -183,7 +181,7 @@ private Q_SLOTS:
         MainWindow &window = *F().program.window;
         F().Select("Mail");
         MessageBox::QueueAnswer(MessageBox::Answer::Yes);
-        RunContextCommand(*State().views, CommandId::DeleteCard);
+        Window().Dispatch(CommandId::DeleteCard);
         QVERIFY(!F().Item("Mail"));
         window.Dispatch(CommandId::Undo);
         QCOMPARE(F().CurrentText(), QStringLiteral("Mail"));
@@ -192,7 +190,7 @@ private Q_SLOTS:
         F().Select("Mail");
         F().SelectRows({1});
         QueueTwoFields(QStringLiteral("Password"), QStringLiteral("changed"));
-        RunContextCommand(*State().views, CommandId::EditValue);
+        Window().Dispatch(CommandId::EditValue);
         F().Select("Safe");
         window.Dispatch(CommandId::ShowValues);
         window.Dispatch(CommandId::Undo);
@@ -207,7 +205,7 @@ private Q_SLOTS:
         SafeSession &session = State().session;
         F().Select("Bank");
         QueueFields({{QStringLiteral("text"), QStringLiteral("Bank 2")}});
-        RunContextCommand(*State().views, CommandId::EditCard);
+        Window().Dispatch(CommandId::EditCard);
         QVERIFY(session.IsChanged());
         window.Dispatch(CommandId::Save);
         QVERIFY(!session.IsChanged());
@@ -217,7 +215,7 @@ private Q_SLOTS:
         QVERIFY(!session.IsChanged());
         F().Select("Bank 2");
         MessageBox::QueueAnswer(MessageBox::Answer::Yes);
-        RunContextCommand(*State().views, CommandId::DeleteCard);
+        Window().Dispatch(CommandId::DeleteCard);
         QVERIFY(session.IsChanged());
         window.Dispatch(CommandId::Undo);
         QVERIFY(!session.IsChanged());
@@ -233,7 +231,7 @@ private Q_SLOTS:
         SafeSession &session = State().session;
         F().Select("Bank");
         MessageBox::QueueAnswer(MessageBox::Answer::Yes);
-        RunContextCommand(*State().views, CommandId::DeleteCard);
+        Window().Dispatch(CommandId::DeleteCard);
         const QByteArray deleted = session.Document().XmlUtf8();
         window.Dispatch(CommandId::EnableEditing);
         QVERIFY(!ActionOf(&window, CommandId::Undo)->isEnabled());

@@ -5,7 +5,6 @@
 #include "document/PasswordHistory.h"
 #include "document/Schema.h"
 #include "views/CategoryTree.h"
-#include "views/ContextMenus.h"
 #include "views/TreeCommands.h"
 #include "views/ValueCommands.h"
 
@@ -59,7 +58,7 @@ private Q_SLOTS:
     void addValueIsTheLastRow()
     {
         QueueTwoFields("Phone", "555");
-        RunContextCommand(*State().views, CommandId::AddValue);
+        Window().Dispatch(CommandId::AddValue);
         QCOMPARE(F().Rows().last(), QString("Phone=555"));
         QVERIFY(F().CardsXml().contains(
             "<Value Name=\"PIN\">77</Value><Value Name=\"Phone\">555</Value></Card>"));
@@ -82,7 +81,7 @@ private Q_SLOTS:
         State().views->RefreshValueList();
         F().SelectRows({1});
         QueueTwoFields("Code", "pw2");
-        EditValue(*State().views);
+        State().views->Values().EditValue();
         QCOMPARE(F().Rows().at(1), row);
         QCOMPARE(F().Rows().size(), 4);
         QVERIFY(F().CardsXml().contains("<Value Name=\"Code\">pw2</Value>"));
@@ -121,7 +120,7 @@ private Q_SLOTS:
         const QString before = F().CardsXml();
         F().SelectRows({row});
         QueueTwoFields(name, text);
-        EditValue(*State().views);
+        State().views->Values().EditValue();
         const NodeHandle card = CategoryTree::NodeOf(State().views->Tree()->currentItem());
         const std::vector<OldPassword> history = PasswordHistory(card);
         QCOMPARE(history.size(), size_t(kept ? 1 : 0));
@@ -165,10 +164,10 @@ private Q_SLOTS:
             dialog.reject();
         });
         if (row < 0) {
-            RunContextCommand(*State().views, CommandId::AddValue);
+            Window().Dispatch(CommandId::AddValue);
         } else {
             F().SelectRows({row});
-            EditValue(*State().views);
+            State().views->Values().EditValue();
         }
         QCOMPARE(meterText.startsWith(QStringLiteral("Strength: ")), rated);
     }
@@ -190,7 +189,7 @@ private Q_SLOTS:
         F().SelectRows({2});
         const QString before = F().CardsXml();
         QueueOk();
-        EditValue(*State().views);
+        State().views->Values().EditValue();
         QCOMPARE(value.Text(), text);
         QCOMPARE(F().CardsXml(), before);
         QVERIFY(!State().session.IsChanged());
@@ -204,7 +203,7 @@ private Q_SLOTS:
         State().views->RefreshValueList();
         F().SelectRows({2});
         QueueFields({{"firstText", "Memo"}});
-        EditValue(*State().views);
+        State().views->Values().EditValue();
         QCOMPARE(GetAttributeText(value, Schema::kNameAttribute).text, QString("Memo"));
         QCOMPARE(value.Text(), text);
         QVERIFY(State().session.IsChanged());
@@ -254,7 +253,7 @@ private Q_SLOTS:
         const QString before = F().CardsXml();
         F().SelectRows({0, 1, 3});
         MessageBox::QueueAnswer(MessageBox::Answer(answer));
-        RunContextCommand(*State().views, CommandId::DeleteValues);
+        Window().Dispatch(CommandId::DeleteValues);
         QCOMPARE(ShownTexts(), QStringList{Texts::kDeleteQuestion});
         QCOMPARE(F().Rows(), rows);
         const bool deleted = answer == int(MessageBox::Answer::Yes);
@@ -272,7 +271,7 @@ private Q_SLOTS:
         F().Select("Web");
         F().SelectRows({0});
         MessageBox::QueueAnswer(MessageBox::Answer::Yes);
-        DeleteValues(*State().views);
+        State().views->Values().DeleteValues();
         QCOMPARE(F().Rows(), QStringList{"[Description=Sites]"});
         QVERIFY(!State().session.IsChanged());
     }
@@ -280,12 +279,12 @@ private Q_SLOTS:
     void copiedValuesPasteAtTheEndOfAnotherCard()
     {
         F().SelectRows({3, 1});
-        RunContextCommand(*State().views, CommandId::CopyValues);
+        Window().Dispatch(CommandId::CopyValues);
         QVERIFY(!State().session.IsChanged());
         F().Select("Empty");
-        RunContextCommand(*State().views, CommandId::PasteValues);
+        Window().Dispatch(CommandId::PasteValues);
         QCOMPARE(F().Rows(), (QStringList{"[Password=pw1]", "PIN=77"}));
-        RunContextCommand(*State().views, CommandId::PasteIntoCard);
+        Window().Dispatch(CommandId::PasteIntoCard);
         QCOMPARE(F().Rows(), (QStringList{"[Password=pw1]", "PIN=77", "Password=pw1", "PIN=77"}));
         QVERIFY(State().session.IsChanged());
     }
@@ -297,7 +296,7 @@ private Q_SLOTS:
         State().views->RefreshValueList();
         State().views->Switches().editing = false;
         F().SelectRows({1, 2});
-        RunContextCommand(*State().views, CommandId::CopyValueText);
+        Window().Dispatch(CommandId::CopyValueText);
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
         QVERIFY(data);
         QCOMPARE(data->text(), value + "\nend");
@@ -307,7 +306,7 @@ private Q_SLOTS:
     void copyTextOfACategoryIsItsDescription()
     {
         F().Select("Web");
-        CopyValueText(*State().views);
+        State().views->Values().CopyValueText();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("Sites"));
     }
 
@@ -323,7 +322,7 @@ private Q_SLOTS:
         QFETCH(bool, replaced);
         SecretClipboard::Instance().SetLifetime(20ms);
         F().SelectRows({1});
-        CopyValueText(*State().views);
+        State().views->Values().CopyValueText();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("pw1"));
         if (replaced)
             QGuiApplication::clipboard()->setText("mine");
@@ -335,7 +334,7 @@ private Q_SLOTS:
     void copiedTextIsClearedAtExit()
     {
         F().SelectRows({1});
-        CopyValueText(*State().views);
+        State().views->Values().CopyValueText();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("pw1"));
         SecretClipboard::Instance().Clear();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());

@@ -5,7 +5,6 @@
 #include "resources/CommandRegistry.h"
 #include "resources/Texts.h"
 #include "views/CategoryTree.h"
-#include "views/ContextMenus.h"
 #include "views/ValueList.h"
 
 #include <QMenu>

@@ -10,7 +10,6 @@
 #include "resources/Texts.h"
 #include "session/SafeFileWatcher.h"
 #include "views/CategoryTree.h"
-#include "views/ContextMenus.h"
 #include "views/ValueCommands.h"
 #include "views/ValueList.h"
 
@@ -207,7 +206,7 @@ private slots:
     {
         QFETCH(bool, copiedValue);
         StartWithSafe();
-        SafeView &views = *State().views;
+        ViewController &views = *State().views;
         QTreeWidgetItem *category = views.Tree()->RootItem()->child(0);
         views.Tree()->setCurrentItem(category->child(0));
         QCOMPARE(views.List()->RowCount(), 1);
@@ -215,7 +214,7 @@ private slots:
         views.List()->topLevelItem(0)->setSelected(true);
         views.Switches().showValues = true;
         if (copiedValue)
-            CopyValueText(views);
+            views.Values().CopyValueText();
         else
             QGuiApplication::clipboard()->setText(QStringLiteral("my own text"));
         QCOMPARE(QGuiApplication::clipboard()->text(),
@@ -247,7 +246,7 @@ private slots:
         QTest::keyClick(m_program.window.get(), Qt::Key_H, Qt::ControlModifier);
         QCOMPARE(State().views->Switches().editing, editing);
         QVERIFY(!State().views->Switches().showValues);
-        RunContextCommand(*State().views, CommandId::AddCategory);
+        Window().Dispatch(CommandId::AddCategory);
         QCOMPARE(ModalDialog::QueuedScripts(), 0);
 
         Unlock(kPassword);
