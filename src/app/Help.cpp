@@ -1,17 +1,16 @@
 #include "app/Help.h"
 
+#include "dialogs/HelpWindow.h"
 #include "resources/Texts.h"
 #include "session/Settings.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 void ShowHelp(QWidget *window)
 {
-    // Like the shell, the program says nothing when the page or a browser is missing.
-    static_cast<void>(OpenWithShell(window, HelpPagePath()));
+    // A window of the program's own, so the page reads also where no browser is installed.
+    HelpWindow::ShowFor(window, HelpPagePath());
 }
 
 QString HelpPagePath()
@@ -26,10 +25,4 @@ QString HelpPagePath()
     if (QFileInfo::exists(installed))
         return QDir::cleanPath(installed);
     return beside;
-}
-
-int OpenWithShell(QWidget *window, const QString &path)
-{
-    Q_UNUSED(window);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path)) ? 0 : 1;
 }

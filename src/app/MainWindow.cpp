@@ -196,7 +196,8 @@ void MainWindow::ApplySwitch(CommandId command, bool on)
         break;
     case CommandId::ShowNotActual:
         views.Switches().notActualOnly = on;
-        views.ShowSafe();
+        // The card or category the user was on stays current where the filter keeps it.
+        views.ShowSafe(TreeKeep::CurrentItem);
         views.ShowCut();
         break;
     default:

@@ -12,6 +12,9 @@ inline const QString kRootItem = QStringLiteral("Safe");
 inline const QString kSafeFileFilter = QStringLiteral("*.cfl");
 inline const QString kSafeFileSuffix = QStringLiteral("cfl");
 inline const QString kHelpPage = QStringLiteral("Help.htm");
+inline const QString kHelpWindowTitle = QStringLiteral("Coffrel Help");
+inline const QString kHelpPageMissing
+    = QStringLiteral("The help page is missing: there is no file %1."); // %1: the path
 
 // Safe lifecycle.
 inline const QString kSaveQuestion = QStringLiteral("The data is changed. Do you want to save?");

@@ -1,6 +1,7 @@
 #include "GuiTestSupport.h"
 
 #include "app/Help.h"
+#include "dialogs/HelpWindow.h"
 #include "resources/Texts.h"
 #include "session/Settings.h"
 #include "views/CategoryTree.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QTextBrowser>
 #include <QUrl>
 
 using namespace GuiTest;
@@ -341,16 +343,28 @@ private Q_SLOTS:
         QCOMPARE(State().session.Path(), other);
     }
 
-    void contentsOpensTheHelpPage()
+    // The page reads in the program's own window, with no browser asked; F1 again brings
+    // the same window back, and the page's own links move within it.
+    void contentsShowsTheHelpPageInItsOwnWindow()
     {
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
         m_program.Start();
         m_program.window->Dispatch(CommandId::Contents);
+        m_program.window->Dispatch(CommandId::Contents);
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        QCOMPARE(catcher.urls.size(), 1);
-        QCOMPARE(catcher.urls.first().toLocalFile(), HelpPagePath());
+        QVERIFY(catcher.urls.isEmpty());
+        const QList<HelpWindow *> windows = m_program.window->findChildren<HelpWindow *>();
+        QCOMPARE(windows.size(), 1);
+        HelpWindow *help = windows.first();
+        QVERIFY(help->isVisible());
+        QVERIFY(help->isWindow());
+        QCOMPARE(help->Browser()->source().toLocalFile(), HelpPagePath());
         QVERIFY(HelpPagePath().endsWith(QStringLiteral("/Help.htm")));
+        QVERIFY(help->Browser()->toPlainText().contains(QStringLiteral("Keyboard shortcuts")));
+        emit help->Browser()->anchorClicked(QUrl(QStringLiteral("#keys")));
+        QCOMPARE(help->Browser()->source().fragment(), QStringLiteral("keys"));
+        QCOMPARE(help->Browser()->source().toLocalFile(), HelpPagePath());
         QVERIFY(ShownTexts().isEmpty());
     }
 };

@@ -223,6 +223,40 @@ private Q_SLOTS:
         QCOMPARE(State().views->Tree()->currentItem(), State().views->Tree()->RootItem());
     }
 
+    // The switch keeps the item the user was on when the filter shows it, else the
+    // category above it that still shows; switching back keeps the item again.
+    void notActualSwitchKeepsTheSelection_data()
+    {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("filtered");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("card shown by the filter") << "deep"
+                                                  << "deep"
+                                                  << "deep";
+        QTest::newRow("category") << "Inner"
+                                  << "Inner"
+                                  << "Inner";
+        QTest::newRow("card hidden by the filter") << "top"
+                                                   << "Safe"
+                                                   << "Safe";
+    }
+
+    void notActualSwitchKeepsTheSelection()
+    {
+        QFETCH(QString, selected);
+        QFETCH(QString, filtered);
+        QFETCH(QString, back);
+        OpenSafe(QStringLiteral("<Category Name=\"K\"><Category Name=\"Inner\">%1</Category>"
+                                "</Category>%2")
+                     .arg(CardWithActual("deep", "No"), CardWithActual("top", "Yes")));
+        CategoryTree *tree = State().views->Tree();
+        tree->setCurrentItem(Item(selected));
+        m_program.window->Dispatch(CommandId::ShowNotActual);
+        QCOMPARE(tree->currentItem()->text(0), filtered);
+        m_program.window->Dispatch(CommandId::ShowNotActual);
+        QCOMPARE(tree->currentItem()->text(0), back);
+    }
+
     void menusHoldTheirRows()
     {
         m_program.Start();
