@@ -38,11 +38,13 @@ void SetFormat(QComboBox *box, ForeignFormat format)
 
 // Plays a person who fills the Import dialog and presses OK; the format is the one the
 // dialog found in the file.
-void QueueImport(const QString &path, const QString &password, ImportTarget target)
+void QueueImport(const QString &path, const QString &password, ImportTarget target,
+                 const QString &keyFile = QString())
 {
     ModalDialog::QueueScript([=](ModalDialog &dialog) {
         dialog.findChild<QLineEdit *>(QStringLiteral("importFile"))->setText(path);
         dialog.findChild<QLineEdit *>(QStringLiteral("importPassword"))->setText(password);
+        dialog.findChild<QLineEdit *>(QStringLiteral("importKeyFile"))->setText(keyFile);
         const QString button = target == ImportTarget::OpenSafe
                                    ? QStringLiteral("importIntoOpenSafe")
                                    : QStringLiteral("importIntoNewSafe");
@@ -85,6 +87,7 @@ private slots:
     void findsTheFormatInTheFile_data();
     void findsTheFormatInTheFile();
     void importsADatabaseIntoANewSafe();
+    void importsIntoTheOpenSafeAsOneStep_data();
     void importsIntoTheOpenSafeAsOneStep();
     void cancellingLeavesEverythingAsItWas_data();
     void cancellingLeavesEverythingAsItWas();
@@ -168,21 +171,38 @@ void ImportExportTest::importsADatabaseIntoANewSafe()
     QCOMPARE(FileBytes(attachment), FileBytes(Fixture(QStringLiteral("attachment.txt"))));
 }
 
+void ImportExportTest::importsIntoTheOpenSafeAsOneStep_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("keyFile");
+    QTest::addColumn<QString>("added"); // a piece of the merge report
+    QTest::addColumn<QString>("text");  // a text the merged safe holds
+    QTest::newRow("password only") << "kdbx4-argon2id-chacha20.kdbx" << QString()
+                                   << "added: Banking" << QStringLiteral("bänk €");
+    QTest::newRow("password and key file") << "keyfile-xml2.kdbx"
+                                           << "key-xml2.keyx"
+                                           << "added: " << QStringLiteral("keyed");
+}
+
 void ImportExportTest::importsIntoTheOpenSafeAsOneStep()
 {
+    QFETCH(QString, database);
+    QFETCH(QString, keyFile);
+    QFETCH(QString, added);
+    QFETCH(QString, text);
     QVERIFY(StartOnSafe(kOpened, kSafePassword));
     const QString before = State().session.Document().XmlText();
     const QByteArray fileBefore = FileBytes(SafePath());
-    QueueImport(Fixture(QStringLiteral("kdbx4-argon2id-chacha20.kdbx")), QStringLiteral("pw"),
-                ImportTarget::OpenSafe);
+    QueueImport(Fixture(database), QStringLiteral("pw"), ImportTarget::OpenSafe,
+                keyFile.isEmpty() ? QString() : Fixture(keyFile));
     MessageBox::QueueAnswer(MessageBox::Answer::Yes);
     m_program.window->Dispatch(CommandId::Import);
 
     const QStringList shown = ShownTexts();
     QCOMPARE(shown.size(), 2);
-    QVERIFY2(shown.at(1).contains(QStringLiteral("added: Banking")), qPrintable(shown.at(1)));
+    QVERIFY2(shown.at(1).contains(added), qPrintable(shown.at(1)));
     const QString merged = State().session.Document().XmlText();
-    QVERIFY(merged.contains(QStringLiteral("bänk €")) && merged.contains(QStringLiteral("k0")));
+    QVERIFY(merged.contains(text) && merged.contains(QStringLiteral("k0")));
     QVERIFY(State().session.IsChanged());
     // Nothing is written until the user saves.
     QCOMPARE(FileBytes(SafePath()), fileBefore);
