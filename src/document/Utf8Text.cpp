@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -117,7 +118,16 @@ bool IsPlainAscii(unsigned char byte, Utf8Text::Escape escape)
 
 bool Utf8Text::IsWellFormed(std::string_view utf8)
 {
+    constexpr quint64 kHighBits = 0x8080808080808080ull;
     for (size_t at = 0; at < utf8.size();) {
+        // Eight ASCII bytes at once, as nearly all of a safe is.
+        if (quint64 word; utf8.size() - at >= sizeof word) {
+            std::memcpy(&word, utf8.data() + at, sizeof word);
+            if ((word & kHighBits) == 0) {
+                at += sizeof word;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(utf8[at]) < 0x80) {
             ++at;
             continue;

@@ -97,15 +97,20 @@ void AppendQuoted(QByteArray &out, std::string_view field)
 // space as "\ ".
 void AppendBlockName(QByteArray &out, std::string_view name)
 {
+    size_t plain = 0; // where the bytes not yet appended start
     for (size_t index = 0; index < name.size(); ++index) {
         const char byte = name[index];
-        if (byte == '\n')
-            out.append("\\n");
-        else if (byte == '\\' || byte == ':' || (index == 0 && byte == ' '))
+        const bool escaped = byte == '\\' || byte == ':' || (index == 0 && byte == ' ');
+        if (byte != '\n' && !escaped)
+            continue;
+        AppendView(out, name.substr(plain, index - plain));
+        if (escaped)
             out.append('\\').append(byte);
         else
-            out.append(byte);
+            out.append("\\n");
+        plain = index + 1;
     }
+    AppendView(out, name.substr(plain));
 }
 
 bool IsReference(std::string_view line)
