@@ -4,7 +4,7 @@
 #include "dialogs/MultiLineField.h"
 #include "dialogs/PasswordStrengthMeter.h"
 #include "dialogs/RevealAction.h"
-#include "dialogs/XmlTextValidator.h"
+#include "dialogs/StorableField.h"
 #include "resources/Texts.h"
 
 #include <QLabel>
@@ -26,7 +26,6 @@ QLineEdit *MakeField(QWidget *parent, const QString &name)
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setMaxLength(TwoFieldDialog::kFieldLimit);
-    edit->setValidator(new XmlTextValidator(edit));
     return edit;
 }
 
@@ -125,6 +124,9 @@ bool TwoFieldDialog::AcceptFields()
         m_firstEdit->setFocus();
         return false;
     }
+    if (!IsStorableField(this, m_firstEdit, m_firstLabel->text())
+        || !IsStorableField(this, m_secondEdit, m_secondLabel->text()))
+        return false;
     m_firstText = m_firstPreset.Result(m_firstEdit);
     m_secondText = m_secondPreset.Result(m_secondEdit);
     return true;

@@ -1,5 +1,6 @@
 #include "interop/CsvExport.h"
 
+#include "document/ExactUtf8.h"
 #include "document/ItemWalk.h"
 #include "document/Utf8Text.h"
 #include "interop/CsvCards.h"
@@ -55,7 +56,8 @@ public:
     {
         if (Utf8Text::IsWellFormed(utf8))
             return utf8;
-        m_texts.push_back(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toUtf8());
+        m_texts.push_back(
+            TextFromUtf8(QByteArrayView(utf8.data(), qsizetype(utf8.size()))).toUtf8());
         return {m_texts.back().constData(), size_t(m_texts.back().size())};
     }
 
@@ -278,7 +280,7 @@ private:
 
 QString FromUtf8(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return TextFromUtf8(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
 // The line of a card whose note reads like a values block, made the QString way.
