@@ -2,6 +2,7 @@
 
 #include "dialogs/MessageBox.h"
 #include "dialogs/MultiLineField.h"
+#include "dialogs/PasswordFieldAccessibility.h"
 #include "dialogs/PasswordStrengthMeter.h"
 #include "dialogs/RevealAction.h"
 #include "dialogs/StorableField.h"
@@ -77,6 +78,7 @@ void TwoFieldDialog::PrepareSecondField()
     auto *line = static_cast<QLineEdit *>(m_secondEdit);
     if (m_secondKind == SecondField::Secret) {
         line->setEchoMode(QLineEdit::Password);
+        PasswordFieldAccessibility::Masked(line);
         new RevealAction(line);
         return;
     }
