@@ -27,6 +27,9 @@ LockView::LockView(QWidget *parent)
     locked->setObjectName(QStringLiteral("lockedLabel"));
     m_name->setObjectName(QStringLiteral("lockedSafeName"));
     m_name->setTextFormat(Qt::PlainText);
+    QFont bold = m_name->font();
+    bold.setBold(true);
+    m_name->setFont(bold);
     auto *prompt = new QLabel(Texts::kPasswordLabel, this);
     prompt->setBuddy(m_field);
     m_field->setObjectName(QStringLiteral("unlockPassword"));
@@ -40,6 +43,7 @@ LockView::LockView(QWidget *parent)
     // whatever the window's size.
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("lockPanel"));
+    panel->setMinimumWidth(kPanelWidth * 3 / 4);
     panel->setMaximumWidth(kPanelWidth);
     panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *column = new QVBoxLayout(panel);
