@@ -72,6 +72,11 @@ inline const QString kBadCodePage
     = QStringLiteral("unsupported code page %1 (use 874 or 1250 to 1258)");
 inline const QString kBadFormat = QStringLiteral("unknown format %1 (use strong or legacy)");
 inline const QString kBadLength = QStringLiteral("the length must be a number from %1 to %2");
+inline const QString kBadWordCount
+    = QStringLiteral("the number of words must be a number from %1 to %2");
+inline const QString kBadSeparator = QStringLiteral("the separator may have at most %1 characters");
+inline const QString kWordsOrCharacters
+    = QStringLiteral("--words makes a passphrase; it takes no option about characters");
 inline const QString kNoCharacterClass
     = QStringLiteral("at least one kind of character must stay on");
 inline const QString kSafeBusy
