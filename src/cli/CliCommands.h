@@ -39,6 +39,7 @@ inline const QString kTimeout = QStringLiteral("timeout");
 inline const QString kBase = QStringLiteral("base");
 inline const QString kOutput = QStringLiteral("output");
 inline const QString kPasswordOf = QStringLiteral("password-of");
+inline const QString kNewPassword = QStringLiteral("new-password");
 inline const QString kFormat = QStringLiteral("format");
 inline const QString kAt = QStringLiteral("at");
 inline const QString kTotp = QStringLiteral("totp");
