@@ -1,5 +1,6 @@
 #include "interop/KdbxToSafe.h"
 
+#include "document/DateTimeWriter.h"
 #include "document/DocumentAccess.h"
 #include "document/PasswordRefresh.h"
 #include "document/Schema.h"
@@ -179,7 +180,7 @@ private:
                 ++m_versionsWithoutPasswordChange;
                 continue;
             }
-            const QString when = DateTimeText(history.at(index).modificationTime);
+            const QString when = m_dates.Text(history.at(index).modificationTime);
             AddValue(card, Schema::kOldPasswordPrefix + when, password);
         }
     }
@@ -212,6 +213,7 @@ private:
     QString m_folder;
     KdbxImport m_result;
     QSet<QString> m_paths;
+    DateTimeWriter m_dates;
     int m_recycledEntries = 0;
     int m_recycledGroups = 0;
     int m_versionsWithoutPasswordChange = 0;
