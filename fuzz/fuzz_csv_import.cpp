@@ -1,6 +1,6 @@
 // Arbitrary text as a CSV file imported, saved and opened again, as import --csv, a save
-// and the next command do: the reopened safe must hold the imported one, and its export
-// must read back as the records it wrote.
+// and the next command do: the reopened safe must hold the imported one, its export must
+// read back as the records it wrote, and those records must import as the same safe.
 #include "FuzzSupport.h"
 
 #include "interop/CsvCards.h"
@@ -82,5 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const CsvParse reread = ParseCsv(CsvText(exported));
     if (reread.error != CsvError::None || reread.records != exported)
         FuzzFail("the export of an imported safe reads back as other CSV");
+    // Imported again, the export gives the same safe: a round trip through CSV loses
+    // nothing an import made.
+    const SafeDocument again = Imported(reread.records);
+    if (again.IsNull())
+        return 0;
+    CheckReadsBack(reopened.document, again, "the export of an imported safe imports as another");
     return 0;
 }

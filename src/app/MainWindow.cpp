@@ -17,7 +17,7 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PasswordGeneratingDialog.h"
-#include "dialogs/SecretClipboard.h"
+#include "clipboard/SecretClipboard.h"
 #include "resources/CommandRegistry.h"
 #include "resources/Icons.h"
 #include "resources/Texts.h"

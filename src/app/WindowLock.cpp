@@ -2,7 +2,7 @@
 
 #include "app/AppState.h"
 #include "dialogs/MessageBox.h"
-#include "dialogs/SecretClipboard.h"
+#include "clipboard/SecretClipboard.h"
 #include "resources/Texts.h"
 #include "views/CategoryTree.h"
 #include "views/LockView.h"

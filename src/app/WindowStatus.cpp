@@ -1,7 +1,7 @@
 #include "app/WindowStatus.h"
 
 #include "app/SafeFormatLabel.h"
-#include "dialogs/SecretClipboard.h"
+#include "clipboard/SecretClipboard.h"
 #include "resources/Texts.h"
 #include "session/SafeSession.h"
 

@@ -10,13 +10,12 @@
 #include "cli/CommandSupport.h"
 #include "cli/SafeAccess.h"
 
+#include "clipboard/SecretClipboard.h"
 #include "document/DocumentAccess.h"
 #include "document/Schema.h"
 
-#include <QClipboard>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QTimer>
 
 #include <algorithm>
@@ -31,9 +30,6 @@
 namespace {
 
 const QString kClipWord = QStringLiteral("clip");
-// The mark that tells clipboard managers (Klipper and others) not to keep the text.
-const QString kSecretHintFormat = QStringLiteral("x-kde-passwordManagerHint");
-const QByteArray kSecretHint = "secret";
 constexpr int kDefaultTimeout = 30;
 constexpr int kLongestTimeout = 24 * 60 * 60;
 
@@ -78,50 +74,44 @@ TimeoutChoice ChosenTimeout(const QCommandLineParser &options)
     return {CliStatus::Success(), seconds};
 }
 
-// Whether the clipboard still holds what this run put there.
-bool HoldsText(const QClipboard *clipboard, const QString &text)
-{
-    if (clipboard->ownsClipboard())
-        return true;
-    const QMimeData *data = clipboard->mimeData(QClipboard::Clipboard);
-    return data != nullptr && data->hasFormat(kSecretHintFormat) && data->text() == text;
-}
-
-void PutOnClipboard(QClipboard *clipboard, const QString &text)
-{
-    auto *data = new QMimeData;
-    data->setText(text);
-    data->setData(kSecretHintFormat, kSecretHint);
-    clipboard->setMimeData(data, QClipboard::Clipboard);
-}
-
-// Waits out the seconds, counting them down on a terminal; ends early when another
-// program takes the clipboard. Gives whether the clipboard still holds the text.
-bool WaitWhileHeld(QClipboard *clipboard, const QString &text, int seconds, bool showCountdown)
+// Waits until the clipboard's time is up, counting the seconds down on a terminal; ends
+// early when another program takes the clipboard. Gives whether it was taken.
+bool WaitUntilCleared(SecretClipboard &clipboard, int seconds, bool showCountdown)
 {
     QEventLoop loop;
     QTimer ticks;
     int left = seconds;
+    bool taken = false;
+    bool cleared = false;
     const auto show = [&] {
         if (showCountdown) {
             std::fputs(('\r' + CliTexts::kClipCountdown.arg(left)).toUtf8().constData(), stderr);
             std::fflush(stderr);
         }
     };
+    QObject::connect(&clipboard, &SecretClipboard::Cleared, &loop, [&] {
+        cleared = true;
+        loop.quit();
+    });
+    // A tick at the very moment the time is up finds the text gone by the clearing itself.
     QObject::connect(&ticks, &QTimer::timeout, &loop, [&] {
         --left;
-        if (left <= 0 || !HoldsText(clipboard, text)) {
+        if (cleared)
+            return;
+        if (!clipboard.HoldsCopiedText()) {
+            taken = true;
             loop.quit();
             return;
         }
-        show();
+        if (left > 0)
+            show();
     });
     show();
     ticks.start(1000);
     loop.exec();
     if (showCountdown)
         std::fputc('\n', stderr);
-    return HoldsText(clipboard, text);
+    return taken;
 }
 
 // The text clip puts on the clipboard and the seconds it stays there.
@@ -181,17 +171,18 @@ CliStatus RunClip(const CommandContext &context)
                                  : ValueToClip(card.node, path, context.arguments, timeout.seconds);
     if (!clip.status.Ok())
         return clip.status;
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    const QString &text = clip.text;
-    PutOnClipboard(clipboard, text);
-    if (!HoldsText(clipboard, text))
+    // The clipboard the window uses too: marked as a secret, cleared when the time is up
+    // if it still holds the value.
+    SecretClipboard &clipboard = SecretClipboard::Instance();
+    clipboard.SetLifetime(std::chrono::seconds(clip.seconds));
+    clipboard.Copy(clip.text);
+    if (!clipboard.HoldsCopiedText())
         return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kClipboardRefused);
     const bool countdown = !context.quiet && StandardErrorIsTerminal();
-    if (!WaitWhileHeld(clipboard, text, clip.seconds, countdown)) {
+    if (WaitUntilCleared(clipboard, clip.seconds, countdown)) {
         Remark(context, CliTexts::kClipTaken);
         return CliStatus::Success();
     }
-    clipboard->clear(QClipboard::Clipboard);
     Remark(context, CliTexts::kClipCleared);
     return CliStatus::Success();
 }

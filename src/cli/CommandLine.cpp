@@ -6,6 +6,7 @@
 #include "cli/SafeAccess.h"
 #include "cli/SafeWriter.h"
 #include "document/PathName.h"
+#include "document/ExactUtf8.h"
 #include "resources/Texts.h"
 #include "session/Settings.h"
 
@@ -249,7 +250,7 @@ DecodedArguments DecodeArguments(int argc, const char *const argv[])
                                        CliTexts::kArgumentNotUtf8.arg(index).arg(shown)),
                     {}};
         }
-        decoded.arguments.append(QString::fromUtf8(bytes));
+        decoded.arguments.append(TextFromUtf8(bytes));
     }
     return decoded;
 }

@@ -7,6 +7,7 @@
 #include "cli/SafeAccess.h"
 
 #include "document/DocumentAccess.h"
+#include "document/ExactUtf8.h"
 #include "document/ItemTrail.h"
 #include "document/NodeList.h"
 #include "document/Schema.h"
@@ -55,7 +56,7 @@ QStringList MatchingCardValues(const pugi::xml_node &card, const Utf8Text::Needl
     ForEachCardValue(card, [&](const pugi::xml_node &value) {
         const std::string_view name = NameUtf8(value);
         if (!IsSecretValue(name) && needle.FoundIn(TextUtf8(value, joined)))
-            names.append(QString::fromUtf8(name.data(), qsizetype(name.size())));
+            names.append(TextFromUtf8(QByteArrayView(name.data(), qsizetype(name.size()))));
     });
     return names;
 }

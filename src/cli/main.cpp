@@ -21,5 +21,8 @@ int main(int argc, char *argv[])
         = NeedsClipboard(arguments) ? std::make_unique<QGuiApplication>(argc, argv)
                                     : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(COFFREL_VERSION_TEXT));
-    return RunCommandLine(QCoreApplication::arguments());
+    // The application took out the options that were its own (-display with clip); the
+    // rest is read as UTF-8 again rather than as QCoreApplication::arguments() reads it,
+    // which drops a U+FEFF that starts an argument.
+    return RunCommandLine(DecodeArguments(argc, argv).arguments);
 }

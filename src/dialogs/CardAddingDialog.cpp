@@ -1,7 +1,7 @@
 #include "dialogs/CardAddingDialog.h"
 
 #include "dialogs/MessageBox.h"
-#include "dialogs/XmlTextValidator.h"
+#include "dialogs/StorableField.h"
 #include "resources/Texts.h"
 
 #include <QHeaderView>
@@ -21,7 +21,6 @@ CardAddingDialog::CardAddingDialog(QWidget *owner, GeneratorSettings &settings)
     nameLabel->setObjectName(QStringLiteral("cardNameLabel"));
     m_nameEdit->setObjectName(QStringLiteral("cardName"));
     m_nameEdit->setMaxLength(kNameLimit);
-    m_nameEdit->setValidator(new XmlTextValidator(m_nameEdit));
     NameField(nameLabel, m_nameEdit);
     WatchInputPanel(m_nameEdit);
     auto *templateLabel = new QLabel(Texts::kCardTemplateLabel, this);
@@ -95,6 +94,8 @@ bool CardAddingDialog::AcceptFields()
         m_nameEdit->setFocus();
         return false;
     }
+    if (!IsStorableField(this, m_nameEdit, Texts::kCardNameLabel))
+        return false;
     m_cardName = name;
     for (int row = 0; row < m_templateList->topLevelItemCount(); ++row) {
         if (m_templateList->topLevelItem(row)->isSelected()) {

@@ -1,6 +1,6 @@
 #include "dialogs/EditFieldCommands.h"
 
-#include "dialogs/SecretClipboard.h"
+#include "clipboard/SecretClipboard.h"
 #include "generator/PasswordGenerator.h"
 
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "dialogs/OneFieldDialog.h"
 
 #include "dialogs/MessageBox.h"
-#include "dialogs/XmlTextValidator.h"
+#include "dialogs/StorableField.h"
 #include "resources/Texts.h"
 
 #include <QLabel>
@@ -18,7 +18,6 @@ OneFieldDialog::OneFieldDialog(QWidget *owner, GeneratorSettings &settings)
     m_label->setTextFormat(Qt::PlainText);
     m_edit->setObjectName(QStringLiteral("text"));
     m_edit->setMaxLength(kFieldLimit);
-    m_edit->setValidator(new XmlTextValidator(m_edit));
     NameField(m_label, m_edit);
     WatchInputPanel(m_edit);
     Body()->addWidget(m_label);
@@ -49,6 +48,8 @@ bool OneFieldDialog::AcceptFields()
         m_edit->setFocus();
         return false;
     }
+    if (!IsStorableField(this, m_edit, m_label->text()))
+        return false;
     m_text = m_preset.Result(m_edit);
     return true;
 }

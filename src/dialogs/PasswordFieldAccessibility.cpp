@@ -78,6 +78,15 @@ void PasswordFieldAccessibility::Install()
     QAccessible::installFactory(&InterfaceFor);
 }
 
+void PasswordFieldAccessibility::Masked(QLineEdit *field)
+{
+    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(field);
+    if (made == nullptr || dynamic_cast<PasswordFieldInterface *>(made) != nullptr)
+        return;
+    // The next reader gets an interface from the factory, now that the field is masked.
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
 std::unique_ptr<QAccessibleEvent> PasswordFieldAccessibility::MaskedEvent(QAccessibleEvent *event)
 {
     QLineEdit *field = MaskedField(event);

@@ -3,6 +3,7 @@
 #include <memory>
 
 class QAccessibleEvent;
+class QLineEdit;
 
 // Keeps what a masked field holds away from assistive technology. Qt's line edit reports
 // every typed, removed or preset character in its text events, masked or not, and the
@@ -16,6 +17,11 @@ public:
     // Puts the filter in front of the handler in place (Qt's own bridge when there is
     // none). Once for the program; a second call changes nothing.
     static void Install();
+
+    // For a field masked after it was first read (its interface made while it showed its
+    // text, which Qt's own then reads as empty): gives it the interface of a masked field,
+    // which reads as the dots it shows.
+    static void Masked(QLineEdit *field);
 
     // The event as it may leave the program: a copy whose texts are dots for a text event
     // of a masked field; null when the event can go as it is.

@@ -1,6 +1,6 @@
 #include "dialogs/PasswordHistoryDialog.h"
 
-#include "dialogs/SecretClipboard.h"
+#include "clipboard/SecretClipboard.h"
 #include "resources/HealthTexts.h"
 
 #include <QCheckBox>

@@ -2,9 +2,10 @@
 
 #include "dialogs/MessageBox.h"
 #include "dialogs/MultiLineField.h"
+#include "dialogs/PasswordFieldAccessibility.h"
 #include "dialogs/PasswordStrengthMeter.h"
 #include "dialogs/RevealAction.h"
-#include "dialogs/XmlTextValidator.h"
+#include "dialogs/StorableField.h"
 #include "resources/Texts.h"
 
 #include <QLabel>
@@ -26,7 +27,6 @@ QLineEdit *MakeField(QWidget *parent, const QString &name)
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setMaxLength(TwoFieldDialog::kFieldLimit);
-    edit->setValidator(new XmlTextValidator(edit));
     return edit;
 }
 
@@ -78,6 +78,7 @@ void TwoFieldDialog::PrepareSecondField()
     auto *line = static_cast<QLineEdit *>(m_secondEdit);
     if (m_secondKind == SecondField::Secret) {
         line->setEchoMode(QLineEdit::Password);
+        PasswordFieldAccessibility::Masked(line);
         new RevealAction(line);
         return;
     }
@@ -125,6 +126,9 @@ bool TwoFieldDialog::AcceptFields()
         m_firstEdit->setFocus();
         return false;
     }
+    if (!IsStorableField(this, m_firstEdit, m_firstLabel->text())
+        || !IsStorableField(this, m_secondEdit, m_secondLabel->text()))
+        return false;
     m_firstText = m_firstPreset.Result(m_firstEdit);
     m_secondText = m_secondPreset.Result(m_secondEdit);
     return true;

@@ -1,5 +1,7 @@
 #include "document/AttributeMerge.h"
 
+#include "document/ExactUtf8.h"
+
 #include <cstring>
 #include <optional>
 
@@ -22,7 +24,7 @@ bool SameValue(const pugi::xml_attribute &first, const pugi::xml_attribute &seco
 std::optional<AttributeMerge> MergeTheirs(const pugi::xml_node &base, pugi::xml_node merged,
                                           const pugi::xml_attribute &theirs)
 {
-    const QString name = QString::fromUtf8(theirs.name());
+    const QString name = TextFromUtf8(theirs.name());
     pugi::xml_attribute ours = merged.attribute(theirs.name());
     const pugi::xml_attribute before = base ? base.attribute(theirs.name()) : pugi::xml_attribute();
     if (SameValue(ours, theirs) || SameValue(before, theirs))
@@ -45,7 +47,7 @@ std::optional<AttributeMerge> MergeTheirs(const pugi::xml_node &base, pugi::xml_
 std::optional<AttributeMerge> MergeOurs(const pugi::xml_node &base, pugi::xml_node merged,
                                         const pugi::xml_attribute &ours)
 {
-    const QString name = QString::fromUtf8(ours.name());
+    const QString name = TextFromUtf8(ours.name());
     const pugi::xml_attribute before = base ? base.attribute(ours.name()) : pugi::xml_attribute();
     if (!before)
         return std::nullopt; // added here, or two-way

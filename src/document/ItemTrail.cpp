@@ -1,12 +1,13 @@
 #include "document/ItemTrail.h"
 
+#include "document/ExactUtf8.h"
 #include "document/PathName.h"
 
 namespace {
 
 QString FromUtf8(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return TextFromUtf8(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
 } // namespace

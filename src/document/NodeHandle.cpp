@@ -4,6 +4,7 @@
 #include "document/EditStep.h"
 #include "document/NodeList.h"
 #include "document/TextBelow.h"
+#include "document/ExactUtf8.h"
 #include "document/XmlOutput.h"
 
 #include <cstring>
@@ -97,7 +98,7 @@ QString NodeHandle::Name() const
 {
     if (!IsElement())
         return {};
-    return QString::fromUtf8(m_node.name());
+    return TextFromUtf8(m_node.name());
 }
 
 bool NodeHandle::HasName(const QString &name) const
@@ -131,13 +132,13 @@ NodeHandle NodeHandle::Parent() const
 QString NodeHandle::Text() const
 {
     if (IsText(m_node))
-        return QString::fromUtf8(m_node.value());
+        return TextFromUtf8(m_node.value());
     const pugi::xml_node first = m_node.first_child();
     if (IsText(first) && !first.next_sibling())
-        return QString::fromUtf8(first.value());
+        return TextFromUtf8(first.value());
     QByteArray text;
     CollectText(m_node, &text);
-    return QString::fromUtf8(text);
+    return TextFromUtf8(text);
 }
 
 DomCode NodeHandle::SetText(const QString &text)
@@ -172,7 +173,7 @@ DomCode NodeHandle::Attribute(const QString &name, QString *text) const
     if (!attribute)
         return DomCode::Absent;
     if (text)
-        *text = QString::fromUtf8(attribute.value());
+        *text = TextFromUtf8(attribute.value());
     return DomCode::Ok;
 }
 

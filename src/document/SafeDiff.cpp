@@ -1,5 +1,6 @@
 #include "document/SafeDiff.h"
 
+#include "document/ExactUtf8.h"
 #include "document/Schema.h"
 #include "document/SiblingMatch.h"
 
@@ -38,7 +39,7 @@ std::optional<QString> TextIn(const KeyedChild *value)
 {
     if (!value)
         return std::nullopt;
-    return QString::fromStdString(TextOf(value->node));
+    return TextFromUtf8(TextOf(value->node));
 }
 
 std::optional<QString> AttributeIn(const pugi::xml_node &node, const char *name)
@@ -46,7 +47,7 @@ std::optional<QString> AttributeIn(const pugi::xml_node &node, const char *name)
     const pugi::xml_attribute attribute = node.attribute(name);
     if (!attribute)
         return std::nullopt;
-    return QString::fromUtf8(attribute.value());
+    return TextFromUtf8(attribute.value());
 }
 
 // A comment, processing instruction or text only one copy holds.
@@ -91,7 +92,7 @@ void DiffAttributes(const pugi::xml_node &first, const pugi::xml_node &second, b
                                     before.value_or(QString()), after.value_or(QString())});
             return;
         }
-        differences->push_back({DifferenceKind::Changed, isCategory, place, QString::fromUtf8(name),
+        differences->push_back({DifferenceKind::Changed, isCategory, place, TextFromUtf8(name),
                                 before, after, ItemPart::Attribute});
     };
     for (const pugi::xml_attribute &attribute : first.attributes()) {

@@ -2,6 +2,7 @@
 
 #include "document/DocumentData.h"
 #include "document/EditStep.h"
+#include "document/MarkupLook.h"
 #include "document/XmlCharacters.h"
 #include "document/XmlOutput.h"
 #include "security/WipedAllocation.h"
@@ -298,83 +299,6 @@ bool HasCharacterXmlCannotCarry(std::string_view text)
     return false;
 }
 
-// Where the markup that starts at `at` (a '<') ends: after its "-->", "]]>", "?>" or, for a
-// tag, its '>' outside quotes; npos when it does not end. `badValue` tells of a '<' inside
-// a quoted attribute value, which the parser would take as it is.
-size_t EndOfMarkup(std::string_view text, size_t at, bool &badValue)
-{
-    // An end tag holds no attribute: half of a safe's tags end at their first '>'.
-    if (at + 1 < text.size() && text[at + 1] == '/') {
-        const size_t end = text.find('>', at + 2);
-        return end == std::string_view::npos ? end : end + 1;
-    }
-    const std::string_view rest = text.substr(at);
-    const auto after = [&text, at](std::string_view close, size_t skip) {
-        const size_t found = text.find(close, at + skip);
-        return found == std::string_view::npos ? found : found + close.size();
-    };
-    if (rest.starts_with("<!--"))
-        return after("-->", 4);
-    if (rest.starts_with("<![CDATA["))
-        return after("]]>", 9);
-    if (rest.starts_with("<?"))
-        return after("?>", 2);
-    if (rest.starts_with("<!"))
-        return at + 2; // a document type declaration: the parser skips it on its own
-    static constexpr auto kTagStops = [] {
-        std::array<bool, 256> stops{};
-        stops['>'] = stops['"'] = stops['\''] = true;
-        return stops;
-    }();
-    for (size_t index = at + 1; index < text.size(); ++index) {
-        const char character = text[index];
-        if (!kTagStops[static_cast<unsigned char>(character)])
-            continue;
-        if (character == '>')
-            return index + 1;
-        const size_t close = text.find(character, index + 1);
-        if (close == std::string_view::npos)
-            return close;
-        badValue = std::memchr(text.data() + index + 1, '<', close - index - 1) != nullptr;
-        if (badValue)
-            return close;
-        index = close;
-    }
-    return std::string_view::npos;
-}
-
-// Whether "<?xml" at `at` begins the XML declaration (any letter case: the name is
-// reserved), which may only stand at the very start of the document.
-bool IsDeclarationAt(std::string_view text, size_t at)
-{
-    if (text.size() - at < 6 || text[at + 1] != '?')
-        return false;
-    const std::string_view name = text.substr(at + 2, 3);
-    const bool named
-        = (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' && (name[2] | 0x20) == 'l';
-    const char next = text[at + 5];
-    return named && (next == '?' || next == ' ' || next == '\t' || next == '\r' || next == '\n');
-}
-
-// What the parser lets pass and XML forbids in the markup itself: a '<' in an attribute
-// value, or an XML declaration anywhere but first (after a byte-order mark at most).
-bool HasIllFormedMarkup(std::string_view text)
-{
-    const size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-    for (size_t at = text.find('<'); at != std::string_view::npos;) {
-        if (at != start && IsDeclarationAt(text, at))
-            return true;
-        bool badValue = false;
-        const size_t end = EndOfMarkup(text, at, badValue);
-        if (badValue)
-            return true;
-        if (end == std::string_view::npos)
-            return false; // unfinished markup: the parser itself refuses it
-        at = text.find('<', end);
-    }
-    return false;
-}
-
 bool ContainsCdata(const QByteArray &utf8)
 {
     const std::string_view text(utf8.constData(), static_cast<size_t>(utf8.size()));
@@ -403,13 +327,15 @@ DomCode SafeDocument::ParseUtf8(QByteArray utf8, SafeDocument *document)
 DomCode SafeDocument::ParseInto(QByteArray utf8, SafeDocument *document)
 {
     auto data = std::make_shared<DocumentData>();
-    const bool hasCdata = ContainsCdata(utf8);
-    // A quick look at the raw text spares nearly every safe the second parse.
+    // A quick look at the raw text spares nearly every safe the second parse, and most of
+    // them the walk of the parsed tree.
     const std::string_view raw(utf8.constData(), static_cast<size_t>(utf8.size()));
-    if (HasTextAtEnd(raw) || HasCharacterXmlCannotCarry(raw) || HasIllFormedMarkup(raw)
+    const MarkupLook markup = LookAtMarkup(raw);
+    if (HasTextAtEnd(raw) || HasCharacterXmlCannotCarry(raw) || markup.illFormed
         || (HasIllFormedContent(raw, true) && HasIllFormedContentIn(utf8))) {
         return DomCode::Absent;
     }
+    const bool hasCdata = markup.sure ? markup.hasCdata : ContainsCdata(utf8);
     data->buffer = std::move(utf8);
     // Comments and processing instructions are kept, so a save gives them back; the
     // views and commands never see them. As a fragment, text beside the root element
@@ -423,7 +349,8 @@ DomCode SafeDocument::ParseInto(QByteArray utf8, SafeDocument *document)
         return DomCode::Failed;
     if (!result || !HasSingleRootElement(data->document))
         return DomCode::Absent;
-    const ElementsLook look = LookAtElements(data->document.document_element());
+    const ElementsLook look = markup.sure ? ElementsLook{markup.repeatedAttribute, markup.nesting}
+                                          : LookAtElements(data->document.document_element());
     if (look.repeatedAttribute)
         return DomCode::Absent;
     data->parsedNesting = look.nesting;

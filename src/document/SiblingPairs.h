@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/ExactUtf8.h"
+
 #include <QString>
 
 #include <pugixml.hpp>
@@ -76,5 +78,5 @@ QString ChildPath(const QString &parentPath, const pugi::xml_node &child, const 
 
 inline QString Utf8Text(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return TextFromUtf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
 }

@@ -1,5 +1,6 @@
 #include "document/TreePath.h"
 
+#include "document/ExactUtf8.h"
 #include "document/ItemWalk.h"
 #include "document/Utf8Text.h"
 
@@ -35,7 +36,8 @@ QString Unescaped(const QString &path, qsizetype &index)
     if (!isNumber || character > 0x10FFFF)
         return escaped;
     index += digits;
-    return QString::fromUcs4(&character, 1);
+    // QString::fromUcs4 would drop a U+FEFF as a byte order mark.
+    return QStringView(QChar::fromUcs4(character)).toString();
 }
 
 // Walks with a stack of levels rather than recursion: a hand-made safe may nest categories
@@ -75,7 +77,7 @@ bool IsCardElement(const pugi::xml_node &node)
 pugi::xml_node ChildNamed(const pugi::xml_node &parent, const QString &name)
 {
     const QByteArray wanted = name.toUtf8();
-    const bool exact = QString::fromUtf8(wanted) == name;
+    const bool exact = TextFromUtf8(wanted) == name;
     const std::string_view wantedView(wanted.constData(), size_t(wanted.size()));
     for (pugi::xml_node child = FirstItemFrom(parent.first_child()); child;
          child = FirstItemFrom(child.next_sibling())) {
@@ -83,7 +85,7 @@ pugi::xml_node ChildNamed(const pugi::xml_node &parent, const QString &name)
         if (exact && childName == wantedView)
             return child;
         if ((!exact || !Utf8Text::IsWellFormed(childName))
-            && QString::fromUtf8(childName.data(), qsizetype(childName.size())) == name)
+            && TextFromUtf8(QByteArrayView(childName.data(), qsizetype(childName.size()))) == name)
             return child;
     }
     return {};
@@ -91,29 +93,34 @@ pugi::xml_node ChildNamed(const pugi::xml_node &parent, const QString &name)
 
 } // namespace
 
-QStringList SplitPath(const QString &path)
+QStringList SplitNames(const QString &path)
 {
     QStringList names;
     if (path.isEmpty())
         return names;
     QString name;
-    bool endedWithSeparator = false;
     for (qsizetype index = 0; index < path.size();) {
         const QChar character = path.at(index++);
-        endedWithSeparator = false;
         if (character == kEscape && index < path.size()) {
             name += Unescaped(path, index);
         } else if (character == kSeparator) {
             names.append(name);
             name.clear();
-            endedWithSeparator = true;
         } else {
             name.append(character); // a lone backslash at the end stands for itself
         }
     }
-    if (!endedWithSeparator)
-        names.append(name);
-    if (path.front() == kSeparator && !names.isEmpty())
+    names.append(name);
+    return names;
+}
+
+QStringList SplitPath(const QString &path)
+{
+    QStringList names = SplitNames(path);
+    // The last name is empty only after a separator that ends the path.
+    if (!names.isEmpty() && names.constLast().isEmpty())
+        names.removeLast();
+    if (!names.isEmpty() && path.front() == kSeparator)
         names.removeFirst();
     return names;
 }

@@ -18,6 +18,10 @@ using TreeChild = ShownChild;
 // "Web/" (as the listing prints a category) are accepted. An empty list means the top
 // level.
 QStringList SplitPath(const QString &path);
+// The names of a path split at every "/" that is not escaped, an empty name wherever two
+// separators meet or one starts or ends the path: a category's name may be empty, and a
+// group path written for one must come back as it was. Empty for an empty path.
+QStringList SplitNames(const QString &path);
 
 // The category or card the names lead to from the Cards element: at each level the first
 // shown child with that exact name. Cards have no children, so a name after a card finds

@@ -1,11 +1,13 @@
 #include "document/Utf8Text.h"
 
+#include "document/ExactUtf8.h"
 #include "document/PathName.h"
 
 #include <QChar>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -117,7 +119,16 @@ bool IsPlainAscii(unsigned char byte, Utf8Text::Escape escape)
 
 bool Utf8Text::IsWellFormed(std::string_view utf8)
 {
+    constexpr quint64 kHighBits = 0x8080808080808080ull;
     for (size_t at = 0; at < utf8.size();) {
+        // Eight ASCII bytes at once, as nearly all of a safe is.
+        if (quint64 word; utf8.size() - at >= sizeof word) {
+            std::memcpy(&word, utf8.data() + at, sizeof word);
+            if ((word & kHighBits) == 0) {
+                at += sizeof word;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(utf8[at]) < 0x80) {
             ++at;
             continue;
@@ -132,7 +143,7 @@ bool Utf8Text::IsWellFormed(std::string_view utf8)
 void Utf8Text::AppendEscaped(QByteArray &out, std::string_view utf8, Escape escape)
 {
     if (!IsWellFormed(utf8)) {
-        const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        const QString text = TextFromUtf8(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
         out += (escape == Escape::Name ? EscapeName(text) : VisibleText(text)).toUtf8();
         return;
     }
@@ -180,11 +191,13 @@ Utf8Text::Needle::Needle(const QString &text, Qt::CaseSensitivity letterCase)
 bool Utf8Text::Needle::FoundIn(std::string_view utf8) const
 {
     if (m_byQString)
-        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).contains(m_text, m_case);
+        return TextFromUtf8(QByteArrayView(utf8.data(), qsizetype(utf8.size())))
+            .contains(m_text, m_case);
     if (m_case == Qt::CaseInsensitive)
         return FoundFolded(utf8);
     if (!IsAscii(utf8) && !IsWellFormed(utf8))
-        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).contains(m_text, m_case);
+        return TextFromUtf8(QByteArrayView(utf8.data(), qsizetype(utf8.size())))
+            .contains(m_text, m_case);
     return utf8.find(m_utf8) != std::string_view::npos;
 }
 
@@ -201,7 +214,8 @@ bool Utf8Text::Needle::FoundFolded(std::string_view utf8) const
     for (size_t at = 0; at < utf8.size();) {
         const char32_t character = DecodeNext(utf8, at);
         if (character == kInvalid || character > 0xFFFF || IsDoubtful(character))
-            return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).contains(m_text, m_case);
+            return TextFromUtf8(QByteArrayView(utf8.data(), qsizetype(utf8.size())))
+                .contains(m_text, m_case);
         m_wideBuffer.push_back(character < 0x80
                                    ? char16_t(FoldedAscii(char(character)))
                                    : QChar(char16_t(character)).toCaseFolded().unicode());

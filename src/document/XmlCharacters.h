@@ -29,11 +29,12 @@ inline bool HoldsOnlyXmlCharacters(QStringView text)
 }
 
 // A character a safe cannot store, and where it stands: its position counts characters
-// from 1, as a person counts them.
+// from 1, as a person counts them; its index counts the text's UTF-16 units from 0.
 struct UnstorableCharacter
 {
     char32_t code = 0;
     qsizetype position = 0;
+    qsizetype index = 0;
 };
 
 // The first character of the text that a safe cannot store exactly (NUL and the other
@@ -51,7 +52,7 @@ inline std::optional<UnstorableCharacter> FirstUnstorableCharacter(QStringView t
             continue;
         }
         if (QChar::isSurrogate(unit) || !IsXmlCharacter(unit))
-            return UnstorableCharacter{unit, position};
+            return UnstorableCharacter{unit, position, index};
     }
     return std::nullopt;
 }

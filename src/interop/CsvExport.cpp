@@ -1,5 +1,6 @@
 #include "interop/CsvExport.h"
 
+#include "document/ExactUtf8.h"
 #include "document/ItemWalk.h"
 #include "document/Utf8Text.h"
 #include "interop/CsvCards.h"
@@ -55,7 +56,8 @@ public:
     {
         if (Utf8Text::IsWellFormed(utf8))
             return utf8;
-        m_texts.push_back(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toUtf8());
+        m_texts.push_back(
+            TextFromUtf8(QByteArrayView(utf8.data(), qsizetype(utf8.size()))).toUtf8());
         return {m_texts.back().constData(), size_t(m_texts.back().size())};
     }
 
@@ -97,15 +99,20 @@ void AppendQuoted(QByteArray &out, std::string_view field)
 // space as "\ ".
 void AppendBlockName(QByteArray &out, std::string_view name)
 {
+    size_t plain = 0; // where the bytes not yet appended start
     for (size_t index = 0; index < name.size(); ++index) {
         const char byte = name[index];
-        if (byte == '\n')
-            out.append("\\n");
-        else if (byte == '\\' || byte == ':' || (index == 0 && byte == ' '))
+        const bool escaped = byte == '\\' || byte == ':' || (index == 0 && byte == ' ');
+        if (byte != '\n' && !escaped)
+            continue;
+        AppendView(out, name.substr(plain, index - plain));
+        if (escaped)
             out.append('\\').append(byte);
         else
-            out.append(byte);
+            out.append("\\n");
+        plain = index + 1;
     }
+    AppendView(out, name.substr(plain));
 }
 
 bool IsReference(std::string_view line)
@@ -273,7 +280,7 @@ private:
 
 QString FromUtf8(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return TextFromUtf8(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
 // The line of a card whose note reads like a values block, made the QString way.

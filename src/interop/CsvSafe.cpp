@@ -46,7 +46,7 @@ CategoryMaker::CategoryMaker(const SafeDocument &document, const NodeHandle &car
 
 NodeHandle CategoryMaker::CategoryOf(const QString &group)
 {
-    QStringList names = SplitPath(group);
+    QStringList names = SplitNames(group);
     if (names.size() > 1)
         names.removeFirst();
     if (names.isEmpty())

@@ -2,6 +2,7 @@
 #include "interop/KdbxXml.h"
 
 #include "document/DocumentLimits.h"
+#include "document/ExactUtf8.h"
 #include "interop/Gzip.h"
 #include "interop/KdbxTime.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 QString Text(const pugi::xml_node &node)
 {
-    return QString::fromUtf8(node.child_value());
+    return TextFromUtf8(node.child_value());
 }
 
 bool IsTrue(const pugi::xml_node &node)

@@ -63,6 +63,9 @@ inline const QString kNotFound = QStringLiteral("Not found");
 // Dialog validation.
 inline const QString kEnterCardName = QStringLiteral("Please enter the card name.");
 inline const QString kEnterTheLabel = QStringLiteral("Please enter the "); // + the field's label
+// A field's label, the character (U+0007) and its position, counted from 1.
+inline const QString kUnstorableCharacter
+    = QStringLiteral("%1 holds %2 at character %3, which a safe cannot store.");
 inline const QString kEnterSearchText = QStringLiteral("Please enter the text to search");
 inline const QString kPasswordsNotIdentical
     = QStringLiteral("Entered passwords are not identical. You can try again.");

@@ -1,7 +1,7 @@
 #include "views/CardCopyCommands.h"
 
 #include "dialogs/MessageBox.h"
-#include "dialogs/SecretClipboard.h"
+#include "clipboard/SecretClipboard.h"
 #include "dialogs/WebBrowser.h"
 #include "document/DocumentAccess.h"
 #include "document/Schema.h"

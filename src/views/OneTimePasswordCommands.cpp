@@ -3,7 +3,7 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/OneTimePasswordDialog.h"
 #include "dialogs/QrCodeDialog.h"
-#include "dialogs/SecretClipboard.h"
+#include "clipboard/SecretClipboard.h"
 #include "document/DocumentAccess.h"
 #include "document/Schema.h"
 #include "onetime/OtpauthUri.h"

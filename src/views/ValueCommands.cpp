@@ -2,7 +2,7 @@
 
 #include "dialogs/MessageBox.h"
 #include "dialogs/ModalDialog.h"
-#include "dialogs/SecretClipboard.h"
+#include "clipboard/SecretClipboard.h"
 #include "dialogs/TwoFieldDialog.h"
 #include "document/CardTemplates.h"
 #include "document/DocumentAccess.h"

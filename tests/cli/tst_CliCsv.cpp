@@ -161,6 +161,19 @@ void TestCliCsv::roundTripGivesEveryValueBack_data()
                  "</Value><Value Name=\"Password\">p</Value></Card>"
                + end
         << QByteArray();
+    QTest::newRow("names that start with a byte order mark")
+        << QByteArray("<Wallet Version=\"1.0\"><Cards><Category Name=\"&#xFEFF;\" Descr=\"\">"
+                      "<Card Name=\"&#xFEFF;card\"><Value Name=\"&#xFEFF;\">&#xFEFF;v</Value>"
+                      "</Card><Category Name=\"x&#xFEFF;\" Descr=\"\"><Card Name=\"c\"/>"
+                      "</Category></Category></Cards></Wallet>")
+        << QByteArray();
+    QTest::newRow("categories with empty names")
+        << QByteArray("<Wallet Version=\"1.0\"><Cards><Category Name=\"a\" Descr=\"\">"
+                      "<Category Name=\"\" Descr=\"\"><Category Name=\"\" Descr=\"\">"
+                      "<Card Name=\"deep\"/></Category></Category></Category>"
+                      "<Category Name=\"\" Descr=\"\"><Card Name=\"top\"/></Category>"
+                      "</Cards></Wallet>")
+        << QByteArray();
     QTest::newRow("cards at the top level and deep, in tree order")
         << QByteArray(
                "<Wallet Version=\"1.0\"><Cards><Card Name=\"Top\"><Value Name=\"Note\">t</Value>"
@@ -240,6 +253,11 @@ void TestCliCsv::keePassXcEdgeCases_data()
                "\"Root/Keep\",\"K\",\"\",\"z\",\"\",\"\",\"\",\"0\",\"\",\"\"\n")
         << QByteArray("<Category Name=\"Keep\" Descr=\"\"><Card Name=\"K\"><Value "
                       "Name=\"Password\">z</Value></Card></Category>");
+    QTest::newRow("a group path ending in separators")
+        << QByteArray("\"a//\",\"T\",\"\",\"t\",\"\",\"\",\"\",\"0\",\"\",\"\"\n")
+        << QByteArray("<Category Name=\"\" Descr=\"\"><Category Name=\"\" Descr=\"\">"
+                      "<Card Name=\"T\"><Value Name=\"Password\">t</Value></Card></Category>"
+                      "</Category>");
     QTest::newRow("entries of the root group, named otherwise")
         << QByteArray("\"Passwords\",\"Top\",\"\",\"t\",\"\",\"\",\"\",\"0\",\"\",\"\"\n")
         << QByteArray("<Category Name=\"Passwords\" Descr=\"\"><Card Name=\"Top\"><Value "

@@ -105,6 +105,7 @@ void TestCliTerminal::hostileNamesPrintEscaped_data()
     QTest::newRow("line separator") << QStringLiteral("a\u2028b") << "a\\u2028b";
     QTest::newRow("paragraph separator") << QStringLiteral("a\u2029b") << "a\\u2029b";
     QTest::newRow("zero width space") << QStringLiteral("pay\u200Bpal") << "pay\\u200Bpal";
+    QTest::newRow("byte order mark first") << QStringLiteral("\uFEFFmail") << "\\uFEFFmail";
     QTest::newRow("left-to-right mark") << QStringLiteral("\u200Email") << "\\u200Email";
     QTest::newRow("tag beyond U+FFFF") << QString::fromUcs4(U"a\U000E0041b") << "a\\U000E0041b";
     QTest::newRow("letters stay") << QStringLiteral("Caf\u00e9 \u0416")
@@ -172,7 +173,12 @@ void TestCliTerminal::hostileNamesPrintEscaped()
     const QJsonArray items
         = QJsonDocument::fromJson(json.out).object().value(QStringLiteral("items")).toArray();
     QCOMPARE(items.size(), 2);
-    QCOMPARE(items.at(1).toObject().value(QStringLiteral("name")).toString(), name);
+    // Qt's JSON reader drops a U+FEFF that starts a string; the bytes show it is there.
+    const bool startsWithMark = name.startsWith(QChar(0xFEFF));
+    const QString readByQt = startsWithMark ? name.mid(1) : name;
+    if (startsWithMark)
+        QVERIFY(json.out.contains("\"name\": \"" + name.toUtf8() + '"'));
+    QCOMPARE(items.at(1).toObject().value(QStringLiteral("name")).toString(), readByQt);
     const CliRun shownJson = m_cli.Run({QStringLiteral("show"), safe, path,
                                         QStringLiteral("--json"), QStringLiteral("--show-values")});
     const QJsonObject value = QJsonDocument::fromJson(shownJson.out)
@@ -181,12 +187,12 @@ void TestCliTerminal::hostileNamesPrintEscaped()
                                   .toArray()
                                   .at(0)
                                   .toObject();
-    QCOMPARE(value.value(QStringLiteral("name")).toString(), name);
-    QCOMPARE(value.value(QStringLiteral("value")).toString(), name);
+    QCOMPARE(value.value(QStringLiteral("name")).toString(), readByQt);
+    QCOMPARE(value.value(QStringLiteral("value")).toString(), readByQt);
     QCOMPARE(m_cli.ExportedXml(safe), CliRunner::XmlOf(SafeNamed(name)));
     const CliRun attribute
         = m_cli.Run({QStringLiteral("show"), safe, path, QStringLiteral("--attribute"), name});
-    QCOMPARE(QString::fromUtf8(attribute.out), name);
+    QCOMPARE(attribute.out, name.toUtf8());
 }
 
 // A name given on the command line may hold what XML cannot: the escape character that

@@ -7,7 +7,7 @@
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/PasswordGeneratingDialog.h"
-#include "dialogs/SecretClipboard.h"
+#include "clipboard/SecretClipboard.h"
 #include "dialogs/TwoFieldDialog.h"
 #include "document/CardTemplates.h"
 #include "resources/Texts.h"

@@ -2,10 +2,12 @@
 #include "dialogs/AboutDialog.h"
 #include "dialogs/CardAddingDialog.h"
 #include "dialogs/FindDialog.h"
+#include "dialogs/MultiLineField.h"
 #include "dialogs/OneFieldDialog.h"
 #include "dialogs/OpenSafeDialog.h"
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/PasswordGeneratingDialog.h"
+#include "dialogs/PresetText.h"
 #include "dialogs/TwoFieldDialog.h"
 #include "document/CardTemplates.h"
 #include "resources/Texts.h"
@@ -38,6 +40,17 @@ std::unique_ptr<ModalDialog> MakeDialog(const QString &kind, GeneratorSettings &
     if (kind == QStringLiteral("open safe"))
         return std::make_unique<OpenSafeDialog>(nullptr);
     return std::make_unique<PasswordDialog>(nullptr);
+}
+
+// What the dialog took from the field after OK.
+QString AcceptedText(ModalDialog &dialog, const QString &field)
+{
+    if (auto *adding = dynamic_cast<CardAddingDialog *>(&dialog))
+        return adding->CardName();
+    if (auto *one = dynamic_cast<OneFieldDialog *>(&dialog))
+        return one->Text();
+    auto &two = static_cast<TwoFieldDialog &>(dialog);
+    return field == QStringLiteral("firstText") ? two.FirstText() : two.SecondText();
 }
 
 // Texts a safe can hold that a one-line field of 256 characters cannot show as they are.
@@ -243,39 +256,92 @@ private slots:
     {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("field");
-        QTest::newRow("card name") << "card adding"
-                                   << "cardName";
-        QTest::newRow("name") << "two fields"
-                              << "firstText";
-        QTest::newRow("description") << "two fields"
-                                     << "secondText";
-        QTest::newRow("value") << "one field"
-                               << "text";
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("pasted"); // after "ab" typed
+        QTest::addColumn<QString>("bad");
+        QTest::addColumn<QString>("where");
+        const auto row
+            = [](const char *name, const char *dialog, const char *field, const char *label,
+                 const QString &pasted, const QString &bad, const char *where) {
+                  QTest::newRow(name)
+                      << QString::fromLatin1(dialog) << QString::fromLatin1(field)
+                      << QString::fromLatin1(label) << pasted << bad << QString::fromLatin1(where);
+              };
+        row("card name", "card adding", "cardName", "Card name", QStringLiteral("c\u0007d"),
+            QStringLiteral("\u0007"), "U+0007 at character 4");
+        row("name", "two fields", "firstText", "Name", QStringLiteral("\u000B"),
+            QStringLiteral("\u000B"), "U+000B at character 3");
+        row("description", "two fields", "secondText", "Description", QStringLiteral("x\u001By"),
+            QStringLiteral("\u001B"), "U+001B at character 4");
+        row("value of several lines", "several lines", "secondText", "Description",
+            QStringLiteral("one\ntwo") + QChar(0), QString(QChar(0)), "U+0000 at character 10");
+        row("value", "one field", "text", "Name", QStringLiteral("\uFFFF"),
+            QStringLiteral("\uFFFF"), "U+FFFF at character 3");
+        row("after a character beyond U+FFFF", "one field", "text", "Name",
+            QString::fromUcs4(U"\U0001F511\u0008"), QStringLiteral("\u0008"),
+            "U+0008 at character 4");
+        row("lone surrogate", "one field", "text", "Name", QString(QChar(0xD800)),
+            QString(QChar(0xD800)), "U+D800 at character 3");
     }
 
-    // A control character pasted into a field would be saved as something else; the field
-    // refuses it, so what it shows is what the safe will hold.
+    // A character a safe cannot hold, typed or pasted, stays in the field as it came, and OK
+    // says which it is and where, selects it and keeps the dialog open: the safe never
+    // gets another text than the one shown. With the character taken out, OK takes the
+    // text exactly, tab and line breaks included.
     void fieldsRefuseCharactersASafeCannotHold()
     {
         QFETCH(QString, dialog);
         QFETCH(QString, field);
+        QFETCH(QString, label);
+        QFETCH(QString, pasted);
+        QFETCH(QString, bad);
+        QFETCH(QString, where);
         GeneratorSettings settings;
-        std::unique_ptr<ModalDialog> shownDialog = MakeDialog(dialog, settings);
-        QString text;
-        PlayDialog(*shownDialog, [&field, &text](ModalDialog &shown) {
-            auto *edit = shown.findChild<QLineEdit *>(field);
+        std::unique_ptr<ModalDialog> shownDialog
+            = dialog == QStringLiteral("several lines")
+                  ? MakeDialog(QStringLiteral("two fields"), settings)
+                  : MakeDialog(dialog, settings);
+        if (dialog == QStringLiteral("several lines"))
+            static_cast<TwoFieldDialog &>(*shownDialog).SetSecondText(QStringLiteral("\n"));
+        QList<MessageBox::Shown> refusal;
+        QString shownText;
+        QString selected;
+        const int result = PlayDialog(*shownDialog, [&](ModalDialog &shown) {
+            QWidget *edit = shown.findChild<QWidget *>(field);
             QVERIFY(edit);
+            const auto setText = [edit](const QString &text) {
+                if (auto *line = qobject_cast<QLineEdit *>(edit))
+                    line->setText(text);
+                else
+                    static_cast<MultiLineField *>(edit)->SetText(text);
+            };
+            for (const char *name : {"cardName", "firstText", "text"}) {
+                if (auto *other = shown.findChild<QLineEdit *>(QString::fromLatin1(name)))
+                    other->setText(QStringLiteral("filled"));
+            }
+            setText(QString());
             QTest::keyClicks(edit, QStringLiteral("ab"));
-            edit->insert(QStringLiteral("\u0007"));
-            QGuiApplication::clipboard()->setText(QStringLiteral("c\u000Bd"));
-            edit->paste();
-            edit->insert(QString::fromUcs4(U"\U0001F511\t\u00E9"));
-            edit->insert(QStringLiteral("\uFFFF"));
-            edit->insert(QString(QChar(0xD800)));
-            text = edit->text();
-            shown.reject();
+            QGuiApplication::clipboard()->setText(pasted);
+            QMetaObject::invokeMethod(edit, "paste");
+            shownText = PresetText::TextOf(edit);
+            shown.accept();
+            refusal = MessageBox::TakeShown();
+            if (auto *line = qobject_cast<QLineEdit *>(edit))
+                selected = line->selectedText();
+            else
+                selected = static_cast<MultiLineField *>(edit)->textCursor().selectedText();
+            setText(QStringLiteral("a\tb\u00E9") + QString::fromUcs4(U"\U0001F511"));
+            shown.accept();
         });
-        QCOMPARE(text, QStringLiteral("ab") + QString::fromUcs4(U"\U0001F511\t\u00E9"));
+        QCOMPARE(shownText, QStringLiteral("ab") + pasted);
+        QCOMPARE(refusal.size(), 1);
+        QCOMPARE(refusal[0].text,
+                 QStringLiteral("%1 holds %2, which a safe cannot store.").arg(label, where));
+        QCOMPARE(selected, bad);
+        QCOMPARE(result, QDialog::Accepted);
+        QCOMPARE(MessageBox::TakeShown().size(), 0);
+        QCOMPARE(AcceptedText(*shownDialog, field),
+                 QStringLiteral("a\tb\u00E9") + QString::fromUcs4(U"\U0001F511"));
     }
 
     void oneFieldRefusesAnEmptyName()

@@ -65,6 +65,7 @@ private slots:
     void textEventsOfMaskedFieldsAreDots();
     void otherEventsPassUnchanged();
     void fieldReadsAsItShows();
+    void fieldMaskedAfterItWasReadReadsAsDots();
 };
 
 void TestPasswordFieldAccessibility::init()
@@ -162,6 +163,27 @@ void TestPasswordFieldAccessibility::fieldReadsAsItShows()
     field.setEchoMode(QLineEdit::Normal); // the user revealed it
     QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("unter2!"));
     QVERIFY(!read.state().passwordEdit);
+}
+
+// A field first read while it showed its text, then masked (the value field of Edit Value
+// for a hidden password): Qt's own interface would read it as empty from then on.
+void TestPasswordFieldAccessibility::fieldMaskedAfterItWasReadReadsAsDots()
+{
+    PasswordFieldAccessibility::Install();
+    QLineEdit field;
+    QVERIFY(QAccessible::queryAccessibleInterface(&field) != nullptr);
+    field.setEchoMode(QLineEdit::Password);
+    field.setText(QStringLiteral("Tq7mZp2K"));
+    PasswordFieldAccessibility::Masked(&field);
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(&field);
+    QVERIFY(read != nullptr && read->textInterface() != nullptr);
+    const QString dots(8, DotOf(field));
+    QCOMPARE(read->textInterface()->text(0, read->textInterface()->characterCount()), dots);
+    QCOMPARE(read->text(QAccessible::Value), dots);
+    QVERIFY(read->state().passwordEdit);
+    // Asked again, it keeps the masked field's interface.
+    PasswordFieldAccessibility::Masked(&field);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&field), read);
 }
 
 int main(int argc, char **argv)

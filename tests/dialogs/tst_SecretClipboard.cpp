@@ -1,6 +1,6 @@
 #include "DialogTestSupport.h"
 #include "dialogs/EditFieldCommands.h"
-#include "dialogs/SecretClipboard.h"
+#include "clipboard/SecretClipboard.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -303,6 +303,10 @@ void TestSafeDocument::roundTripKeepsNamesAndValues_data()
     QTest::newRow("references") << QStringLiteral("&#01; &#x41; &#13;") << same;
     QTest::newRow("non-ascii") << QStringLiteral("\u00E9\u00DF\u20AC\u0416\u4E2D") << same;
     QTest::newRow("beyond bmp") << QStringLiteral("\U0001F511 key") << same;
+    // Read from UTF-8, a leading U+FEFF is no byte order mark to drop: it is the text's own.
+    QTest::newRow("byte order mark first") << QStringLiteral("\uFEFFa") << same;
+    QTest::newRow("only a byte order mark") << QStringLiteral("\uFEFF") << same;
+    QTest::newRow("two byte order marks") << QStringLiteral("\uFEFF\uFEFFx\uFEFF") << same;
     QTest::newRow("control characters")
         << QStringLiteral("a\u0001b\u001Fc\u0008") << QStringLiteral("a\uFFFDb\uFFFDc\uFFFD");
     QTest::newRow("non-characters")

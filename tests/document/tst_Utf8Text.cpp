@@ -1,5 +1,6 @@
 // The tool's listing, search and export read names and values as the document's UTF-8;
 // they must give what the QString functions give for the same texts, byte for byte.
+#include "document/ExactUtf8.h"
 #include "document/Utf8Text.h"
 
 #include "document/PathName.h"
@@ -46,6 +47,7 @@ private slots:
         QTest::newRow("tag character") << QByteArray("\xf3\xa0\x81\x81");
         QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbfname");
         QTest::newRow("cut sequence") << QByteArray("ab\xc3");
+        QTest::newRow("bad byte after eight ASCII ones") << QByteArray("abcdefghij\x80z/");
         QTest::newRow("stray continuation") << QByteArray("a\x80z");
         QTest::newRow("overlong slash") << QByteArray("a\xc0\xafz");
         QTest::newRow("surrogate") << QByteArray("a\xed\xa0\x80z");
@@ -55,7 +57,8 @@ private slots:
     void EscapesAsTheQStringFunctions()
     {
         QFETCH(QByteArray, utf8);
-        const QString text = QString::fromUtf8(utf8);
+        // As the document reads it: a leading U+FEFF is kept.
+        const QString text = TextFromUtf8(utf8);
         QCOMPARE(Escaped(utf8, Utf8Text::Escape::Name), EscapeName(text).toUtf8());
         QCOMPARE(Escaped(utf8, Utf8Text::Escape::Visible), VisibleText(text).toUtf8());
     }

@@ -1,6 +1,6 @@
 #include "EditingFixture.h"
 
-#include "dialogs/SecretClipboard.h"
+#include "clipboard/SecretClipboard.h"
 #include "dialogs/WebBrowser.h"
 
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "EditingFixture.h"
 
 #include "app/WindowMenus.h"
-#include "dialogs/SecretClipboard.h"
+#include "clipboard/SecretClipboard.h"
 #include "resources/CommandRegistry.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 #include "EditingFixture.h"
 
 #include "dialogs/QrCodeDialog.h"
-#include "dialogs/SecretClipboard.h"
+#include "clipboard/SecretClipboard.h"
 #include "resources/CommandRegistry.h"
 
 #include <QClipboard>

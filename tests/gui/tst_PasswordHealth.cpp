@@ -2,7 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "dialogs/MessageBox.h"
-#include "dialogs/SecretClipboard.h"
+#include "clipboard/SecretClipboard.h"
 #include "document/DocumentAccess.h"
 #include "document/PasswordHistory.h"
 #include "document/PasswordRefresh.h"

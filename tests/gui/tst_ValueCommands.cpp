@@ -8,7 +8,7 @@
 #include "views/TreeCommands.h"
 #include "views/ValueCommands.h"
 
-#include "dialogs/SecretClipboard.h"
+#include "clipboard/SecretClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

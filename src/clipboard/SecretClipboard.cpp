@@ -1,4 +1,4 @@
-#include "dialogs/SecretClipboard.h"
+#include "clipboard/SecretClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
