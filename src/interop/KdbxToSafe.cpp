@@ -171,11 +171,13 @@ private:
     void AddHistory(NodeHandle card, const KdbxEntry &entry)
     {
         const QList<KdbxEntry> &history = entry.history;
+        const QString current = entry.Field(Field::kPassword);
+        QStringList older(history.size());
+        for (qsizetype index = 0; index < history.size(); ++index)
+            older[index] = history.at(index).Field(Field::kPassword);
         for (qsizetype index = 0; index < history.size(); ++index) {
-            const QString password = history.at(index).Field(Field::kPassword);
-            const QString next = index + 1 < history.size()
-                                     ? history.at(index + 1).Field(Field::kPassword)
-                                     : entry.Field(Field::kPassword);
+            const QString &password = older.at(index);
+            const QString &next = index + 1 < history.size() ? older.at(index + 1) : current;
             if (password == next) {
                 ++m_versionsWithoutPasswordChange;
                 continue;
