@@ -96,7 +96,7 @@ void BenchReport::CheckRatio(const QString &target, double measured, double refe
                   .arg(measured, 0, 'f', 2)
                   .arg(reference, 0, 'f', 2)
                   .arg(ratio, 0, 'f', 2)
-                  .arg(allowed, 0, 'f', 1));
+                  .arg(allowed, 0, 'g', 3));
 }
 
 void BenchReport::CheckPairedRatio(const QString &target, const PairedTimes &times, double allowed,
@@ -106,7 +106,7 @@ void BenchReport::CheckPairedRatio(const QString &target, const PairedTimes &tim
     PrintLine(QStringLiteral("%1  %2: median ratio %3x (at most %4x); medians %5 / %6 %7")
                   .arg(pass ? QStringLiteral("PASS") : QStringLiteral("FAIL"), target)
                   .arg(times.medianRatio, 0, 'f', 2)
-                  .arg(allowed, 0, 'f', 1)
+                  .arg(allowed, 0, 'g', 3)
                   .arg(times.medianB, 0, 'f', 2)
                   .arg(times.medianA, 0, 'f', 2)
                   .arg(unit));

@@ -27,21 +27,13 @@ std::array<SafeDocument, 3> Copies(const uint8_t *data, size_t size)
     return copies;
 }
 
-// The text of a copy, with the one spelling the XML library varies: a processing
-// instruction without a value prints as "<?name ?>" where it was read and as "<?name?>" where
-// a merge copied it; both read back as the same instruction.
-QByteArray Spelled(const SafeDocument &document)
-{
-    return document.XmlUtf8().replace(" ?>", "?>");
-}
-
 void CheckSelf(const SafeDocument &document)
 {
     if (!DiffSafes(document, document).empty())
         FuzzFail("a copy differs from itself");
-    if (Spelled(MergeSafes(document, document, document).document) != Spelled(document))
+    if (MergeSafes(document, document, document).document.XmlUtf8() != document.XmlUtf8())
         FuzzFail("a copy merged three-way with itself changed");
-    if (Spelled(MergeSafes({}, document, document).document) != Spelled(document))
+    if (MergeSafes({}, document, document).document.XmlUtf8() != document.XmlUtf8())
         FuzzFail("a copy merged two-way with itself changed");
 }
 

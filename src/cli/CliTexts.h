@@ -72,6 +72,11 @@ inline const QString kBadCodePage
     = QStringLiteral("unsupported code page %1 (use 874 or 1250 to 1258)");
 inline const QString kBadFormat = QStringLiteral("unknown format %1 (use strong or legacy)");
 inline const QString kBadLength = QStringLiteral("the length must be a number from %1 to %2");
+inline const QString kBadWordCount
+    = QStringLiteral("the number of words must be a number from %1 to %2");
+inline const QString kBadSeparator = QStringLiteral("the separator may have at most %1 characters");
+inline const QString kWordsOrCharacters
+    = QStringLiteral("--words makes a passphrase; it takes no option about characters");
 inline const QString kNoCharacterClass
     = QStringLiteral("at least one kind of character must stay on");
 inline const QString kSafeBusy
@@ -97,10 +102,14 @@ inline const QString kKeptConflicts = QStringLiteral(
     "\" (other copy)\"");
 inline const QString kMergeKeyConflict = QStringLiteral(
     "both copies changed the safe's password or format since they parted; nothing was "
-    "written. Choose whose to keep with --password-of ours or --password-of theirs");
+    "written. Choose whose to keep with --password-of ours or --password-of theirs, or give "
+    "the merged safe a new one with --new-password");
 inline const QString kBadPasswordOf
     = QStringLiteral("unknown choice %1 for --password-of (use ours or theirs)");
+inline const QString kPasswordOfAndNewPassword
+    = QStringLiteral("--password-of and --new-password cannot be given together");
 inline const QString kMergedKeyOfTheirs = QStringLiteral("key: the password and format of %1 (%2)");
+inline const QString kMergedNewKey = QStringLiteral("key: the new password (%1)");
 inline const QString kDamagedHeader
     = QStringLiteral("%1 is damaged: its strong safe header cannot be read");
 inline const QString kArgumentNotUtf8 = QStringLiteral(
@@ -202,23 +211,36 @@ inline const QString kToolHelpTail = QStringLiteral(
     "\nPasswords are read from the terminal without echo; a new one is asked twice.\n"
     "When standard input is not a terminal, each password is one line of it (UTF-8).\n"
     "\"import -\" reads the XML from standard input and the passwords from the\n"
-    "terminal, or from --password-fd N.\n"
-    "\nExit codes:\n"
-    "  0  success\n"
-    "  1  bad arguments, no such card, category or value, a refused overwrite,\n"
-    "     passwords that do not match, no usable one-time password\n"
-    "  2  the file cannot be opened or read\n"
-    "  3  wrong password or damaged file\n"
-    "  4  not a safe file, not a well-formed XML document, a safe too large or nested\n"
-    "     too deep, or not CSV of the expected layout\n"
-    "  5  the safe, the output or the clipboard cannot be written (clip without\n"
-    "     a display)\n"
-    "  6  another program kept the safe locked for 10 seconds, or the safe's folder\n"
-    "     cannot be locked\n"
-    "  7  the safe changed meanwhile and the changes conflict; nothing was written\n"
-    "  8  not enough memory\n"
-    "  9  merge: both copies changed the safe's password or format; choose one with\n"
-    "     --password-of ours or --password-of theirs\n"
-    "diff exits 1 when the safes differ, merge when it kept conflicts.\n");
+    "terminal, or from --password-fd N.\n");
+
+// What each exit code of the tool means, as its help and its manual list them.
+struct ExitCodeText
+{
+    int code;
+    QString meaning;
+};
+inline const ExitCodeText kExitCodes[] = {
+    {0, QStringLiteral("success")},
+    {1, QStringLiteral("bad arguments, no such card, category or value, a refused overwrite or "
+                       "change, passwords that do not match, no password on standard input, no "
+                       "usable one-time password")},
+    {2, QStringLiteral("the file cannot be opened or read")},
+    {3, QStringLiteral("wrong password or damaged file")},
+    {4, QStringLiteral("not a safe file, not a well-formed XML document, a safe too large or "
+                       "nested too deep (also one a change would make so), or not CSV of the "
+                       "expected layout")},
+    {5, QStringLiteral("the safe, the output or the clipboard cannot be written (clip without a "
+                       "display)")},
+    {6, QStringLiteral("another program kept the safe locked for 10 seconds, or the safe's "
+                       "folder cannot be locked")},
+    {7, QStringLiteral("the safe changed meanwhile and the changes conflict; nothing was "
+                       "written")},
+    {8, QStringLiteral("not enough memory; no file was changed")},
+    {9, QStringLiteral("merge: both copies changed the safe's password or format; choose one "
+                       "with --password-of ours or --password-of theirs, or give a new one "
+                       "with --new-password")},
+};
+inline const QString kExitCodesNote
+    = QStringLiteral("diff exits 1 when the safes differ, merge when it kept conflicts.");
 
 } // namespace CliTexts

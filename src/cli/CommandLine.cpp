@@ -102,32 +102,12 @@ CliStatus ApplyPasswordOptions(const QCommandLineParser &parser)
     return ReadPasswordsFromDescriptor(descriptor);
 }
 
-// The paragraph broken into lines of at most `width` characters at spaces, as the
-// options below it are.
-QString Wrapped(const QString &paragraph, qsizetype width)
-{
-    QString text;
-    qsizetype lineLength = 0;
-    for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (lineLength > 0 && lineLength + 1 + word.size() > width) {
-            text += QLatin1Char('\n');
-            lineLength = 0;
-        } else if (lineLength > 0) {
-            text += QLatin1Char(' ');
-            ++lineLength;
-        }
-        text += word;
-        lineLength += word.size();
-    }
-    return text;
-}
-
 QString CommandHelpText(const CommandDefinition &command, const QCommandLineParser &parser)
 {
     const QString qtHelp = parser.helpText();
     const qsizetype options = qtHelp.indexOf(QStringLiteral("Options:"));
     return QStringLiteral("Usage: %1 %2\n\n%3\n\n")
-               .arg(CliTexts::kToolName, command.Synopsis(), Wrapped(command.description, 79))
+               .arg(CliTexts::kToolName, command.Synopsis(), WrappedText(command.description, 79))
            + (options < 0 ? QString() : qtHelp.mid(options));
 }
 

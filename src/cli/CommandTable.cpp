@@ -181,6 +181,15 @@ std::vector<CommandDefinition> PasswordCommands()
           Flag(CliOption::kNoUpper, QStringLiteral("No upper-case letters.")),
           Flag(CliOption::kNoLower, QStringLiteral("No lower-case letters.")),
           Flag(CliOption::kNoDigits, QStringLiteral("No digits.")),
+          Flag(CliOption::kSymbols, QStringLiteral("Symbols too, from the set Options keeps.")),
+          Flag(CliOption::kNoLookAlikes, QStringLiteral("No look-alike characters (0 O 1 l I |).")),
+          Flag(CliOption::kEachKind, QStringLiteral("At least one of each kind used.")),
+          Valued(CliOption::kWords,
+                 QStringLiteral("A passphrase of N words (3 to 20) instead of characters."),
+                 QStringLiteral("N")),
+          Valued(CliOption::kSeparator,
+                 QStringLiteral("What goes between the words (at most 3 characters)."),
+                 QStringLiteral("TEXT")),
           Flag(CliOption::kProcess,
                QStringLiteral("Process TEXT, or a line of standard input, instead of "
                               "generating."))},
@@ -239,7 +248,8 @@ std::vector<CommandDefinition> MergeCommands()
          QStringLiteral(
              "Merges THEIRS into OURS and writes the result to OUT (default: OURS) "
              "under the password and format of the copy that changed them since BASE (of OURS "
-             "when neither did), then prints what was taken. With --base, "
+             "when neither did, or under a new one with --new-password), then prints what "
+             "was taken. With --base, "
              "the copy both started from, a change made in one copy is taken and "
              "an item deleted in one copy and unchanged in the other goes; without "
              "it, everything of either copy is kept. A value both copies changed "
@@ -258,7 +268,12 @@ std::vector<CommandDefinition> MergeCommands()
                  QStringLiteral("Whose password and format the merged safe keeps when both "
                                 "copies changed them (otherwise the copy that changed them "
                                 "wins): ours or theirs."),
-                 QStringLiteral("SIDE"))},
+                 QStringLiteral("SIDE")),
+          Flag(CliOption::kNewPassword,
+               QStringLiteral("Write the merged safe under a new password, asked after the "
+                              "copies' own (twice on a terminal), in the format the merge "
+                              "keeps; when the copies changed to different formats, the "
+                              "strong one."))},
          RunMerge},
     };
 }
@@ -361,6 +376,28 @@ QString ToolHelpText()
                        .arg(CliTexts::kToolName);
     for (const CommandDefinition &command : Commands())
         text += QStringLiteral("  %1\n      %2\n").arg(command.Synopsis(), command.summary);
-    text += CliTexts::kToolHelpTail;
+    text += CliTexts::kToolHelpTail + QStringLiteral("\nExit codes:\n");
+    for (const CliTexts::ExitCodeText &exit : CliTexts::kExitCodes)
+        text += QStringLiteral("  %1  %2\n")
+                    .arg(exit.code)
+                    .arg(WrappedText(exit.meaning, 74, QStringLiteral("     ")));
+    return text + CliTexts::kExitCodesNote + QLatin1Char('\n');
+}
+
+QString WrappedText(const QString &paragraph, qsizetype width, const QString &indent)
+{
+    QString text;
+    qsizetype lineLength = 0;
+    for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+            text += QLatin1Char('\n') + indent;
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            text += QLatin1Char(' ');
+            ++lineLength;
+        }
+        text += word;
+        lineLength += word.size();
+    }
     return text;
 }

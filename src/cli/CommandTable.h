@@ -57,3 +57,6 @@ std::vector<CommandDefinition> FindCommands();
 
 // The tool's help: commands, path syntax and exit codes.
 QString ToolHelpText();
+// The paragraph broken into lines of at most `width` characters at spaces, each line after
+// the first starting with `indent`.
+QString WrappedText(const QString &paragraph, qsizetype width, const QString &indent = {});

@@ -1,6 +1,7 @@
 // The commands that compare and merge two copies of a safe: diff and merge.
 #include "cli/CliCommands.h"
 #include "cli/CliTexts.h"
+#include "cli/PasswordPrompt.h"
 #include "cli/SafeAccess.h"
 #include "document/TreePath.h"
 
@@ -208,10 +209,92 @@ QString FormatName(const SafeKey &key)
     return key.IsStrong() ? QStringLiteral("strong") : QStringLiteral("legacy");
 }
 
+// The key the merged safe is written under: ours, theirs, or one of a new password.
+struct [[nodiscard]] MergedSafeKey
+{
+    ~MergedSafeKey() { WipeText(newPassword); }
+
+    CliStatus status;
+    KeySide side = KeySide::Ours; // Conflict: a new password, `newKey`
+    SafeKey newKey;
+    QString newPassword;
+};
+
+// The format of the side the merge keeps; when both copies changed it, the strong one if
+// either is strong, so a new password never weakens the safe.
+SafeFormat NewMergedFormat(const std::optional<SafeKey> &base, const SafeKey &ours,
+                           const SafeKey &theirs)
+{
+    switch (ChooseMergedKey(base, ours, theirs)) {
+    case KeySide::Ours:
+        return ours.Format();
+    case KeySide::Theirs:
+        return theirs.Format();
+    case KeySide::Conflict:
+        break;
+    }
+    return ours.IsStrong() || theirs.IsStrong() ? SafeFormat::Strong : SafeFormat::Legacy;
+}
+
+// Chooses the merged safe's key; a new password is asked, and its key made, here, before
+// the safe is locked.
+MergedSafeKey DecideMergedKey(const CommandContext &context, const std::optional<SafeKey> &base,
+                              const SafeKey &ours, const SafeKey &theirs)
+{
+    MergedSafeKey decided;
+    if (!context.options.isSet(CliOption::kNewPassword)) {
+        const KeyChoice choice = ChooseKey(context, base, ours, theirs);
+        decided.status = choice.status;
+        decided.side = choice.side;
+        return decided;
+    }
+    decided.side = KeySide::Conflict;
+    const PasswordReading password = ReadNewPassword(CliTexts::kNewPasswordPrompt);
+    if (!password.status.Ok()) {
+        decided.status = password.status;
+        return decided;
+    }
+    NewSafeKey key = KeyForNewPassword(NewMergedFormat(base, ours, theirs), password.password);
+    decided.status = key.status;
+    decided.newKey = std::move(key.key);
+    decided.newPassword = password.password;
+    return decided;
+}
+
+// Writes the merged safe to `output`, or back to OURS under the key decided.
+CliStatus StoreMergedSafe(const CommandContext &context, const LoadedSafe &ours,
+                          const LoadedSafe &theirs, const SafeDocument &merged,
+                          const QString &output, const MergedSafeKey &key)
+{
+    const SafeKey &written = key.side == KeySide::Conflict ? key.newKey
+                             : key.side == KeySide::Theirs ? theirs.key
+                                                           : ours.key;
+    if (!SameFile(output, context.arguments.at(0)))
+        return StoreNewSafe(merged, output, written, context.codePage);
+    if (key.side == KeySide::Ours)
+        return StoreSafe(ours, merged);
+    return RekeySafe(ours, merged, written,
+                     key.side == KeySide::Conflict ? key.newPassword : theirs.password);
+}
+
+// The report's line on the key, when the merged safe is not under OURS's.
+QString KeyLine(const MergedSafeKey &key, const LoadedSafe &theirs, const QString &theirsPath)
+{
+    if (key.side == KeySide::Conflict)
+        return CliTexts::kMergedNewKey.arg(FormatName(key.newKey)) + QLatin1Char('\n');
+    if (key.side == KeySide::Theirs)
+        return VisibleLines(CliTexts::kMergedKeyOfTheirs.arg(theirsPath, FormatName(theirs.key)))
+               + QLatin1Char('\n');
+    return {};
+}
+
 } // namespace
 
 CliStatus RunMerge(const CommandContext &context)
 {
+    if (context.options.isSet(CliOption::kNewPassword)
+        && context.options.isSet(CliOption::kPasswordOf))
+        return CliStatus::Failure(ExitCode::Usage, CliTexts::kPasswordOfAndNewPassword);
     const QString &oursPath = context.arguments.at(0);
     const QString &theirsPath = context.arguments.at(1);
     const QString output = context.options.isSet(CliOption::kOutput)
@@ -226,7 +309,7 @@ CliStatus RunMerge(const CommandContext &context)
     const MergeBase base = LoadBase(context, {ours.password, theirs.password});
     if (!base.status.Ok())
         return base.status;
-    const KeyChoice key = ChooseKey(context, base.key, ours.key, theirs.key);
+    const MergedSafeKey key = DecideMergedKey(context, base.key, ours.key, theirs.key);
     if (!key.status.Ok())
         return key.status;
     // Written back in place, OURS is locked once every password is in, and read again
@@ -239,21 +322,11 @@ CliStatus RunMerge(const CommandContext &context)
     }
     // Merged in our copy itself: nothing else needs it as it was.
     const MergeReport report = MergeIntoOurs(base.document, ours.document, theirs.document);
-    const bool takeTheirs = key.side == KeySide::Theirs;
-    const SafeKey &writtenKey = takeTheirs ? theirs.key : ours.key;
-    CliStatus stored = CliStatus::Success();
-    if (!SameFile(output, oursPath))
-        stored = StoreNewSafe(ours.document, output, writtenKey, context.codePage);
-    else if (takeTheirs)
-        stored = RekeySafe(ours, ours.document, writtenKey, theirs.password);
-    else
-        stored = StoreSafe(ours, ours.document);
+    const CliStatus stored = StoreMergedSafe(context, ours, theirs, ours.document, output, key);
     if (!stored.Ok())
         return stored;
-    QString lines = VisibleLines(report.Text()) + QLatin1Char('\n');
-    if (takeTheirs)
-        lines += VisibleLines(CliTexts::kMergedKeyOfTheirs.arg(theirsPath, FormatName(writtenKey)))
-                 + QLatin1Char('\n');
+    const QString lines
+        = VisibleLines(report.Text()) + QLatin1Char('\n') + KeyLine(key, theirs, theirsPath);
     const CliStatus written = WriteOutput(lines);
     if (!written.Ok() || !report.HasConflicts())
         return written;

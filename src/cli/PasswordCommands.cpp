@@ -20,6 +20,37 @@ struct [[nodiscard]] GeneratorChoice
     GeneratorSettings settings;
 };
 
+// The settings with --words and --separator laid over them: a passphrase of that many
+// words, which no option about characters may come with.
+GeneratorChoice WithWords(const QCommandLineParser &options, GeneratorSettings settings,
+                          bool characters)
+{
+    if (options.isSet(CliOption::kSeparator)) {
+        settings.wordSeparator = options.value(CliOption::kSeparator);
+        if (settings.wordSeparator.size() > GeneratorSettings::kMaximumSeparatorLength)
+            return {CliStatus::Failure(
+                        ExitCode::Usage,
+                        CliTexts::kBadSeparator.arg(GeneratorSettings::kMaximumSeparatorLength)),
+                    {}};
+    }
+    if (!options.isSet(CliOption::kWords))
+        return {CliStatus::Success(), settings};
+    if (characters)
+        return {CliStatus::Failure(ExitCode::Usage, CliTexts::kWordsOrCharacters), {}};
+    bool isNumber = false;
+    const uint words = options.value(CliOption::kWords).toUInt(&isNumber);
+    if (!isNumber || words < GeneratorSettings::kMinimumWordCount
+        || words > GeneratorSettings::kMaximumWordCount) {
+        return {CliStatus::Failure(ExitCode::Usage,
+                                   CliTexts::kBadWordCount.arg(GeneratorSettings::kMinimumWordCount)
+                                       .arg(GeneratorSettings::kMaximumWordCount)),
+                {}};
+    }
+    settings.kind = GeneratorKind::Passphrase;
+    settings.wordCount = words;
+    return {CliStatus::Success(), settings};
+}
+
 // The stored generator settings with the command's options laid over them.
 GeneratorChoice ChosenSettings(const QCommandLineParser &options)
 {
@@ -44,13 +75,19 @@ GeneratorChoice ChosenSettings(const QCommandLineParser &options)
         settings.useDigits = 0;
     if (settings.useUpperCase == 0 && settings.useLowerCase == 0 && settings.useDigits == 0)
         return {CliStatus::Failure(ExitCode::Usage, CliTexts::kNoCharacterClass), {}};
+    settings.useSymbols = settings.useSymbols || options.isSet(CliOption::kSymbols);
+    settings.excludeLookAlikes
+        = settings.excludeLookAlikes || options.isSet(CliOption::kNoLookAlikes);
+    settings.eachClass = settings.eachClass || options.isSet(CliOption::kEachKind);
     // Options about characters ask for characters, whatever kind Options stored.
+    bool characters = false;
     for (const QString &option :
-         {CliOption::kLength, CliOption::kNoUpper, CliOption::kNoLower, CliOption::kNoDigits}) {
-        if (options.isSet(option))
-            settings.kind = GeneratorKind::Characters;
-    }
-    return {CliStatus::Success(), settings};
+         {CliOption::kLength, CliOption::kNoUpper, CliOption::kNoLower, CliOption::kNoDigits,
+          CliOption::kSymbols, CliOption::kNoLookAlikes, CliOption::kEachKind})
+        characters = characters || options.isSet(option);
+    if (characters)
+        settings.kind = GeneratorKind::Characters;
+    return WithWords(options, settings, characters);
 }
 
 // The Change All Passwords pass: every card below every child of the root element.

@@ -95,12 +95,13 @@ QString CardValueText(const NodeHandle &card, const QString &valueName)
 
 std::vector<NodeHandle> CardValueNodes(const NodeHandle &card)
 {
+    static const QByteArray kValueName = Schema::kValueElement.toUtf8();
     std::vector<NodeHandle> values;
     const NodeList list = card.Children();
     values.reserve(static_cast<size_t>(list.Count()));
     for (int index = 0; index < list.Count(); ++index) {
         const NodeHandle child = list.Item(index);
-        if (child.IsElement())
+        if (child.IsElement() && kValueName == child.Raw().name())
             values.push_back(child);
     }
     return values;

@@ -65,8 +65,8 @@ struct ShownChild
 // passed over, and the items after them are still given.
 std::vector<ShownChild> ShownChildren(const NodeHandle &node);
 
-// The values of a card in document order: its element children. Text beside them is
-// not a value and is left out.
+// The values of a card in document order: its "Value" children. Text beside them, comments
+// and elements of other names are no values and are left out.
 std::vector<NodeHandle> CardValueNodes(const NodeHandle &card);
 
 // The Cards element below the document's root; null when there is none.

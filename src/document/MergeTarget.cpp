@@ -1,5 +1,7 @@
 #include "document/MergeTarget.h"
 
+#include "document/NodeCopy.h"
+
 namespace {
 
 // A comment, processing instruction or text beside the items of `place`.
@@ -47,13 +49,14 @@ void PlaceAfter(pugi::xml_node parent, const pugi::xml_node &anchor, const pugi:
 pugi::xml_node InsertCopy(pugi::xml_node parent, const pugi::xml_node &anchor,
                           const pugi::xml_node &source)
 {
-    return anchor ? parent.insert_copy_after(source, anchor) : parent.prepend_copy(source);
+    return KeepSpelling(
+        anchor ? parent.insert_copy_after(source, anchor) : parent.prepend_copy(source), source);
 }
 
 pugi::xml_node ReplaceWith(pugi::xml_node merged, const pugi::xml_node &source)
 {
     pugi::xml_node parent = merged.parent();
-    const pugi::xml_node copy = parent.insert_copy_after(source, merged);
+    const pugi::xml_node copy = KeepSpelling(parent.insert_copy_after(source, merged), source);
     parent.remove_child(merged);
     return copy;
 }

@@ -2,6 +2,7 @@
 
 #include "document/DocumentData.h"
 #include "document/EditStep.h"
+#include "document/NodeCopy.h"
 #include "document/NodeList.h"
 #include "document/TextBelow.h"
 #include "document/ExactUtf8.h"
@@ -203,7 +204,9 @@ NodeHandle NodeHandle::AppendChild(const NodeHandle &child)
     if (!IsElement() || child.IsNull())
         return {};
     if (child.m_document != m_document)
-        return NodeHandle(m_document, Created(*m_document, m_node.append_copy(child.m_node)));
+        return NodeHandle(
+            m_document,
+            Created(*m_document, KeepSpelling(m_node.append_copy(child.m_node), child.m_node)));
     // The root element stays the root, and a node never moves into its own subtree.
     const pugi::xml_node root = m_document->document.document_element();
     if (child.m_node == root || IsUnder(m_node, child.m_node))

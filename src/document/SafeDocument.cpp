@@ -3,6 +3,7 @@
 #include "document/DocumentData.h"
 #include "document/EditStep.h"
 #include "document/MarkupLook.h"
+#include "document/NodeCopy.h"
 #include "document/XmlCharacters.h"
 #include "document/XmlOutput.h"
 #include "security/WipedAllocation.h"
@@ -418,7 +419,7 @@ SafeDocument SafeDocument::Copy() const
     const pugi::xml_node root = m_data->document.document_element();
     for (pugi::xml_node node = m_data->document.first_child(); node; node = node.next_sibling()) {
         if ((node == root || node.type() != pugi::node_element)
-            && !data->document.append_copy(node))
+            && !KeepSpelling(data->document.append_copy(node), node))
             return {};
     }
     data->holder = data->document.append_child(kHolderName);

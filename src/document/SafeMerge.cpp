@@ -3,6 +3,7 @@
 #include "document/AttributeMerge.h"
 #include "document/MergeHistory.h"
 #include "document/MergeTarget.h"
+#include "document/NodeCopy.h"
 #include "document/Schema.h"
 #include "document/SiblingMatch.h"
 
@@ -245,7 +246,7 @@ pugi::xml_node Merger::KeepOtherCopy(MergeTarget &target, pugi::xml_node ours,
     // Only copies kept before this merge are looked for: the card holds no other.
     if (!m_keptCopies.empty() && m_keptCopies.contains(KeptCopyKey(otherUtf8, TextOf(theirs))))
         return ours;
-    pugi::xml_node copy = target.parent.insert_copy_after(theirs, ours);
+    pugi::xml_node copy = KeepSpelling(target.parent.insert_copy_after(theirs, ours), theirs);
     pugi::xml_attribute name = copy.attribute(kNameAttribute);
     if (!name)
         name = copy.prepend_attribute(kNameAttribute);

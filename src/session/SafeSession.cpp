@@ -136,10 +136,12 @@ SaveResult SafeSession::SaveAs(const QString &path, const QString &password, con
     const SafeKey held = safeKey;
     // A version another program wrote before this save is the user's to settle first, or,
     // unchecked, the one this save replaces; one written while it runs is merged in.
-    if (file == m_path && FileReplacedOnDisk()) {
-        if (check == SaveCheck::DiskUnchanged)
+    if (file == m_path) {
+        GuardedBytes now = OtherVersionOnDisk();
+        if (now.Ok() && check == SaveCheck::DiskUnchanged)
             return {CodecError::FileChanged, {}};
-        m_store.AcceptDiskBytes(FileBytesNow());
+        if (now.Ok())
+            m_store.AcceptDiskBytes(now.bytes);
     }
     StoreSaved saved;
     if (file != m_path) {
@@ -183,7 +185,6 @@ void SafeSession::Close()
     // The last copy of a strong key goes here, and is wiped with it.
     m_key = SafeKey();
     m_format = SafeFormat::Legacy;
-    m_diskState = DiskIdentity();
     m_store.Clear();
     m_announcedState = DiskIdentity();
     m_watcher.Watch(QString());
@@ -334,15 +335,24 @@ bool SafeSession::DiskFileChanged() const
 {
     if (!m_open)
         return false;
-    return !DiskIdentity::OfFile(m_path).SameAs(m_diskState);
+    const GuardedBytes now = GuardedFile::Read(m_path);
+    return !now.Ok() || DiskBytes().isEmpty() || now.bytes != DiskBytes();
 }
 
 bool SafeSession::FileReplacedOnDisk() const
 {
-    if (!m_open || !m_diskState.IsValid())
-        return false;
-    const DiskIdentity now = DiskIdentity::OfFile(m_path);
-    return now.IsValid() && !now.SameAs(m_diskState);
+    return OtherVersionOnDisk().Ok();
+}
+
+GuardedBytes SafeSession::OtherVersionOnDisk() const
+{
+    GuardedBytes none;
+    none.error = GuardedReadError::CannotOpen;
+    // Compared with the bytes in hand: no digest of the file is made for that.
+    if (!m_open || DiskBytes().isEmpty())
+        return none;
+    GuardedBytes now = GuardedFile::Read(m_path);
+    return now.Ok() && now.bytes == DiskBytes() ? none : now;
 }
 
 QByteArray SafeSession::FileBytesNow() const
@@ -448,19 +458,21 @@ void SafeSession::AdoptMergedSave(StoreSaved &saved)
 
 void SafeSession::KnowDiskBytes()
 {
-    const QByteArray &bytes = m_store.DiskBytes();
-    // No bytes: nothing was read or written yet, so there is no version to compare with.
-    m_diskState = bytes.isEmpty() ? DiskIdentity() : DiskIdentity::OfBytes(bytes);
+    // The store's bytes are the version later reads compare with; none was told of since.
     m_announcedState = DiskIdentity();
 }
 
 void SafeSession::CheckDisk()
 {
     // A locked safe has no password to read the file with; Unlock looks again.
-    if (!m_open || IsLocked() || !m_diskState.IsValid())
+    if (IsLocked())
         return;
-    const DiskIdentity now = DiskIdentity::OfFile(m_path);
-    if (!now.IsValid() || now.SameAs(m_diskState) || now.SameAs(m_announcedState))
+    const GuardedBytes other = OtherVersionOnDisk();
+    if (!other.Ok())
+        return;
+    // Only another version is hashed, to tell it once however often the file is touched.
+    const DiskIdentity now = DiskIdentity::OfBytes(other.bytes);
+    if (now.SameAs(m_announcedState))
         return;
     m_announcedState = now;
     emit FileChangedOnDisk();

@@ -9,6 +9,7 @@
 #include "session/SafeFileWatcher.h"
 #include "session/SafeStore.h"
 #include "storage/CodePage.h"
+#include "storage/GuardedFile.h"
 #include "storage/SafeFile.h"
 #include "storage/SafeFormat.h"
 #include "storage/SafeKey.h"
@@ -129,8 +130,6 @@ public:
     void ReplaceDocument(SafeDocument document, const QString &stepName);
     const EditHistory &History() const { return m_history; }
 
-    // What the file held when the session last read or wrote it.
-    const DiskIdentity &DiskState() const { return m_diskState; }
     // Whether the file on disk now differs from the one last read or written, by content:
     // a file replaced with one of the same size and time stamp is still seen. False while
     // no safe is open.
@@ -191,6 +190,9 @@ private:
     void Adopt(SafeDocument document, const QString &password, const SafeKey &key,
                CodePage codePage);
     void KnowDiskBytes();
+    // The file's bytes when it holds another version than the one last read or written;
+    // not Ok for a safe never written, a file that is gone, or the same version.
+    GuardedBytes OtherVersionOnDisk() const;
     void FollowStoreKey();
     void AdoptMergedSave(StoreSaved &saved);
     void CheckDisk();
@@ -205,7 +207,6 @@ private:
     SafeKey m_key;
     SafeFormat m_format = SafeFormat::Legacy;
     CodePage m_codePage = kDefaultCodePage;
-    DiskIdentity m_diskState;
     // The file: the bytes read or written, and the way every save goes.
     SafeStore m_store;
     DiskIdentity m_announcedState; // the last other version FileChangedOnDisk told of

@@ -349,21 +349,20 @@ StoreMerged SafeStore::MergeVersions(const QByteArray &baseBytes, const SafeDocu
     StoreMerged merged;
     // Without a version read or written before (a new safe) nothing is known to be
     // deleted or re-keyed: a two-way merge keeps everything of both.
-    std::optional<DiskVersion> base;
-    if (!baseBytes.isEmpty()) {
+    DiskVersion base;
+    if (!baseBytes.isEmpty())
         base = OpenVersion(baseBytes, m_otherPasswords);
-        if (!base->result.Ok())
-            base.reset();
-    }
-    KeySide side = ChooseMergedKey(base ? std::optional<SafeKey>(base->key) : std::nullopt, oursKey,
-                                   theirs.key);
+    const bool hasBase = !baseBytes.isEmpty() && base.result.Ok();
+    KeySide side = ChooseMergedKey(hasBase ? std::optional<SafeKey>(base.key) : std::nullopt,
+                                   oursKey, theirs.key);
     if (side == KeySide::Conflict)
         side = onKeyConflict;
     if (side == KeySide::Conflict) {
         merged.result = Failure(StoreError::ChangedKeyBothSides);
         return merged;
     }
-    MergeResult result = MergeSafes(base ? base->document : SafeDocument(), ours, theirs.document);
+    MergeResult result
+        = MergeSafes(hasBase ? base.document : SafeDocument(), ours, theirs.document);
     merged.document = std::move(result.document);
     merged.report = std::move(result.report);
     merged.keyFrom = side;

@@ -220,7 +220,10 @@ ReplaceResult FileReplacer::Exchange(const QByteArray &expected)
     const QByteArray path = Encoded(m_path);
     if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, path.constData(), RENAME_EXCHANGE)
         == 0) {
-        // The old file now has the temporary's name, and is gone with it.
+        // The old file now has the temporary's name, and is gone with it. It is compared
+        // with the version read as it is read; only another version is read whole.
+        if (GuardedFile::Holds(m_temporary, expected))
+            return Replaced();
         const std::optional<QByteArray> swapped = VersionAt(m_temporary);
         if (!swapped || *swapped == expected)
             return Replaced();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <new>
 
 #include <fcntl.h>
@@ -134,6 +135,27 @@ GuardedBytes GuardedFile::Check(const QString &path, qint64 most)
 {
     const Descriptor descriptor(OpenWithoutBlocking(path));
     return OpenChecked(descriptor, most).checked;
+}
+
+bool GuardedFile::Holds(const QString &path, const QByteArray &expected)
+{
+    constexpr qint64 kPiece = 256 * 1024;
+    const Descriptor descriptor(OpenWithoutBlocking(path));
+    const Opened opened = OpenChecked(descriptor, kMostSafeFileBytesOfAnyFormat);
+    if (!opened.checked.Ok() || opened.size != expected.size())
+        return false;
+    QByteArray piece;
+    for (qint64 done = 0; done < expected.size();) {
+        if (!ReadUpTo(descriptor.Get(), piece, std::min(kPiece, expected.size() - done))
+            || piece.isEmpty()
+            || std::memcmp(piece.constData(), expected.constData() + done, size_t(piece.size()))
+                   != 0)
+            return false;
+        done += piece.size();
+    }
+    char after = 0;
+    // A file that grew since the check holds more than `expected`.
+    return ::read(descriptor.Get(), &after, 1) == 0;
 }
 
 GuardedBytes GuardedFile::ReadStart(const QString &path, qint64 count, qint64 most)

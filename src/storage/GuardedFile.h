@@ -38,6 +38,9 @@ public:
     // Only the check: whether the file opens as a regular file within the bound, with its
     // size in `bytes.size()` left empty; nothing is read.
     static GuardedBytes Check(const QString &path, qint64 most = kMostSafeFileBytesOfAnyFormat);
+    // Whether the file is a regular file holding exactly `expected`, compared as it is read,
+    // piece by piece, without a copy of the whole file.
+    static bool Holds(const QString &path, const QByteArray &expected);
     // The first `count` bytes of the file, after the same checks.
     static GuardedBytes ReadStart(const QString &path, qint64 count,
                                   qint64 most = kMostSafeFileBytesOfAnyFormat);

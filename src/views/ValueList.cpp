@@ -142,13 +142,12 @@ void ValueList::RefreshValueList(const NodeHandle &current, ValueDisplay display
         return;
     QList<QTreeWidgetItem *> rows;
     if (IsCard(current)) {
-        const NodeList children = current.Children();
-        const int count = children.Count();
-        rows.reserve(count);
-        for (int index = 0; index < count; ++index) {
-            const NodeHandle child = children.Item(index);
-            // An unreadable name or text shows as an empty cell; the row still stands for
-            // its value, so row i stays child i of the card.
+        // Text beside the values and elements that are no values are not shown; each row
+        // holds its own value, so the rows after them still stand for the right ones.
+        const std::vector<NodeHandle> values = CardValueNodes(current);
+        rows.reserve(static_cast<qsizetype>(values.size()));
+        for (const NodeHandle &child : values) {
+            // An unreadable name or text shows as an empty cell.
             auto *row = new ValueRow(child);
             ShowRow(row, NameOf(child), child.Text(), display);
             rows.append(row);

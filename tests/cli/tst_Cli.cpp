@@ -98,6 +98,8 @@ private slots:
     void refreshOneCard();
     void passwdReplacesThePassword();
     void generateFollowsOptionsAndSettings();
+    void generateModernChoices_data();
+    void generateModernChoices();
     void codePageRoundTripsCyrillic();
     void helpListsCommandsAndExitCodes();
 
@@ -658,6 +660,42 @@ void TestCli::passwdReplacesThePassword()
     const CliRun renewed = m_cli.Run({QStringLiteral("export"), safe}, "newer\n");
     QCOMPARE(renewed.code, 0);
     QCOMPARE(renewed.out, text);
+}
+
+void TestCli::generateModernChoices_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("pattern"); // what every printed line matches, for code 0
+    QTest::newRow("symbols, one of each")
+        << QStringList{"--symbols", "--each-kind", "--length", "8", "--no-upper"} << 0
+        << "^(?=.*[a-z])(?=.*[0-9])(?=.*[^A-Za-z0-9])[^A-Z]{8}$";
+    QTest::newRow("no look-alikes")
+        << QStringList{"--no-look-alikes", "--length", "64"} << 0 << "^[^0O1lI|]{64}$";
+    QTest::newRow("words") << QStringList{"--words", "5", "--separator", "_"} << 0
+                           << "^[a-z-]+(_[a-z-]+){4}$";
+    QTest::newRow("too many words") << QStringList{"--words", "21"} << 1 << QString();
+    QTest::newRow("long separator")
+        << QStringList{"--words", "4", "--separator", "----"} << 1 << QString();
+    QTest::newRow("words and characters")
+        << QStringList{"--words", "4", "--symbols"} << 1 << QString();
+}
+
+// The generator's further choices from the command line, over many draws.
+void TestCli::generateModernChoices()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, code);
+    QFETCH(QString, pattern);
+    const QRegularExpression expected(pattern);
+    for (int draw = 0; draw < (code == 0 ? 20 : 1); ++draw) {
+        const CliRun run = m_cli.Run(QStringList{QStringLiteral("generate")} + options);
+        QCOMPARE(run.code, code);
+        if (code != 0)
+            return;
+        const QString line = QString::fromUtf8(run.out).chopped(1);
+        QVERIFY2(expected.match(line).hasMatch(), qPrintable(line));
+    }
 }
 
 void TestCli::generateFollowsOptionsAndSettings()

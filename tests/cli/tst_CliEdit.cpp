@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -592,19 +593,35 @@ void TestCliEdit::everyCommandIsDocumented()
     for (const QRegularExpressionMatch &match : commandLine.globalMatch(commands))
         words.append(match.captured(1));
     QVERIFY(words.contains(QStringLiteral("set")) && words.contains(QStringLiteral("clip")));
-    QFile manPage(QStringLiteral(COFFREL_SOURCE_DIR "/src/cli/coffrel-cli.1"));
+    QFile manPage(QStringLiteral(COFFREL_CLI_MANUAL));
     QFile readme(QStringLiteral(COFFREL_SOURCE_DIR "/README.md"));
     QVERIFY(manPage.open(QIODevice::ReadOnly) && readme.open(QIODevice::ReadOnly));
     const QString man = QString::fromUtf8(manPage.readAll());
     const QString table = QString::fromUtf8(readme.readAll());
     for (const QString &word : std::as_const(words)) {
-        const QRegularExpression entry(QStringLiteral("^\\.B[IR]? \"?") + word
+        // In roff a command's "-" is written "\-".
+        const QString roffWord
+            = QRegularExpression::escape(QString(word).replace(u'-', QStringLiteral("\\-")));
+        const QRegularExpression entry(QStringLiteral("^\\.B[IR]? \"?") + roffWord
                                            + QStringLiteral("[ \"]"),
                                        QRegularExpression::MultilineOption);
         QVERIFY2(entry.match(man).hasMatch(), qPrintable(QStringLiteral("man page: ") + word));
         QVERIFY2(table.contains(QStringLiteral("\n| `") + word + u' '),
                  qPrintable(QStringLiteral("README: ") + word));
     }
+    // The page made from the command table renders as man shows it, without a warning.
+    QProcess renderer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
+    renderer.setProcessEnvironment(environment);
+    renderer.start(QStringLiteral("man"), {QStringLiteral("--warnings"), QStringLiteral("-l"),
+                                           QStringLiteral(COFFREL_CLI_MANUAL)});
+    QVERIFY(renderer.waitForFinished());
+    QCOMPARE(QString::fromUtf8(renderer.readAllStandardError()), QString());
+    QCOMPARE(renderer.exitCode(), 0);
+    const QString shown = QString::fromUtf8(renderer.readAllStandardOutput());
+    QVERIFY(shown.contains(QStringLiteral("--new-password")));
+    QVERIFY(shown.contains(QStringLiteral("EXIT STATUS")));
 }
 
 QTEST_GUILESS_MAIN(TestCliEdit)

@@ -64,6 +64,8 @@ private slots:
     void mergeWritesBothChanges_data();
     void mergeWritesBothChanges();
     void eachPasswordIsAskedOnce();
+    void bothChangedKeysNeedAChoice_data();
+    void bothChangedKeysNeedAChoice();
     void aLockedSafeMakesTheCommandGiveUp();
     void twoCommandsInALoopLoseNothing_data();
     void twoCommandsInALoopLoseNothing();
@@ -236,6 +238,82 @@ void TestCliMerge::eachPasswordIsAskedOnce()
     const CliRun wrong = m_cli.Run({"diff", ours, theirs}, "secret\nwrong\n");
     QCOMPARE(wrong.code, 3);
     QVERIFY(wrong.error.contains("wrong password"));
+}
+
+void TestCliMerge::bothChangedKeysNeedAChoice_data()
+{
+    QTest::addColumn<bool>("theirsStrong");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("newPassword"); // the input line after the copies' passwords
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("opensWith"); // the password the merged safe opens with
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("said"); // on standard output, or else on standard error
+
+    const QString strong = QStringLiteral("Vq8#tLr2!mZe9wXc");
+    QTest::newRow("no choice: nothing written")
+        << false << QStringList() << QByteArray() << 9 << "ours-pw"
+        << "legacy"
+        << "give the merged safe a new one with --new-password";
+    QTest::newRow("ours") << false << QStringList{"--password-of", "ours"} << QByteArray() << 0
+                          << "ours-pw"
+                          << "legacy"
+                          << "";
+    QTest::newRow("theirs") << false << QStringList{"--password-of", "theirs"} << QByteArray() << 0
+                            << "theirs-pw"
+                            << "strong"
+                            << "key: the password and format of";
+    QTest::newRow("a new password, warned when weak")
+        << false << QStringList{"--new-password"} << QByteArray("fresh\n") << 0 << "fresh"
+        << "legacy"
+        << "warning: the new password is";
+    QTest::newRow("a new password keeps the strong format")
+        << true << QStringList{"--new-password"} << (strong + "\n").toUtf8() << 0 << strong
+        << "strong"
+        << "key: the new password (strong)";
+    QTest::newRow("a new password or a side, not both")
+        << false << QStringList{"--new-password", "--password-of", "ours"} << QByteArray("x\n") << 1
+        << "ours-pw"
+        << "legacy"
+        << "cannot be given together";
+}
+
+// Both copies changed the password since BASE (THEIRS also its format, in some rows): the
+// merged safe takes the side or the new password chosen, and without a choice nothing.
+void TestCliMerge::bothChangedKeysNeedAChoice()
+{
+    QFETCH(bool, theirsStrong);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, newPassword);
+    QFETCH(int, code);
+    QFETCH(QString, opensWith);
+    QFETCH(QString, format);
+    QFETCH(QString, said);
+    const QString base = MakeSafe("key-base.cfl", Safe(Card("Mail", "me", "m0")));
+    const QString ours
+        = MakeSafe("key-ours.cfl", Safe(Card("Mail", "me", "m1")), QStringLiteral("ours-pw"));
+    const QString theirs = m_cli.Path("key-theirs.cfl");
+    const SafeDocument theirsText
+        = Parsed(Safe(Card("Mail", "me", "m0") + Card("Bank", "me", "b")));
+    const SafeKey theirsKey
+        = theirsStrong || format == "strong"
+              ? SafeKey::ForNewPassword(QStringLiteral("theirs-pw"), StrongParameters::Fresh(8, 1))
+                    .value()
+              : SafeKey::Legacy(QStringLiteral("theirs-pw"));
+    QVERIFY(SaveSafeFile(theirsText, theirs, theirsKey).Ok());
+    const CliRun run
+        = m_cli.Run(QStringList{"merge", "--base", base} + options + QStringList{ours, theirs},
+                    "ours-pw\ntheirs-pw\nsecret\n" + newPassword);
+    QCOMPARE(run.code, code);
+    QVERIFY2(run.out.contains(said.toUtf8()) || run.error.contains(said),
+             qPrintable(run.out + run.error));
+    const OpenResult merged = OpenSafeFile(ours, opensWith);
+    QVERIFY(merged.Ok());
+    QCOMPARE(merged.key.IsStrong() ? QStringLiteral("strong") : QStringLiteral("legacy"), format);
+    const bool written = code == 0;
+    QCOMPARE(merged.document.XmlText(),
+             Parsed(Safe(Card("Mail", "me", "m1") + (written ? Card("Bank", "me", "b") : "")))
+                 .XmlText());
 }
 
 void TestCliMerge::aLockedSafeMakesTheCommandGiveUp()

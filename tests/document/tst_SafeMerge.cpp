@@ -340,6 +340,15 @@ void TestSafeMerge::mergeKeepsOrderMarkupAndNames_data()
     QTest::newRow("a processing instruction beside the root in theirs")
         << kBase << kBase << "<?app sorted?>" + kBase << "<?app sorted?>" + kBase
         << QStringList{"added: processing instruction app"};
+    // An instruction without a value is written as it was read, with or without its space.
+    const QString spelled = "<?top ?>" + web(bank + "<?app ?>" + mail + "<?bare?>" + shop);
+    QTest::newRow("empty instructions keep their spelling")
+        << spelled << spelled << spelled << spelled << QStringList{};
+    QTest::newRow("empty instructions added in theirs keep their spelling")
+        << kBase << kBase << spelled << spelled
+        << QStringList{"added: processing instruction top",
+                       "added: Web/: processing instruction app",
+                       "added: Web/: processing instruction bare"};
     QTest::newRow("our comment beside the root is kept")
         << kBase << note + kBase << kBase << note + kBase << QStringList{};
     QTest::newRow("text among the cards added in theirs")

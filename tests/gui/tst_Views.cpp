@@ -138,6 +138,44 @@ private Q_SLOTS:
         QCOMPARE(view.topLevelItemCount(), 0);
     }
 
+    void valueListShowsTheValues_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("values in document order")
+            << "<Value Name=\"Login\">me</Value><Value Name=\"Password\">pw</Value>"
+            << QStringList{"Login=me", "Password=pw"};
+        QTest::newRow("a nameless value is a row")
+            << "<Value>loose</Value><Value Name=\"Login\">me</Value>"
+            << QStringList{"=loose", "Login=me"};
+        QTest::newRow("text and markup between values are passed over")
+            << "stray<Value Name=\"Login\">me</Value><!-- c --><?app x?>"
+               "<Unknown Name=\"u\">x</Unknown>more<Value Name=\"Password\">pw</Value>tail"
+            << QStringList{"Login=me", "Password=pw"};
+        QTest::newRow("only text") << "just text" << QStringList();
+    }
+
+    // Each row shows one value of the card and holds that value's node, also when text or
+    // other elements stand between the values.
+    void valueListShowsTheValues()
+    {
+        QFETCH(QString, card);
+        QFETCH(QStringList, rows);
+        const SafeDocument document = Parse(
+            QStringLiteral("<Wallet><Cards><Card Name=\"c\">%1</Card></Cards></Wallet>").arg(card));
+        ValueList list;
+        list.RefreshValueList(CardsElement(document).Children().Item(0), ValueDisplay::Shown);
+        QStringList shown;
+        for (int row = 0; row < list.RowCount(); ++row) {
+            const QTreeWidgetItem *item = list.topLevelItem(row);
+            const NodeHandle value = list.NodeOfRow(row);
+            QCOMPARE(NameOf(value), item->text(0));
+            QCOMPARE(value.Text(), item->text(1));
+            shown.append(item->text(0) + "=" + item->text(1));
+        }
+        QCOMPARE(shown, rows);
+    }
+
     void itemsHoldTheirNodes()
     {
         CategoryTree view;

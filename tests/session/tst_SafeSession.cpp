@@ -300,7 +300,7 @@ private Q_SLOTS:
             QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
             file.close();
             QCOMPARE(QFileInfo(SafePath()).lastModified(), modified);
-            QCOMPARE(QFileInfo(SafePath()).size(), session.DiskState().Size());
+            QCOMPARE(QFileInfo(SafePath()).size(), session.DiskBytes().size());
         } else if (change == QStringLiteral("grow")) {
             QVERIFY(WriteBytes(SafePath(), bytes + QByteArray(8, '\0')));
         } else if (change == QStringLiteral("remove")) {
@@ -314,7 +314,7 @@ private Q_SLOTS:
         session.MarkChanged();
         QVERIFY(session.Save().Ok());
         QVERIFY(!session.DiskFileChanged());
-        QCOMPARE(session.DiskState().Size(), QFileInfo(SafePath()).size());
+        QCOMPARE(session.DiskBytes().size(), QFileInfo(SafePath()).size());
     }
 
     void noSafeOpenSeesNoDiskChange()
