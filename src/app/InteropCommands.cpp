@@ -128,7 +128,7 @@ void ImportIntoNewSafe(AppState &state, const ImportChoice &choice, KdbxImport &
     }
     // Until the first save succeeds the cards are held in the window only.
     state.session.SetChanged(true);
-    if (SaveSafe(state, state.session.Password()))
+    if (SaveSafe(state))
         ShowStatus(state, Texts::kImportedStatus.arg(QFileInfo(choice.path).fileName()));
 }
 

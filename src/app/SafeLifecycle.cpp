@@ -151,17 +151,15 @@ bool SavePrompt(AppState &state)
     return state.session.IsChanged();
 }
 
-bool SaveSafe(AppState &state, const QString &password)
+bool SaveSafe(AppState &state)
 {
-    return SaveChecked(state, [&state, &password] {
-        return state.session.SaveAs(state.session.Path(), password, SaveCheck::DiskUnchanged);
-    });
+    return SaveChecked(state, [&state] { return state.session.Save(SaveCheck::DiskUnchanged); });
 }
 
-bool SaveSafe(AppState &state, const QString &password, const SafeKey &key)
+bool RekeySafe(AppState &state, const QString &password, const SafeKey &key)
 {
     return SaveChecked(state, [&state, &password, &key] {
-        return state.session.SaveAs(state.session.Path(), password, key, SaveCheck::DiskUnchanged);
+        return state.session.Rekey(password, key, SaveCheck::DiskUnchanged);
     });
 }
 
@@ -226,7 +224,7 @@ void NewSafeCommand(AppState &state)
     const std::optional<SafeKey> key = KeyOfDialog(state, dialog);
     if (!key || !state.session.NewSafe(path, dialog.Password(), *key, state.SafeCodePage()))
         return;
-    SaveSafe(state, state.session.Password());
+    SaveSafe(state);
 }
 
 void OpenSafeCommand(AppState &state)
@@ -257,7 +255,7 @@ void OpenSafeFile(AppState &state, const QString &path)
 void SaveCommand(AppState &state)
 {
     if (state.session.IsChanged())
-        SaveSafe(state, state.session.Password());
+        SaveSafe(state);
 }
 
 void ChangeSafePasswordCommand(AppState &state)
@@ -279,7 +277,7 @@ void ChangeSafePasswordCommand(AppState &state)
         return;
     // The file keeps the old key until a save under the new one succeeds, and so does the
     // session: later saves must not re-key the file unasked.
-    SaveSafe(state, dialog.Password(), *key);
+    RekeySafe(state, dialog.Password(), *key);
 }
 
 QString AskNewSafeName(AppState &state)

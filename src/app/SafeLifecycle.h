@@ -17,12 +17,12 @@ class SafeKey;
 bool SavePrompt(AppState &state);
 // The message for a safe that could not be opened, by the step that failed.
 QString OpenFailureText(OpenError error);
-// Writes the open safe under the password, in its format; reports a failure itself. Gives
-// success. When another program wrote the file since it was opened, asks first
-// (SettleChangedFile).
-bool SaveSafe(AppState &state, const QString &password);
-// The same under a key made for the password, in the key's format.
-bool SaveSafe(AppState &state, const QString &password, const SafeKey &key);
+// Writes the open safe under its key; reports a failure itself. Gives success. When another
+// program wrote the file since it was opened, asks first (SettleChangedFile).
+bool SaveSafe(AppState &state);
+// The same under a new password and a key made for it, in the key's format: a change of
+// password, of format, or both.
+bool RekeySafe(AppState &state, const QString &password, const SafeKey &key);
 // Asks for the password of the file at `path` and opens it in place of the open safe,
 // asking again after a wrong password until the user cancels. Gives whether it opened;
 // when not, the open safe stays as it was.

@@ -105,27 +105,35 @@ bool SafeSession::NewSafe(const QString &path, const QString &password, const Sa
     return true;
 }
 
-SaveResult SafeSession::Save()
+SaveResult SafeSession::Save(SaveCheck check)
 {
-    return SaveAs(m_path, m_password, m_key);
+    return Write(m_path, m_password, m_key, KeyChange::Same, check);
 }
 
-SaveResult SafeSession::SaveAs(const QString &path, const QString &password, SaveCheck check)
+SaveResult SafeSession::Rekey(const QString &password, SaveCheck check)
 {
     if (!m_open)
         return {CodecError::WriteFailed, {}};
-    if (password == m_password)
-        return SaveAs(path, password, m_key, check);
     const std::optional<SafeKey> key = SafeKey::ForNewPassword(m_format, password);
     if (!key) {
         SetChanged(true);
         return {CodecError::OutOfMemory, {}};
     }
-    return SaveAs(path, password, *key, check);
+    return Write(m_path, password, *key, KeyChange::New, check);
 }
 
-SaveResult SafeSession::SaveAs(const QString &path, const QString &password, const SafeKey &safeKey,
-                               SaveCheck check)
+SaveResult SafeSession::Rekey(const QString &password, const SafeKey &key, SaveCheck check)
+{
+    return Write(m_path, password, key, KeyChange::New, check);
+}
+
+SaveResult SafeSession::SaveAs(const QString &path, const QString &password, const SafeKey &key)
+{
+    return Write(path, password, key, KeyChange::New, SaveCheck::None);
+}
+
+SaveResult SafeSession::Write(const QString &path, const QString &password, const SafeKey &safeKey,
+                              KeyChange change, SaveCheck check)
 {
     // A locked safe has no document to write: saving it would empty the file.
     if (!m_open || IsLocked())
@@ -151,7 +159,7 @@ SaveResult SafeSession::SaveAs(const QString &path, const QString &password, con
         saved = other.Save(m_document);
         if (saved.result.Ok())
             m_store = std::move(other);
-    } else if (held.SameAs(m_store.Key())) {
+    } else if (change == KeyChange::Same) {
         saved = m_store.Save(m_document);
     } else {
         saved = m_store.Rekey(m_document, held, key);

@@ -67,20 +67,19 @@ public:
     // The same holding `document` (the cards of an import), not yet written.
     bool NewSafe(const QString &path, const QString &password, const SafeKey &key,
                  CodePage codePage, SafeDocument document);
-    // Writes the safe to its file under its password. A failed save leaves the previous file
+    // Writes the safe to its file under its key. A failed save leaves the previous file
     // whole and the safe changed.
-    SaveResult Save();
-    // Writes the safe to `path` under `password` in its format: the safe's password keeps its
-    // key, another one is a change of password and gets a new key, derived here. Only a
-    // successful write makes them the safe's file and password, so a failure keeps the old
-    // ones.
-    SaveResult SaveAs(const QString &path, const QString &password,
-                      SaveCheck check = SaveCheck::None);
-    // The same under a key made for the password before, in the key's format: a key other
-    // than the safe's is a change of password, of format, or both, and says so to the store.
-    // A failure keeps the old password, key and format.
-    SaveResult SaveAs(const QString &path, const QString &password, const SafeKey &key,
-                      SaveCheck check = SaveCheck::None);
+    SaveResult Save(SaveCheck check = SaveCheck::None);
+    // Writes the safe under a new password in its format, the key derived here: a change of
+    // password. Only a successful write makes it the safe's password and key.
+    SaveResult Rekey(const QString &password, SaveCheck check = SaveCheck::None);
+    // The same under a key made for the password before, in the key's format: a change of
+    // password, of format, or both. A failure keeps the old password, key and format.
+    SaveResult Rekey(const QString &password, const SafeKey &key,
+                     SaveCheck check = SaveCheck::None);
+    // Writes the safe to another file under `password` and `key`; only a successful write
+    // makes them the safe's file, password and key.
+    SaveResult SaveAs(const QString &path, const QString &password, const SafeKey &key);
     // Releases the document and the password and forgets the path.
     void Close();
 
@@ -187,6 +186,10 @@ signals:
     void Unlocked();
 
 private:
+    // Whether a write goes under the key the file has, or is a change of key.
+    enum class KeyChange { Same, New };
+    SaveResult Write(const QString &path, const QString &password, const SafeKey &key,
+                     KeyChange change, SaveCheck check);
     void Adopt(SafeDocument document, const QString &password, const SafeKey &key,
                CodePage codePage);
     void KnowDiskBytes();

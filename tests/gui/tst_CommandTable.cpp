@@ -170,6 +170,16 @@ private Q_SLOTS:
         }
     }
 
+    // A row without its function would give a menu item that does nothing; only the
+    // submenu of the last safes has none, as its items open the safes.
+    void everyWindowCommandRunsAFunction()
+    {
+        for (const CommandRow &row : WindowCommandTable())
+            QVERIFY2(row.run || row.command == CommandId::OpenRecent, row.name);
+        for (const CommandRow &row : DialogCommandTable())
+            QVERIFY2(!row.run && !row.enabled, row.name);
+    }
+
     void eachKeyIsBoundOnce_data()
     {
         QTest::addColumn<QString>("item");

@@ -197,7 +197,7 @@ private Q_SLOTS:
         QSignalSpy saved(&session, &SafeSession::Saved);
 
         QVERIFY(!session.Save().Ok());
-        QVERIFY(!session.SaveAs(SafePath(), QStringLiteral("new-key")).Ok());
+        QVERIFY(!session.Rekey(QStringLiteral("new-key")).Ok());
         QVERIFY(session.IsChanged());
         QCOMPARE(changedState.count(), 0);
         QCOMPARE(saved.count(), 0);

@@ -104,7 +104,7 @@ private Q_SLOTS:
         QVERIFY(WriteSafe(SafePath(), Safe(Category("A") + Category("Theirs"))));
         const QByteArray theirs = FileBytes(SafePath());
 
-        const SaveResult refused = session.SaveAs(SafePath(), kPassword, SaveCheck::DiskUnchanged);
+        const SaveResult refused = session.Save(SaveCheck::DiskUnchanged);
         QCOMPARE(refused.error, CodecError::FileChanged);
         QCOMPARE(FileBytes(SafePath()), theirs);
         QVERIFY(session.IsChanged());
@@ -123,7 +123,7 @@ private Q_SLOTS:
                  Normalized(Safe(Category("A") + Category("Theirs") + Category("Mine"))));
         QVERIFY(session.IsChanged());
         QVERIFY(!session.FileReplacedOnDisk());
-        QVERIFY(session.SaveAs(SafePath(), kPassword, SaveCheck::DiskUnchanged).Ok());
+        QVERIFY(session.Save(SaveCheck::DiskUnchanged).Ok());
     }
 
     void reloadTakesTheFileOrKeepsTheOpenCopy_data()

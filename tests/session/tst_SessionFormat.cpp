@@ -33,6 +33,7 @@ private slots:
     void init();
     void strongSafeKeepsItsKeyThroughSaves();
     void newPasswordKeepsTheFormat();
+    void rekeyUnderTheSamePasswordMakesANewKey();
     void saveUnderAnotherKeyChangesTheFormat();
     void failedSaveKeepsKeyAndFormat();
     void newStrongSafeIsWrittenStrong();
@@ -65,7 +66,7 @@ void TestSessionFormat::strongSafeKeepsItsKeyThroughSaves()
     const QByteArray salt = SaltOf(m_path);
     session.MarkChanged();
     QVERIFY(session.Save().Ok());
-    QVERIFY(session.SaveAs(m_path, kPassword).Ok());
+    QVERIFY(session.Save().Ok());
     QCOMPARE(session.Key().Strong(), key);
     QCOMPARE(SaltOf(m_path), salt);
     session.Close();
@@ -79,11 +80,30 @@ void TestSessionFormat::newPasswordKeepsTheFormat()
     QVERIFY(session.Open(m_path, kPassword, kDefaultCodePage).Ok());
     const QByteArray salt = SaltOf(m_path);
     QSignalSpy formatChanges(&session, &SafeSession::FormatChanged);
-    QVERIFY(session.SaveAs(m_path, QStringLiteral("other")).Ok());
+    QVERIFY(session.Rekey(QStringLiteral("other")).Ok());
     QVERIFY(IsStrongSafeFile(m_path));
     QVERIFY(SaltOf(m_path) != salt);
     QCOMPARE(formatChanges.count(), 0);
     QCOMPARE(OpenSafeFile(m_path, QStringLiteral("other")).error, OpenError::None);
+}
+
+// A re-key is what the caller asks for, not guessed from the password: the same password
+// typed again still gets a new salt and key.
+void TestSessionFormat::rekeyUnderTheSamePasswordMakesANewKey()
+{
+    SafeSession session;
+    QVERIFY(session.Open(m_path, kPassword, kDefaultCodePage).Ok());
+    const QByteArray salt = SaltOf(m_path);
+    const StrongKey *key = session.Key().Strong();
+    QVERIFY(session.Rekey(kPassword).Ok());
+    QVERIFY(SaltOf(m_path) != salt);
+    QVERIFY(session.Key().Strong() != key);
+    QCOMPARE(OpenSafeFile(m_path, kPassword).error, OpenError::None);
+    // A save afterwards keeps the new key.
+    const QByteArray newSalt = SaltOf(m_path);
+    session.MarkChanged();
+    QVERIFY(session.Save().Ok());
+    QCOMPARE(SaltOf(m_path), newSalt);
 }
 
 void TestSessionFormat::saveUnderAnotherKeyChangesTheFormat()
@@ -91,9 +111,7 @@ void TestSessionFormat::saveUnderAnotherKeyChangesTheFormat()
     SafeSession session;
     QVERIFY(session.Open(m_path, kPassword, kDefaultCodePage).Ok());
     QSignalSpy formatChanges(&session, &SafeSession::FormatChanged);
-    QVERIFY(
-        session.SaveAs(m_path, QStringLiteral("plain"), SafeKey::Legacy(QStringLiteral("plain")))
-            .Ok());
+    QVERIFY(session.Rekey(QStringLiteral("plain"), SafeKey::Legacy(QStringLiteral("plain"))).Ok());
     QCOMPARE(session.Format(), SafeFormat::Legacy);
     QVERIFY(!IsStrongSafeFile(m_path));
     QCOMPARE(formatChanges.count(), 1);
