@@ -117,7 +117,9 @@ MainWindow::~MainWindow()
 
 void MainWindow::Dispatch(CommandId command)
 {
-    if (m_state.session.IsLocked() && command != CommandId::Exit)
+    // A locked window keeps only File > Exit and the Help menu.
+    if (m_state.session.IsLocked() && command != CommandId::Exit && command != CommandId::About
+        && command != CommandId::Contents)
         return;
     try {
         if (const CommandRow *row = m_commands->Row(command); row && row->run)

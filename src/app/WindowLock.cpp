@@ -213,6 +213,26 @@ void WindowLock::Unlock(const QString &password)
     RestartIdleTimer();
 }
 
+namespace {
+
+// A locked window keeps File > Exit and the Help menu, so the program can still be left
+// and its help read; every other item goes until the safe is unlocked.
+void KeepLockedMenus(QMenuBar *bar, bool unlocked)
+{
+    for (QAction *dropDown : bar->actions()) {
+        QMenu *menu = dropDown->menu();
+        const QString name = menu ? menu->objectName() : QString();
+        const bool file = name == QStringLiteral("fileMenu");
+        dropDown->setVisible(unlocked || file || name == QStringLiteral("helpMenu"));
+        if (!file)
+            continue;
+        for (QAction *item : menu->actions())
+            item->setVisible(unlocked || item->objectName() == QStringLiteral("exitAction"));
+    }
+}
+
+} // namespace
+
 void WindowLock::ShowViews(bool shown)
 {
     m_state.views->Tree()->setVisible(shown);
@@ -221,7 +241,7 @@ void WindowLock::ShowViews(bool shown)
     if (QWidget *split = m_state.views->Tree()->parentWidget(); qobject_cast<QSplitter *>(split))
         split->setVisible(shown);
     if (m_state.menuBar)
-        m_state.menuBar->setVisible(shown);
+        KeepLockedMenus(m_state.menuBar, shown);
     // The switches' keys are the window's own; a locked safe grays them, and the toolbars
     // go with the views.
     if (m_state.mainWindow) {

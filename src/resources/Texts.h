@@ -163,10 +163,17 @@ inline const QString kNoSuchSafe = QStringLiteral("There is no file %1."); // %1
 inline const QString kCreateSafeButton = QStringLiteral("Create a new safe");
 inline const QString kOpenSafeButton = QStringLiteral("Open a safe");
 inline const QString kRecentSafesLabel = QStringLiteral("&Recent safes:");
+// %2, %3: the counts of cards and values (kCardCount, kValueCount).
 inline const QString kDeleteDetails
-    = QStringLiteral("\"%1\" goes with everything in it: %2 cards and %3 values.");
-inline const QString kDeleteCardDetails = QStringLiteral("\"%1\" goes with its %2 values.");
-inline const QString kDeleteValuesDetails = QStringLiteral("%1 values go: %2."); // %2: names
+    = QStringLiteral("\"%1\" goes with everything in it: %2 and %3.");
+inline const QString kDeleteCardDetails = QStringLiteral("\"%1\" goes with its %2.");
+inline const QString kCardCount = QStringLiteral("%1 card");
+inline const QString kCardsCount = QStringLiteral("%1 cards");
+inline const QString kValueCount = QStringLiteral("%1 value");
+inline const QString kValuesCount = QStringLiteral("%1 values");
+// %2: the values' names.
+inline const QString kDeleteValueDetails = QStringLiteral("%1 value goes: %2.");
+inline const QString kDeleteValuesDetails = QStringLiteral("%1 values go: %2.");
 
 // The window's toolbars, as screen readers and the desktop name them.
 inline const QString kCommandBarTitle = QStringLiteral("Commands");

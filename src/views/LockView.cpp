@@ -4,10 +4,17 @@
 #include "security/SecretMemory.h"
 
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPanelWidth = 320;
+
+} // namespace
 
 LockView::LockView(QWidget *parent)
     : QWidget(parent)
@@ -20,6 +27,9 @@ LockView::LockView(QWidget *parent)
     locked->setObjectName(QStringLiteral("lockedLabel"));
     m_name->setObjectName(QStringLiteral("lockedSafeName"));
     m_name->setTextFormat(Qt::PlainText);
+    QFont bold = m_name->font();
+    bold.setBold(true);
+    m_name->setFont(bold);
     auto *prompt = new QLabel(Texts::kPasswordLabel, this);
     prompt->setBuddy(m_field);
     m_field->setObjectName(QStringLiteral("unlockPassword"));
@@ -29,14 +39,29 @@ LockView::LockView(QWidget *parent)
     m_message->setObjectName(QStringLiteral("unlockMessage"));
     m_message->setTextFormat(Qt::PlainText);
 
-    auto *column = new QVBoxLayout(this);
-    column->addStretch(1);
+    // A compact panel in the middle of the window, as wide as a password field needs,
+    // whatever the window's size.
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("lockPanel"));
+    panel->setMinimumWidth(kPanelWidth * 3 / 4);
+    panel->setMaximumWidth(kPanelWidth);
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
     for (QWidget *widget : {static_cast<QWidget *>(locked), static_cast<QWidget *>(m_name),
                             static_cast<QWidget *>(prompt), static_cast<QWidget *>(m_field),
                             static_cast<QWidget *>(unlock), static_cast<QWidget *>(m_message)}) {
         column->addWidget(widget);
     }
-    column->addStretch(2);
+    unlock->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    column->setAlignment(unlock, Qt::AlignRight);
+    m_message->setWordWrap(true);
+    auto *centre = new QGridLayout(this);
+    centre->addWidget(panel, 1, 1);
+    centre->setRowStretch(0, 1);
+    centre->setRowStretch(2, 2);
+    centre->setColumnStretch(0, 1);
+    centre->setColumnStretch(2, 1);
     connect(m_field, &QLineEdit::returnPressed, this, &LockView::RequestUnlock);
     connect(unlock, &QPushButton::clicked, this, &LockView::RequestUnlock);
 }

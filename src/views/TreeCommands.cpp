@@ -9,6 +9,7 @@
 #include "document/DocumentAccess.h"
 #include "document/Schema.h"
 #include "generator/PasswordGenerator.h"
+#include "resources/Plural.h"
 #include "resources/Texts.h"
 #include "session/SafeSession.h"
 #include "session/SessionEdit.h"
@@ -161,9 +162,11 @@ QString DeleteDetails(const NodeHandle &node)
     Contents contents;
     CountContents(node, contents);
     const QString name = NameOf(node);
+    const QString values = Counted(contents.values, Texts::kValueCount, Texts::kValuesCount);
     if (IsCard(node))
-        return Texts::kDeleteCardDetails.arg(name).arg(contents.values);
-    return Texts::kDeleteDetails.arg(name).arg(contents.cards).arg(contents.values);
+        return Texts::kDeleteCardDetails.arg(name, values);
+    return Texts::kDeleteDetails.arg(
+        name, Counted(contents.cards, Texts::kCardCount, Texts::kCardsCount), values);
 }
 
 } // namespace

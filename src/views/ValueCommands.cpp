@@ -9,6 +9,7 @@
 #include "document/PasswordHistory.h"
 #include "document/PasswordRefresh.h"
 #include "document/Schema.h"
+#include "resources/Plural.h"
 #include "resources/Texts.h"
 #include "session/SafeSession.h"
 #include "session/SessionEdit.h"
@@ -136,7 +137,9 @@ void ValueCommands::DeleteValues()
     const MessageBox::Answer answer = MessageBox::Show(
         m_view.Window(), Texts::kDeleteQuestion, MessageBox::Icon::Question,
         MessageBox::Buttons::YesNo,
-        {Texts::kDeleteValuesDetails.arg(names.size()).arg(names.join(QStringLiteral(", "))), {}});
+        {Counted(names.size(), Texts::kDeleteValueDetails, Texts::kDeleteValuesDetails)
+             .arg(names.join(QStringLiteral(", "))),
+         {}});
     if (answer != MessageBox::Answer::Yes)
         return;
     // From the last selected row up, so the rows still to visit keep their indexes. A row

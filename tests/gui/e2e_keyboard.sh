@@ -2,8 +2,10 @@
 # One whole task from the keyboard alone, as a user without a mouse does it: the program
 # starts on a copy of the demo safe, the password goes into Open Safe, Ctrl+H shows the
 # values, Ctrl+F finds the card "Forum", Tab and the arrows reach its Password row, Ctrl+C
-# copies it, Ctrl+L locks the safe, its password unlocks it, and Ctrl+Q leaves. The
-# clipboard must hold the password, marked as a secret, until the lock takes it off.
+# copies it, Ctrl+L locks the safe, its password unlocks it; with the values hidden again
+# Ctrl+Shift+P copies the card's password and Ctrl+Shift+U opens its URL in a test browser
+# that writes down the address it was given; Ctrl+Q leaves. The clipboard must hold the
+# password, marked as a secret, until the lock takes it off.
 # Usage: e2e_keyboard.sh COFFREL CLIPBOARD_PROBE DEMO_SAFE OUTPUT_DIR [openbox]
 # With "openbox" a window manager runs, as on a desktop. Leaves OUTPUT_DIR/*.png behind.
 set -euo pipefail
@@ -34,7 +36,11 @@ if [ "$window_manager" = openbox ]; then
     pids+=($!)
     sleep 1
 fi
-"$coffrel" "$safe" >"$out/coffrel.log" 2>&1 &
+# The browser the program opens addresses with: it writes down what it was given.
+printf '#!/bin/sh\nprintf %%s "$1" > "%s/opened-url.txt"\n' "$out" >"$out/browser"
+chmod +x "$out/browser"
+rm -f "$out/opened-url.txt"
+COFFREL_BROWSER="$out/browser" "$coffrel" "$safe" >"$out/coffrel.log" 2>&1 &
 program=$!
 pids+=("$program")
 
@@ -87,5 +93,24 @@ import -window root "$out/unlocked.png"
 /usr/bin/python3 "$here/e2e_atspi.py" "table cell" "Internet" >/dev/null 2>>"$out/atspi.log" \
     || fail "the safe's password did not unlock the window"
 
+# Values hidden again: the card's password is copied and its URL opened all the same,
+# neither ever shown.
+keys ctrl+h ctrl+shift+p
+sleep 0.5
+import -window root "$out/hidden-copied.png"
+"$probe" >"$out/hidden-clipboard.txt" 2>>"$out/clipboard.log" \
+    || fail "could not read the clipboard after Copy Password (see clipboard.log)"
+[ "$(sed -n 1p "$out/hidden-clipboard.txt")" = "$password" ] \
+    || fail "with values hidden Copy Password copied \"$(sed -n 1p "$out/hidden-clipboard.txt")\""
+[ "$(sed -n 2p "$out/hidden-clipboard.txt")" = "secret" ] \
+    || fail "the password copied with values hidden is not marked as a secret"
+keys ctrl+shift+u
+for _ in $(seq 50); do
+    [ -s "$out/opened-url.txt" ] && break
+    sleep 0.1
+done
+[ "$(cat "$out/opened-url.txt" 2>/dev/null)" = "https://forum.example.org" ] \
+    || fail "Open URL gave the browser \"$(cat "$out/opened-url.txt" 2>/dev/null)\", not the card's URL"
+
 quit_program "Ctrl+Q did not end the program"
-echo "PASS: opened, showed the values, found a card, copied its password, locked and unlocked from the keyboard"
+echo "PASS: opened, showed the values, found a card, copied its password, locked and unlocked, copied the password and opened the URL with values hidden, from the keyboard"

@@ -452,7 +452,8 @@ private Q_SLOTS:
         const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, Texts::kDeleteQuestion);
-        QCOMPARE(shown.first().informative, Texts::kDeleteDetails.arg("Internet").arg(3).arg(4));
+        QCOMPARE(shown.first().informative,
+                 QStringLiteral("\"Internet\" goes with everything in it: 3 cards and 4 values."));
         QVERIFY(m_fixture.Item(QStringLiteral("Internet")));
     }
 

@@ -4,6 +4,7 @@
 #include "GuiTestSupport.h"
 
 #include "app/WindowLock.h"
+#include "dialogs/HelpWindow.h"
 #include "document/DocumentAccess.h"
 #include "document/DocumentData.h"
 #include "document/Schema.h"
@@ -82,14 +83,36 @@ class TestWindowLock : public QObject, public SafeWindowTest
         QCOMPARE(Find<QLabel>("lockedSafeName")->text(), QStringLiteral("safe.cfl"));
         QVERIFY(!State().views->Tree()->isVisible());
         QVERIFY(!State().views->List()->isVisible());
-        QVERIFY(!State().menuBar->isVisible());
+        QCOMPARE(ShownMenus(), (QStringList{"fileMenu: exitAction", "helpMenu: aboutAction "
+                                                                    "contentsAction"}));
         QCOMPARE(State().views->Tree()->topLevelItemCount(), 0);
         QCOMPARE(State().views->List()->RowCount(), 0);
+    }
+
+    // The menus the bar shows, each with the names of the items it shows.
+    QStringList ShownMenus()
+    {
+        QStringList menus;
+        if (!State().menuBar->isVisible())
+            return menus;
+        for (QAction *dropDown : State().menuBar->actions()) {
+            if (!dropDown->isVisible() || !dropDown->menu())
+                continue;
+            QStringList items;
+            for (QAction *item : dropDown->menu()->actions()) {
+                if (item->isVisible())
+                    items << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
+            }
+            menus << dropDown->menu()->objectName() + QStringLiteral(": ") + items.join(' ');
+        }
+        return menus;
     }
 
     void VerifyUnlockedWithTheChange()
     {
         QVERIFY(!State().session.IsLocked());
+        QCOMPARE(ShownMenus().size(), 5);
+        QVERIFY(ShownMenus().first().contains(QStringLiteral("saveAction")));
         QVERIFY(!Find<QWidget>("lockView")->isVisible());
         QVERIFY(State().views->Tree()->isVisible());
         QVERIFY(State().session.IsChanged());
@@ -248,6 +271,14 @@ private slots:
         QVERIFY(!State().views->Switches().showValues);
         Window().Dispatch(CommandId::AddCategory);
         QCOMPARE(ModalDialog::QueuedScripts(), 0);
+        // The lock view is a compact panel in the middle; Help still opens.
+        const QWidget *view = Find<QWidget>("lockView");
+        const QWidget *panel = Find<QWidget>("lockPanel");
+        QVERIFY(panel->width() <= 320);
+        QVERIFY(view->width() > panel->width());
+        QVERIFY(qAbs(panel->geometry().center().x() - view->rect().center().x()) <= 1);
+        Window().Dispatch(CommandId::Contents);
+        QVERIFY(m_program.window->findChild<HelpWindow *>()->isVisible());
 
         Unlock(kPassword);
         QVERIFY(!State().session.IsLocked());

@@ -190,6 +190,34 @@ private Q_SLOTS:
         QVERIFY(State().session.IsChanged());
     }
 
+    // The question says what goes with the item, each count with the word that fits it.
+    void deleteNamesWhatGoes_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("details");
+        QTest::newRow("category") << "Web"
+                                  << "\"Web\" goes with everything in it: 2 cards and 1 value.";
+        QTest::newRow("category, one card")
+            << "Shops"
+            << "\"Shops\" goes with everything in it: 1 card and 0 values.";
+        QTest::newRow("card, one value") << "Mail"
+                                         << "\"Mail\" goes with its 1 value.";
+        QTest::newRow("card, two values") << "Bank"
+                                          << "\"Bank\" goes with its 2 values.";
+    }
+
+    void deleteNamesWhatGoes()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, details);
+        F().Select(item);
+        MessageBox::QueueAnswer(MessageBox::Answer::No);
+        State().views->TreeItems().DeleteTreeItem();
+        const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().informative, details);
+    }
+
     void deleteTakesTheSubtree_data()
     {
         QTest::addColumn<int>("answer");

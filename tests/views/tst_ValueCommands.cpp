@@ -265,6 +265,27 @@ private Q_SLOTS:
         QCOMPARE(State().session.IsChanged(), deleted);
     }
 
+    // The question names the values and says how many go, in the words that fit.
+    void deleteNamesTheValues_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QString>("details");
+        QTest::newRow("one") << QList<int>{2} << "1 value goes: Note.";
+        QTest::newRow("two") << QList<int>{0, 3} << "2 values go: Login, PIN.";
+    }
+
+    void deleteNamesTheValues()
+    {
+        QFETCH(QList<int>, selected);
+        QFETCH(QString, details);
+        F().SelectRows(selected);
+        MessageBox::QueueAnswer(MessageBox::Answer::No);
+        State().views->Values().DeleteValues();
+        const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().informative, details);
+    }
+
     void deleteSkipsARowWithoutValue()
     {
         // A category's description row holds no value; Delete must pass it and end.
