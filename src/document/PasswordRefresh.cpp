@@ -1,5 +1,6 @@
 #include "document/PasswordRefresh.h"
 
+#include "document/DateTimeWriter.h"
 #include "document/DocumentAccess.h"
 #include "document/NodeList.h"
 #include "document/SafeDocument.h"
@@ -197,12 +198,7 @@ QString CurrentDateTimeText()
 
 QString DateTimeText(const QDateTime &when)
 {
-    const QLocale locale = QLocale::system();
-    const QDateTime local = when.toLocalTime();
-    const QString date = locale.toString(local.date(), QLocale::ShortFormat);
-    const QString time = locale.toString(
-        local.time(), TimeFormatWithSeconds(locale.timeFormat(QLocale::ShortFormat)));
-    return QStringLiteral("%1, %2").arg(date, time);
+    return DateTimeWriter().Text(when);
 }
 
 QDateTime ParseDateTimeText(const QString &text)

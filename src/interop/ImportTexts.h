@@ -26,9 +26,12 @@ inline const QString kEncryptedBitwarden
                      "unencrypted JSON");
 inline const QString kRecycleBinLeftOut
     = QStringLiteral("left out %1 entries of KeePassXC's Recycle Bin");
+// %1 is "1 group path was" or "N group paths were".
 inline const QString kGroupPathsSplit
-    = QStringLiteral("%1 group paths were split at \"/\" into nested categories: KeePassXC's "
+    = QStringLiteral("%1 split at \"/\" into nested categories: KeePassXC's "
                      "CSV writes a \"/\" in a group's own name the same way, so a group named "
                      "\"A/B\" comes in as \"B\" inside \"A\"");
+inline const QString kOneGroupPath = QStringLiteral("1 group path was");
+inline const QString kGroupPaths = QStringLiteral("%1 group paths were");
 
 } // namespace ImportTexts

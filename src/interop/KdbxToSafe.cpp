@@ -1,5 +1,6 @@
 #include "interop/KdbxToSafe.h"
 
+#include "document/DateTimeWriter.h"
 #include "document/DocumentAccess.h"
 #include "document/PasswordRefresh.h"
 #include "document/Schema.h"
@@ -170,16 +171,18 @@ private:
     void AddHistory(NodeHandle card, const KdbxEntry &entry)
     {
         const QList<KdbxEntry> &history = entry.history;
+        const QString current = entry.Field(Field::kPassword);
+        QStringList older(history.size());
+        for (qsizetype index = 0; index < history.size(); ++index)
+            older[index] = history.at(index).Field(Field::kPassword);
         for (qsizetype index = 0; index < history.size(); ++index) {
-            const QString password = history.at(index).Field(Field::kPassword);
-            const QString next = index + 1 < history.size()
-                                     ? history.at(index + 1).Field(Field::kPassword)
-                                     : entry.Field(Field::kPassword);
+            const QString &password = older.at(index);
+            const QString &next = index + 1 < history.size() ? older.at(index + 1) : current;
             if (password == next) {
                 ++m_versionsWithoutPasswordChange;
                 continue;
             }
-            const QString when = DateTimeText(history.at(index).modificationTime);
+            const QString when = m_dates.Text(history.at(index).modificationTime);
             AddValue(card, Schema::kOldPasswordPrefix + when, password);
         }
     }
@@ -212,6 +215,7 @@ private:
     QString m_folder;
     KdbxImport m_result;
     QSet<QString> m_paths;
+    DateTimeWriter m_dates;
     int m_recycledEntries = 0;
     int m_recycledGroups = 0;
     int m_versionsWithoutPasswordChange = 0;

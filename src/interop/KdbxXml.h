@@ -16,8 +16,9 @@ struct [[nodiscard]] KdbxXmlRead
 
 // Reads the XML of a database. Protected values are revealed with `stream` (none for an
 // XML export, whose values are plain); `binaries` are the attachments of a KDBX 4 inner
-// header, which the entries name by index.
-KdbxXmlRead ReadKdbxXml(const QByteArray &xml, KdbxCrypto::InnerStream *stream,
+// header, which the entries name by index. The XML is parsed in place, so a text moved in
+// is not copied.
+KdbxXmlRead ReadKdbxXml(QByteArray xml, KdbxCrypto::InnerStream *stream,
                         const QList<QByteArray> &binaries);
 
 // Whether the XML text's root element is a KeePass database's.

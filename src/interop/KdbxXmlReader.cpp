@@ -35,8 +35,10 @@ bool RevealProtected(pugi::xml_node root, KdbxCrypto::InnerStream *stream)
 {
     pugi::xml_node node = root;
     while (node) {
-        pugi::xml_attribute flag = node.attribute("Protected");
-        if (flag && flag.as_bool() && std::strcmp(node.name(), "Value") == 0) {
+        pugi::xml_attribute flag = std::strcmp(node.name(), "Value") == 0
+                                       ? node.attribute("Protected")
+                                       : pugi::xml_attribute();
+        if (flag && flag.as_bool()) {
             if (!stream)
                 return false;
             const char *hidden = node.child_value();
@@ -122,32 +124,77 @@ private:
         return m_innerBinaries.value(reference);
     }
 
+    // One walk over the entry's children: a database holds tens of thousands of entries.
+    // Of an element that should appear once, the first counts.
     KdbxEntry ReadEntry(const pugi::xml_node &node) const
     {
         KdbxEntry entry;
-        entry.uuid = Uuid(node.child("UUID"));
-        entry.tags = Text(node.child("Tags"));
-        const pugi::xml_node times = node.child("Times");
-        entry.modificationTime = KdbxTime::Parse(Text(times.child("LastModificationTime")));
-        entry.expires = IsTrue(times.child("Expires"));
-        entry.expiryTime = KdbxTime::Parse(Text(times.child("ExpiryTime")));
-        entry.hasCustomIcon = !Uuid(node.child("CustomIconUUID")).isEmpty();
-        for (const pugi::xml_node &field : node.children("String")) {
-            const pugi::xml_node value = field.child("Value");
-            entry.fields.append({Text(field.child("Key")), Text(value),
-                                 value.attribute("ProtectInMemory").as_bool()});
+        EntryParts parts;
+        for (const pugi::xml_node &child : node.children()) {
+            const char *name = child.name();
+            if (std::strcmp(name, "String") == 0)
+                ReadField(child, &entry);
+            else if (std::strcmp(name, "Binary") == 0)
+                ReadAttachment(child, &entry);
+            else
+                parts.Take(name, child);
         }
-        for (const pugi::xml_node &binary : node.children("Binary")) {
-            const int reference = binary.child("Value").attribute("Ref").as_int(-1);
-            entry.attachments.append({Text(binary.child("Key")), Binary(reference)});
-        }
-        for (const pugi::xml_node &association : node.child("AutoType").children("Association")) {
+        entry.uuid = Uuid(parts.uuid);
+        entry.tags = Text(parts.tags);
+        ReadTimes(parts.times, &entry);
+        entry.hasCustomIcon = !Uuid(parts.customIcon).isEmpty();
+        for (const pugi::xml_node &association : parts.autoType.children("Association")) {
             Q_UNUSED(association);
             ++entry.autoTypeAssociations;
         }
-        for (const pugi::xml_node &older : node.child("History").children("Entry"))
+        for (const pugi::xml_node &older : parts.history.children("Entry"))
             entry.history.append(ReadEntry(older));
         return entry;
+    }
+
+    // The elements of an entry that appear once.
+    struct EntryParts
+    {
+        pugi::xml_node uuid, tags, times, customIcon, autoType, history;
+
+        void Take(const char *name, const pugi::xml_node &child)
+        {
+            pugi::xml_node *slot = nullptr;
+            if (std::strcmp(name, "UUID") == 0)
+                slot = &uuid;
+            else if (std::strcmp(name, "Tags") == 0)
+                slot = &tags;
+            else if (std::strcmp(name, "Times") == 0)
+                slot = &times;
+            else if (std::strcmp(name, "CustomIconUUID") == 0)
+                slot = &customIcon;
+            else if (std::strcmp(name, "AutoType") == 0)
+                slot = &autoType;
+            else if (std::strcmp(name, "History") == 0)
+                slot = &history;
+            if (slot && !*slot)
+                *slot = child;
+        }
+    };
+
+    static void ReadTimes(const pugi::xml_node &times, KdbxEntry *entry)
+    {
+        entry->modificationTime = KdbxTime::Parse(Text(times.child("LastModificationTime")));
+        entry->expires = IsTrue(times.child("Expires"));
+        entry->expiryTime = KdbxTime::Parse(Text(times.child("ExpiryTime")));
+    }
+
+    static void ReadField(const pugi::xml_node &field, KdbxEntry *entry)
+    {
+        const pugi::xml_node value = field.child("Value");
+        entry->fields.append(
+            {Text(field.child("Key")), Text(value), value.attribute("ProtectInMemory").as_bool()});
+    }
+
+    void ReadAttachment(const pugi::xml_node &binary, KdbxEntry *entry) const
+    {
+        const int reference = binary.child("Value").attribute("Ref").as_int(-1);
+        entry->attachments.append({Text(binary.child("Key")), Binary(reference)});
     }
 
     const QList<QByteArray> &m_innerBinaries;
@@ -163,11 +210,11 @@ bool IsKeePassXml(const QByteArray &xml)
            && document.document_element().name() == std::string("KeePassFile");
 }
 
-KdbxXmlRead ReadKdbxXml(const QByteArray &xml, KdbxCrypto::InnerStream *stream,
+KdbxXmlRead ReadKdbxXml(QByteArray xml, KdbxCrypto::InnerStream *stream,
                         const QList<QByteArray> &binaries)
 {
     pugi::xml_document document;
-    if (!document.load_buffer(xml.constData(), xml.size()))
+    if (!document.load_buffer_inplace(xml.data(), size_t(xml.size())))
         return {KdbxError::Damaged, {}};
     const pugi::xml_node file = document.child("KeePassFile");
     const pugi::xml_node root = file.child("Root").child("Group");

@@ -2,10 +2,10 @@
 
 KdbxXmlRead ReadKeePassFile(const QByteArray &bytes, const KdbxKey &key)
 {
-    const KdbxPayload payload = ReadKdbxFile(bytes, key);
+    KdbxPayload payload = ReadKdbxFile(bytes, key);
     if (payload.error != KdbxError::None)
         return {payload.error, {}};
-    KdbxXmlRead read = ReadKdbxXml(payload.xml, payload.stream.get(), payload.binaries);
+    KdbxXmlRead read = ReadKdbxXml(std::move(payload.xml), payload.stream.get(), payload.binaries);
     // Inside a file whose blocks all checked out, XML that does not read is damage.
     if (read.error == KdbxError::NotKdbx)
         read.error = KdbxError::Damaged;

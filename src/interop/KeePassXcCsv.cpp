@@ -117,7 +117,9 @@ ForeignRead ReadKeePassXcCsv(const QString &name, const QByteArray &bytes)
     for (int index = 0; index < categories.Made(); ++index)
         import.report.CountCategory();
     if (!nested.isEmpty())
-        import.report.AddNote(ImportTexts::kGroupPathsSplit.arg(nested.size()));
+        import.report.AddNote(ImportTexts::kGroupPathsSplit.arg(
+            nested.size() == 1 ? ImportTexts::kOneGroupPath
+                               : ImportTexts::kGroupPaths.arg(nested.size())));
     if (recycled > 0) {
         import.report.CountRecycled(recycled);
         import.report.AddLeftOut(ImportTexts::kRecycleBinLeftOut.arg(recycled));

@@ -1,3 +1,4 @@
+#include "document/DateTimeWriter.h"
 #include "document/DocumentAccess.h"
 #include "document/PasswordRefresh.h"
 #include "document/SafeDocument.h"
@@ -67,6 +68,8 @@ private slots:
     void timeFormatGetsSecondsAndNoZone_data();
     void timeFormatGetsSecondsAndNoZone();
     void dateTimeTextIsDateCommaTime();
+    void datesAreWrittenInTheLocalZone_data();
+    void datesAreWrittenInTheLocalZone();
 };
 
 void TestPasswordRefresh::bulkRefreshHonoursAutoChange_data()
@@ -309,6 +312,26 @@ void TestPasswordRefresh::dateTimeTextIsDateCommaTime()
     const QString format = TimeFormatWithSeconds(locale.timeFormat(QLocale::ShortFormat));
     const QTime time = locale.toTime(text.mid(date.size() + 2), format);
     QVERIFY2(time.isValid(), qPrintable(text));
+}
+
+void TestPasswordRefresh::datesAreWrittenInTheLocalZone_data()
+{
+    QTest::addColumn<QString>("moment");
+    QTest::newRow("winter") << QStringLiteral("2026-01-15T12:00:05Z");
+    QTest::newRow("summer, late in the day") << QStringLiteral("2026-07-15T23:30:00Z");
+    QTest::newRow("early in the day") << QStringLiteral("2026-03-01T00:15:59Z");
+}
+
+// A written date reads back as the same moment in the user's own zone (the tests also run
+// in a zone west of Greenwich), whether one date is written or many by one writer.
+void TestPasswordRefresh::datesAreWrittenInTheLocalZone()
+{
+    QFETCH(QString, moment);
+    const QDateTime when = QDateTime::fromString(moment, Qt::ISODate);
+    const DateTimeWriter writer;
+    const QString text = writer.Text(when);
+    QCOMPARE(DateTimeText(when), text);
+    QCOMPARE(ParseDateTimeText(text).toUTC(), when);
 }
 
 QTEST_GUILESS_MAIN(TestPasswordRefresh)

@@ -39,6 +39,9 @@ void TestKeePassXcCsv::reportSaysWhatTheGroupsBecame_data()
     QTest::newRow("a path split at \"/\"")
         << Record("Root/A/B", "Deep") + Record("Root/A/B", "Deeper") + Record("Root/C/D", "E") << 3
         << 4 << QStringLiteral("2 group paths were split at \"/\"") << QString();
+    QTest::newRow("one path split at \"/\"")
+        << Record("Root/A/B", "Deep") + Record("Root/A", "Shallow") << 2 << 2
+        << QStringLiteral("1 group path was split at \"/\"") << QString();
     QTest::newRow("the Recycle Bin")
         << Record("Root/Recycle Bin", "Old") + Record("Root/K", "K") << 1 << 1 << QString()
         << QStringLiteral("1 entries of KeePassXC's Recycle Bin");
