@@ -106,11 +106,10 @@ void DiffAttributes(const pugi::xml_node &first, const pugi::xml_node &second, b
     }
 }
 
+// Two copies of a card that differ somewhere.
 void DiffCard(const pugi::xml_node &first, const pugi::xml_node &second, const QString &path,
               Differences *differences)
 {
-    if (SameSubtree(first, second))
-        return;
     DiffAttributes(first, second, false, path, differences);
     const AlignedSiblings aligned
         = AlignSiblings({}, KeyedChildren(first), KeyedChildren(second), false);
@@ -148,6 +147,11 @@ bool Step(Level &level, Level *entered, Differences *differences)
         return false;
     }
     const bool isCategory = !IsCardElement(held->node);
+    // Most cards are alike in both copies: settled before their path is built.
+    if (first && second && level.depth >= 0 && !isCategory
+        && SameSubtree(first->node, second->node)) {
+        return false;
+    }
     // The root element and the children of the root element carry no name of their own.
     const QString path
         = level.depth <= 0 ? QString() : ChildPath(level.path, held->node, held->key);
