@@ -1,14 +1,12 @@
 #include "interop/ImportReport.h"
 
-#include "resources/Plural.h"
-
 QString ImportReport::Text() const
 {
     QStringList lines{
         QStringLiteral("Imported %1 in %2.")
-            .arg(Counted(m_cards, QStringLiteral("%1 card"), QStringLiteral("%1 cards")),
-                 Counted(m_categories, QStringLiteral("%1 category"),
-                         QStringLiteral("%1 categories")))};
+            .arg(m_cards == 1 ? QStringLiteral("1 card") : QStringLiteral("%1 cards").arg(m_cards),
+                 m_categories == 1 ? QStringLiteral("1 category")
+                                   : QStringLiteral("%1 categories").arg(m_categories))};
     lines += m_notes;
     if (m_leftOut.isEmpty()) {
         lines.append(QStringLiteral("Nothing was left out."));
