@@ -5,7 +5,7 @@
 #include "views/NodeDrag.h"
 
 #include "document/Schema.h"
-#include "views/TreeItem.h"
+#include "views/CategoryTreeItem.h"
 
 #include <QAccessible>
 #include <QDrag>
@@ -21,11 +21,11 @@ namespace {
 constexpr int kNameColumnWidth = 220;
 constexpr int kLoginColumnWidth = 140;
 
-TreeItem *AsItem(QTreeWidgetItem *item)
+CategoryTreeItem *AsItem(QTreeWidgetItem *item)
 {
     if (!item || item->type() < QTreeWidgetItem::UserType)
         return nullptr;
-    return static_cast<TreeItem *>(item);
+    return static_cast<CategoryTreeItem *>(item);
 }
 
 // Whether a category holds anything the tree shows, without reading its children's names.
@@ -65,7 +65,7 @@ QTreeWidgetItem *ChildShowing(QTreeWidgetItem *parent, const NodeHandle &node)
 QTreeWidgetItem *CategoryTree::NewItem(TreeItemKind kind, const QString &text,
                                        const NodeHandle &node)
 {
-    auto *item = new TreeItem(kind, text, node, m_nextPosition++);
+    auto *item = new CategoryTreeItem(kind, text, node, m_nextPosition++);
     if (!m_cut.isEmpty() && m_cut.contains(node))
         ShowAsCut(item, true);
     return item;
@@ -84,8 +84,8 @@ QList<QTreeWidgetItem *> CategoryTree::BuildLevel(const NodeHandle &node, Filter
                 items.append(NewItem(TreeItemKind::Card, child.name, child.node));
             continue;
         }
-        auto *category
-            = static_cast<TreeItem *>(NewItem(TreeItemKind::Category, child.name, child.node));
+        auto *category = static_cast<CategoryTreeItem *>(
+            NewItem(TreeItemKind::Category, child.name, child.node));
         // The not-actual filter opens every category, so it builds them all at once.
         if (filter == Filter::NotActualOnly)
             category->addChildren(BuildLevel(child.node, filter));
@@ -158,7 +158,7 @@ QTreeWidgetItem *CategoryTree::InsertTreeItem(QTreeWidgetItem *parent, const QSt
                                               TreeItemKind kind, const NodeHandle &node)
 {
     // A category never opened makes all its items from the safe, the new one among them.
-    if (TreeItem *unfilled = AsItem(parent); unfilled && !unfilled->IsFilled()) {
+    if (CategoryTreeItem *unfilled = AsItem(parent); unfilled && !unfilled->IsFilled()) {
         FillItem(parent);
         if (QTreeWidgetItem *made = ChildShowing(parent, node))
             return made;
@@ -177,7 +177,7 @@ QTreeWidgetItem *CategoryTree::InsertSubtree(QTreeWidgetItem *parent, const QStr
                                              TreeItemKind kind, const NodeHandle &node,
                                              Filter filter)
 {
-    if (TreeItem *unfilled = AsItem(parent); unfilled && !unfilled->IsFilled()) {
+    if (CategoryTreeItem *unfilled = AsItem(parent); unfilled && !unfilled->IsFilled()) {
         FillItem(parent);
         if (QTreeWidgetItem *made = ChildShowing(parent, node))
             return made;
@@ -189,7 +189,7 @@ QTreeWidgetItem *CategoryTree::InsertSubtree(QTreeWidgetItem *parent, const QStr
         item->addChildren(BuildLevel(node, filter));
         m_search = search;
         if (HasShownChild(node) && item->childCount() == 0)
-            static_cast<TreeItem *>(item)->SetFilled(false);
+            static_cast<CategoryTreeItem *>(item)->SetFilled(false);
     }
     if (parent)
         parent->addChild(item);
@@ -233,7 +233,7 @@ void CategoryTree::FillTreeLevel(QTreeWidgetItem *parent, const NodeHandle &node
 
 void CategoryTree::FillItem(QTreeWidgetItem *item)
 {
-    TreeItem *category = AsItem(item);
+    CategoryTreeItem *category = AsItem(item);
     if (!category || category->IsFilled())
         return;
     category->SetFilled(true);
@@ -319,7 +319,7 @@ NodeHandle CategoryTree::NodeOf(const QTreeWidgetItem *item)
 {
     if (!item || item->type() < QTreeWidgetItem::UserType)
         return NodeHandle();
-    return static_cast<const TreeItem *>(item)->Node();
+    return static_cast<const CategoryTreeItem *>(item)->Node();
 }
 
 TreeItemKind CategoryTree::KindOf(const QTreeWidgetItem *item)
@@ -392,7 +392,7 @@ void CategoryTree::SortBelow(QTreeWidgetItem *item)
 {
     const int count = item->childCount();
     for (int index = 0; index < count; ++index)
-        static_cast<TreeItem *>(item->child(index))->TakeSortKey(m_sort.column);
+        static_cast<CategoryTreeItem *>(item->child(index))->TakeSortKey(m_sort.column);
     item->sortChildren(kNameColumn, m_sort.order);
 }
 
@@ -402,7 +402,7 @@ void CategoryTree::SortAll()
     if (!root)
         return;
     for (QTreeWidgetItemIterator it(this); *it; ++it)
-        static_cast<TreeItem *>(*it)->TakeSortKey(m_sort.column);
+        static_cast<CategoryTreeItem *>(*it)->TakeSortKey(m_sort.column);
     // Without a sort every key is empty and the items fall back to the order they were
     // made in: the safe's.
     sortItems(kNameColumn, m_sort.order);

@@ -1,7 +1,7 @@
 #include "EditingFixture.h"
 
+#include "views/CategoryTreeItem.h"
 #include "views/SafeView.h"
-#include "views/TreeItem.h"
 
 #include <QHeaderView>
 

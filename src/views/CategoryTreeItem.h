@@ -13,10 +13,11 @@ enum TreeColumn { kNameColumn = 0, kLoginColumn = 1, kUrlColumn = 2, kTreeColumn
 // A card's login and URL are read from the card when they are shown, so they follow edits
 // and cost nothing for rows never painted. A category's items below it are made when it is
 // first opened.
-class TreeItem : public QTreeWidgetItem
+class CategoryTreeItem : public QTreeWidgetItem
 {
 public:
-    TreeItem(TreeItemKind kind, const QString &text, const NodeHandle &node, qint64 position);
+    CategoryTreeItem(TreeItemKind kind, const QString &text, const NodeHandle &node,
+                     qint64 position);
 
     const NodeHandle &Node() const { return m_node; }
     TreeItemKind Kind() const;

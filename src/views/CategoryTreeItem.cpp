@@ -1,8 +1,9 @@
-#include "views/TreeItem.h"
+#include "views/CategoryTreeItem.h"
 
 #include "document/DocumentAccess.h"
 
-TreeItem::TreeItem(TreeItemKind kind, const QString &text, const NodeHandle &node, qint64 position)
+CategoryTreeItem::CategoryTreeItem(TreeItemKind kind, const QString &text, const NodeHandle &node,
+                                   qint64 position)
     : QTreeWidgetItem(QTreeWidgetItem::UserType + static_cast<int>(kind))
     , m_node(node)
     , m_position(position)
@@ -11,24 +12,24 @@ TreeItem::TreeItem(TreeItemKind kind, const QString &text, const NodeHandle &nod
     setIcon(kNameColumn, TreeItemIcon(kind));
 }
 
-TreeItemKind TreeItem::Kind() const
+TreeItemKind CategoryTreeItem::Kind() const
 {
     return static_cast<TreeItemKind>(type() - QTreeWidgetItem::UserType);
 }
 
-void TreeItem::SetFilled(bool filled)
+void CategoryTreeItem::SetFilled(bool filled)
 {
     m_filled = filled;
     setChildIndicatorPolicy(filled ? QTreeWidgetItem::DontShowIndicatorWhenChildless
                                    : QTreeWidgetItem::ShowIndicator);
 }
 
-void TreeItem::TakeSortKey(int column)
+void CategoryTreeItem::TakeSortKey(int column)
 {
     m_sortKey = data(column, Qt::DisplayRole).toString().toCaseFolded();
 }
 
-QVariant TreeItem::data(int column, int role) const
+QVariant CategoryTreeItem::data(int column, int role) const
 {
     const bool cardColumn = column == kLoginColumn || column == kUrlColumn;
     if (!cardColumn || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
@@ -41,11 +42,11 @@ QVariant TreeItem::data(int column, int role) const
     return role == Qt::DisplayRole ? text.section(QLatin1Char('\n'), 0, 0) : text;
 }
 
-bool TreeItem::operator<(const QTreeWidgetItem &other) const
+bool CategoryTreeItem::operator<(const QTreeWidgetItem &other) const
 {
     if (other.type() < QTreeWidgetItem::UserType)
         return QTreeWidgetItem::operator<(other);
-    const auto &item = static_cast<const TreeItem &>(other);
+    const auto &item = static_cast<const CategoryTreeItem &>(other);
     if (m_sortKey != item.m_sortKey)
         return m_sortKey < item.m_sortKey;
     return m_position < item.m_position;
