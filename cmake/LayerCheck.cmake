@@ -32,8 +32,10 @@ function(coffrel_check_layer target header expectation)
     if(expectation STREQUAL "FAILS" AND built)
         message(FATAL_ERROR "${target} can include ${header} of a layer above it")
     endif()
-    # Not found, rather than broken for another reason.
-    if(expectation STREQUAL "FAILS" AND NOT log MATCHES "${header}: No such file")
+    # Not found, rather than broken for another reason (GCC and Clang word it differently).
+    if(expectation STREQUAL "FAILS"
+       AND NOT log MATCHES "${header}: No such file"
+       AND NOT log MATCHES "'${header}' file not found")
         message(FATAL_ERROR "${target} including ${header} failed for another reason:\n${log}")
     endif()
     if(expectation STREQUAL "BUILDS" AND NOT built)
