@@ -6,13 +6,12 @@
 //   export --csv, time and peak memory, against the same steps with a parse of the text
 //   and each card's values printed quoted, one line a card.
 // It prints the medians and PASS or FAIL per target, and always exits 0.
+#include "BenchFloors.h"
 #include "BenchProcess.h"
 #include "BenchReport.h"
 #include "BenchSafes.h"
 
 #include "storage/SafeFile.h"
-
-#include <pugixml.hpp>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,7 +19,6 @@
 
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <utility>
 
 namespace {
@@ -36,8 +34,6 @@ constexpr double kCsvMemoryRatio = 1.2;
 
 const QString kWriteSafeChild = QStringLiteral("--write-safe");
 const QString kOpenSaveChild = QStringLiteral("--open-and-save");
-const QString kExportFloorChild = QStringLiteral("--export-floor");
-const QString kCsvFloorChild = QStringLiteral("--csv-floor");
 
 // The children read the password as the tool does from a pipe: one line of UTF-8.
 QString ReadPasswordLine()
@@ -67,78 +63,6 @@ int OpenAndSave(const QString &path, const QString &savePath)
     if (!opened.Ok())
         return 1;
     return SaveSafeFile(opened.document, savePath, password).Ok() ? 0 : 1;
-}
-
-// The plaintext of a safe as UTF-8, as the floors read it; empty when it cannot be read.
-QByteArray PlainUtf8(const QString &path, const QString &password)
-{
-    QByteArray buffer;
-    if (!SafeCodec().Run(CodecDirection::Decode, password, path, buffer).Ok())
-        return {};
-    std::optional<QByteArray> textBytes = SafeCodec::UnpackBytes(std::exchange(buffer, {}));
-    if (!textBytes)
-        return {};
-    return DecodeTextUtf8(*std::exchange(textBytes, std::nullopt), kDefaultCodePage);
-}
-
-// The floor of export: each stage's buffer goes as soon as the next one holds the text.
-int ExportFloor(const QString &path)
-{
-    const QByteArray utf8 = PlainUtf8(path, ReadPasswordLine());
-    if (utf8.isEmpty())
-        return 1;
-    return std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout) == size_t(utf8.size()) ? 0
-                                                                                                : 1;
-}
-
-// One card's line: its name and its values' texts, each in quotes with a quote doubled.
-void AppendCardLine(const pugi::xml_node &card, std::string &out)
-{
-    const auto quoted = [&out](const char *text) {
-        out += '"';
-        for (const char *at = text; *at != '\0'; ++at) {
-            if (*at == '"')
-                out += '"';
-            out += *at;
-        }
-        out += "\",";
-    };
-    quoted(card.attribute("Name").value());
-    for (const pugi::xml_node &value : card.children("Value"))
-        quoted(value.child_value());
-    out.back() = '\n';
-}
-
-// The floor of export --csv: read, decrypt, inflate, convert, parse, and every card printed
-// as it is reached, in pieces.
-int CsvFloor(const QString &path)
-{
-    QByteArray utf8 = PlainUtf8(path, ReadPasswordLine());
-    pugi::xml_document document;
-    if (utf8.isEmpty()
-        || !document.load_buffer_inplace(utf8.data(), size_t(utf8.size()), pugi::parse_default,
-                                         pugi::encoding_utf8))
-        return 1;
-    std::string out;
-    bool written = true;
-    for (pugi::xml_node node = document.first_child(); node && written;) {
-        if (std::string_view(node.name()) == "Card")
-            AppendCardLine(node, out);
-        if (out.size() >= 64 * 1024) {
-            written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
-            out.clear();
-        }
-        // The next node in document order, not going into a card.
-        if (node.first_child() && std::string_view(node.name()) != "Card") {
-            node = node.first_child();
-            continue;
-        }
-        while (node && !node.next_sibling())
-            node = node.parent();
-        if (node)
-            node = node.next_sibling();
-    }
-    return written && std::fwrite(out.data(), 1, out.size(), stdout) == out.size() ? 0 : 1;
 }
 
 class CliBench
@@ -173,7 +97,7 @@ public:
 
     double ExportFloorKiB() const
     {
-        return Peak(QCoreApplication::applicationFilePath(), {kExportFloorChild, m_safe});
+        return Peak(QCoreApplication::applicationFilePath(), {BenchFloors::kExport, m_safe});
     }
 
     double ExportKiB() const
@@ -183,7 +107,7 @@ public:
 
     ChildRun CsvFloor() const
     {
-        return Checked(QCoreApplication::applicationFilePath(), {kCsvFloorChild, m_safe});
+        return Checked(QCoreApplication::applicationFilePath(), {BenchFloors::kCsv, m_safe});
     }
 
     ChildRun ExportCsv() const
@@ -291,9 +215,7 @@ int main(int argc, char **argv)
         return WriteSafe(arguments.at(2));
     if (arguments.size() == 4 && arguments.at(1) == kOpenSaveChild)
         return OpenAndSave(arguments.at(2), arguments.at(3));
-    if (arguments.size() == 3 && arguments.at(1) == kExportFloorChild)
-        return ExportFloor(arguments.at(2));
-    if (arguments.size() == 3 && arguments.at(1) == kCsvFloorChild)
-        return CsvFloor(arguments.at(2));
+    if (const int floor = BenchFloors::Run(arguments.mid(1)); floor >= 0)
+        return floor;
     return RunBench();
 }
