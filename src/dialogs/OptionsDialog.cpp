@@ -2,6 +2,7 @@
 
 #include "dialogs/GeneratorChoices.h"
 #include "dialogs/HealthOptions.h"
+#include "dialogs/StorableField.h"
 #include "resources/Texts.h"
 
 #include <QCheckBox>
@@ -23,6 +24,15 @@ QCheckBox *MakeClassBox(QWidget *parent, const QString &text, const QString &nam
     box->setObjectName(name);
     box->setChecked(on != 0);
     return box;
+}
+
+// The category field's label as a message names it: "Category of the keyring's secrets".
+QString KeyringCategoryName()
+{
+    QString name = QString(Texts::kKeyringCategoryLabel).remove(u'&');
+    if (name.endsWith(u':'))
+        name.chop(1);
+    return name;
 }
 
 } // namespace
@@ -176,6 +186,10 @@ void OptionsDialog::KeepOneClassChecked(QCheckBox *clicked)
 
 bool OptionsDialog::AcceptFields()
 {
+    // The category's name goes into the safe: a character it cannot store keeps the dialog
+    // open with that character selected, before anything is taken.
+    if (m_keyringEnabled && !IsStorableField(this, m_categoryEdit, KeyringCategoryName()))
+        return false;
     m_settings.length = quint32(m_lengthBox->currentIndex()) + GeneratorSettings::kMinimumLength;
     m_settings.useUpperCase = m_upperBox->isChecked() ? 1 : 0;
     m_settings.useLowerCase = m_lowerBox->isChecked() ? 1 : 0;
