@@ -14,6 +14,8 @@
 #include <QByteArray>
 
 #include <cstdio>
+#include <future>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -85,6 +87,52 @@ LoadedSafe OpenAsked(const QString &path, CodePage codePage, const QString &prom
 }
 
 } // namespace
+
+namespace {
+
+// Reads the second safe of a pair and opens it with the first one's password.
+LoadedSafe OpenSecond(const std::shared_ptr<SafeStore> &store, const QString &path,
+                      const QString &password)
+{
+    if (const StoreResult read = store->Read(path); !read.Ok())
+        return {StoreFailure(read, path, store->Page()), {}, {}, {}, {}};
+    return OpenWithFirst(store, {password});
+}
+
+} // namespace
+
+LoadedPair LoadSafePair(const QString &firstPath, const QString &secondPath, CodePage codePage,
+                        const QString &firstPrompt, const QString &secondPrompt)
+{
+    auto first = std::make_shared<SafeStore>(codePage);
+    if (const StoreResult read = first->Read(firstPath); !read.Ok())
+        return {{StoreFailure(read, firstPath, codePage), {}, {}, {}, {}}, {}};
+    const PasswordReading reading = ReadPassword(firstPrompt);
+    if (!reading.status.Ok())
+        return {{reading.status, {}, {}, {}, {}}, {}};
+    // Each open is a pass over a file of its own: the two run side by side.
+    auto second = std::make_shared<SafeStore>(codePage);
+    const auto openSecond = [&second, &secondPath, &reading] {
+        return OpenSecond(second, secondPath, reading.password);
+    };
+    std::future<LoadedSafe> secondOpened;
+    try {
+        secondOpened = std::async(std::launch::async, openSecond);
+    } catch (const std::system_error &) {
+        // No thread to be had: the second opens after the first.
+        secondOpened = std::async(std::launch::deferred, openSecond);
+    }
+    LoadedPair pair{OpenWithFirst(first, {reading.password}), secondOpened.get()};
+    if (!pair.first.status.Ok() || pair.second.status.code != ExitCode::WrongPassword)
+        return pair;
+    const PasswordReading asked = ReadPassword(secondPrompt);
+    if (!asked.status.Ok()) {
+        pair.second = {asked.status, {}, {}, {}, {}};
+        return pair;
+    }
+    pair.second = OpenWithFirst(second, {asked.password});
+    return pair;
+}
 
 SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage)
 {
