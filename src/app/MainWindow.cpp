@@ -13,11 +13,11 @@
 #include "app/WindowMenus.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowStatus.h"
+#include "clipboard/SecretClipboard.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PasswordGeneratingDialog.h"
-#include "clipboard/SecretClipboard.h"
 #include "resources/CommandRegistry.h"
 #include "resources/Icons.h"
 #include "resources/Texts.h"
@@ -408,6 +408,11 @@ void MainWindow::ConnectSearch()
     });
     connect(m_searchField, &SearchField::Left, this,
             [&views] { views.Tree()->setFocus(Qt::OtherFocusReason); });
+    // The search is made ready while the first key is still to come.
+    connect(m_searchField, &SearchField::Entered, this, [&views] {
+        if (views.Session().IsOpen() && !views.Session().IsLocked())
+            views.Tree()->PrepareSearch(views.Session().Document());
+    });
 }
 
 void MainWindow::FocusSearch()
