@@ -348,6 +348,7 @@ void MainWindow::ConnectSession()
     SafeSession &session = m_state.session;
     connect(&session, &SafeSession::Opened, this, [this] {
         EndSearch();
+        m_state.offeredSafe.clear();
         m_state.window.AddRecentSafe(m_state.session.Path());
         SwitchMenuBar(MenuBarKind::SafeOpen);
         FollowSafeOpen();
@@ -444,14 +445,14 @@ void MainWindow::FollowSafeOpen()
 
 void MainWindow::ReopenSafe()
 {
-    if (CanBeRead(m_state.session.Path()))
+    if (CanBeRead(m_state.SafePath()))
         static_cast<void>(OpenSafeWithPassword(m_state));
 }
 
 void MainWindow::Destroy()
 {
     SecretClipboard::Instance().Clear();
-    m_state.settings.fileName = m_state.session.Path();
+    m_state.settings.fileName = m_state.SafePath();
     SaveSettings(m_state.settings);
     KeepPlacement(this, m_splitter, m_state.window);
     m_state.window.treeHeader = m_state.views->Tree()->header()->saveState();

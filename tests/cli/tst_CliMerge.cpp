@@ -61,8 +61,11 @@ private slots:
     void diffListsDifferencesAndExitsLikeDiff_data();
     void diffListsDifferencesAndExitsLikeDiff();
     void diffAsJson();
+    void diffOpensEachCopyWithItsPassword_data();
+    void diffOpensEachCopyWithItsPassword();
     void mergeWritesBothChanges_data();
     void mergeWritesBothChanges();
+    void eachPasswordIsAskedOnce_data();
     void eachPasswordIsAskedOnce();
     void bothChangedKeysNeedAChoice_data();
     void bothChangedKeysNeedAChoice();
@@ -139,6 +142,60 @@ void TestCliMerge::diffListsDifferencesAndExitsLikeDiff()
     QCOMPARE(run.error, QString());
     QCOMPARE(QString::fromUtf8(run.out), out);
     QCOMPARE(run.code, code);
+}
+
+void TestCliMerge::diffOpensEachCopyWithItsPassword_data()
+{
+    QTest::addColumn<QString>("firstFile");
+    QTest::addColumn<QString>("secondFile");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("error"); // what standard error holds
+
+    // "same" is under the first copy's password, "other" under another one.
+    QTest::newRow("one password for both") << "first"
+                                           << "same" << QByteArray("secret\n") << 1 << QString();
+    QTest::newRow("the second asks its own")
+        << "first"
+        << "other" << QByteArray("secret\nother\n") << 0 << QString();
+    QTest::newRow("the second's own is wrong")
+        << "first"
+        << "other" << QByteArray("secret\nwrong\n") << 3 << "wrong password or damaged file";
+    QTest::newRow("no password left for the second")
+        << "first"
+        << "other" << QByteArray("secret\n") << 1 << "no password on standard input";
+    QTest::newRow("the first's is wrong")
+        << "first"
+        << "other" << QByteArray("wrong\nother\n") << 3 << "wrong password or damaged file";
+    QTest::newRow("the first fails before the second")
+        << "first"
+        << "missing" << QByteArray("wrong\n") << 3 << "wrong password or damaged file";
+    QTest::newRow("the second is missing")
+        << "first"
+        << "missing" << QByteArray("secret\n") << 2 << "missing.cfl: No such file or directory";
+    QTest::newRow("the first is missing")
+        << "missing"
+        << "first" << QByteArray("secret\n") << 2 << "missing.cfl: No such file or directory";
+}
+
+void TestCliMerge::diffOpensEachCopyWithItsPassword()
+{
+    QFETCH(QString, firstFile);
+    QFETCH(QString, secondFile);
+    QFETCH(QByteArray, input);
+    QFETCH(int, code);
+    QFETCH(QString, error);
+    MakeSafe("first.cfl", Safe(Card("Mail", "me", "m0")));
+    MakeSafe("same.cfl", Safe(Card("Bank", "me", "b0")));
+    MakeSafe("other.cfl", Safe(Card("Mail", "me", "m0")), QStringLiteral("other"));
+    QFile::remove(m_cli.Path("missing.cfl"));
+    const CliRun run = m_cli.Run(
+        {"diff", m_cli.Path(firstFile + ".cfl"), m_cli.Path(secondFile + ".cfl")}, input);
+    QCOMPARE(run.code, code);
+    QVERIFY2(error.isEmpty() ? run.error.isEmpty() : run.error.contains(error),
+             qPrintable(run.error));
+    if (code == 1 && error.isEmpty())
+        QCOMPARE(QString::fromUtf8(run.out), QStringLiteral("- Web/Mail\n+ Web/Bank\n"));
 }
 
 void TestCliMerge::diffAsJson()
@@ -220,20 +277,31 @@ void TestCliMerge::mergeWritesBothChanges()
     QCOMPARE(TextOf(ours), Parsed(merged).XmlText());
 }
 
+void TestCliMerge::eachPasswordIsAskedOnce_data()
+{
+    QTest::addColumn<QString>("basePassword");
+    QTest::addColumn<QString>("mergedPassword"); // the key the merged safe keeps
+    // THEIRS changed the password since BASE, OURS did not: the merged safe keeps the new one.
+    QTest::newRow("base under our password") << kPassword << QStringLiteral("other");
+    // OURS changed it since BASE: ours stays.
+    QTest::newRow("base under their password") << QStringLiteral("other") << kPassword;
+}
+
 void TestCliMerge::eachPasswordIsAskedOnce()
 {
+    QFETCH(QString, basePassword);
+    QFETCH(QString, mergedPassword);
     const QString ours = MakeSafe("pw-ours.cfl", Safe(Card("Mail", "me", "m0")));
     const QString theirs
         = MakeSafe("pw-theirs.cfl", Safe(Card("Bank", "me", "b0")), QStringLiteral("other"));
-    const QString base = MakeSafe("pw-base.cfl", Safe(QString()));
-    // Line 1 opens OURS and BASE; THEIRS needs its own, line 2.
+    const QString base = MakeSafe("pw-base.cfl", Safe(QString()), basePassword);
+    // Line 1 opens OURS; THEIRS needs its own, line 2; BASE opens with one of the two.
     const CliRun run = m_cli.Run({"merge", "--base", base, ours, theirs}, "secret\nother\n");
     QCOMPARE(run.error, QString());
     QCOMPARE(run.code, 0);
-    // THEIRS changed the password since BASE, OURS did not: the merged safe keeps the new one.
-    QVERIFY2(run.out.contains("key: the password and format of " + theirs.toUtf8() + " (legacy)"),
-             run.out.constData());
-    QCOMPARE(TextOf(ours, QStringLiteral("other")),
+    const QByteArray keyLine = "key: the password and format of " + theirs.toUtf8() + " (legacy)";
+    QVERIFY2(run.out.contains(keyLine) == (mergedPassword != kPassword), run.out.constData());
+    QCOMPARE(TextOf(ours, mergedPassword),
              Parsed(Safe(Card("Mail", "me", "m0") + Card("Bank", "me", "b0"))).XmlText());
     const CliRun wrong = m_cli.Run({"diff", ours, theirs}, "secret\nwrong\n");
     QCOMPARE(wrong.code, 3);
