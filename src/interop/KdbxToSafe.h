@@ -41,7 +41,8 @@ struct [[nodiscard]] KdbxRead
 
 // Reads the XML of a database straight into a safe. Protected values are revealed with
 // `stream` (none for an XML export, whose values are plain); `binaries` are the
-// attachments of a KDBX 4 inner header, which the entries name by index. The XML is parsed
-// in place, so a text moved in is not copied.
+// attachments of a KDBX 4 inner header, which the entries name by index. The XML, from
+// `start` on, is parsed in place, so a text moved in is not copied.
 KdbxRead ImportKdbxXml(QByteArray xml, KdbxCrypto::InnerStream *stream,
-                       const QList<QByteArray> &binaries, const QString &attachmentFolder);
+                       const QList<QByteArray> &binaries, const QString &attachmentFolder,
+                       qsizetype start = 0);

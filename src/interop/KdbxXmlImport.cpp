@@ -5,46 +5,27 @@
 #include "document/DateTimeWriter.h"
 #include "document/DocumentAccess.h"
 #include "document/DocumentLimits.h"
-#include "document/ExactUtf8.h"
 #include "document/Schema.h"
 #include "interop/CardNames.h"
 #include "interop/Gzip.h"
-#include "interop/KdbxDatabase.h"
+#include "interop/KdbxEntryNodes.h"
 #include "interop/KdbxTime.h"
-#include "interop/KdbxXml.h"
 
 #include <QHash>
 #include <QSet>
 #include <QUrl>
 #include <QUrlQuery>
-#include <QVarLengthArray>
 
+#include <algorithm>
 #include <cstring>
-
-#include <pugixml.hpp>
 
 namespace {
 
 namespace Field = KdbxFieldName;
 
-// The text of an element as the safe holds it: the bytes as they stand when they are
-// UTF-8, else the text Qt reads from them (invalid bytes as U+FFFD).
-QByteArray Utf8Of(const char *text)
-{
-    const QByteArrayView view(text);
-    if (view.isValidUtf8())
-        return QByteArray::fromRawData(text, view.size());
-    return TextFromUtf8(view).toUtf8();
-}
-
-QByteArray Utf8Of(const pugi::xml_node &node)
-{
-    return Utf8Of(node.child_value());
-}
-
 QString Text(const pugi::xml_node &node)
 {
-    return TextFromUtf8(node.child_value());
+    return TextOf(node);
 }
 
 bool IsNamed(const pugi::xml_node &node, const char *name)
@@ -68,65 +49,8 @@ bool IsStandardField(const QByteArray &key)
            || key == "Notes" || key == "TOTP Settings";
 }
 
-// The string fields of an entry in their order, and the elements that appear once (of
-// those, the first counts).
-struct EntryNodes
-{
-    struct String
-    {
-        QByteArray key;
-        pugi::xml_node value;
-    };
-    QVarLengthArray<String, 16> strings;
-    QVarLengthArray<pugi::xml_node, 2> binaries;
-    pugi::xml_node tags, times, customIcon, autoType, history;
-
-    explicit EntryNodes(const pugi::xml_node &entry)
-    {
-        for (const pugi::xml_node &child : entry.children()) {
-            if (IsNamed(child, "String"))
-                strings.append({Utf8Of(child.child("Key")), child.child("Value")});
-            else if (IsNamed(child, "Binary"))
-                binaries.append(child);
-            else
-                TakeOnce(child);
-        }
-    }
-
-    // The value of the first field of that key; a null node when there is none.
-    pugi::xml_node Value(const char *key) const
-    {
-        for (const String &string : strings) {
-            if (string.key == key)
-                return string.value;
-        }
-        return {};
-    }
-
-    QByteArray Utf8(const char *key) const { return Utf8Of(Value(key)); }
-    QString Text(const char *key) const { return ::Text(Value(key)); }
-
-private:
-    void TakeOnce(const pugi::xml_node &child)
-    {
-        pugi::xml_node *slot = nullptr;
-        if (IsNamed(child, "Tags"))
-            slot = &tags;
-        else if (IsNamed(child, "Times"))
-            slot = &times;
-        else if (IsNamed(child, "CustomIconUUID"))
-            slot = &customIcon;
-        else if (IsNamed(child, "AutoType"))
-            slot = &autoType;
-        else if (IsNamed(child, "History"))
-            slot = &history;
-        if (slot && !*slot)
-            *slot = child;
-    }
-};
-
 // The otpauth:// URI of KeePassXC's older "TOTP Seed" and "TOTP Settings" fields.
-QString OtpUriFromSeed(const EntryNodes &entry)
+QString OtpUriFromSeed(const KdbxEntryNodes &entry)
 {
     const QStringList settings = entry.Text("TOTP Settings").split(u';');
     QUrlQuery query;
@@ -175,8 +99,10 @@ struct LeftOut
 class Importer
 {
 public:
-    Importer(const QList<QByteArray> &binaries, const QString &folder)
-        : m_innerBinaries(binaries)
+    Importer(KdbxCrypto::InnerStream *stream, const QList<QByteArray> &binaries,
+             const QString &folder)
+        : m_values(stream)
+        , m_innerBinaries(binaries)
         , m_folder(folder)
     {
         (void)SafeDocument::Parse(Schema::kEmptySafeText, &m_result.import.document);
@@ -191,10 +117,10 @@ public:
             Q_UNUSED(deleted);
             ++m_leftOut.deletedObjects;
         }
-        if (!AddRoot(root))
-            m_result.error = KdbxError::TooDeep;
-        else
-            Report();
+        AddRoot(root);
+        if (Failed())
+            return {m_error != KdbxError::None ? m_error : m_values.Error(), {}};
+        Report();
         return std::move(m_result);
     }
 
@@ -222,21 +148,23 @@ private:
         return m_innerBinaries.value(reference);
     }
 
-    // The root group's own entries go into a category named after it, its groups beside.
-    bool AddRoot(const pugi::xml_node &root)
+    // The root group's own entries go into a category named after it, first; its groups
+    // come beside that category.
+    void AddRoot(const pugi::xml_node &root)
     {
+        pugi::xml_node category;
         if (root.child("Entry")) {
             const QByteArray name = Utf8Of(root.child("Name"));
-            pugi::xml_node category
-                = AddCategory(m_cards, name.isEmpty() ? QByteArray("Root") : name, root);
-            for (const pugi::xml_node &entry : root.children("Entry"))
-                AddCard(category, entry);
+            category = AddCategory(m_cards, name.isEmpty() ? QByteArray("Root") : name, root);
         }
-        for (const pugi::xml_node &group : root.children("Group")) {
-            if (!AddGroup(m_cards, group, 1))
-                return false;
+        for (const pugi::xml_node &child : root.children()) {
+            if (IsNamed(child, "Entry"))
+                AddCard(category, child, {});
+            else if (IsNamed(child, "Group"))
+                AddGroup(m_cards, child, 1);
+            if (Failed())
+                return;
         }
-        return true;
     }
 
     pugi::xml_node AddCategory(pugi::xml_node parent, const QByteArray &name,
@@ -260,39 +188,58 @@ private:
             .set_value(name.constData(), size_t(name.size()));
     }
 
-    // Every group below the root, the Recycle Bin only counted; false when they nest
-    // deeper than a safe may.
-    bool AddGroup(pugi::xml_node parent, const pugi::xml_node &group, int depth)
+    [[nodiscard]] bool Failed() const
     {
-        if (depth > kDeepestNesting)
-            return false;
-        if (!m_leftOut.recycleBinUuid.isEmpty()
-            && Uuid(group.child("UUID")) == m_leftOut.recycleBinUuid)
-            return CountRecycled(group, depth);
-        pugi::xml_node category = AddCategory(parent, Utf8Of(group.child("Name")), group);
-        for (const pugi::xml_node &entry : group.children("Entry"))
-            AddCard(category, entry);
-        for (const pugi::xml_node &child : group.children("Group")) {
-            if (!AddGroup(category, child, depth + 1))
-                return false;
-        }
-        return true;
+        return m_error != KdbxError::None || m_values.Error() != KdbxError::None;
     }
 
-    bool CountRecycled(const pugi::xml_node &group, int depth)
+    // A group below the root as a category, the Recycle Bin only counted. Read in the
+    // order of the XML, the order the protected values were hidden in; the cards go
+    // before the subcategories all the same.
+    pugi::xml_node AddGroup(pugi::xml_node parent, const pugi::xml_node &group, int depth)
     {
-        if (depth > kDeepestNesting)
-            return false;
-        for (const pugi::xml_node &entry : group.children("Entry")) {
-            Q_UNUSED(entry);
-            ++m_leftOut.recycledEntries;
+        if (depth > kDeepestNesting) {
+            m_error = KdbxError::TooDeep;
+            return {};
         }
-        for (const pugi::xml_node &child : group.children("Group")) {
-            ++m_leftOut.recycledGroups;
-            if (!CountRecycled(child, depth + 1))
-                return false;
+        if (!m_leftOut.recycleBinUuid.isEmpty()
+            && Uuid(group.child("UUID")) == m_leftOut.recycleBinUuid) {
+            CountRecycled(group, depth);
+            return {};
         }
-        return true;
+        pugi::xml_node category = AddCategory(parent, Utf8Of(group.child("Name")), group);
+        pugi::xml_node firstSubcategory;
+        for (const pugi::xml_node &child : group.children()) {
+            if (IsNamed(child, "Entry")) {
+                AddCard(category, child, firstSubcategory);
+            } else if (IsNamed(child, "Group")) {
+                const pugi::xml_node subcategory = AddGroup(category, child, depth + 1);
+                if (!firstSubcategory)
+                    firstSubcategory = subcategory;
+            }
+            if (Failed())
+                return {};
+        }
+        return category;
+    }
+
+    void CountRecycled(const pugi::xml_node &group, int depth)
+    {
+        if (depth > kDeepestNesting) {
+            m_error = KdbxError::TooDeep;
+            return;
+        }
+        for (const pugi::xml_node &child : group.children()) {
+            if (IsNamed(child, "Entry")) {
+                m_values.RevealEntry(child, 0);
+                ++m_leftOut.recycledEntries;
+            } else if (IsNamed(child, "Group")) {
+                ++m_leftOut.recycledGroups;
+                CountRecycled(child, depth + 1);
+            }
+            if (Failed())
+                return;
+        }
     }
 
     static void AddValue(pugi::xml_node card, const QByteArray &name, const QByteArray &text)
@@ -304,15 +251,21 @@ private:
         value.append_child(pugi::node_pcdata).set_value(text.constData(), size_t(text.size()));
     }
 
-    void AddCard(pugi::xml_node category, const pugi::xml_node &node)
+    // A card at the end of the category's cards: before `firstSubcategory`, when it has one.
+    void AddCard(pugi::xml_node category, const pugi::xml_node &node,
+                 const pugi::xml_node &firstSubcategory)
     {
         static const QByteArray kCard = Schema::kCardElement.toUtf8();
         static const QByteArray kLogin = CardNames::kLogin.toUtf8();
         static const QByteArray kPassword = Schema::kPasswordValue.toUtf8();
         static const QByteArray kUrl = CardNames::kUrl.toUtf8();
         static const QByteArray kNote = CardNames::kNote.toUtf8();
-        const EntryNodes entry(node);
-        pugi::xml_node card = category.append_child(kCard.constData());
+        const KdbxEntryNodes entry(node, &m_values);
+        if (Failed())
+            return;
+        pugi::xml_node card
+            = firstSubcategory ? category.insert_child_before(kCard.constData(), firstSubcategory)
+                               : category.append_child(kCard.constData());
         SetName(card, entry.Utf8("Title"));
         const auto addIfSet = [&](const QByteArray &name, const char *key) {
             const QByteArray text = entry.Utf8(key);
@@ -331,7 +284,7 @@ private:
         m_result.import.report.CountCard();
     }
 
-    static void AddTagsAndExpiry(pugi::xml_node card, const EntryNodes &entry)
+    static void AddTagsAndExpiry(pugi::xml_node card, const KdbxEntryNodes &entry)
     {
         static const QByteArray kTags = CardNames::kTags.toUtf8();
         static const QByteArray kExpires = CardNames::kExpires.toUtf8();
@@ -344,11 +297,11 @@ private:
         }
     }
 
-    void AddOtherFields(pugi::xml_node card, const EntryNodes &entry)
+    void AddOtherFields(pugi::xml_node card, const KdbxEntryNodes &entry)
     {
         static const QByteArray kOneTimePassword = Schema::kOneTimePasswordValue.toUtf8();
         const bool hasOtp = !Utf8Of(entry.Value("otp")).isEmpty();
-        for (const EntryNodes::String &field : entry.strings) {
+        for (const KdbxEntryNodes::String &field : entry.strings) {
             if (IsStandardField(field.key))
                 continue;
             if (field.key == "otp")
@@ -361,17 +314,14 @@ private:
     }
 
     // Each password the entry held before, dated by the last version that held it.
-    void AddHistory(pugi::xml_node card, const EntryNodes &entry)
+    void AddHistory(pugi::xml_node card, const KdbxEntryNodes &entry)
     {
-        QList<pugi::xml_node> versions;
-        for (const pugi::xml_node &version : entry.history.children("Entry"))
-            versions.append(version);
+        const auto &versions = entry.versions;
         if (versions.isEmpty())
             return;
-        QList<QByteArray> older;
-        older.reserve(versions.size());
-        for (const pugi::xml_node &version : versions)
-            older.append(Utf8Of(PasswordOf(version)));
+        QVarLengthArray<QByteArray, 4> older;
+        for (const ProtectedValues::Version &version : versions)
+            older.append(Utf8Of(version.password));
         const QByteArray current = entry.Utf8("Password");
         for (qsizetype index = 0; index < versions.size(); ++index) {
             const QByteArray &password = older.at(index);
@@ -380,8 +330,7 @@ private:
                 ++m_leftOut.versionsWithoutPasswordChange;
                 continue;
             }
-            const pugi::xml_node modified
-                = TimesOf(versions.at(index)).child("LastModificationTime");
+            const pugi::xml_node modified = versions.at(index).times.child("LastModificationTime");
             AddValue(card, HistoryName(Utf8Of(modified)), password);
         }
     }
@@ -398,19 +347,7 @@ private:
         return m_lastHistoryName;
     }
 
-    // The value of a version's first "Password" field, and its first times.
-    static pugi::xml_node PasswordOf(const pugi::xml_node &version)
-    {
-        for (const pugi::xml_node &string : version.children("String")) {
-            if (Utf8Of(string.child("Key")) == "Password")
-                return string.child("Value");
-        }
-        return {};
-    }
-
-    static pugi::xml_node TimesOf(const pugi::xml_node &version) { return version.child("Times"); }
-
-    void AddAttachments(pugi::xml_node card, const EntryNodes &entry)
+    void AddAttachments(pugi::xml_node card, const KdbxEntryNodes &entry)
     {
         static const QByteArray kAttachment = CardNames::kAttachment.toUtf8();
         for (const pugi::xml_node &binary : entry.binaries) {
@@ -426,7 +363,7 @@ private:
         }
     }
 
-    void CountLeftOut(const EntryNodes &entry)
+    void CountLeftOut(const KdbxEntryNodes &entry)
     {
         if (entry.autoType.child("Association"))
             ++m_leftOut.entriesWithAutoType;
@@ -436,6 +373,8 @@ private:
 
     void Report();
 
+    ProtectedValues m_values;
+    KdbxError m_error = KdbxError::None;
     const QList<QByteArray> &m_innerBinaries;
     QHash<int, QByteArray> m_metaBinaries;
     QString m_folder;
@@ -481,16 +420,16 @@ void Importer::Report()
 } // namespace
 
 KdbxRead ImportKdbxXml(QByteArray xml, KdbxCrypto::InnerStream *stream,
-                       const QList<QByteArray> &binaries, const QString &attachmentFolder)
+                       const QList<QByteArray> &binaries, const QString &attachmentFolder,
+                       qsizetype start)
 {
     pugi::xml_document document;
-    if (!document.load_buffer_inplace(xml.data(), size_t(xml.size())))
+    start = std::clamp(start, qsizetype(0), xml.size());
+    if (!document.load_buffer_inplace(xml.data() + start, size_t(xml.size() - start)))
         return {KdbxError::Damaged, {}};
     const pugi::xml_node file = document.child("KeePassFile");
     const pugi::xml_node root = file.child("Root").child("Group");
     if (!file || !root)
         return {KdbxError::NotKdbx, {}};
-    if (!RevealProtectedValues(file, stream))
-        return {KdbxError::Damaged, {}};
-    return Importer(binaries, attachmentFolder).Run(file, root);
+    return Importer(stream, binaries, attachmentFolder).Run(file, root);
 }
