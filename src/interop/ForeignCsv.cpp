@@ -9,6 +9,7 @@
 #include "interop/CardNames.h"
 
 #include <QHash>
+#include <QMap>
 #include <QStringDecoder>
 #include <QUrl>
 

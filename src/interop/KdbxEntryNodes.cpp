@@ -2,6 +2,9 @@
 
 #include "document/DocumentLimits.h"
 
+#include <QUrl>
+#include <QUrlQuery>
+
 #include <cstring>
 
 namespace {
@@ -173,4 +176,26 @@ void KdbxEntryNodes::TakeOnce(const pugi::xml_node &child)
         slot = &history;
     if (slot && !*slot)
         *slot = child;
+}
+
+// The otpauth:// URI of KeePassXC's older "TOTP Seed" and "TOTP Settings" fields.
+QString KdbxEntryNodes::OtpUriFromSeed() const
+{
+    const QStringList settings = Text("TOTP Settings").split(u';');
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("secret"), Text("TOTP Seed").remove(u' '));
+    const QString period = settings.value(0);
+    const QString digits = settings.value(1);
+    query.addQueryItem(QStringLiteral("period"), period.isEmpty() ? QStringLiteral("30") : period);
+    if (digits == QLatin1String("S")) {
+        query.addQueryItem(QStringLiteral("digits"), QStringLiteral("5"));
+        query.addQueryItem(QStringLiteral("encoder"), QStringLiteral("steam"));
+    } else {
+        query.addQueryItem(QStringLiteral("digits"),
+                           digits.isEmpty() ? QStringLiteral("6") : digits);
+    }
+    QUrl uri(QStringLiteral("otpauth://totp/"));
+    uri.setPath(u'/' + Text("Title"));
+    uri.setQuery(query);
+    return uri.toString(QUrl::FullyEncoded);
 }

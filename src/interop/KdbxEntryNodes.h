@@ -86,6 +86,8 @@ struct KdbxEntryNodes
     [[nodiscard]] pugi::xml_node Value(const char *key) const;
     [[nodiscard]] QByteArray Utf8(const char *key) const { return Utf8Of(Value(key)); }
     [[nodiscard]] QString Text(const char *key) const { return TextOf(Value(key)); }
+    // The otpauth:// URI of KeePassXC's older "TOTP Seed" and "TOTP Settings" fields.
+    [[nodiscard]] QString OtpUriFromSeed() const;
 
 private:
     void TakeOnce(const pugi::xml_node &child);

@@ -1,18 +1,5 @@
 #include "interop/KeePassFile.h"
 
-KdbxXmlRead ReadKeePassFile(const QByteArray &bytes, const KdbxKey &key)
-{
-    KdbxPayload payload = ReadKdbxFile(bytes, key);
-    if (payload.error != KdbxError::None)
-        return {payload.error, {}};
-    payload.xml.remove(0, payload.xmlStart);
-    KdbxXmlRead read = ReadKdbxXml(std::move(payload.xml), payload.stream.get(), payload.binaries);
-    // Inside a file whose blocks all checked out, XML that does not read is damage.
-    if (read.error == KdbxError::NotKdbx)
-        read.error = KdbxError::Damaged;
-    return read;
-}
-
 KdbxRead ImportKeePassFile(const QByteArray &bytes, const KdbxKey &key,
                            const QString &attachmentFolder)
 {
