@@ -13,11 +13,11 @@
 #include "app/WindowMenus.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowStatus.h"
+#include "clipboard/SecretClipboard.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PasswordGeneratingDialog.h"
-#include "clipboard/SecretClipboard.h"
 #include "resources/CommandRegistry.h"
 #include "resources/Icons.h"
 #include "resources/Texts.h"
@@ -348,6 +348,7 @@ void MainWindow::ConnectSession()
     SafeSession &session = m_state.session;
     connect(&session, &SafeSession::Opened, this, [this] {
         EndSearch();
+        m_state.offeredSafe.clear();
         m_state.window.AddRecentSafe(m_state.session.Path());
         SwitchMenuBar(MenuBarKind::SafeOpen);
         FollowSafeOpen();
@@ -439,14 +440,14 @@ void MainWindow::FollowSafeOpen()
 
 void MainWindow::ReopenSafe()
 {
-    if (CanBeRead(m_state.session.Path()))
+    if (CanBeRead(m_state.SafePath()))
         static_cast<void>(OpenSafeWithPassword(m_state));
 }
 
 void MainWindow::Destroy()
 {
     SecretClipboard::Instance().Clear();
-    m_state.settings.fileName = m_state.session.Path();
+    m_state.settings.fileName = m_state.SafePath();
     SaveSettings(m_state.settings);
     KeepPlacement(this, m_splitter, m_state.window);
     m_state.window.treeHeader = m_state.views->Tree()->header()->saveState();

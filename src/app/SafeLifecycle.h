@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/SafeFile.h"
+#include "session/StoreError.h"
 
 #include <QString>
 
@@ -16,7 +16,7 @@ class SafeKey;
 // on: the user cancelled, or chose Yes and the save failed.
 bool SavePrompt(AppState &state);
 // The message for a safe that could not be opened, by the step that failed.
-QString OpenFailureText(OpenError error);
+QString OpenFailureText(StoreError error);
 // Writes the open safe under its key; reports a failure itself. Gives success. When another
 // program wrote the file since it was opened, asks first (SettleChangedFile).
 bool SaveSafe(AppState &state);
@@ -27,7 +27,7 @@ bool RekeySafe(AppState &state, const QString &password, const SafeKey &key);
 // asking again after a wrong password until the user cancels. Gives whether it opened;
 // when not, the open safe stays as it was.
 bool OpenSafeAtPath(AppState &state, const QString &path);
-// The same for the file at the session's path: 0 opened, -1 not.
+// The same for the open safe's file or, with none open, the one offered: 0 opened, -1 not.
 int OpenSafeWithPassword(AppState &state);
 void CloseSafe(AppState &state);
 void NewSafeCommand(AppState &state);

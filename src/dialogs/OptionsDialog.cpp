@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -75,13 +76,23 @@ OptionsDialog::OptionsDialog(QWidget *owner, GeneratorSettings &settings)
     column->addWidget(m_choices);
     // The generator on the left, the window's own choices in a column on its right, so
     // the dialog stays wider than tall.
-    auto *row = new QHBoxLayout;
-    row->addWidget(group, 0, Qt::AlignTop);
+    m_columns = new QHBoxLayout;
+    m_columns->addWidget(group, 0, Qt::AlignTop);
     m_side = new QVBoxLayout;
     m_side->addStretch(1);
-    row->addLayout(m_side);
-    Body()->addLayout(row);
+    m_columns->addLayout(m_side);
+    Body()->addLayout(m_columns);
     AddOkCancelButtons();
+}
+
+void OptionsDialog::Initialize()
+{
+    // On a screen too narrow for the two columns side by side, the window's own choices go
+    // under the generator's.
+    const QScreen *shown = screen();
+    const int room = shown ? shown->availableSize().width() : 0;
+    if (m_side->count() > 1 && m_columns->minimumSize().width() > room)
+        m_columns->setDirection(QBoxLayout::TopToBottom);
 }
 
 OptionsDialog::OptionsDialog(QWidget *owner, GeneratorSettings &settings, bool &strongNewSafes,
