@@ -31,9 +31,10 @@ const CommandId kNoSafeFileRows[] = {
     CommandId::New,    CommandId::Open, CommandId::OpenRecent, kSeparator,
     CommandId::Import, kSeparator,      CommandId::Exit,
 };
+// The current view's commands, its Cut, Copy and Paste first, go behind the separator.
 const CommandId kEditRows[] = {
-    CommandId::Undo,  CommandId::Redo, kSeparator,      CommandId::Cut,      CommandId::Copy,
-    CommandId::Paste, kSeparator,      CommandId::Find, CommandId::FindNext, CommandId::SearchCards,
+    CommandId::Undo, CommandId::Redo,     kSeparator,
+    CommandId::Find, CommandId::FindNext, CommandId::SearchCards,
 };
 const CommandId kSwitches[] = {
     CommandId::EnableEditing,
