@@ -45,7 +45,7 @@ QByteArray ReadAll(const QString &path)
 
 bool Write(const QString &path, const QString &text, const QString &password = kPassword)
 {
-    return SaveSafeFile(Parsed(text), path, password).Ok();
+    return SaveSafeFile(Parsed(text), path, SafeKey::Legacy(password)).Ok();
 }
 
 // The text a safe is expected to hold, as it reads back; a note in brackets stays as it is.
