@@ -13,11 +13,11 @@
 #include "app/WindowMenus.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowStatus.h"
+#include "clipboard/SecretClipboard.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/PasswordGeneratingDialog.h"
-#include "clipboard/SecretClipboard.h"
 #include "resources/CommandRegistry.h"
 #include "resources/Icons.h"
 #include "resources/Texts.h"
@@ -147,13 +147,13 @@ void MainWindow::ToggleSwitch(CommandId command)
 void MainWindow::ShowAbout()
 {
     AboutDialog dialog(this);
-    dialog.Show();
+    dialog.exec();
 }
 
 void MainWindow::GeneratePassword()
 {
     PasswordGeneratingDialog dialog(this, m_state.settings.generator);
-    dialog.Show();
+    dialog.exec();
 }
 
 void MainWindow::ShowOptions()
@@ -164,7 +164,7 @@ void MainWindow::ShowOptions()
     dialog.AddKeyringGroup(settings.keyringEnabled, settings.keyringSaveAtOnce,
                            settings.keyringCategory, m_keyring->StatusText());
     dialog.AddHealthGroup(settings.keepOldPasswords, settings.breachList);
-    if (dialog.Show() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return;
     m_lock->ApplySettings();
     m_keyring->ApplySettings();

@@ -93,7 +93,7 @@ ModalDialog::ModalDialog(QWidget *owner)
     m_frame->addStretch(1);
 }
 
-QDialog::DialogCode ModalDialog::Show()
+int ModalDialog::exec()
 {
     if (!m_initialized) {
         m_initialized = true;
@@ -101,7 +101,7 @@ QDialog::DialogCode ModalDialog::Show()
     }
     setResult(0);
     if (Scripts().isEmpty()) {
-        const DialogCode result = exec() == Accepted ? Accepted : Rejected;
+        const DialogCode result = QDialog::exec() == Accepted ? Accepted : Rejected;
         // Without a window manager nobody hands the focus back, and the owner's keys
         // (its shortcuts) would stay dead until a click.
         if (QWidget *owner = parentWidget(); owner && owner->window()->isVisible())
