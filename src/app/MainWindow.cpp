@@ -194,26 +194,10 @@ void MainWindow::RefreshCommands()
 
 void MainWindow::ApplySwitch(CommandId command, bool on)
 {
-    SafeView &views = *m_state.views;
-    switch (command) {
-    case CommandId::EnableEditing:
-        views.Switches().editing = on;
-        break;
-    case CommandId::ShowValues:
-        views.Switches().showValues = on;
-        // What the search may look into changed with what may be seen.
-        RefreshSearch(views);
-        views.RefreshValueList();
-        break;
-    case CommandId::ShowNotActual:
-        views.Switches().notActualOnly = on;
-        // The card or category the user was on stays current where the filter keeps it.
-        views.ShowSafe(TreeKeep::CurrentItem);
-        views.ShowCut();
-        break;
-    default:
+    const CommandRow *row = m_commands->Row(command);
+    if (!row || !row->toggled)
         return;
-    }
+    row->toggled(*m_host, on);
     RefreshCommands();
 }
 
