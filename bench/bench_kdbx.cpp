@@ -82,9 +82,8 @@ int RunBench()
                   .arg(kPairs));
     const auto import = [&] {
         return Milliseconds([&] {
-            const KdbxXmlRead read = ReadKeePassFile(kdbx, key);
-            const KdbxImport import = SafeFromKdbx(read.database, QStringLiteral("attachments"));
-            static_cast<void>(SaveSafeFile(import.document, safePath, *safeKey));
+            const KdbxRead read = ImportKeePassFile(kdbx, key, QStringLiteral("attachments"));
+            static_cast<void>(SaveSafeFile(read.import.document, safePath, *safeKey));
         });
     };
     const auto floor = [&] {

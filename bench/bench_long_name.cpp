@@ -1,8 +1,9 @@
 // coffrel-bench-long-name: the tool's peak memory on a safe whose one card has a name of
 // 255 MiB, the largest text a safe holds in a single name, for the commands that print the
-// names: ls, ls --json and search. Each must stay within a small multiple of the text
-// (kMostRatio); the safe is written by a child process, so the measured children start
-// from a small parent. It prints the peaks and PASS or FAIL per command, and exits 0.
+// names: ls, ls --json, search (also --json and --ignore-case). Each must stay within a small
+// multiple of the text (kMostRatio); the safe is written by a child process, so the measured
+// children start from a small parent. It prints the peaks and PASS or FAIL per command, and exits
+// 0.
 #include "BenchProcess.h"
 
 #include "document/SafeDocument.h"
@@ -62,6 +63,10 @@ int RunBench()
     Report("ls", {quiet, QStringLiteral("ls"), safe});
     Report("ls --json", {quiet, QStringLiteral("ls"), safe, QStringLiteral("--json")});
     Report("search", {quiet, QStringLiteral("search"), safe, QStringLiteral("nnn")});
+    Report("search --json", {quiet, QStringLiteral("search"), safe, QStringLiteral("nnn"),
+                             QStringLiteral("--json")});
+    Report("search -i", {quiet, QStringLiteral("search"), safe, QStringLiteral("NNN"),
+                         QStringLiteral("--ignore-case")});
     return 0;
 }
 

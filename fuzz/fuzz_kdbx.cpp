@@ -3,7 +3,6 @@
 #include "interop/KdbxHeader.h"
 #include "interop/KdbxKey.h"
 #include "interop/KdbxToSafe.h"
-#include "interop/KdbxXml.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     KdbxKey key(QStringLiteral("pw"));
     static_cast<void>(key.AddKeyFile(bytes));
     KdbxCrypto::InnerStream stream(KdbxCrypto::InnerStream::Kind::ChaCha20, QByteArray(64, 'k'));
-    const KdbxXmlRead read = ReadKdbxXml(bytes, &stream, {});
-    if (read.error == KdbxError::None)
-        static_cast<void>(SafeFromKdbx(read.database, QStringLiteral("attachments")));
+    static_cast<void>(ImportKdbxXml(bytes, &stream, {}, QStringLiteral("attachments")));
     return 0;
 }

@@ -15,8 +15,6 @@
 #include "document/Utf8Text.h"
 #include "resources/Texts.h"
 
-#include <QJsonArray>
-
 #include <string>
 #include <string_view>
 
@@ -30,12 +28,13 @@ struct SearchRule
     bool values = false;
 };
 
-// One found item and the names of the values that hold the text.
+// One found item: the names down to it, its own last, and what matched. The names are
+// the document's own UTF-8, so a hit costs no copy of a name, however long.
 struct SearchHit
 {
-    TreeItem item;
-    bool nameMatches = false;
-    QStringList valueNames;
+    TrailNames names;
+    bool isCard = false;
+    ItemMatches matches;
 };
 
 // Passwords, their history and one-time password secrets are never searched, so a search
@@ -70,7 +69,7 @@ QStringList MatchingDescription(const NodeHandle &category, const SearchRule &ru
     return {};
 }
 
-// Every item is looked at in the document's UTF-8; only a hit gets its path.
+// Every item is looked at in the document's UTF-8; a hit keeps where its names are.
 std::vector<SearchHit> Search(const NodeHandle &cards, const SearchRule &rule)
 {
     const Utf8Text::Needle needle(rule.text, rule.letterCase);
@@ -85,30 +84,35 @@ std::vector<SearchHit> Search(const NodeHandle &cards, const SearchRule &rule)
         else if (rule.values)
             valueNames = MatchingDescription(NodeHandle(cards.Document(), item.node), rule);
         if (nameMatches || !valueNames.isEmpty())
-            hits.push_back({trail.Item(cards, item), nameMatches, valueNames});
+            hits.push_back({trail.Names(), item.isCard, {nameMatches, valueNames}});
         return true;
     }));
     return hits;
 }
 
-QJsonObject HitsJson(const std::vector<SearchHit> &hits)
+CliStatus WriteHitsJson(const std::vector<SearchHit> &hits)
 {
-    QJsonArray items;
-    for (const SearchHit &hit : hits) {
-        QJsonObject entry = ItemJson(hit.item);
-        entry.insert(QStringLiteral("nameMatches"), hit.nameMatches);
-        entry.insert(QStringLiteral("valueMatches"), QJsonArray::fromStringList(hit.valueNames));
-        items.append(entry);
-    }
-    return {{QStringLiteral("items"), items}};
+    OutputPieces out;
+    JsonWriter json(out);
+    json.BeginObject();
+    json.Key("items");
+    json.BeginArray();
+    for (const SearchHit &hit : hits)
+        WriteItemJson(json, hit.names, hit.isCard, &hit.matches);
+    json.EndArray();
+    json.EndObject();
+    return out.Finish();
 }
 
-QString HitLines(const std::vector<SearchHit> &hits)
+// One path a line, a category's ending in "/".
+CliStatus WriteHitLines(const std::vector<SearchHit> &hits)
 {
-    QString lines;
-    for (const SearchHit &hit : hits)
-        lines += hit.item.path + (IsCard(hit.item.node) ? QString() : QStringLiteral("/")) + u'\n';
-    return lines;
+    OutputPieces out;
+    for (const SearchHit &hit : hits) {
+        ForEachPathPiece(hit.names, [&out](std::string_view piece) { out.Append(piece); });
+        out.Append(hit.isCard ? "\n" : "/\n");
+    }
+    return out.Finish();
 }
 
 } // namespace
@@ -124,11 +128,11 @@ CliStatus RunSearch(const CommandContext &context)
     return ReadSafeCards(context, [&context, &rule](const NodeHandle &cards) {
         const std::vector<SearchHit> hits = Search(cards, rule);
         if (context.options.isSet(CliOption::kJson))
-            return WriteJson(HitsJson(hits));
+            return WriteHitsJson(hits);
         if (hits.empty()) {
             Remark(context, Texts::kNotFound);
             return CliStatus::Success();
         }
-        return WriteOutput(HitLines(hits));
+        return WriteHitLines(hits);
     });
 }

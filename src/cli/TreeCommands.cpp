@@ -93,7 +93,7 @@ CliStatus RunList(const CommandContext &context)
     if (!safe.status.Ok())
         return safe.status;
     if (context.options.isSet(CliOption::kJson))
-        return WriteJson(TreeJson(CardsElement(safe.document)));
+        return WriteTreeJson(CardsElement(safe.document));
     CliStatus written = CliStatus::Success();
     static_cast<void>(
         WriteListing(CardsElement(safe.document), [&written](const QByteArray &piece) {
@@ -119,8 +119,8 @@ CliStatus RunShow(const CommandContext &context)
         return WriteAttribute(node, names.isEmpty(), path,
                               context.options.value(CliOption::kAttribute));
     if (context.options.isSet(CliOption::kJson)) {
-        return WriteJson(ShowJson(path, node, names.isEmpty(),
-                                  showValues ? ValueTexts::Shown : ValueTexts::Hidden));
+        return WriteShowJson(path, node, names.isEmpty(),
+                             showValues ? ValueTexts::Shown : ValueTexts::Hidden);
     }
     if (names.isEmpty())
         return CliStatus::Success(); // the top level, like the tree's root, has no values

@@ -29,7 +29,7 @@ AboutDialog::AboutDialog(QWidget *owner)
     QPushButton *ok = AddButton(Texts::kOkButton, QStringLiteral("ok"), buttons);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &ModalDialog::accept);
-    Body()->addLayout(buttons);
+    Footer()->addLayout(buttons);
 }
 
 void AboutDialog::Initialize()

@@ -11,6 +11,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+namespace {
+
+// The templates the list shows at the least before it scrolls.
+constexpr int kFewestRows = 4;
+
+} // namespace
+
 CardAddingDialog::CardAddingDialog(QWidget *owner, GeneratorSettings &settings)
     : EditingDialog(owner, settings, Bar::EditWithPassword)
     , m_nameEdit(new QLineEdit(this))
@@ -44,8 +53,7 @@ CardAddingDialog::CardAddingDialog(QWidget *owner, GeneratorSettings &settings)
     Body()->addWidget(m_templateList, 1);
     AddOkCancelButtons();
     // The template list takes the room the dialog has to spare when it is made larger.
-    Frame()->setStretchFactor(Body(), 1);
-    Frame()->setStretch(Frame()->indexOf(Body()) + 1, 0);
+    LetBodyGrow();
 }
 
 void CardAddingDialog::SetTemplates(const CardTemplate *table)
@@ -72,8 +80,10 @@ void CardAddingDialog::Initialize()
 
 void CardAddingDialog::FitTemplateList()
 {
-    // Every template and its whole summary in view, without scrolling.
+    // Every template and its whole summary in view, without scrolling, where the screen has
+    // the room; on a small screen the list scrolls, showing a few at the least.
     QTreeWidget *list = m_templateList;
+    list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     int width = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
     for (int column = 0; column < list->columnCount(); ++column) {
         list->resizeColumnToContents(column);
@@ -82,8 +92,9 @@ void CardAddingDialog::FitTemplateList()
     const QTreeWidgetItem *first = list->topLevelItem(0);
     const int row = first ? list->visualItemRect(first).height() : 0;
     const int rowHeight = std::max(row, list->fontMetrics().height());
+    const int rows = std::min(kFewestRows, list->topLevelItemCount());
     list->setMinimumSize(width, list->header()->sizeHint().height() + 2 * list->frameWidth()
-                                    + rowHeight * list->topLevelItemCount());
+                                    + rowHeight * rows);
 }
 
 bool CardAddingDialog::AcceptFields()

@@ -17,6 +17,9 @@
 
 namespace {
 
+// The fewest average characters of a format's description the box shows.
+constexpr int kNarrowestFormat = 24;
+
 // The suffix a file of the format gets: the first of its filter's patterns.
 QString SuffixOf(ForeignFormat format)
 {
@@ -52,6 +55,8 @@ ExportDialog::ExportDialog(QWidget *owner)
     }
     m_formatBox->setCurrentIndex(m_formatBox->findData(int(ForeignFormat::Kdbx)));
     NameField(formatLabel, m_formatBox);
+    // As wide as its longest format where there is room, narrower on a small screen.
+    m_formatBox->setMinimumWidth(fontMetrics().averageCharWidth() * kNarrowestFormat);
     Body()->addWidget(formatLabel);
     Body()->addWidget(m_formatBox);
 

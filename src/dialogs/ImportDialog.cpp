@@ -19,6 +19,9 @@
 
 namespace {
 
+// The fewest average characters of a format's description the box shows.
+constexpr int kNarrowestFormat = 24;
+
 // Enough of any export to tell its format; a larger file is told by its first bytes.
 constexpr qint64 kDetectionBytes = 64 * 1024 * 1024;
 
@@ -72,6 +75,8 @@ ImportDialog::ImportDialog(QWidget *owner)
             m_formatBox->addItem(info.description, int(info.format));
     }
     NameField(formatLabel, m_formatBox);
+    // As wide as its longest format where there is room, narrower on a small screen.
+    m_formatBox->setMinimumWidth(fontMetrics().averageCharWidth() * kNarrowestFormat);
     Body()->addWidget(formatLabel);
     Body()->addWidget(m_formatBox);
 

@@ -10,10 +10,12 @@
 #include <QList>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "dialogs/DialogBody.h"
 #include "dialogs/EditFieldCommands.h"
 #include "resources/Texts.h"
 
@@ -22,6 +24,8 @@ namespace {
 // The narrowest a dialog comes up, in average characters, so a field is never a sliver.
 constexpr int kNarrowestCharacters = 40;
 constexpr int kCaptionButtonsWidth = 160;
+// The borders a window manager draws around a window, on both sides.
+constexpr QSize kWindowBorders(8, 8);
 
 // A masked field never gives its text away, as a line edit's own copy refuses to.
 bool IsMasked(const QWidget *field)
@@ -87,10 +91,18 @@ void CollectBarStops(const QWidget *bar, QList<QWidget *> &stops)
 ModalDialog::ModalDialog(QWidget *owner)
     : QDialog(owner)
     , m_frame(new QVBoxLayout(this))
-    , m_body(new QVBoxLayout)
+    , m_scroll(new DialogBody(this))
+    , m_body(m_scroll->Column())
+    , m_footer(new QVBoxLayout)
 {
-    m_frame->addLayout(m_body);
-    m_frame->addStretch(1);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_frame->addWidget(m_scroll, 1);
+    m_frame->addLayout(m_footer);
+}
+
+void ModalDialog::LetBodyGrow()
+{
+    m_scroll->SetColumnGrows(true);
 }
 
 int ModalDialog::exec()
@@ -145,8 +157,10 @@ void ModalDialog::setVisible(bool visible)
 
 void ModalDialog::Arrange()
 {
+    m_scroll->ShowControls();
     QList<QWidget *> stops;
-    CollectTabStops(m_frame, stops);
+    CollectTabStops(m_body, stops);
+    CollectTabStops(m_footer, stops);
     if (QWidget *bar = m_frame->menuBar())
         CollectBarStops(bar, stops);
     for (qsizetype index = 1; index < stops.size(); ++index)
@@ -154,22 +168,44 @@ void ModalDialog::Arrange()
     if (!focusWidget() && !stops.isEmpty())
         stops.constFirst()->setFocus();
 
-    adjustSize();
-    // Wide enough for its caption too, beside the buttons a window manager puts there.
-    const int captionRoom = fontMetrics().horizontalAdvance(windowTitle()) + kCaptionButtonsWidth;
-    resize(
-        std::max({width(), fontMetrics().averageCharWidth() * kNarrowestCharacters, captionRoom}),
-        height());
+    resize(FitScreen());
     // Placed before it is first shown, so it never appears anywhere else first.
     const QRect area = OwnerArea();
     QRect placed(QPoint(), size());
     placed.moveCenter(area.center());
     if (const QScreen *shown = screen()) {
         const QRect room = shown->availableGeometry();
-        placed.moveLeft(std::clamp(placed.left(), room.left(), room.right() - placed.width()));
-        placed.moveTop(std::clamp(placed.top(), room.top(), room.bottom() - placed.height()));
+        placed.moveLeft(std::max(room.left(), std::min(placed.left(), room.right() - width())));
+        placed.moveTop(std::max(room.top(), std::min(placed.top(), room.bottom() - height())));
     }
     move(placed.topLeft());
+}
+
+QSize ModalDialog::FitScreen()
+{
+    // Wide enough for its caption too, beside the buttons a window manager puts there.
+    const int captionRoom = fontMetrics().horizontalAdvance(windowTitle()) + kCaptionButtonsWidth;
+    const int narrowest = fontMetrics().averageCharWidth() * kNarrowestCharacters;
+    const QScreen *shown = screen();
+    if (!shown) {
+        adjustSize();
+        return {std::max({width(), narrowest, captionRoom}), height()};
+    }
+    // The screen less the caption and borders a window manager puts around the dialog.
+    const QSize room = shown->availableSize() - kWindowBorders
+                       - QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    m_scroll->SetRoom(QSize());
+    m_frame->invalidate();
+    const QMargins margins = m_frame->contentsMargins();
+    const int rest = m_frame->totalMinimumSize().height() - m_scroll->minimumSizeHint().height();
+    m_scroll->SetRoom(QSize(room.width() - margins.left() - margins.right(), room.height() - rest));
+    m_frame->invalidate();
+    m_frame->activate();
+    QSize wanted = m_frame->totalSizeHint();
+    wanted.setWidth(std::max({wanted.width(), narrowest, captionRoom}));
+    if (m_frame->hasHeightForWidth())
+        wanted.setHeight(m_frame->totalHeightForWidth(std::min(wanted.width(), room.width())));
+    return wanted.boundedTo(room).expandedTo(minimumSize());
 }
 
 QRect ModalDialog::OwnerArea() const
@@ -203,7 +239,7 @@ void ModalDialog::AddOkCancelButtons()
     connect(ok, &QPushButton::clicked, this, &ModalDialog::accept);
     QPushButton *cancel = AddButton(Texts::kCancelButton, QStringLiteral("cancel"), row);
     connect(cancel, &QPushButton::clicked, this, &ModalDialog::reject);
-    m_body->addLayout(row);
+    m_footer->addLayout(row);
 }
 
 QPushButton *ModalDialog::AddButton(const QString &text, const QString &name, QLayout *row)

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class DialogBody;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -37,11 +38,16 @@ protected:
     virtual void Initialize() {}
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // The column the controls go into; below it come free space and any menu bar.
+    // The column the controls go into, scrolling on a screen too small for them; below it
+    // come free space and the footer.
     QVBoxLayout *Body() const { return m_body; }
-    // The whole dialog: any menu bar at the top, the body, then the free space.
+    // The rows of buttons under the body, always in view.
+    QVBoxLayout *Footer() const { return m_footer; }
+    // The whole dialog: any menu bar at the top, the body, then the footer.
     QVBoxLayout *Frame() const { return m_frame; }
-    // Adds the row of OK (the default button) and Cancel to the body.
+    // The body takes the height the dialog has to spare, rather than the free space below it.
+    void LetBodyGrow();
+    // Adds the row of OK (the default button) and Cancel to the footer.
     void AddOkCancelButtons();
     // A push button with its objectName, added to a row of the body.
     QPushButton *AddButton(const QString &text, const QString &name, QLayout *row);
@@ -58,10 +64,14 @@ private:
     // The dialog at the size its controls ask for, centred on its owner window (on the
     // screen while the owner is not shown), its Tab order the order of its controls.
     void Arrange();
+    // Bounds the body to the room the screen leaves it and gives the size to come up at.
+    QSize FitScreen();
     QRect OwnerArea() const;
 
     QVBoxLayout *m_frame;
+    DialogBody *m_scroll;
     QVBoxLayout *m_body;
+    QVBoxLayout *m_footer;
     QWidget *m_lastFocused = nullptr;
     bool m_initialized = false;
 };

@@ -2,6 +2,7 @@
 
 #include "dialogs/GeneratorChoices.h"
 #include "dialogs/HealthOptions.h"
+#include "dialogs/StorableField.h"
 #include "resources/Texts.h"
 
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -23,6 +25,15 @@ QCheckBox *MakeClassBox(QWidget *parent, const QString &text, const QString &nam
     box->setObjectName(name);
     box->setChecked(on != 0);
     return box;
+}
+
+// The category field's label as a message names it: "Category of the keyring's secrets".
+QString KeyringCategoryName()
+{
+    QString name = QString(Texts::kKeyringCategoryLabel).remove(u'&');
+    if (name.endsWith(u':'))
+        name.chop(1);
+    return name;
 }
 
 } // namespace
@@ -65,13 +76,23 @@ OptionsDialog::OptionsDialog(QWidget *owner, GeneratorSettings &settings)
     column->addWidget(m_choices);
     // The generator on the left, the window's own choices in a column on its right, so
     // the dialog stays wider than tall.
-    auto *row = new QHBoxLayout;
-    row->addWidget(group, 0, Qt::AlignTop);
+    m_columns = new QHBoxLayout;
+    m_columns->addWidget(group, 0, Qt::AlignTop);
     m_side = new QVBoxLayout;
     m_side->addStretch(1);
-    row->addLayout(m_side);
-    Body()->addLayout(row);
+    m_columns->addLayout(m_side);
+    Body()->addLayout(m_columns);
     AddOkCancelButtons();
+}
+
+void OptionsDialog::Initialize()
+{
+    // On a screen too narrow for the two columns side by side, the window's own choices go
+    // under the generator's.
+    const QScreen *shown = screen();
+    const int room = shown ? shown->availableSize().width() : 0;
+    if (m_side->count() > 1 && m_columns->minimumSize().width() > room)
+        m_columns->setDirection(QBoxLayout::TopToBottom);
 }
 
 OptionsDialog::OptionsDialog(QWidget *owner, GeneratorSettings &settings, bool &strongNewSafes,
@@ -176,6 +197,10 @@ void OptionsDialog::KeepOneClassChecked(QCheckBox *clicked)
 
 bool OptionsDialog::AcceptFields()
 {
+    // The category's name goes into the safe: a character it cannot store keeps the dialog
+    // open with that character selected, before anything is taken.
+    if (m_keyringEnabled && !IsStorableField(this, m_categoryEdit, KeyringCategoryName()))
+        return false;
     m_settings.length = quint32(m_lengthBox->currentIndex()) + GeneratorSettings::kMinimumLength;
     m_settings.useUpperCase = m_upperBox->isChecked() ? 1 : 0;
     m_settings.useLowerCase = m_lowerBox->isChecked() ? 1 : 0;

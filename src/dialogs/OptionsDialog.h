@@ -34,6 +34,7 @@ public:
 
 protected:
     bool AcceptFields() override;
+    void Initialize() override;
 
 private:
     void KeepOneClassChecked(QCheckBox *clicked);
@@ -46,6 +47,7 @@ private:
     QCheckBox *m_digitsBox; // objectName "useDigits"
     GeneratorChoices *m_choices = nullptr;
     HealthOptions *m_health = nullptr;
+    class QBoxLayout *m_columns = nullptr;
     class QVBoxLayout *m_side = nullptr;
     void AddNewSafesGroup(bool &strongNewSafes);
     void AddLockBox(quint32 &lockMinutes, quint32 mostMinutes);

@@ -39,14 +39,14 @@ PasswordGeneratingDialog::PasswordGeneratingDialog(QWidget *owner, GeneratorSett
     connect(generate, &QPushButton::clicked, this, &PasswordGeneratingDialog::Generate);
     QPushButton *process = AddButton(Texts::kProcessButton, QStringLiteral("process"), row);
     connect(process, &QPushButton::clicked, this, &PasswordGeneratingDialog::Process);
-    Body()->addLayout(row);
+    Footer()->addLayout(row);
 
     // The desktop stand-in for the OK button in the caption, which closes the dialog.
     auto *closeRow = new QHBoxLayout;
     QPushButton *ok = AddButton(Texts::kOkButton, QStringLiteral("ok"), closeRow);
     ok->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &ModalDialog::accept);
-    Body()->addLayout(closeRow);
+    Footer()->addLayout(closeRow);
 }
 
 void PasswordGeneratingDialog::Initialize()

@@ -33,7 +33,7 @@ PasswordHistoryDialog::PasswordHistoryDialog(QWidget *owner, std::vector<OldPass
     m_copy = AddButton(Texts::kCopyButton, QStringLiteral("copy"), row);
     m_restore = AddButton(Texts::kRestoreButton, QStringLiteral("restore"), row);
     QPushButton *close = AddButton(Texts::kCloseButton, QStringLiteral("close"), row);
-    Body()->addLayout(row);
+    Footer()->addLayout(row);
     for (QPushButton *button : {m_copy, m_restore})
         button->setAutoDefault(false);
     close->setDefault(true);

@@ -3,16 +3,23 @@
 #include "resources/HealthTexts.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kPasswordColumn = 1;
+// The width the rows ask for, in average characters, and in pixels when no screen says.
+constexpr int kRowCharacters = 90;
+constexpr int kWidestRows = 640;
 
 QString AgeText(const PasswordReportRow &row)
 {
@@ -39,17 +46,21 @@ PasswordReportDialog::PasswordReportDialog(QWidget *owner, PasswordReport report
                              Texts::kReportStrengthColumn, Texts::kReportStateColumn,
                              Texts::kReportReusedColumn, Texts::kReportAgeColumn});
     m_rows->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_rows->setMinimumWidth(fontMetrics().averageCharWidth() * 90);
+    // Wide enough for its columns, on a screen with room for them.
+    const QScreen *shown = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const int room = shown ? shown->availableSize().width() * 9 / 10 : kWidestRows;
+    m_rows->setMinimumWidth(std::min(fontMetrics().averageCharWidth() * kRowCharacters, room));
     m_showValues->setObjectName(QStringLiteral("showValues"));
     m_showValues->setChecked(valuesShown);
     Body()->addWidget(m_counts);
     Body()->addWidget(m_rows, 1);
     Body()->addWidget(m_showValues);
+    LetBodyGrow();
 
     auto *row = new QHBoxLayout;
     QPushButton *go = AddButton(Texts::kGoToCardButton, QStringLiteral("goToCard"), row);
     QPushButton *close = AddButton(Texts::kCloseButton, QStringLiteral("close"), row);
-    Body()->addLayout(row);
+    Footer()->addLayout(row);
     go->setDefault(true);
     go->setEnabled(!m_report.Rows().empty());
     connect(go, &QPushButton::clicked, this, &PasswordReportDialog::GoToCard);

@@ -77,5 +77,5 @@ QrCodeDialog::QrCodeDialog(QWidget *owner, const QString &cardName, const QStrin
     QPushButton *close = AddButton(Texts::kOkButton, QStringLiteral("ok"), row);
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &ModalDialog::accept);
-    Body()->addLayout(row);
+    Footer()->addLayout(row);
 }

@@ -2,6 +2,7 @@
 
 #include "document/ExactUtf8.h"
 #include "document/PathName.h"
+#include "document/Utf8Text.h"
 
 namespace {
 
@@ -11,6 +12,16 @@ QString FromUtf8(std::string_view text)
 }
 
 } // namespace
+
+void ForEachPathPiece(const TrailNames &names,
+                      const std::function<void(std::string_view piece)> &use)
+{
+    for (size_t level = 0; level < names.size(); ++level) {
+        if (level > 0)
+            use("/");
+        Utf8Text::ForEachEscapedPiece(names[level], Utf8Text::Escape::Name, use);
+    }
+}
 
 void ItemTrail::Enter(const DocumentItem &item)
 {

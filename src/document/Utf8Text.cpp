@@ -169,6 +169,27 @@ void Utf8Text::AppendEscaped(QByteArray &out, std::string_view utf8, Escape esca
     out.append(utf8.data() + plain, qsizetype(utf8.size() - plain));
 }
 
+void Utf8Text::ForEachEscapedPiece(std::string_view utf8, Escape escape,
+                                   const std::function<void(std::string_view piece)> &use)
+{
+    constexpr size_t kPieceSize = 64 * 1024;
+    QByteArray piece;
+    if (!IsWellFormed(utf8)) {
+        AppendEscaped(piece, utf8, escape);
+        use(std::string_view(piece.constData(), size_t(piece.size())));
+        return;
+    }
+    for (size_t at = 0; at < utf8.size();) {
+        size_t end = std::min(at + kPieceSize, utf8.size());
+        while (end < utf8.size() && IsContinuation(static_cast<unsigned char>(utf8[end])))
+            ++end;
+        piece.clear();
+        AppendEscaped(piece, utf8.substr(at, end - at), escape);
+        use(std::string_view(piece.constData(), size_t(piece.size())));
+        at = end;
+    }
+}
+
 Utf8Text::Needle::Needle(const QString &text, Qt::CaseSensitivity letterCase)
     : m_text(text)
     , m_case(letterCase)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ namespace Utf8Text {
 // Appends the text as EscapeName writes it (`name`) or as VisibleText does.
 enum class Escape { Visible, Name };
 void AppendEscaped(QByteArray &out, std::string_view utf8, Escape escape);
+// The same given to `use` in pieces of about 64 KiB, cut between characters, so that a long
+// text is never escaped whole; a text that is not well-formed comes in one piece.
+void ForEachEscapedPiece(std::string_view utf8, Escape escape,
+                         const std::function<void(std::string_view piece)> &use);
 
 // A text searched for in texts of the document, as QString::contains finds it.
 class Needle

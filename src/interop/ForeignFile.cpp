@@ -38,16 +38,16 @@ ImportError ErrorOf(KdbxError error)
 ForeignRead ReadKeePassDatabase(const QString &name, const QByteArray &bytes, const KdbxKey &key,
                                 const QString &attachmentFolder)
 {
-    const KdbxXmlRead read = ReadKeePassFile(bytes, key);
+    KdbxRead read = ImportKeePassFile(bytes, key, attachmentFolder);
     if (read.error != KdbxError::None)
         return ForeignRead::Failure(ErrorOf(read.error), KdbxErrorText(read.error, name));
-    return {ImportError::None, {}, SafeFromKdbx(read.database, attachmentFolder)};
+    return {ImportError::None, {}, std::move(read.import)};
 }
 
 ForeignRead ReadKeePassXml(const QString &name, const QByteArray &bytes,
                            const QString &attachmentFolder)
 {
-    const KdbxXmlRead read = ReadKdbxXml(bytes, nullptr, {});
+    KdbxRead read = ImportKdbxXml(bytes, nullptr, {}, attachmentFolder);
     if (read.error == KdbxError::Damaged)
         return ForeignRead::Failure(ImportError::NotThisFormat,
                                     ImportTexts::kNotWellFormedXml.arg(name));
@@ -56,7 +56,7 @@ ForeignRead ReadKeePassXml(const QString &name, const QByteArray &bytes,
                                     ImportTexts::kNotKeePassXml.arg(name));
     if (read.error != KdbxError::None)
         return ForeignRead::Failure(ErrorOf(read.error), KdbxErrorText(read.error, name));
-    return {ImportError::None, {}, SafeFromKdbx(read.database, attachmentFolder)};
+    return {ImportError::None, {}, std::move(read.import)};
 }
 
 ForeignRead ReadForeignFile(ForeignFormat format, const QString &name, const QByteArray &bytes,

@@ -11,6 +11,9 @@
 #include <nettle/twofish.h>
 #include <sodium.h>
 
+#include <algorithm>
+#include <array>
+
 namespace KdbxCrypto {
 
 namespace {
@@ -189,10 +192,24 @@ QByteArray Encrypt(Cipher cipher, const QByteArray &key, const QByteArray &iv,
 
 struct InnerStream::State
 {
+    // Made many blocks at a time: a database reveals tens of thousands of short values.
+    static constexpr qsizetype kKeystreamSize = 64 * 64;
+
     Kind kind;
     salsa20_ctx salsa;
     chacha_ctx chacha;
-    QByteArray block; // keystream bytes not used yet
+    std::array<uint8_t, kKeystreamSize> keystream;
+    qsizetype used = kKeystreamSize; // the keystream bytes already applied
+
+    void MakeKeystream()
+    {
+        keystream.fill(0);
+        if (kind == Kind::Salsa20)
+            salsa20_crypt(&salsa, kKeystreamSize, keystream.data(), keystream.data());
+        else
+            chacha_crypt32(&chacha, kKeystreamSize, keystream.data(), keystream.data());
+        used = 0;
+    }
 };
 
 InnerStream::InnerStream(Kind kind, const QByteArray &key)
@@ -211,24 +228,29 @@ InnerStream::InnerStream(Kind kind, const QByteArray &key)
     chacha_set_nonce96(&m_state->chacha, Bytes(hashed) + 32);
 }
 
-InnerStream::~InnerStream() = default;
+InnerStream::~InnerStream()
+{
+    sodium_memzero(m_state->keystream.data(), m_state->keystream.size());
+}
 
 QByteArray InnerStream::Apply(const QByteArray &data)
 {
-    constexpr int kStreamBlock = 64;
-    while (m_state->block.size() < data.size()) {
-        const QByteArray zeros(kStreamBlock, '\0');
-        QByteArray next(kStreamBlock, Qt::Uninitialized);
-        if (m_state->kind == Kind::Salsa20)
-            salsa20_crypt(&m_state->salsa, kStreamBlock, Bytes(next), Bytes(zeros));
-        else
-            chacha_crypt32(&m_state->chacha, kStreamBlock, Bytes(next), Bytes(zeros));
-        m_state->block += next;
-    }
     QByteArray out = data;
-    memxor(Bytes(out), Bytes(m_state->block), data.size());
-    m_state->block.remove(0, data.size());
+    ApplyInPlace(out.data(), out.size());
     return out;
+}
+
+void InnerStream::ApplyInPlace(char *data, qsizetype size)
+{
+    State &state = *m_state;
+    for (qsizetype done = 0; done < size;) {
+        if (state.used == State::kKeystreamSize)
+            state.MakeKeystream();
+        const qsizetype step = std::min(size - done, State::kKeystreamSize - state.used);
+        memxor(data + done, state.keystream.data() + state.used, size_t(step));
+        state.used += step;
+        done += step;
+    }
 }
 
 QByteArray RandomBytes(int count)

@@ -43,6 +43,8 @@ public:
 
     // XORs the data with the next bytes of the keystream.
     QByteArray Apply(const QByteArray &data);
+    // The same, over the bytes where they lie.
+    void ApplyInPlace(char *data, qsizetype size);
 
 private:
     struct State;

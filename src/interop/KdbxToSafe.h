@@ -2,7 +2,9 @@
 
 #include "document/SafeDocument.h"
 #include "interop/ImportReport.h"
+#include "interop/KdbxCrypto.h"
 #include "interop/KdbxDatabase.h"
+#include "interop/KdbxError.h"
 
 #include <QList>
 #include <QString>
@@ -29,3 +31,17 @@ struct [[nodiscard]] KdbxImport
 // category named after it; the Recycle Bin is left out and counted. Attachments are named
 // by an "Attachment" value and handed back to be written into `attachmentFolder`.
 KdbxImport SafeFromKdbx(const KdbxDatabase &database, const QString &attachmentFolder);
+
+// A KeePass database's XML read into a safe as SafeFromKdbx maps it, or why it could not be.
+struct [[nodiscard]] KdbxRead
+{
+    KdbxError error = KdbxError::None;
+    KdbxImport import;
+};
+
+// Reads the XML of a database straight into a safe. Protected values are revealed with
+// `stream` (none for an XML export, whose values are plain); `binaries` are the
+// attachments of a KDBX 4 inner header, which the entries name by index. The XML is parsed
+// in place, so a text moved in is not copied.
+KdbxRead ImportKdbxXml(QByteArray xml, KdbxCrypto::InnerStream *stream,
+                       const QList<QByteArray> &binaries, const QString &attachmentFolder);

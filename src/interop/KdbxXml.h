@@ -21,6 +21,14 @@ struct [[nodiscard]] KdbxXmlRead
 KdbxXmlRead ReadKdbxXml(QByteArray xml, KdbxCrypto::InnerStream *stream,
                         const QList<QByteArray> &binaries);
 
+namespace pugi {
+class xml_node;
+}
+
+// Reveals every protected value below `root` in document order, the order the stream hid
+// them in; false when a value is protected and there is no stream.
+bool RevealProtectedValues(pugi::xml_node root, KdbxCrypto::InnerStream *stream);
+
 // Whether the XML text's root element is a KeePass database's.
 bool IsKeePassXml(const QByteArray &xml);
 

@@ -29,31 +29,77 @@ QByteArray Uuid(const pugi::xml_node &node)
     return QByteArray::fromBase64(QByteArray(node.child_value()).trimmed());
 }
 
-// Reveals every protected value in document order, the order the stream hid them in, and
-// marks it for the entry as protected.
-bool RevealProtected(pugi::xml_node root, KdbxCrypto::InnerStream *stream)
+// The value of a base64 digit; -1 for any other character, which is passed over.
+int Base64Digit(char character)
+{
+    if (character >= 'A' && character <= 'Z')
+        return character - 'A';
+    if (character >= 'a' && character <= 'z')
+        return character - 'a' + 26;
+    if (character >= '0' && character <= '9')
+        return character - '0' + 52;
+    if (character == '+')
+        return 62;
+    if (character == '/')
+        return 63;
+    return -1;
+}
+
+// Decodes the base64 text where it lies (the bytes are shorter than their digits) and
+// returns how many bytes it made.
+qsizetype DecodeBase64InPlace(char *text)
+{
+    qsizetype size = 0;
+    unsigned bits = 0;
+    int count = 0;
+    for (const char *digit = text; *digit; ++digit) {
+        const int value = Base64Digit(*digit);
+        if (value < 0)
+            continue;
+        bits = (bits << 6) | unsigned(value);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            text[size++] = char((bits >> count) & 0xFF);
+            bits &= (1U << count) - 1;
+        }
+    }
+    return size;
+}
+
+// Writes the value's text anew when it is not one piece of text that can be revealed
+// where it lies.
+pugi::xml_node TextPiece(pugi::xml_node value)
+{
+    pugi::xml_node text = value.first_child();
+    if (text.type() == pugi::node_pcdata && !text.next_sibling())
+        return text;
+    const std::string hidden = value.child_value();
+    while (value.first_child())
+        value.remove_child(value.first_child());
+    text = value.append_child(pugi::node_pcdata);
+    text.set_value(hidden.c_str());
+    return text;
+}
+
+} // namespace
+
+// Revealed in place: a database holds tens of thousands of these.
+bool RevealProtectedValues(pugi::xml_node root, KdbxCrypto::InnerStream *stream)
 {
     pugi::xml_node node = root;
     while (node) {
-        pugi::xml_attribute flag = std::strcmp(node.name(), "Value") == 0
-                                       ? node.attribute("Protected")
-                                       : pugi::xml_attribute();
-        if (flag && flag.as_bool()) {
+        if (std::strcmp(node.name(), "Value") == 0 && node.attribute("Protected").as_bool()) {
             if (!stream)
                 return false;
-            const char *hidden = node.child_value();
-            const QByteArray plain = stream->Apply(QByteArray::fromBase64(
-                QByteArray::fromRawData(hidden, qsizetype(std::strlen(hidden)))));
-            // Rewritten in place: a database holds tens of thousands of these.
-            flag.set_name("ProtectInMemory");
-            flag.set_value("True");
-            pugi::xml_node text = node.first_child();
-            if (text.type() != pugi::node_pcdata || text.next_sibling()) {
-                while (node.first_child())
-                    node.remove_child(node.first_child());
-                text = node.append_child(pugi::node_pcdata);
+            // The text's bytes are the parsed buffer's or the document's own, never a
+            // constant, unless the text is empty.
+            char *bytes = const_cast<char *>(TextPiece(node).value());
+            if (*bytes) {
+                const qsizetype size = DecodeBase64InPlace(bytes);
+                stream->ApplyInPlace(bytes, size);
+                bytes[size] = '\0';
             }
-            text.set_value(plain.constData(), size_t(plain.size()));
         }
         if (node.first_child()) {
             node = node.first_child();
@@ -67,6 +113,8 @@ bool RevealProtected(pugi::xml_node root, KdbxCrypto::InnerStream *stream)
     }
     return true;
 }
+
+namespace {
 
 class XmlReader
 {
@@ -220,7 +268,7 @@ KdbxXmlRead ReadKdbxXml(QByteArray xml, KdbxCrypto::InnerStream *stream,
     const pugi::xml_node root = file.child("Root").child("Group");
     if (!file || !root)
         return {KdbxError::NotKdbx, {}};
-    if (!RevealProtected(file, stream))
+    if (!RevealProtectedValues(file, stream))
         return {KdbxError::Damaged, {}};
     KdbxXmlRead read;
     XmlReader reader(binaries);

@@ -12,6 +12,20 @@ KdbxXmlRead ReadKeePassFile(const QByteArray &bytes, const KdbxKey &key)
     return read;
 }
 
+KdbxRead ImportKeePassFile(const QByteArray &bytes, const KdbxKey &key,
+                           const QString &attachmentFolder)
+{
+    KdbxPayload payload = ReadKdbxFile(bytes, key);
+    if (payload.error != KdbxError::None)
+        return {payload.error, {}};
+    KdbxRead read = ImportKdbxXml(std::move(payload.xml), payload.stream.get(), payload.binaries,
+                                  attachmentFolder);
+    // Inside a file whose blocks all checked out, XML that does not read is damage.
+    if (read.error == KdbxError::NotKdbx)
+        read.error = KdbxError::Damaged;
+    return read;
+}
+
 QByteArray WriteKeePassFile(const KdbxDatabase &database, const KdbxKey &key,
                             const KdbxWriteParameters &parameters)
 {

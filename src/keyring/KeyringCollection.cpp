@@ -1,6 +1,7 @@
 #include "keyring/KeyringCollection.h"
 
 #include "document/DocumentAccess.h"
+#include "document/ExactUtf8.h"
 #include "document/Schema.h"
 #include "keyring/KeyringTexts.h"
 #include "session/SafeSession.h"
@@ -101,7 +102,8 @@ bool KeyringCollection::WriteValues(NodeHandle card, const SecretAttributes &att
     }
     if (!secret)
         return true;
-    const QString text = QString::fromUtf8(*secret);
+    // A secret that starts with a byte order mark keeps it.
+    const QString text = TextFromUtf8(*secret);
     NodeHandle value = FindCardValue(card, Schema::kPasswordValue);
     if (value.IsNull())
         return !card.AppendChild(NewValue(document, Schema::kPasswordValue, text)).IsNull();

@@ -13,6 +13,16 @@ inline const QString kNoSuchObject = QStringLiteral("No such object in the keyri
 inline const QString kNoSession = QStringLiteral("The session is not open.");
 inline const QString kBadSecret = QStringLiteral("The secret could not be read.");
 inline const QString kNotText = QStringLiteral("The keyring keeps secrets of UTF-8 text only.");
+// A label, attribute or secret the safe could not keep as it came.
+inline const QString kUnstorable
+    = QStringLiteral("%1 holds %2 at character %3, which a safe cannot store.");
+inline const QString kTheLabel = QStringLiteral("The label");
+inline const QString kTheSecret = QStringLiteral("The secret");
+inline const QString kTheAttributeName = QStringLiteral("The name of the attribute \"%1\"");
+inline const QString kTheAttribute = QStringLiteral("The attribute \"%1\"");
+inline const QString kUnnamedAttribute = QStringLiteral("An attribute has no name.");
+inline const QString kSecretNamedAttribute
+    = QStringLiteral("The attribute name \"%1\" is the secret's own.");
 inline const QString kChangeFailed = QStringLiteral("The safe could not be changed.");
 inline const QString kDenied = QStringLiteral("The user refused this program its secrets.");
 inline const QString kOneCollection

@@ -1,10 +1,10 @@
 // The collection, its items, the clients' sessions and prompts, and the properties of all.
 #include "keyring/KeyringTexts.h"
+#include "keyring/KeyringValueCheck.h"
 #include "keyring/SecretServiceProvider.h"
 #include "session/SafeSession.h"
 
 #include <QDBusMetaType>
-#include <QStringDecoder>
 #include <QTimer>
 
 namespace {
@@ -16,13 +16,6 @@ StringMap AttributesFromVariant(const QVariant &value)
     if (value.canConvert<QDBusArgument>())
         return qdbus_cast<StringMap>(value.value<QDBusArgument>());
     return value.value<StringMap>();
-}
-
-bool IsUtf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    (void)QString(decoder(bytes));
-    return !decoder.hasError();
 }
 
 QVariant Paths(const QList<QDBusObjectPath> &paths)
@@ -82,6 +75,13 @@ void SecretServiceProvider::CreateItem(const QDBusMessage &message)
     const StringMap attributes
         = AttributesFromVariant(properties.value(SecretBus::kAttributesProperty));
     const QString label = properties.value(SecretBus::kLabelProperty).toString();
+    QString problem = KeyringValueCheck::LabelProblem(label);
+    if (problem.isEmpty())
+        problem = KeyringValueCheck::AttributesProblem(attributes);
+    if (!problem.isEmpty()) {
+        Error(message, SecretBus::kInvalidArgsError, problem);
+        return;
+    }
     const KeyringCollection::Stored stored
         = m_collection->Store(label, attributes, *value, replace);
     if (stored.card.IsNull()) {
@@ -184,11 +184,12 @@ std::optional<QByteArray> SecretServiceProvider::Decrypted(const SecretMessage &
         return std::nullopt;
     }
     std::optional<QByteArray> value = session->transport.Decrypt(secret.parameters, secret.value);
-    if (!value)
+    if (!value) {
         *error = KeyringTexts::kBadSecret;
-    else if (!IsUtf8(*value))
-        *error = KeyringTexts::kNotText;
-    if (!value || !IsUtf8(*value))
+        return std::nullopt;
+    }
+    *error = KeyringValueCheck::SecretProblem(*value);
+    if (!error->isEmpty())
         return std::nullopt;
     return value;
 }

@@ -1,4 +1,5 @@
 // What clients read of the keyring's objects: their properties and their description.
+#include "keyring/KeyringValueCheck.h"
 #include "keyring/SecretServiceProvider.h"
 
 #include <QDBusMetaType>
@@ -124,12 +125,21 @@ bool SecretServiceProvider::SetProperty(const QDBusMessage &message)
         Error(message, SecretBus::kNoSuchObjectError, message.path());
         return false;
     }
+    QString problem;
     bool done = false;
-    if (name == QLatin1String("Label"))
-        done = m_collection->SetLabel(card, value.toString());
-    else if (name == QLatin1String("Attributes") && value.canConvert<QDBusArgument>())
-        done = m_collection->SetAttributes(card,
-                                           qdbus_cast<StringMap>(value.value<QDBusArgument>()));
+    if (name == QLatin1String("Label")) {
+        const QString label = value.toString();
+        problem = KeyringValueCheck::LabelProblem(label);
+        done = problem.isEmpty() && m_collection->SetLabel(card, label);
+    } else if (name == QLatin1String("Attributes") && value.canConvert<QDBusArgument>()) {
+        const auto attributes = qdbus_cast<StringMap>(value.value<QDBusArgument>());
+        problem = KeyringValueCheck::AttributesProblem(attributes);
+        done = problem.isEmpty() && m_collection->SetAttributes(card, attributes);
+    }
+    if (!problem.isEmpty()) {
+        Error(message, SecretBus::kInvalidArgsError, problem);
+        return false;
+    }
     if (!done) {
         Error(message, SecretBus::kInvalidArgsError, name);
         return false;

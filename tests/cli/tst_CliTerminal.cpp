@@ -72,6 +72,8 @@ private slots:
     void hostileNamesPrintEscaped_data();
     void hostileNamesPrintEscaped();
     void escapeCharacterFromTheCommandLine();
+    void jsonIsWhatQtWrites_data();
+    void jsonIsWhatQtWrites();
     void weakNewPasswordsAreWarnedAbout_data();
     void weakNewPasswordsAreWarnedAbout();
 
@@ -220,6 +222,73 @@ void TestCliTerminal::escapeCharacterFromTheCommandLine()
                                .toString();
     if (stored.contains(u'\x1b'))
         QCOMPARE(QString::fromUtf8(listed.out), QStringLiteral("Web/\n  \\u001B[2Jwiped/\n"));
+}
+
+void TestCliTerminal::jsonIsWhatQtWrites_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path"); // the card's path as the listing prints it
+    QTest::newRow("plain") << QStringLiteral("Mail") << QStringLiteral("Web/Mail");
+    QTest::newRow("quote and backslash")
+        << QStringLiteral("say \"hi\" \\ o") << QStringLiteral("Web/say \"hi\" \\\\ o");
+    QTest::newRow("slash") << QStringLiteral("a/b") << QStringLiteral("Web/a\\/b");
+    QTest::newRow("tab, line ends")
+        << QStringLiteral("a\tb\rc\nd") << QStringLiteral("Web/a\\tb\\rc\\nd");
+    QTest::newRow("delete and C1")
+        << QStringLiteral("a\x7f\u0085\u009B") << QStringLiteral("Web/a\\u007F\\u0085\\u009B");
+    QTest::newRow("separators and bidi")
+        << QStringLiteral("\u2028\u2029\u202E") << QStringLiteral("Web/\\u2028\\u2029\\u202E");
+    QTest::newRow("byte order mark first")
+        << QStringLiteral("\uFEFFx\uFEFF") << QStringLiteral("Web/\\uFEFFx\\uFEFF");
+    QTest::newRow("beyond U+FFFF") << QString::fromUcs4(U"\U0001F511\U000E0041")
+                                   << QString::fromUcs4(U"Web/\U0001F511\\U000E0041");
+    QTest::newRow("noncharacter") << QStringLiteral("a\uFDD0\uFFFD")
+                                  << QStringLiteral("Web/a\uFDD0\uFFFD");
+}
+
+// What ls, search and show give a script is, byte for byte, the indented JSON Qt writes
+// for the same items: the names exact, the paths as the listing prints them.
+void TestCliTerminal::jsonIsWhatQtWrites()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, path);
+    const QString safe = m_cli.MakeSafe(QStringLiteral("json"), SafeNamed(name));
+    const QJsonObject category{
+        {"depth", 0}, {"kind", "category"}, {"name", "Web"}, {"path", "Web"}};
+    const QJsonObject card{{"depth", 1}, {"kind", "card"}, {"name", name}, {"path", path}};
+    const auto bytes = [](const QJsonObject &document) {
+        return QJsonDocument(document).toJson(QJsonDocument::Indented);
+    };
+
+    const CliRun listed = m_cli.Run({QStringLiteral("ls"), safe, QStringLiteral("--json")});
+    QCOMPARE(listed.out, bytes({{"items", QJsonArray{category, card}}}));
+
+    QJsonObject hit = card;
+    hit.insert("nameMatches", true);
+    hit.insert("valueMatches", QJsonArray{name});
+    const CliRun found = m_cli.Run({QStringLiteral("search"), safe, name,
+                                    QStringLiteral("--values"), QStringLiteral("--json")});
+    QCOMPARE(found.out, bytes({{"items", QJsonArray{hit}}}));
+    const CliRun none = m_cli.Run(
+        {QStringLiteral("search"), safe, QStringLiteral("absent"), QStringLiteral("--json")});
+    QCOMPARE(none.out, bytes({{"items", QJsonArray()}}));
+
+    const CliRun shown = m_cli.Run({QStringLiteral("show"), safe, path, QStringLiteral("--json"),
+                                    QStringLiteral("--show-values")});
+    QCOMPARE(shown.out,
+             bytes({{"kind", "card"},
+                    {"name", name},
+                    {"path", path},
+                    {"values", QJsonArray{QJsonObject{{"name", name}, {"value", name}}}}}));
+    const CliRun hidden = m_cli.Run(
+        {QStringLiteral("show"), safe, QStringLiteral("Web"), QStringLiteral("--json")});
+    QCOMPARE(hidden.out, bytes({{"kind", "category"},
+                                {"name", "Web"},
+                                {"path", "Web"},
+                                {"values", QJsonArray{QJsonObject{{"name", "Description"}}}}}));
+    const CliRun top
+        = m_cli.Run({QStringLiteral("show"), safe, QStringLiteral("/"), QStringLiteral("--json")});
+    QCOMPARE(top.out, bytes({{"kind", "top level"}, {"path", "/"}, {"values", QJsonArray()}}));
 }
 
 void TestCliTerminal::weakNewPasswordsAreWarnedAbout_data()

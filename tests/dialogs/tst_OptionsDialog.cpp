@@ -1,5 +1,6 @@
 #include "DialogTestSupport.h"
 #include "dialogs/FileDialog.h"
+#include "dialogs/MessageBox.h"
 #include "dialogs/OptionsDialog.h"
 #include "resources/Texts.h"
 
@@ -302,6 +303,80 @@ private slots:
         QCOMPARE(shownList, QStringLiteral("/old/list.txt"));
         QVERIFY(keep);
         QCOMPARE(list, stored);
+    }
+
+    // The keyring's category is a category name in the safe: OK takes a name the safe can
+    // store (trimmed; a blank field keeps the one before), and refuses one holding a control
+    // character, naming it and its place and selecting it, with the settings unchanged.
+    void keyringCategory_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal"); // empty: accepted at the first OK
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("stored");
+        const QString label = QStringLiteral("Category of the keyring's secrets holds ");
+        QTest::newRow("name") << QStringLiteral(" Desktop keys ") << QString() << QString()
+                              << QStringLiteral("Desktop keys");
+        QTest::newRow("blank") << QStringLiteral("  ") << QString() << QString()
+                               << QStringLiteral("Keyring");
+        QTest::newRow("tab kept") << QStringLiteral("a\tb") << QString() << QString()
+                                  << QStringLiteral("a\tb");
+        QTest::newRow("escape") << QStringLiteral("Web\u001B[2J")
+                                << label
+                                       + QStringLiteral("U+001B at character 4, which a safe "
+                                                        "cannot store.")
+                                << QStringLiteral("\u001B") << QStringLiteral("Keyring");
+        QTest::newRow("NUL after a pair")
+            << QString::fromUcs4(U"\U0001F511") + QChar(0)
+            << label + QStringLiteral("U+0000 at character 2, which a safe cannot store.")
+            << QString(QChar(0)) << QStringLiteral("Keyring");
+    }
+
+    void keyringCategory()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(QString, selected);
+        QFETCH(QString, stored);
+        GeneratorSettings settings;
+        bool strong = false;
+        quint32 minutes = 5;
+        bool enabled = false;
+        bool saveAtOnce = false;
+        QString category = QStringLiteral("Keyring");
+        OptionsDialog dialog(nullptr, settings, strong, minutes, 999);
+        dialog.AddKeyringGroup(enabled, saveAtOnce, category, QString());
+        QList<MessageBox::Shown> shownMessages;
+        QString selection;
+        QString categoryWhileOpen;
+        bool enabledWhileOpen = true;
+        const int result = PlayDialog(dialog, [&](OptionsDialog &open) {
+            auto *field = Child<QLineEdit>(open, "keyringCategory");
+            QTest::mouseClick(Child<QCheckBox>(open, "keyringEnabled"), Qt::LeftButton);
+            field->setText(typed);
+            open.accept();
+            shownMessages = MessageBox::TakeShown();
+            if (shownMessages.isEmpty())
+                return;
+            selection = field->selectedText();
+            categoryWhileOpen = category;
+            enabledWhileOpen = enabled;
+            field->setText(QStringLiteral("Fixed"));
+            open.accept();
+        });
+        QCOMPARE(result, QDialog::Accepted);
+        if (refusal.isEmpty()) {
+            QCOMPARE(shownMessages.size(), 0);
+            QCOMPARE(category, stored);
+            QVERIFY(enabled);
+            return;
+        }
+        QCOMPARE(shownMessages.size(), 1);
+        QCOMPARE(shownMessages[0].text, refusal);
+        QCOMPARE(selection, selected);
+        QCOMPARE(categoryWhileOpen, stored);
+        QVERIFY(!enabledWhileOpen);
+        QCOMPARE(category, QStringLiteral("Fixed"));
     }
 
     void generatorOnlyDialogHasNoSafeSwitch()

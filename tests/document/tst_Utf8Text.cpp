@@ -52,6 +52,13 @@ private slots:
         QTest::newRow("overlong slash") << QByteArray("a\xc0\xafz");
         QTest::newRow("surrogate") << QByteArray("a\xed\xa0\x80z");
         QTest::newRow("beyond Unicode") << QByteArray("\xf4\x90\x80\x80");
+        // Long enough to be escaped in pieces, with characters of several bytes at the cuts.
+        const QByteArray filler(64 * 1024 - 1, 'n');
+        QTest::newRow("long, two bytes at the cut") << filler + "\xc3\xa9/" + filler + "\\";
+        QTest::newRow("long, hidden at the cut") << filler + "\xe2\x80\xae" + filler;
+        QTest::newRow("long, beyond the plane at the cut")
+            << filler.left(filler.size() - 2) + "\xf0\x9f\x94\x91" + filler + "\xf3\xa0\x81\x81";
+        QTest::newRow("long, not well-formed") << filler + filler + "\x80";
     }
 
     void EscapesAsTheQStringFunctions()
@@ -61,6 +68,17 @@ private slots:
         const QString text = TextFromUtf8(utf8);
         QCOMPARE(Escaped(utf8, Utf8Text::Escape::Name), EscapeName(text).toUtf8());
         QCOMPARE(Escaped(utf8, Utf8Text::Escape::Visible), VisibleText(text).toUtf8());
+        // In pieces, the same bytes; a long well-formed text is never escaped whole.
+        QByteArray joined;
+        int pieces = 0;
+        Utf8Text::ForEachEscapedPiece(View(utf8), Utf8Text::Escape::Name,
+                                      [&](std::string_view piece) {
+                                          joined.append(piece.data(), qsizetype(piece.size()));
+                                          ++pieces;
+                                      });
+        QCOMPARE(joined, EscapeName(text).toUtf8());
+        if (utf8.size() > 64 * 1024 && Utf8Text::IsWellFormed(View(utf8)))
+            QVERIFY(pieces > 1);
     }
 
     void FindsAsQStringContains_data()

@@ -6,6 +6,7 @@
 #include "interop/KdbxToSafe.h"
 #include "interop/SafeToKdbx.h"
 
+#include <QDir>
 #include <QTest>
 #include <QTimeZone>
 
@@ -93,6 +94,8 @@ private slots:
     void theReportNamesWhatWasLeftOut();
     void aSafeBecomesADatabase();
     void roundTripKeepsEveryField();
+    void readingStraightIntoTheSafeMatchesTheDatabasePath_data();
+    void readingStraightIntoTheSafeMatchesTheDatabasePath();
 };
 
 void TestKdbxMapping::groupsBecomeCategories()
@@ -241,6 +244,44 @@ void TestKdbxMapping::roundTripKeepsEveryField()
         for (const KdbxEntry &version : now.history)
             newPasswords.append(version.Field("Password"));
         QCOMPARE(newPasswords, oldPasswords);
+    }
+}
+
+void TestKdbxMapping::readingStraightIntoTheSafeMatchesTheDatabasePath_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("keyFile");
+    const QDir folder(FixturePath(QString()));
+    for (const QString &file : folder.entryList({"*.kdbx", "*.xml"})) {
+        QString keyFile;
+        if (file.startsWith("keyfile-")) {
+            const QString kind = file.mid(8).chopped(5);
+            keyFile = folder.entryList({"key-" + kind + ".*"}).value(0);
+        }
+        QTest::newRow(qPrintable(file)) << file << keyFile;
+    }
+}
+
+void TestKdbxMapping::readingStraightIntoTheSafeMatchesTheDatabasePath()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, keyFile);
+    const QByteArray bytes = Fixture(file);
+    const KdbxKey key = FixtureKey(keyFile);
+    const bool isXml = file.endsWith(".xml");
+    const KdbxXmlRead read = isXml ? ReadKdbxXml(bytes, nullptr, {}) : ReadKeePassFile(bytes, key);
+    QCOMPARE(read.error, KdbxError::None);
+    const KdbxImport before = SafeFromKdbx(read.database, "home attachments");
+    const KdbxRead now = isXml ? ImportKdbxXml(bytes, nullptr, {}, "home attachments")
+                               : ImportKeePassFile(bytes, key, "home attachments");
+    QCOMPARE(now.error, KdbxError::None);
+    QCOMPARE(now.import.document.XmlText(), before.document.XmlText());
+    QCOMPARE(now.import.report.Text(), before.report.Text());
+    QCOMPARE(now.import.attachments.size(), before.attachments.size());
+    for (qsizetype index = 0; index < before.attachments.size(); ++index) {
+        QCOMPARE(now.import.attachments.at(index).relativePath,
+                 before.attachments.at(index).relativePath);
+        QCOMPARE(now.import.attachments.at(index).data, before.attachments.at(index).data);
     }
 }
 

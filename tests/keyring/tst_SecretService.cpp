@@ -96,6 +96,8 @@ private slots:
     void EachProgramIsAskedBeforeItsFirstRead();
     void StoredSecretsAreInTheSavedSafe();
     void ANameOwnedByAnotherProgramIsLeftToIt();
+    void WhatASafeCannotStoreIsRefused_data();
+    void WhatASafeCannotStoreIsRefused();
 
 private:
     QTemporaryDir m_folder;
@@ -309,6 +311,105 @@ void tst_SecretService::ANameOwnedByAnotherProgramIsLeftToIt()
     QVERIFY(comm.open(QIODevice::ReadOnly));
     QCOMPARE(owner, QString::fromUtf8(comm.readAll()).trimmed());
     QDBusConnection::disconnectFromBus(QStringLiteral("second"));
+}
+
+void tst_SecretService::WhatASafeCannotStoreIsRefused_data()
+{
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input"); // secret-tool's secret
+    QTest::addColumn<QString>("error");
+    const QString plain = QStringLiteral("plain");
+    const QString tail = QStringLiteral(", which a safe cannot store.");
+    const auto create = [](const char *label, const char *hex, const QStringList &pairs) {
+        return QStringList{QStringLiteral("create"), QString::fromUtf8(label),
+                           QString::fromLatin1(hex)}
+               + pairs;
+    };
+    const QStringList two{QStringLiteral("id=2")};
+    QTest::newRow("label with an escape")
+        << plain << create("Bank\x1b[2J", "6f6b", two) << QByteArray()
+        << QStringLiteral("The label holds U+001B at character 5") + tail;
+    QTest::newRow("attribute with a bell")
+        << plain << create("Bank", "6f6b", {QStringLiteral("id=2"), QStringLiteral("user=a\x07")})
+        << QByteArray()
+        << QStringLiteral("The attribute \"user\" holds U+0007 at character 2") + tail;
+    QTest::newRow("attribute name with a control character")
+        << plain << create("Bank", "6f6b", {QStringLiteral("u\x01=x")}) << QByteArray()
+        << QStringLiteral("The name of the attribute \"u\\u0001\" holds U+0001 at character 2")
+               + tail;
+    QTest::newRow("attribute without a name")
+        << plain << create("Bank", "6f6b", {QStringLiteral("=x")}) << QByteArray()
+        << QStringLiteral("An attribute has no name.");
+    QTest::newRow("attribute named as the secret")
+        << plain << create("Bank", "6f6b", {QStringLiteral("Password=x")}) << QByteArray()
+        << QStringLiteral("The attribute name \"Password\" is the secret's own.");
+    QTest::newRow("secret with NUL")
+        << plain << create("Bank", "6100", two) << QByteArray()
+        << QStringLiteral("The secret holds U+0000 at character 2") + tail;
+    QTest::newRow("secret U+FFFE after a pair")
+        << plain << create("Bank", "f09f9491efbfbe", two) << QByteArray()
+        << QStringLiteral("The secret holds U+FFFE at character 2") + tail;
+    QTest::newRow("secret not UTF-8")
+        << plain << create("Bank", "61ff", two) << QByteArray() << KeyringTexts::kNotText;
+    QTest::newRow("secret-tool secret with an escape")
+        << QStringLiteral("secret-tool")
+        << QStringList{QStringLiteral("store"), QStringLiteral("--label=Tool"),
+                       QStringLiteral("id"), QStringLiteral("2")}
+        << QByteArray("a\x1b[2J")
+        << QStringLiteral("The secret holds U+001B at character 2") + tail;
+    QTest::newRow("new secret with a backspace")
+        << plain
+        << QStringList{QStringLiteral("set-secret"), QStringLiteral("08"), QStringLiteral("id=1")}
+        << QByteArray() << QStringLiteral("The secret holds U+0008 at character 1") + tail;
+    // A C1 control character is XML, and goes in as it came.
+    QTest::newRow("new label with C1 control")
+        << plain
+        << QStringList{QStringLiteral("set-label"), QStringLiteral("Kept\u0085"),
+                       QStringLiteral("id=1")}
+        << QByteArray() << QString();
+    QTest::newRow("new label with U+FFFF")
+        << plain
+        << QStringList{QStringLiteral("set-label"), QStringLiteral("K\uFFFF"),
+                       QStringLiteral("id=1")}
+        << QByteArray() << QStringLiteral("The label holds U+FFFF at character 2") + tail;
+    QTest::newRow("new attributes with a vertical tab")
+        << plain
+        << QStringList{QStringLiteral("set-attributes"), QStringLiteral("id=1"),
+                       QStringLiteral("id=1"), QStringLiteral("note=\x0b")}
+        << QByteArray()
+        << QStringLiteral("The attribute \"note\" holds U+000B at character 1") + tail;
+}
+
+// A label, attribute or secret the safe cannot keep exactly is refused with the reason,
+// and the safe is left as it was: nothing is stored, cut short or replaced.
+void tst_SecretService::WhatASafeCannotStoreIsRefused()
+{
+    QFETCH(QString, client);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, error);
+    QCOMPARE(Store(QStringLiteral("plain"), QStringLiteral("Kept"), QStringLiteral("k"),
+                   {QStringLiteral("id"), QStringLiteral("1")})
+                 .exitCode,
+             0);
+    const QString before = m_session->Document().XmlText();
+    const ClientRun run = client == QLatin1String("secret-tool") ? SecretTool(arguments, input)
+                                                                 : Python(client, arguments);
+    if (error.isEmpty()) {
+        // What a safe can store goes in exactly, a C1 control character too.
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(Python(QStringLiteral("plain"), {QStringLiteral("lookup"), QStringLiteral("id=1")})
+                     .output,
+                 QStringLiteral("k\n"));
+        QVERIFY(m_session->Document().XmlText().contains(arguments.at(1)));
+        return;
+    }
+    QVERIFY2(run.exitCode != 0, qPrintable(run.output));
+    QVERIFY2(run.errors.contains(error), qPrintable(run.errors));
+    if (client != QLatin1String("secret-tool"))
+        QVERIFY2(run.errors.contains(SecretBus::kInvalidArgsError), qPrintable(run.errors));
+    QCOMPARE(m_session->Document().XmlText(), before);
 }
 
 QTEST_GUILESS_MAIN(tst_SecretService)
