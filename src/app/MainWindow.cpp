@@ -424,7 +424,7 @@ void MainWindow::FollowSafeOpen()
 void MainWindow::ReopenSafe()
 {
     if (CanBeRead(m_state.session.Path()))
-        static_cast<void>(OpenSafeWithPassword(m_state));
+        static_cast<void>(OpenSafeAtPath(m_state, m_state.session.Path()));
 }
 
 void MainWindow::Destroy()

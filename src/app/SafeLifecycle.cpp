@@ -197,11 +197,6 @@ bool OpenSafeAtPath(AppState &state, const QString &path)
     }
 }
 
-int OpenSafeWithPassword(AppState &state)
-{
-    return OpenSafeAtPath(state, state.session.Path()) ? 0 : -1;
-}
-
 void CloseSafe(AppState &state)
 {
     state.session.Close();

@@ -111,7 +111,7 @@ int ModalDialog::exec()
         m_initialized = true;
         Initialize();
     }
-    setResult(0);
+    setResult(Rejected);
     if (Scripts().isEmpty()) {
         const DialogCode result = QDialog::exec() == Accepted ? Accepted : Rejected;
         // Without a window manager nobody hands the focus back, and the owner's keys
