@@ -16,6 +16,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <future>
+#include <optional>
+
 namespace {
 
 const QString kNoValue = QStringLiteral("(none)");
@@ -161,24 +164,82 @@ namespace {
 
 // The copy both started from: none without --base, and none for an empty file, which is
 // what git gives a merge of two copies added on both sides.
-struct [[nodiscard]] MergeBase
+struct MergeBase
 {
-    CliStatus status;
     SafeDocument document;
     std::optional<SafeKey> key;
 };
 
-MergeBase LoadBase(const CommandContext &context, const QStringList &known)
+// The path of the base to open, or none: no --base, or an empty file.
+std::optional<QString> BasePath(const CommandContext &context)
 {
     if (!context.options.isSet(CliOption::kBase))
-        return {CliStatus::Success(), {}, std::nullopt};
+        return std::nullopt;
     const QString path = context.options.value(CliOption::kBase);
     if (QFileInfo(path).isFile() && QFileInfo(path).size() == 0)
-        return {CliStatus::Success(), {}, std::nullopt};
-    const LoadedSafe loaded = LoadNamed(path, context.codePage, known);
-    if (!loaded.status.Ok())
-        return {loaded.status, {}, std::nullopt};
-    return {CliStatus::Success(), loaded.document, loaded.key};
+        return std::nullopt;
+    return path;
+}
+
+// A copy opened beside ours with our password, or else, now, with `known` and then the
+// password asked: the passwords are tried and asked in the order of opening one copy
+// after the other.
+LoadedSafe FinishOpening(std::future<LoadedSafe> &opening, const QString &path, CodePage codePage,
+                         const QStringList &known)
+{
+    LoadedSafe safe = opening.get();
+    if (safe.status.code != ExitCode::WrongPassword)
+        return safe;
+    return LoadNamed(path, codePage, known);
+}
+
+// The three copies of a merge, or why one could not be opened.
+struct [[nodiscard]] MergeCopies
+{
+    CliStatus status;
+    LoadedSafe ours;
+    LoadedSafe theirs;
+    MergeBase base;
+};
+
+// Our password is asked first; theirs and the base are then opened with it in threads
+// beside ours, since the key derivations, decryptions and parses of the three share
+// nothing. What each open says is taken in turn, ours first, as one after the other.
+MergeCopies OpenCopies(const CommandContext &context, const QString &oursPath,
+                       const QString &theirsPath)
+{
+    MergeCopies copies;
+    const CodePage codePage = context.codePage;
+    const AskedSafe asked
+        = ReadSafeAsking(oursPath, codePage, CliTexts::kPasswordForPrompt.arg(oursPath));
+    if (!asked.status.Ok()) {
+        copies.status = asked.status;
+        return copies;
+    }
+    const QStringList first{asked.password};
+    // Where no thread can be had, an open runs when its result is asked for.
+    constexpr std::launch kBeside = std::launch::async | std::launch::deferred;
+    std::future<LoadedSafe> theirsOpening
+        = std::async(kBeside, LoadSafeKnown, theirsPath, codePage, first);
+    const std::optional<QString> basePath = BasePath(context);
+    std::future<LoadedSafe> baseOpening;
+    if (basePath)
+        baseOpening = std::async(kBeside, LoadSafeKnown, *basePath, codePage, first);
+    copies.ours = OpenAskedSafe(asked);
+    copies.status = copies.ours.status;
+    if (!copies.status.Ok())
+        return copies;
+    copies.theirs = FinishOpening(theirsOpening, theirsPath, codePage, {});
+    copies.status = copies.theirs.status;
+    if (!copies.status.Ok() || !basePath)
+        return copies;
+    QStringList more;
+    if (copies.theirs.password != asked.password)
+        more.append(copies.theirs.password);
+    const LoadedSafe base = FinishOpening(baseOpening, *basePath, codePage, more);
+    copies.status = base.status;
+    copies.base = {base.document, base.key};
+    return copies;
 }
 
 struct [[nodiscard]] KeyChoice
@@ -300,15 +361,12 @@ CliStatus RunMerge(const CommandContext &context)
     const QString output = context.options.isSet(CliOption::kOutput)
                                ? context.options.value(CliOption::kOutput)
                                : oursPath;
-    LoadedSafe ours = LoadNamed(oursPath, context.codePage, {});
-    if (!ours.status.Ok())
-        return ours.status;
-    const LoadedSafe theirs = LoadNamed(theirsPath, context.codePage, {ours.password});
-    if (!theirs.status.Ok())
-        return theirs.status;
-    const MergeBase base = LoadBase(context, {ours.password, theirs.password});
-    if (!base.status.Ok())
-        return base.status;
+    MergeCopies copies = OpenCopies(context, oursPath, theirsPath);
+    if (!copies.status.Ok())
+        return copies.status;
+    LoadedSafe &ours = copies.ours;
+    const LoadedSafe &theirs = copies.theirs;
+    const MergeBase &base = copies.base;
     const MergedSafeKey key = DecideMergedKey(context, base.key, ours.key, theirs.key);
     if (!key.status.Ok())
         return key.status;

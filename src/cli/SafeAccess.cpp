@@ -33,6 +33,22 @@ LoadedSafe OpenWithFirst(const std::shared_ptr<SafeStore> &store, const QStringL
     return {StoreFailure(opened.result, store->Path(), store->Page()), {}, {}, {}, {}};
 }
 
+// A safe's file read into its store, before any password is tried.
+struct [[nodiscard]] ReadStore
+{
+    CliStatus status;
+    std::shared_ptr<SafeStore> store;
+};
+
+ReadStore ReadFileOf(const QString &path, CodePage codePage)
+{
+    // Read before the password is asked: what was checked is what is opened.
+    auto store = std::make_shared<SafeStore>(codePage);
+    if (const StoreResult read = store->Read(path); !read.Ok())
+        return {StoreFailure(read, path, codePage), {}};
+    return {CliStatus::Success(), std::move(store)};
+}
+
 LoadedSafe OpenAsked(const QString &path, CodePage codePage, const QString &prompt,
                      const QStringList &known);
 
@@ -69,22 +85,45 @@ namespace {
 LoadedSafe OpenAsked(const QString &path, CodePage codePage, const QString &prompt,
                      const QStringList &known)
 {
-    // Read before the password is asked: what was checked is what is opened.
-    auto store = std::make_shared<SafeStore>(codePage);
-    if (const StoreResult read = store->Read(path); !read.Ok())
-        return {StoreFailure(read, path, codePage), {}, {}, {}, {}};
+    const ReadStore read = ReadFileOf(path, codePage);
+    if (!read.status.Ok())
+        return {read.status, {}, {}, {}, {}};
     if (!known.isEmpty()) {
-        LoadedSafe safe = OpenWithFirst(store, known);
+        LoadedSafe safe = OpenWithFirst(read.store, known);
         if (safe.status.code != ExitCode::WrongPassword)
             return safe;
     }
     PasswordReading reading = ReadPassword(prompt);
     if (!reading.status.Ok())
         return {reading.status, {}, {}, {}, {}};
-    return OpenWithFirst(store, {reading.password});
+    return OpenWithFirst(read.store, {reading.password});
 }
 
 } // namespace
+
+LoadedSafe LoadSafeKnown(const QString &path, CodePage codePage, const QStringList &known)
+{
+    const ReadStore read = ReadFileOf(path, codePage);
+    if (!read.status.Ok())
+        return {read.status, {}, {}, {}, {}};
+    return OpenWithFirst(read.store, known);
+}
+
+AskedSafe ReadSafeAsking(const QString &path, CodePage codePage, const QString &prompt)
+{
+    ReadStore read = ReadFileOf(path, codePage);
+    if (!read.status.Ok())
+        return {read.status, {}, {}};
+    PasswordReading reading = ReadPassword(prompt);
+    if (!reading.status.Ok())
+        return {reading.status, {}, {}};
+    return {CliStatus::Success(), reading.password, std::move(read.store)};
+}
+
+LoadedSafe OpenAskedSafe(const AskedSafe &asked)
+{
+    return OpenWithFirst(asked.store, {asked.password});
+}
 
 SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage)
 {
@@ -115,7 +154,8 @@ SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage)
     }
     if (file.bytes.size() > kMostSafeFileBytes)
         return {OpenFailure(OpenError::TooLarge, path, QString()), {}};
-    std::optional<QByteArray> payload = SafeCodec::Decrypt(file.bytes, reading.password);
+    // Decrypted in the file's own buffer: the text to come needs the room.
+    std::optional<QByteArray> payload = SafeCodec::Decrypt(std::move(file.bytes), reading.password);
     if (!payload)
         return {OpenFailure(OpenError::WrongPasswordOrDamaged, path, QString()), {}};
     UnpackBytesResult utf8 = UnpackTextUtf8(std::move(*payload), codePage);

@@ -50,6 +50,25 @@ LoadedSafe LoadSafe(const QString &path, CodePage codePage, const QString &promp
 // does, its password is asked under `prompt`.
 LoadedSafe LoadSafeWith(const QString &path, CodePage codePage, const QString &prompt,
                         const QStringList &known, SafeUse use = SafeUse::Change);
+// Opens a safe with the first of the `known` passwords that opens it, asking none: when
+// none does, the failure is WrongPassword and the caller asks in its turn. It shares
+// nothing with other opens, so several can run side by side in threads.
+LoadedSafe LoadSafeKnown(const QString &path, CodePage codePage, const QStringList &known);
+
+// A safe's file read and its password asked, not yet opened with it: work that needs the
+// password can start before the open, beside it.
+struct [[nodiscard]] AskedSafe
+{
+    ~AskedSafe() { WipeText(password); }
+
+    CliStatus status;
+    QString password;
+    std::shared_ptr<SafeStore> store;
+};
+AskedSafe ReadSafeAsking(const QString &path, CodePage codePage, const QString &prompt);
+// Opens the safe read with the password asked, to read it only.
+LoadedSafe OpenAskedSafe(const AskedSafe &asked);
+
 // Reads a safe's text as stored, without parsing it, asking its password: in UTF-8,
 // converted from the code page without a UTF-16 copy, what export writes at a large
 // safe's least memory.

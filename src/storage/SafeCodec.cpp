@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -290,9 +291,9 @@ QByteArray SafeCodec::Encrypt(const QByteArray &plain, const QString &password)
     return cipher;
 }
 
-std::optional<QByteArray> SafeCodec::Decrypt(const QByteArray &cipher, const QString &password)
+std::optional<QByteArray> SafeCodec::Decrypt(QByteArray cipher, const QString &password)
 {
-    QByteArray plain = cipher;
+    QByteArray plain = std::move(cipher);
     if (!DecryptInPlace(plain, password)) {
         WipeBytes(plain);
         return std::nullopt;

@@ -88,9 +88,10 @@ public:
     // not a safe's (NotSafePayload), and an allocation that failed (OutOfMemory).
     static UnpackBytesResult UnpackPayload(const QByteArray &payload);
 
-    // The cipher on its own: whole-buffer DES-CBC with PKCS #5 padding.
+    // The cipher on its own: whole-buffer DES-CBC with PKCS #5 padding. Decrypt works in
+    // the buffer it is given: a caller that moves the file's bytes in holds no second copy.
     static QByteArray Encrypt(const QByteArray &plain, const QString &password);
-    static std::optional<QByteArray> Decrypt(const QByteArray &cipher, const QString &password);
+    static std::optional<QByteArray> Decrypt(QByteArray cipher, const QString &password);
 
 private:
     static CodecResult RunStep(CodecDirection direction, const QString &password,

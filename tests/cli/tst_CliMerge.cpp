@@ -63,6 +63,7 @@ private slots:
     void diffAsJson();
     void mergeWritesBothChanges_data();
     void mergeWritesBothChanges();
+    void eachPasswordIsAskedOnce_data();
     void eachPasswordIsAskedOnce();
     void bothChangedKeysNeedAChoice_data();
     void bothChangedKeysNeedAChoice();
@@ -220,20 +221,31 @@ void TestCliMerge::mergeWritesBothChanges()
     QCOMPARE(TextOf(ours), Parsed(merged).XmlText());
 }
 
+void TestCliMerge::eachPasswordIsAskedOnce_data()
+{
+    QTest::addColumn<QString>("basePassword");
+    QTest::addColumn<QString>("mergedPassword"); // the key the merged safe keeps
+    // THEIRS changed the password since BASE, OURS did not: the merged safe keeps the new one.
+    QTest::newRow("base under our password") << kPassword << QStringLiteral("other");
+    // OURS changed it since BASE: ours stays.
+    QTest::newRow("base under their password") << QStringLiteral("other") << kPassword;
+}
+
 void TestCliMerge::eachPasswordIsAskedOnce()
 {
+    QFETCH(QString, basePassword);
+    QFETCH(QString, mergedPassword);
     const QString ours = MakeSafe("pw-ours.cfl", Safe(Card("Mail", "me", "m0")));
     const QString theirs
         = MakeSafe("pw-theirs.cfl", Safe(Card("Bank", "me", "b0")), QStringLiteral("other"));
-    const QString base = MakeSafe("pw-base.cfl", Safe(QString()));
-    // Line 1 opens OURS and BASE; THEIRS needs its own, line 2.
+    const QString base = MakeSafe("pw-base.cfl", Safe(QString()), basePassword);
+    // Line 1 opens OURS; THEIRS needs its own, line 2; BASE opens with one of the two.
     const CliRun run = m_cli.Run({"merge", "--base", base, ours, theirs}, "secret\nother\n");
     QCOMPARE(run.error, QString());
     QCOMPARE(run.code, 0);
-    // THEIRS changed the password since BASE, OURS did not: the merged safe keeps the new one.
-    QVERIFY2(run.out.contains("key: the password and format of " + theirs.toUtf8() + " (legacy)"),
-             run.out.constData());
-    QCOMPARE(TextOf(ours, QStringLiteral("other")),
+    const QByteArray keyLine = "key: the password and format of " + theirs.toUtf8() + " (legacy)";
+    QVERIFY2(run.out.contains(keyLine) == (mergedPassword != kPassword), run.out.constData());
+    QCOMPARE(TextOf(ours, mergedPassword),
              Parsed(Safe(Card("Mail", "me", "m0") + Card("Bank", "me", "b0"))).XmlText());
     const CliRun wrong = m_cli.Run({"diff", ours, theirs}, "secret\nwrong\n");
     QCOMPARE(wrong.code, 3);
