@@ -12,7 +12,10 @@ class QMenuBar;
 struct AppState
 {
     SafeSession session;
-    // The remembered safe path lives in the session; generator and code page here.
+    // While no safe is open, the one the program offers to open: named at start, or the
+    // last one chosen or refused. Forgotten when a safe opens.
+    QString offeredSafe;
+    // The generator, the code page and the safe remembered between runs.
     SettingsRecord settings;
     // The window's size and place, its splitter, and the safes opened last.
     WindowRecord window;
@@ -24,4 +27,6 @@ struct AppState
     ViewController *views = nullptr;
 
     CodePage SafeCodePage() const { return settings.EffectiveCodePage(); }
+    // The open safe's file, or with none open the one offered.
+    const QString &SafePath() const { return session.IsOpen() ? session.Path() : offeredSafe; }
 };

@@ -332,6 +332,7 @@ void MainWindow::ConnectSession()
     SafeSession &session = m_state.session;
     connect(&session, &SafeSession::Opened, this, [this] {
         EndSearch();
+        m_state.offeredSafe.clear();
         m_state.window.AddRecentSafe(m_state.session.Path());
         SwitchMenuBar(MenuBarKind::SafeOpen);
         FollowSafeOpen();
@@ -423,14 +424,14 @@ void MainWindow::FollowSafeOpen()
 
 void MainWindow::ReopenSafe()
 {
-    if (CanBeRead(m_state.session.Path()))
-        static_cast<void>(OpenSafeAtPath(m_state, m_state.session.Path()));
+    if (CanBeRead(m_state.SafePath()))
+        static_cast<void>(OpenSafeAtPath(m_state, m_state.SafePath()));
 }
 
 void MainWindow::Destroy()
 {
     SecretClipboard::Instance().Clear();
-    m_state.settings.fileName = m_state.session.Path();
+    m_state.settings.fileName = m_state.SafePath();
     SaveSettings(m_state.settings);
     KeepPlacement(this, m_splitter, m_state.window);
     m_state.window.treeHeader = m_state.views->Tree()->header()->saveState();

@@ -22,9 +22,9 @@ namespace {
 constexpr int kRetryMilliseconds = 1000;
 
 // The other file's failure: one that cannot be read at all says so, the rest as at Open.
-QString OpenErrorText(OpenError error)
+QString OpenErrorText(StoreError error)
 {
-    return error == OpenError::CannotOpen ? Texts::kFileCannotBeOpened : OpenFailureText(error);
+    return error == StoreError::CannotOpen ? Texts::kFileCannotBeOpened : OpenFailureText(error);
 }
 
 // Asks the password of a file the open safe's password does not open; empty: cancelled.
@@ -42,7 +42,7 @@ void ReportFailure(AppState &state, const StoreResult &result, const QString &pa
     const QString reason = result.systemText.isEmpty()
                                ? path
                                : QStringLiteral("%1\n%2").arg(path, result.systemText);
-    MessageBox::Error(state.mainWindow, OpenErrorText(OpenErrorOf(result.error)), reason);
+    MessageBox::Error(state.mainWindow, OpenErrorText(result.error), reason);
 }
 
 // The safe's file now, opened with its key or the password the user gives for it.
@@ -198,10 +198,10 @@ void FollowFileChange(AppState &state)
         MessageBox::Information(state.mainWindow, Texts::kChangedOnDiskKept);
         return;
     }
-    const SessionOpenResult reloaded = state.session.Reload();
+    const StoreResult reloaded = state.session.Reload();
     if (reloaded.Ok())
         return;
-    if (reloaded.error == OpenError::WrongPasswordOrDamaged) {
+    if (reloaded.error == StoreError::WrongPasswordOrDamaged) {
         MessageBox::Error(state.mainWindow, Texts::kReloadRefused);
         return;
     }

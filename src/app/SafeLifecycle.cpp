@@ -20,15 +20,22 @@ namespace {
 
 // A write the system refused says why (a full disk, a read-only folder); running out of
 // memory says so; the rest is the text the program always gave.
-QString SaveErrorText(const SaveResult &result)
+QString SaveErrorText(const StoreResult &result)
 {
-    if (result.error == CodecError::OutOfMemory)
+    switch (result.error) {
+    case StoreError::OutOfMemory:
         return Texts::kNotEnoughMemory;
-    if (result.error == CodecError::TooLarge)
+    case StoreError::TooLarge:
         return Texts::kSaveTooLarge.arg(kMostSafeTextBytes / (1024 * 1024));
-    if (result.error == CodecError::TooDeep)
+    case StoreError::TooDeep:
+    case StoreError::WouldBeTooDeep:
         return Texts::kSaveTooDeep.arg(kDeepestNesting);
-    if (result.error == CodecError::WriteFailed && !result.systemText.isEmpty())
+    case StoreError::TextNotEncodable:
+        return Texts::kErrorInEncoding;
+    default:
+        break;
+    }
+    if (!result.systemText.isEmpty())
         return Texts::kSaveFailedBecause.arg(result.systemText);
     return Texts::kErrorInEncoding;
 }
@@ -42,7 +49,7 @@ QString ReasonOf(const QString &systemText, const QString &path)
     return QStringLiteral("%1\n%2").arg(path, systemText);
 }
 
-QString SaveReasonOf(const SaveResult &result, const QString &path)
+QString SaveReasonOf(const StoreResult &result, const QString &path)
 {
     if (SaveErrorText(result) == Texts::kErrorInEncoding)
         return ReasonOf(result.systemText, path);
@@ -73,7 +80,7 @@ std::optional<SafeKey> KeyOfDialog(AppState &state, const PasswordDialog &dialog
     return key;
 }
 
-bool Reported(AppState &state, const SaveResult &result)
+bool Reported(AppState &state, const StoreResult &result)
 {
     if (!result.Ok())
         MessageBox::Error(state.mainWindow, SaveErrorText(result),
@@ -84,15 +91,15 @@ bool Reported(AppState &state, const SaveResult &result)
 // Writes through `write`, which refuses to replace a file another program wrote since the
 // safe was opened or saved: then the user is asked first (SettleChangedFile), and asked
 // again should the file change once more before the rename.
-bool SaveChecked(AppState &state, const std::function<SaveResult()> &write)
+bool SaveChecked(AppState &state, const std::function<StoreResult()> &write)
 {
     if (!state.session.IsOpen())
         return false;
     for (;;) {
         if (!SettleChangedFile(state))
             return false;
-        const SaveResult result = write();
-        if (result.error != CodecError::FileChanged)
+        const StoreResult result = write();
+        if (!result.ChangedOnDisk())
             return Reported(state, result);
     }
 }
@@ -118,17 +125,17 @@ bool IsNoSafeAtAll(const QString &path, const StoreResult &readable)
 
 } // namespace
 
-QString OpenFailureText(OpenError error)
+QString OpenFailureText(StoreError error)
 {
     switch (error) {
-    case OpenError::CannotOpen:
-    case OpenError::WrongPasswordOrDamaged:
+    case StoreError::CannotOpen:
+    case StoreError::WrongPasswordOrDamaged:
         return Texts::kPasswordIncorrect;
-    case OpenError::TooLarge:
+    case StoreError::TooLarge:
         return Texts::kSafeTooLarge.arg(kMostSafeTextBytes / (1024 * 1024));
-    case OpenError::TooDeep:
+    case StoreError::TooDeep:
         return Texts::kSafeTooDeep.arg(kDeepestNesting);
-    case OpenError::OutOfMemory:
+    case StoreError::OutOfMemory:
         return Texts::kNotEnoughMemory;
     default:
         return Texts::kFileCannotBeOpened;
@@ -171,7 +178,7 @@ bool OpenSafeAtPath(AppState &state, const QString &path)
     if (const StoreResult readable = SafeStore::CheckReadable(path);
         !readable.Ok() && IsNoSafeAtAll(path, readable)) {
         const QString text = readable.error == StoreError::TooLarge
-                                 ? OpenFailureText(OpenError::TooLarge)
+                                 ? OpenFailureText(StoreError::TooLarge)
                                  : Texts::kFileCannotBeOpened;
         MessageBox::Error(state.mainWindow, text, ReasonOf(readable.systemText, path));
         return false;
@@ -185,14 +192,17 @@ bool OpenSafeAtPath(AppState &state, const QString &path)
             return false;
         // A strong safe's key takes a moment to derive.
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        const SessionOpenResult result
+        const StoreResult result
             = state.session.Open(path, dialog.Password(), state.SafeCodePage());
         QGuiApplication::restoreOverrideCursor();
         if (result.Ok())
             return true;
+        // With no safe open, the one that failed is the one offered next.
+        if (!state.session.IsOpen())
+            state.offeredSafe = path;
         MessageBox::Error(state.mainWindow, OpenFailureText(result.error),
                           ReasonOf(result.systemText, path));
-        if (result.error != OpenError::WrongPasswordOrDamaged)
+        if (result.error != StoreError::WrongPasswordOrDamaged)
             return false;
     }
 }
@@ -207,11 +217,12 @@ void NewSafeCommand(AppState &state)
     if (SavePrompt(state))
         return;
     // The open safe stays until the new one is made: a Cancel on the way keeps it.
-    const QString path = ChooseNewSafeName(state, state.session.Path());
+    const QString path = ChooseNewSafeName(state, state.SafePath());
     if (path.isEmpty())
         return;
     // With no safe open, the name chosen is the one offered next.
-    state.session.SetPath(path);
+    if (!state.session.IsOpen())
+        state.offeredSafe = path;
     PasswordDialog dialog(state.mainWindow);
     dialog.SetFormat(state.settings.strongNewSafes ? SafeFormat::Strong : SafeFormat::Legacy);
     if (dialog.exec() != QDialog::Accepted)
@@ -227,7 +238,7 @@ void OpenSafeCommand(AppState &state)
     if (SavePrompt(state))
         return;
     // The open safe stays until the chosen one is open.
-    const QString path = FileDialog::OpenSafeFileName(state.mainWindow, state.session.Path());
+    const QString path = FileDialog::OpenSafeFileName(state.mainWindow, state.SafePath());
     if (path.isEmpty())
         return;
     static_cast<void>(OpenSafeAtPath(state, path));
@@ -238,7 +249,8 @@ void OpenSafeFile(AppState &state, const QString &path)
     if (SavePrompt(state))
         return;
     // With no safe open, the path stays the one offered next.
-    state.session.SetPath(path);
+    if (!state.session.IsOpen())
+        state.offeredSafe = path;
     if (!QFileInfo::exists(path)) {
         MessageBox::Error(state.mainWindow, Texts::kFileCannotBeOpened,
                           Texts::kNoSuchSafe.arg(path));
@@ -277,7 +289,7 @@ void ChangeSafePasswordCommand(AppState &state)
 
 QString AskNewSafeName(AppState &state)
 {
-    return ChooseNewSafeName(state, state.session.Path());
+    return ChooseNewSafeName(state, state.SafePath());
 }
 
 bool AskReplace(AppState &state, const QString &path)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/SafeFile.h"
+#include "session/StoreError.h"
 
 #include <QString>
 
@@ -16,7 +16,7 @@ class SafeKey;
 // on: the user cancelled, or chose Yes and the save failed.
 bool SavePrompt(AppState &state);
 // The message for a safe that could not be opened, by the step that failed.
-QString OpenFailureText(OpenError error);
+QString OpenFailureText(StoreError error);
 // Writes the open safe under its key; reports a failure itself. Gives success. When another
 // program wrote the file since it was opened, asks first (SettleChangedFile).
 bool SaveSafe(AppState &state);

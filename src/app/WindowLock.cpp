@@ -1,8 +1,8 @@
 #include "app/WindowLock.h"
 
 #include "app/AppState.h"
-#include "dialogs/MessageBox.h"
 #include "clipboard/SecretClipboard.h"
+#include "dialogs/MessageBox.h"
 #include "resources/Texts.h"
 #include "views/CategoryTree.h"
 #include "views/LockView.h"
@@ -194,12 +194,12 @@ void WindowLock::Lock()
 
 void WindowLock::Unlock(const QString &password)
 {
-    const OpenError error = m_state.session.Unlock(password);
-    if (error == OpenError::OutOfMemory) {
+    const StoreResult unlocked = m_state.session.Unlock(password);
+    if (unlocked.error == StoreError::OutOfMemory) {
         m_view->ShowMessage(Texts::kNotEnoughMemory);
         return;
     }
-    if (error != OpenError::None) {
+    if (!unlocked.Ok()) {
         m_view->ShowWrongPassword();
         return;
     }

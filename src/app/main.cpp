@@ -94,8 +94,7 @@ int Run(int &argc, char **argv, const StartRequest &request)
     static_cast<void>(instance.Listen());
     state->settings = LoadSettings();
     state->window = LoadWindowSettings();
-    state->session.SetPath(request.safePath.isEmpty() ? state->settings.fileName
-                                                      : request.safePath);
+    state->offeredSafe = request.safePath.isEmpty() ? state->settings.fileName : request.safePath;
     // A safe named on the command line that is not there is said, not silently passed over.
     const bool namedSafeMissing
         = !request.safePath.isEmpty() && !QFileInfo::exists(request.safePath);

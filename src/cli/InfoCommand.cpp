@@ -72,7 +72,7 @@ CliStatus RunInfo(const CommandContext &context)
     if (read.error == OpenError::WrongPasswordOrDamaged)
         return CliStatus::Failure(ExitCode::NotSafe, CliTexts::kDamagedHeader.arg(path));
     if (!read.Ok())
-        return OpenFailure(read.error, path, read.systemText);
+        return StoreFailure({StoreErrorOf(read.error), read.systemText, {}}, path);
     if (json)
         return WriteJson(StrongObject(read.header));
     const StrongParameters &parameters = read.header.parameters;

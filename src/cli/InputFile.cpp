@@ -28,10 +28,10 @@ InputBytes ReadStandardInput()
     while ((count = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
         bytes.append(buffer, static_cast<qsizetype>(count));
         if (bytes.size() > kMostInputBytes)
-            return {OpenFailure(OpenError::TooLarge, CliTexts::kStandardInputName, {}), {}};
+            return {StoreFailure({StoreError::TooLarge, {}, {}}, CliTexts::kStandardInputName), {}};
     }
     if (std::ferror(stdin) != 0)
-        return {OpenFailure(OpenError::CannotOpen, CliTexts::kStandardInputName, QString()), {}};
+        return {StoreFailure({StoreError::CannotOpen, {}, {}}, CliTexts::kStandardInputName), {}};
     return {CliStatus::Success(), bytes};
 }
 
@@ -50,11 +50,11 @@ InputBytes ReadInputFile(const QString &path)
     // once (standard input is "-"), and a file over the bound before any of it is read.
     GuardedBytes file = GuardedFile::Read(path, kMostInputBytes);
     if (file.error == GuardedReadError::TooLarge)
-        return {OpenFailure(OpenError::TooLarge, path, {}), {}};
+        return {StoreFailure({StoreError::TooLarge, {}, {}}, path), {}};
     if (QFileInfo(path).isDir())
-        return {OpenFailure(OpenError::CannotOpen, path, CliTexts::kIsFolder), {}};
+        return {StoreFailure({StoreError::CannotOpen, CliTexts::kIsFolder, {}}, path), {}};
     if (!file.Ok())
-        return {OpenFailure(OpenError::CannotOpen, path, file.systemText), {}};
+        return {StoreFailure({StoreError::CannotOpen, file.systemText, {}}, path), {}};
     return {CliStatus::Success(), std::move(file.bytes)};
 }
 

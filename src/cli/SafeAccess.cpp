@@ -125,6 +125,25 @@ LoadedSafe OpenAskedSafe(const AskedSafe &asked)
     return OpenWithFirst(asked.store, {asked.password});
 }
 
+namespace {
+
+// The reason a strong safe's text could not be had.
+StoreError StrongFailure(StrongError error)
+{
+    if (error == StrongError::NoKey || error == StrongError::OutOfMemory)
+        return StoreError::OutOfMemory;
+    if (error == StrongError::NotSafePayload)
+        return StoreError::NotSafePayload;
+    return StoreError::WrongPasswordOrDamaged;
+}
+
+SafeTextUtf8 TextFailure(StoreError error, const QString &path, CodePage codePage)
+{
+    return {StoreFailure({error, {}, {}}, path, codePage), {}};
+}
+
+} // namespace
+
 SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage)
 {
     GuardedBytes file = GuardedFile::Read(path);
@@ -142,25 +161,18 @@ SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage)
     if (StrongCodec::HasMagic(file.bytes)) {
         StrongTextResult strong = StrongCodec::Open(std::move(file.bytes), reading.password);
         if (!strong.Ok())
-            return {OpenFailure(strong.error == StrongError::NoKey
-                                        || strong.error == StrongError::OutOfMemory
-                                    ? OpenError::OutOfMemory
-                                : strong.error == StrongError::NotSafePayload
-                                    ? OpenError::NotSafePayload
-                                    : OpenError::WrongPasswordOrDamaged,
-                                path, QString()),
-                    {}};
+            return TextFailure(StrongFailure(strong.error), path, codePage);
         return {CliStatus::Success(), std::move(strong.utf8)};
     }
     if (file.bytes.size() > kMostSafeFileBytes)
-        return {OpenFailure(OpenError::TooLarge, path, QString()), {}};
+        return TextFailure(StoreError::TooLarge, path, codePage);
     // Decrypted in the file's own buffer: the text to come needs the room.
     std::optional<QByteArray> payload = SafeCodec::Decrypt(std::move(file.bytes), reading.password);
     if (!payload)
-        return {OpenFailure(OpenError::WrongPasswordOrDamaged, path, QString()), {}};
+        return TextFailure(StoreError::WrongPasswordOrDamaged, path, codePage);
     UnpackBytesResult utf8 = UnpackTextUtf8(std::move(*payload), codePage);
     if (!utf8.Ok())
-        return {CodecFailure(utf8.error, path, QString(), codePage), {}};
+        return TextFailure(StoreErrorOf(utf8.error), path, codePage);
     return {CliStatus::Success(), std::move(utf8.bytes)};
 }
 

@@ -3,6 +3,9 @@
 #include "cli/CliTexts.h"
 #include "document/DocumentLimits.h"
 #include "storage/SafeCodec.h"
+#include "storage/SafeFileLock.h"
+
+#include <optional>
 
 namespace {
 
@@ -12,6 +15,33 @@ QString WithReason(const QString &withReason, const QString &withoutReason, cons
     if (systemText.isEmpty())
         return withoutReason.arg(path);
     return withReason.arg(path, systemText);
+}
+
+// The failures of reading a safe, which need no code page to tell; none for the others.
+std::optional<CliStatus> ReadFailure(const StoreResult &result, const QString &path)
+{
+    switch (result.error) {
+    case StoreError::None:
+        return CliStatus::Success();
+    case StoreError::CannotOpen:
+        return CliStatus::Failure(ExitCode::CannotRead,
+                                  WithReason(CliTexts::kCannotOpen, CliTexts::kCannotOpenNoReason,
+                                             path, result.systemText));
+    case StoreError::WrongPasswordOrDamaged:
+        return CliStatus::Failure(ExitCode::WrongPassword, CliTexts::kWrongPassword);
+    case StoreError::NotSafePayload:
+        return CliStatus::Failure(ExitCode::NotSafe, CliTexts::kNotSafeFile);
+    case StoreError::NotWellFormed:
+        return CliStatus::Failure(ExitCode::NotSafe, CliTexts::kNotWellFormedSafe);
+    case StoreError::TooLarge:
+        return CliStatus::Failure(ExitCode::NotSafe, TooLargeText(path));
+    case StoreError::TooDeep:
+        return CliStatus::Failure(ExitCode::NotSafe, TooDeepText(path));
+    case StoreError::OutOfMemory:
+        return OutOfMemory();
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -31,88 +61,21 @@ CliStatus OutOfMemory()
     return CliStatus::Failure(ExitCode::OutOfMemory, CliTexts::kOutOfMemory);
 }
 
-CliStatus OpenFailure(OpenError error, const QString &path, const QString &systemText)
-{
-    switch (error) {
-    case OpenError::None:
-        return CliStatus::Success();
-    case OpenError::CannotOpen:
-        return CliStatus::Failure(
-            ExitCode::CannotRead,
-            WithReason(CliTexts::kCannotOpen, CliTexts::kCannotOpenNoReason, path, systemText));
-    case OpenError::WrongPasswordOrDamaged:
-        return CliStatus::Failure(ExitCode::WrongPassword, CliTexts::kWrongPassword);
-    case OpenError::NotSafePayload:
-        return CliStatus::Failure(ExitCode::NotSafe, CliTexts::kNotSafeFile);
-    case OpenError::NotWellFormed:
-        return CliStatus::Failure(ExitCode::NotSafe, CliTexts::kNotWellFormedSafe);
-    case OpenError::TooLarge:
-        return CliStatus::Failure(ExitCode::NotSafe, TooLargeText(path));
-    case OpenError::TooDeep:
-        return CliStatus::Failure(ExitCode::NotSafe, TooDeepText(path));
-    case OpenError::OutOfMemory:
-        return OutOfMemory();
-    }
-    return CliStatus::Failure(ExitCode::NotSafe, CliTexts::kNotSafeFile);
-}
-
-CliStatus CodecFailure(CodecError error, const QString &path, const QString &systemText,
-                       CodePage codePage)
-{
-    switch (error) {
-    case CodecError::None:
-        return CliStatus::Success();
-    case CodecError::CannotOpen:
-        return OpenFailure(OpenError::CannotOpen, path, systemText);
-    case CodecError::WrongPasswordOrDamaged:
-        return OpenFailure(OpenError::WrongPasswordOrDamaged, path, systemText);
-    case CodecError::NotSafePayload:
-        return OpenFailure(OpenError::NotSafePayload, path, systemText);
-    case CodecError::TextNotEncodable:
-        return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kNotEncodable.arg(path).arg(
-                                                             static_cast<int>(codePage)));
-    case CodecError::FileChanged:
-        return CliStatus::Failure(ExitCode::FileChanged, CliTexts::kKeepsChanging.arg(path));
-    case CodecError::TooLarge:
-        return CliStatus::Failure(ExitCode::NotSafe, TooLargeText(path));
-    case CodecError::TooDeep:
-        return CliStatus::Failure(ExitCode::NotSafe,
-                                  CliTexts::kWouldBeTooDeep.arg(path).arg(kDeepestNesting));
-    case CodecError::OutOfMemory:
-        return OutOfMemory();
-    case CodecError::WriteFailed:
-        break;
-    }
-    return CliStatus::Failure(
-        ExitCode::CannotWrite,
-        WithReason(CliTexts::kCannotWrite, CliTexts::kCannotWriteNoReason, path, systemText));
-}
-
 CliStatus StoreFailure(const StoreResult &result, const QString &path, CodePage codePage)
 {
+    if (const std::optional<CliStatus> read = ReadFailure(result, path))
+        return *read;
     switch (result.error) {
-    case StoreError::None:
-        return CliStatus::Success();
-    case StoreError::CannotOpen:
-        return OpenFailure(OpenError::CannotOpen, path, result.systemText);
-    case StoreError::TooLarge:
-        return OpenFailure(OpenError::TooLarge, path, result.systemText);
-    case StoreError::WrongPasswordOrDamaged:
-        return OpenFailure(OpenError::WrongPasswordOrDamaged, path, result.systemText);
-    case StoreError::NotSafePayload:
-        return OpenFailure(OpenError::NotSafePayload, path, result.systemText);
-    case StoreError::NotWellFormed:
-        return OpenFailure(OpenError::NotWellFormed, path, result.systemText);
-    case StoreError::TooDeep:
-        return OpenFailure(OpenError::TooDeep, path, result.systemText);
     case StoreError::WouldBeTooDeep:
-        return CodecFailure(CodecError::TooDeep, path, result.systemText, codePage);
-    case StoreError::OutOfMemory:
-        return OutOfMemory();
+        return CliStatus::Failure(ExitCode::NotSafe,
+                                  CliTexts::kWouldBeTooDeep.arg(path).arg(kDeepestNesting));
     case StoreError::TextNotEncodable:
-        return CodecFailure(CodecError::TextNotEncodable, path, result.systemText, codePage);
+        return CliStatus::Failure(ExitCode::CannotWrite, CliTexts::kNotEncodable.arg(path).arg(
+                                                             static_cast<int>(codePage)));
     case StoreError::WriteFailed:
-        return CodecFailure(CodecError::WriteFailed, path, result.systemText, codePage);
+        return CliStatus::Failure(ExitCode::CannotWrite,
+                                  WithReason(CliTexts::kCannotWrite, CliTexts::kCannotWriteNoReason,
+                                             path, result.systemText));
     case StoreError::Busy:
         return CliStatus::Failure(
             ExitCode::Busy, CliTexts::kSafeBusy.arg(path).arg(SafeFileLock::kWait.count() / 1000));
@@ -126,7 +89,7 @@ CliStatus StoreFailure(const StoreResult &result, const QString &path, CodePage 
         return CliStatus::Failure(ExitCode::FileChanged, CliTexts::kChangedOtherPassword.arg(path));
     case StoreError::ChangedKeyBothSides:
         return CliStatus::Failure(ExitCode::FileChanged, CliTexts::kChangedKeyBothSides.arg(path));
-    case StoreError::KeepsChanging:
+    default:
         break;
     }
     return CliStatus::Failure(ExitCode::FileChanged, CliTexts::kKeepsChanging.arg(path));

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "cli/CliStatus.h"
-#include "session/SafeStore.h"
+#include "session/StoreError.h"
 #include "storage/CodePage.h"
-#include "storage/SafeFile.h"
 
 #include <QString>
 
@@ -15,10 +14,7 @@ QString TooDeepText(const QString &path);
 // The exit code and sentence of a command that ran out of memory.
 CliStatus OutOfMemory();
 
-// The user's sentence and exit code for a failure of the store.
-CliStatus StoreFailure(const StoreResult &result, const QString &path, CodePage codePage);
-// The user's sentence and exit code for a failure to open a safe.
-CliStatus OpenFailure(OpenError error, const QString &path, const QString &systemText);
-// The user's sentence and exit code for a failure of the codec on a safe.
-CliStatus CodecFailure(CodecError error, const QString &path, const QString &systemText,
-                       CodePage codePage);
+// The user's sentence and exit code for a safe, or a file read as one, that could not be
+// read or written; the code page names the one a text could not be written in.
+CliStatus StoreFailure(const StoreResult &result, const QString &path,
+                       CodePage codePage = kDefaultCodePage);

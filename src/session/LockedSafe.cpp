@@ -81,17 +81,17 @@ LockedSafe::Unsealed LockedSafe::Unseal(const SafeKey &key) const
         UnpackBytesResult text = key.Strong() ? UnsealStrong(m_sealed, *key.Strong())
                                               : UnsealLegacy(m_sealed, key.Password());
         if (!text.Ok())
-            return {text.error == CodecError::OutOfMemory ? OpenError::OutOfMemory
-                                                          : OpenError::WrongPasswordOrDamaged,
+            return {text.error == CodecError::OutOfMemory ? StoreError::OutOfMemory
+                                                          : StoreError::WrongPasswordOrDamaged,
                     {}};
         Unsealed unsealed;
         const DomCode parsed = SafeDocument::ParseUtf8(std::move(text.bytes), &unsealed.document);
         if (parsed == DomCode::Failed)
-            return {OpenError::OutOfMemory, {}};
+            return {StoreError::OutOfMemory, {}};
         if (parsed != DomCode::Ok)
-            return {OpenError::WrongPasswordOrDamaged, {}};
+            return {StoreError::WrongPasswordOrDamaged, {}};
         return unsealed;
     } catch (const std::bad_alloc &) {
-        return {OpenError::OutOfMemory, {}};
+        return {StoreError::OutOfMemory, {}};
     }
 }

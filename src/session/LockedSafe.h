@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/SafeDocument.h"
+#include "session/StoreError.h"
 #include "storage/SafeFile.h"
 #include "storage/SafeKey.h"
 
@@ -18,9 +19,9 @@ class LockedSafe
 public:
     struct [[nodiscard]] Unsealed
     {
-        OpenError error = OpenError::None; // WrongPasswordOrDamaged for a wrong password
+        StoreError error = StoreError::None; // WrongPasswordOrDamaged for a wrong password
         SafeDocument document;
-        bool Ok() const { return error == OpenError::None; }
+        bool Ok() const { return error == StoreError::None; }
     };
 
     LockedSafe() = default;

@@ -11,43 +11,13 @@
 #include <optional>
 #include <utility>
 
-namespace {
-
-// The window's reasons for a failed save; a version another program wrote that could not
-// be merged in is a changed file, which the window asks about.
-SaveResult SaveResultOf(const StoreResult &result)
-{
-    switch (result.error) {
-    case StoreError::None:
-        return {};
-    case StoreError::TextNotEncodable:
-        return {CodecError::TextNotEncodable, result.systemText};
-    case StoreError::TooLarge:
-        return {CodecError::TooLarge, result.systemText};
-    case StoreError::WouldBeTooDeep:
-    case StoreError::TooDeep:
-        return {CodecError::TooDeep, result.systemText};
-    case StoreError::OutOfMemory:
-        return {CodecError::OutOfMemory, result.systemText};
-    case StoreError::ChangedConflicts:
-    case StoreError::ChangedOtherPassword:
-    case StoreError::ChangedKeyBothSides:
-    case StoreError::KeepsChanging:
-        return {CodecError::FileChanged, result.systemText};
-    default:
-        return {CodecError::WriteFailed, result.systemText};
-    }
-}
-
-} // namespace
-
 SafeSession::SafeSession(QObject *parent)
     : QObject(parent)
 {
     connect(&m_watcher, &SafeFileWatcher::Touched, this, &SafeSession::CheckDisk);
 }
 
-SessionOpenResult SafeSession::Open(const QString &path, const QString &password, CodePage codePage)
+StoreResult SafeSession::Open(const QString &path, const QString &password, CodePage codePage)
 {
     // Copied first: they may be this session's own, which closing forgets.
     const QString file = path;
@@ -57,14 +27,8 @@ SessionOpenResult SafeSession::Open(const QString &path, const QString &password
     // until the new one is open.
     SafeStore store(codePage);
     StoreOpened read = store.Open(file, key);
-    SessionOpenResult result;
-    if (!read.result.Ok()) {
-        if (!m_open)
-            m_path = file;
-        result.error = OpenErrorOf(read.result.error);
-        result.systemText = read.result.systemText;
-        return result;
-    }
+    if (!read.result.Ok())
+        return read.result;
     Close();
     m_path = file;
     m_store = std::move(store);
@@ -72,7 +36,7 @@ SessionOpenResult SafeSession::Open(const QString &path, const QString &password
     KnowDiskBytes();
     m_watcher.Watch(file);
     emit Opened();
-    return result;
+    return {};
 }
 
 bool SafeSession::NewSafe(const QString &path, const QString &password, CodePage codePage)
@@ -105,39 +69,39 @@ bool SafeSession::NewSafe(const QString &path, const QString &password, const Sa
     return true;
 }
 
-SaveResult SafeSession::Save(SaveCheck check)
+StoreResult SafeSession::Save(SaveCheck check)
 {
     return Write(m_path, m_password, m_key, KeyChange::Same, check);
 }
 
-SaveResult SafeSession::Rekey(const QString &password, SaveCheck check)
+StoreResult SafeSession::Rekey(const QString &password, SaveCheck check)
 {
     if (!m_open)
-        return {CodecError::WriteFailed, {}};
+        return {StoreError::WriteFailed, {}, {}};
     const std::optional<SafeKey> key = SafeKey::ForNewPassword(m_format, password);
     if (!key) {
         SetChanged(true);
-        return {CodecError::OutOfMemory, {}};
+        return {StoreError::OutOfMemory, {}, {}};
     }
     return Write(m_path, password, *key, KeyChange::New, check);
 }
 
-SaveResult SafeSession::Rekey(const QString &password, const SafeKey &key, SaveCheck check)
+StoreResult SafeSession::Rekey(const QString &password, const SafeKey &key, SaveCheck check)
 {
     return Write(m_path, password, key, KeyChange::New, check);
 }
 
-SaveResult SafeSession::SaveAs(const QString &path, const QString &password, const SafeKey &key)
+StoreResult SafeSession::SaveAs(const QString &path, const QString &password, const SafeKey &key)
 {
     return Write(path, password, key, KeyChange::New, SaveCheck::None);
 }
 
-SaveResult SafeSession::Write(const QString &path, const QString &password, const SafeKey &safeKey,
-                              KeyChange change, SaveCheck check)
+StoreResult SafeSession::Write(const QString &path, const QString &password, const SafeKey &safeKey,
+                               KeyChange change, SaveCheck check)
 {
     // A locked safe has no document to write: saving it would empty the file.
     if (!m_open || IsLocked())
-        return {CodecError::WriteFailed, {}};
+        return {StoreError::WriteFailed, {}, {}};
     // Copied first: they may be this session's own, which a later step replaces.
     const QString file = path;
     const QString key = password;
@@ -147,7 +111,7 @@ SaveResult SafeSession::Write(const QString &path, const QString &password, cons
     if (file == m_path) {
         GuardedBytes now = OtherVersionOnDisk();
         if (now.Ok() && check == SaveCheck::DiskUnchanged)
-            return {CodecError::FileChanged, {}};
+            return {StoreError::ChangedOnDisk, {}, {}};
         if (now.Ok())
             m_store.AcceptDiskBytes(now.bytes);
     }
@@ -167,7 +131,7 @@ SaveResult SafeSession::Write(const QString &path, const QString &password, cons
     if (!saved.result.Ok()) {
         // What is not on disk is a change still to be saved, also in a safe never written.
         SetChanged(true);
-        return SaveResultOf(saved.result);
+        return saved.result;
     }
     m_path = file;
     if (saved.keyFrom == KeySide::Ours)
@@ -230,22 +194,22 @@ bool SafeSession::Lock()
     return true;
 }
 
-OpenError SafeSession::Unlock(const QString &password)
+StoreResult SafeSession::Unlock(const QString &password)
 {
     if (!IsLocked())
-        return OpenError::None;
+        return {};
     // A strong safe was sealed under its key: the password typed gives it again, or a key
     // that does not open the sealed copy.
     std::optional<SafeKey> key = SafeKey::Legacy(password);
     if (m_lockedParameters) {
         std::optional<StrongKey> strong = StrongKey::Derive(password, *m_lockedParameters);
         if (!strong)
-            return OpenError::OutOfMemory;
+            return {StoreError::OutOfMemory, {}, {}};
         key = SafeKey::Strong(std::move(*strong));
     }
     LockedSafe::Unsealed unsealed = m_locked.Unseal(*key);
     if (!unsealed.Ok())
-        return unsealed.error;
+        return {unsealed.error, {}, {}};
     m_document = std::move(unsealed.document);
     m_password = password;
     m_key = std::move(*key);
@@ -255,13 +219,7 @@ OpenError SafeSession::Unlock(const QString &password)
     emit Unlocked();
     // A change of the file while the safe was locked is told now.
     CheckDisk();
-    return OpenError::None;
-}
-
-void SafeSession::SetPath(const QString &path)
-{
-    if (!m_open)
-        m_path = path;
+    return {};
 }
 
 void SafeSession::MarkChanged()
@@ -374,18 +332,13 @@ DiskVersion SafeSession::ReadDiskVersion(const QStringList &passwords) const
     return m_store.ReadDiskVersion(passwords);
 }
 
-SessionOpenResult SafeSession::Reload()
+StoreResult SafeSession::Reload()
 {
-    SessionOpenResult result;
-    if (!m_open) {
-        result.error = OpenError::CannotOpen;
-        return result;
-    }
+    if (!m_open)
+        return {StoreError::CannotOpen, {}, {}};
     DiskVersion read = m_store.ReadDiskVersion();
-    if (!read.result.Ok()) {
-        result.error = OpenErrorOf(read.result.error);
-        return result;
-    }
+    if (!read.result.Ok())
+        return read.result;
     // The file's version replaces the open one wholesale: steps of the old one can't apply.
     m_document = std::move(read.document);
     // The other program may have written the safe under a new key or in the other format.
@@ -396,7 +349,7 @@ SessionOpenResult SafeSession::Reload()
     SetChanged(false);
     emit DocumentReplaced();
     FollowStoreKey();
-    return result;
+    return {};
 }
 
 SessionMerge SafeSession::MergeDiskVersion(const DiskVersion &version, KeySide onKeyConflict)

@@ -19,20 +19,12 @@
 
 #include <optional>
 
-// The outcome of opening a safe into the session.
-struct [[nodiscard]] SessionOpenResult
-{
-    OpenError error = OpenError::None; // the step of reading that failed
-    QString systemText;
-    bool Ok() const { return error == OpenError::None; }
-};
-
 // Whether a save first asks about a version another program wrote. Either way the write
 // itself goes through the safe's store: what another program writes while it runs is
 // merged in, never lost.
 enum class SaveCheck {
     None,          // replace the version the file holds now
-    DiskUnchanged, // write nothing (FileChanged) when the file already holds another version
+    DiskUnchanged, // write nothing (ChangedOnDisk) when the file already holds another version
 };
 
 // A merge of the version on disk into the open safe.
@@ -55,9 +47,8 @@ public:
     explicit SafeSession(QObject *parent = nullptr);
 
     // Reads the file at `path` with the password and puts it in place of the open safe.
-    // When the file cannot be opened, an open safe stays as it was; with none open, the
-    // path is kept: it is the safe the program offers next.
-    SessionOpenResult Open(const QString &path, const QString &password, CodePage codePage);
+    // When the file cannot be opened, an open safe stays as it was.
+    StoreResult Open(const QString &path, const QString &password, CodePage codePage);
     // Closes the open safe and opens an empty one for `path`, not yet written. Gives false
     // when the empty safe cannot be made.
     bool NewSafe(const QString &path, const QString &password, CodePage codePage);
@@ -69,17 +60,17 @@ public:
                  CodePage codePage, SafeDocument document);
     // Writes the safe to its file under its key. A failed save leaves the previous file
     // whole and the safe changed.
-    SaveResult Save(SaveCheck check = SaveCheck::None);
+    StoreResult Save(SaveCheck check = SaveCheck::None);
     // Writes the safe under a new password in its format, the key derived here: a change of
     // password. Only a successful write makes it the safe's password and key.
-    SaveResult Rekey(const QString &password, SaveCheck check = SaveCheck::None);
+    StoreResult Rekey(const QString &password, SaveCheck check = SaveCheck::None);
     // The same under a key made for the password before, in the key's format: a change of
     // password, of format, or both. A failure keeps the old password, key and format.
-    SaveResult Rekey(const QString &password, const SafeKey &key,
-                     SaveCheck check = SaveCheck::None);
+    StoreResult Rekey(const QString &password, const SafeKey &key,
+                      SaveCheck check = SaveCheck::None);
     // Writes the safe to another file under `password` and `key`; only a successful write
     // makes them the safe's file, password and key.
-    SaveResult SaveAs(const QString &path, const QString &password, const SafeKey &key);
+    StoreResult SaveAs(const QString &path, const QString &password, const SafeKey &key);
     // Releases the document and the password and forgets the path.
     void Close();
 
@@ -89,14 +80,12 @@ public:
     bool Lock();
     // Brings the sealed document back when the password is the safe's; a wrong one gives
     // WrongPasswordOrDamaged and the safe stays locked.
-    OpenError Unlock(const QString &password);
+    StoreResult Unlock(const QString &password);
     bool IsLocked() const { return !m_locked.IsNull(); }
 
     bool IsOpen() const { return m_open; }
-    // The safe's file; while none is open, the one the program offers to open.
+    // The open safe's file; empty while none is open.
     const QString &Path() const { return m_path; }
-    // Sets the safe to offer while none is open; ignored while one is.
-    void SetPath(const QString &path);
     SafeFormat Format() const { return m_format; }
     CodePage SafeCodePage() const { return m_codePage; }
     // Held in memory only, for the saves of this run.
@@ -147,7 +136,7 @@ public:
 
     // Reads the file again with the safe's password, for a safe without changes whose
     // file another program wrote. A failure keeps the open safe as it was.
-    SessionOpenResult Reload();
+    StoreResult Reload();
     // Merges another program's version of the file into the open safe, three-way from the
     // version last read or written. The merged safe stays open and changed; that version
     // becomes the one later saves compare with. The key of the side that changed it since
@@ -188,8 +177,8 @@ signals:
 private:
     // Whether a write goes under the key the file has, or is a change of key.
     enum class KeyChange { Same, New };
-    SaveResult Write(const QString &path, const QString &password, const SafeKey &key,
-                     KeyChange change, SaveCheck check);
+    StoreResult Write(const QString &path, const QString &password, const SafeKey &key,
+                      KeyChange change, SaveCheck check);
     void Adopt(SafeDocument document, const QString &password, const SafeKey &key,
                CodePage codePage);
     void KnowDiskBytes();

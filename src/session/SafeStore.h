@@ -3,6 +3,7 @@
 #include "document/MergeReport.h"
 #include "document/SafeDocument.h"
 #include "session/MergedKey.h"
+#include "session/StoreError.h"
 #include "storage/CodePage.h"
 #include "storage/SafeFile.h"
 #include "storage/SafeFileLock.h"
@@ -13,38 +14,6 @@
 #include <QStringList>
 
 #include <optional>
-
-// Why a safe could not be read from or written to its file.
-enum class StoreError {
-    None = 0,
-    // Reading.
-    CannotOpen,             // missing, unreadable, or not a regular file
-    TooLarge,               // over the size a safe can have; nothing was read
-    WrongPasswordOrDamaged, // it does not decrypt with the password
-    NotSafePayload,         // decrypted, but no text comes out of it
-    NotWellFormed,          // the text is not a well-formed document
-    TooDeep,                // nested deeper than a safe may be
-    WouldBeTooDeep,         // a document to write is nested deeper than a safe may be
-    OutOfMemory,            // a buffer or the key derivation lacked memory
-    // Writing; the previous file stays whole.
-    TextNotEncodable, // a name the code page cannot write
-    WriteFailed,      // the system refused the write
-    Busy,             // another writer held the lock for the whole wait
-    CannotLock,       // the safe's folder cannot be opened for its lock
-    // Another program wrote the file since it was read; nothing of its version was lost.
-    ChangedConflicts,     // both changed the same places; nothing was written
-    ChangedOtherPassword, // its version does not open with the passwords known here
-    ChangedKeyBothSides,  // both changed the key (format, parameters or password) differently
-    KeepsChanging,        // it kept writing faster than the merges could follow
-};
-
-struct [[nodiscard]] StoreResult
-{
-    StoreError error = StoreError::None;
-    QString systemText;
-    QStringList conflicts; // the report lines of the conflicts, for ChangedConflicts
-    bool Ok() const { return error == StoreError::None; }
-};
 
 // A safe opened from the bytes read.
 struct [[nodiscard]] StoreOpened
@@ -163,9 +132,3 @@ private:
     bool m_checked = false;       // saves compare with m_diskBytes
     SafeFileLock m_lock;          // held by HoldLockAndReread
 };
-
-// The store's error for a failure of the codec or of opening a file.
-StoreError StoreErrorOf(OpenError error);
-StoreError StoreErrorOf(CodecError error);
-// The reading step a store's failure stands for, for messages made for OpenError.
-OpenError OpenErrorOf(StoreError error);

@@ -86,7 +86,7 @@ private:
         m_program.Stop();
         m_program = Program();
         State().settings = LoadSettings();
-        State().session.SetPath(State().settings.fileName);
+        State().offeredSafe = State().settings.fileName;
         m_program.Start();
     }
 
@@ -337,7 +337,7 @@ private Q_SLOTS:
         QVERIFY(WriteSafe(other, SafeXml(), QStringLiteral("other")));
         m_program = Program();
         State().settings = LoadSettings();
-        State().session.SetPath(other);
+        State().offeredSafe = other;
         QueueOpenPassword(QStringLiteral("other"));
         m_program.Start();
         QVERIFY(State().session.IsOpen());

@@ -136,6 +136,8 @@ private Q_SLOTS:
             OpenThroughMenu(SafePath(), password);
         QCOMPARE(ShownTexts(), QStringList{message});
         QVERIFY(!State().session.IsOpen());
+        // The safe refused is the one offered next.
+        QCOMPARE(State().SafePath(), SafePath());
         QCOMPARE(State().views->Tree()->topLevelItemCount(), 0);
         QVERIFY(!HasSafeBar(State()));
     }
@@ -426,7 +428,7 @@ private Q_SLOTS:
         m_program.window->Dispatch(CommandId::New);
         QVERIFY(!QFile::exists(SafePath()));
         QVERIFY(!State().session.IsOpen());
-        QCOMPARE(State().session.Path(), SafePath());
+        QCOMPARE(State().SafePath(), SafePath());
         QVERIFY(ShownTexts().isEmpty());
     }
 

@@ -242,7 +242,7 @@ void tst_SecretService::ALockedSafeRefusesUntilThePromptUnlocksIt()
     int asked = 0;
     m_provider->SetUnlockRequest([&] {
         ++asked;
-        QCOMPARE(m_session->Unlock(kPassword), OpenError::None);
+        QCOMPARE(m_session->Unlock(kPassword).error, StoreError::None);
     });
     QCOMPARE(Python(QStringLiteral("dh"), {QStringLiteral("unlock")}).output,
              QStringLiteral("unlocked\n"));

@@ -215,10 +215,10 @@ void TestLockedMemory::lockedSafeLeavesNoValue()
         const QStringList holding = RegionsHolding(m_maskedValue);
         QVERIFY2(holding.isEmpty(), qPrintable(QStringLiteral("value in ") + holding.join(u", ")));
         if (round == 0)
-            QCOMPARE(session.Unlock(kPassword), OpenError::None);
+            QCOMPARE(session.Unlock(kPassword).error, StoreError::None);
     }
     // The value is there to be found: unlocked, the document holds it.
-    QCOMPARE(session.Unlock(kPassword), OpenError::None);
+    QCOMPARE(session.Unlock(kPassword).error, StoreError::None);
     QVERIFY(!RegionsHolding(m_maskedValue).isEmpty());
 }
 

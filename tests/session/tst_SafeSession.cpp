@@ -228,21 +228,21 @@ private Q_SLOTS:
         QVERIFY(QDir(m_dir.filePath(QStringLiteral("gone"))).removeRecursively());
     }
 
-    void failedOpenKeepsOnlyThePath_data()
+    void failedOpenKeepsNothing_data()
     {
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("password");
         QTest::addColumn<int>("error");
         QTest::newRow("wrong password") << SafeXml(QStringLiteral("I")) << QStringLiteral("wrong")
-                                        << int(OpenError::WrongPasswordOrDamaged);
-        QTest::newRow("missing file") << QString() << kPassword << int(OpenError::CannotOpen);
+                                        << int(StoreError::WrongPasswordOrDamaged);
+        QTest::newRow("missing file") << QString() << kPassword << int(StoreError::CannotOpen);
         QTest::newRow("nested too deep")
             << "<Wallet><Cards>" + QStringLiteral("<Category Name=\"c\">").repeated(1200)
                    + QStringLiteral("</Category>").repeated(1200) + "</Cards></Wallet>"
-            << kPassword << int(OpenError::TooDeep);
+            << kPassword << int(StoreError::TooDeep);
     }
 
-    void failedOpenKeepsOnlyThePath()
+    void failedOpenKeepsNothing()
     {
         QFETCH(QString, content);
         QFETCH(QString, password);
@@ -255,15 +255,15 @@ private Q_SLOTS:
         }
         SafeSession session;
         QSignalSpy opened(&session, &SafeSession::Opened);
-        const SessionOpenResult result = session.Open(SafePath(), password, kDefaultCodePage);
+        const StoreResult result = session.Open(SafePath(), password, kDefaultCodePage);
         QVERIFY(!result.Ok());
         QCOMPARE(int(result.error), error);
         QCOMPARE(opened.count(), 0);
         QVERIFY(!session.IsOpen());
         QVERIFY(session.Document().IsNull());
         QVERIFY(session.Password().isEmpty());
-        // The safe the program offers next.
-        QCOMPARE(session.Path(), SafePath());
+        // The safe to offer next is the window's to remember, not the session's.
+        QVERIFY(session.Path().isEmpty());
     }
 
     // The file is compared by content: another program may write one of the same size and
@@ -321,7 +321,10 @@ private Q_SLOTS:
     {
         SafeSession session;
         QVERIFY(!session.DiskFileChanged());
-        session.SetPath(SafePath());
+        QVERIFY(WriteSafe(SafePath(), SafeXml(QStringLiteral("I"))));
+        QVERIFY(session.Open(SafePath(), kPassword, kDefaultCodePage).Ok());
+        session.Close();
+        QVERIFY(WriteSafe(SafePath(), SafeXml(QStringLiteral("II"))));
         QVERIFY(!session.DiskFileChanged());
         QVERIFY(!session.Save().Ok());
         QVERIFY(!session.IsChanged());

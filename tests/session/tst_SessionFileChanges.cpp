@@ -104,8 +104,8 @@ private Q_SLOTS:
         QVERIFY(WriteSafe(SafePath(), Safe(Category("A") + Category("Theirs"))));
         const QByteArray theirs = FileBytes(SafePath());
 
-        const SaveResult refused = session.Save(SaveCheck::DiskUnchanged);
-        QCOMPARE(refused.error, CodecError::FileChanged);
+        const StoreResult refused = session.Save(SaveCheck::DiskUnchanged);
+        QCOMPARE(refused.error, StoreError::ChangedOnDisk);
         QCOMPARE(FileBytes(SafePath()), theirs);
         QVERIFY(session.IsChanged());
 

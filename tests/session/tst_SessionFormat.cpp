@@ -128,7 +128,7 @@ void TestSessionFormat::failedSaveKeepsKeyAndFormat()
     SafeSession session;
     QVERIFY(session.Open(m_path, kPassword, kDefaultCodePage).Ok());
     const StrongKey *key = session.Key().Strong();
-    const SaveResult failed
+    const StoreResult failed
         = session.SaveAs(m_folder->filePath(QStringLiteral("gone/safe.cfl")),
                          QStringLiteral("plain"), SafeKey::Legacy(QStringLiteral("plain")));
     QVERIFY(!failed.Ok());
@@ -164,8 +164,8 @@ void TestSessionFormat::lockWipesTheKeyAndUnlockDerivesItAgain()
     QVERIFY(session.Lock());
     QVERIFY(session.Key().Strong() == nullptr);
     QVERIFY(session.Document().IsNull());
-    QCOMPARE(session.Unlock(QStringLiteral("wrong")), OpenError::WrongPasswordOrDamaged);
-    QCOMPARE(session.Unlock(kPassword), OpenError::None);
+    QCOMPARE(session.Unlock(QStringLiteral("wrong")).error, StoreError::WrongPasswordOrDamaged);
+    QCOMPARE(session.Unlock(kPassword).error, StoreError::None);
 
     // The change is still to be saved, and goes out strong under the same salt.
     QVERIFY(session.IsChanged());
@@ -185,26 +185,27 @@ void TestSessionFormat::lockedSafeIsSealedUnderItsFileKey_data()
 {
     QTest::addColumn<QString>("sealedUnder");
     QTest::addColumn<QString>("unsealedUnder");
-    QTest::addColumn<OpenError>("error");
+    QTest::addColumn<StoreError>("error");
     QTest::newRow("strong, its key") << "strong"
-                                     << "strong" << OpenError::None;
+                                     << "strong" << StoreError::None;
     QTest::newRow("strong, the password in the fixed format")
         << "strong"
-        << "legacy" << OpenError::WrongPasswordOrDamaged;
+        << "legacy" << StoreError::WrongPasswordOrDamaged;
     QTest::newRow("strong, the password under another salt")
         << "strong"
-        << "other salt" << OpenError::WrongPasswordOrDamaged;
+        << "other salt" << StoreError::WrongPasswordOrDamaged;
     QTest::newRow("fixed format, its password") << "legacy"
-                                                << "legacy" << OpenError::None;
-    QTest::newRow("fixed format, another password") << "legacy"
-                                                    << "wrong" << OpenError::WrongPasswordOrDamaged;
+                                                << "legacy" << StoreError::None;
+    QTest::newRow("fixed format, another password")
+        << "legacy"
+        << "wrong" << StoreError::WrongPasswordOrDamaged;
 }
 
 void TestSessionFormat::lockedSafeIsSealedUnderItsFileKey()
 {
     QFETCH(QString, sealedUnder);
     QFETCH(QString, unsealedUnder);
-    QFETCH(OpenError, error);
+    QFETCH(StoreError, error);
     const SafeKey strong = SmallStrongKey();
     const auto keyNamed = [&strong](const QString &name) {
         if (name == QLatin1String("strong"))
@@ -220,7 +221,7 @@ void TestSessionFormat::lockedSafeIsSealedUnderItsFileKey()
     QVERIFY(!sealed.IsNull());
     const LockedSafe::Unsealed unsealed = sealed.Unseal(keyNamed(unsealedUnder));
     QCOMPARE(unsealed.error, error);
-    if (error == OpenError::None)
+    if (error == StoreError::None)
         QCOMPARE(unsealed.document.XmlUtf8(), document.XmlUtf8());
 }
 
