@@ -142,14 +142,17 @@ bool SameFile(const QString &first, const QString &second)
 
 CliStatus RunDiff(const CommandContext &context)
 {
-    const LoadedSafe first = LoadNamed(context.arguments.at(0), context.codePage, {});
-    if (!first.status.Ok())
-        return first.status;
-    const LoadedSafe second
-        = LoadNamed(context.arguments.at(1), context.codePage, {first.password});
-    if (!second.status.Ok())
-        return second.status;
-    const std::vector<SafeDifference> differences = DiffSafes(first.document, second.document);
+    const QString &firstPath = context.arguments.at(0);
+    const QString &secondPath = context.arguments.at(1);
+    const LoadedPair safes = LoadSafePair(firstPath, secondPath, context.codePage,
+                                          CliTexts::kPasswordForPrompt.arg(firstPath),
+                                          CliTexts::kPasswordForPrompt.arg(secondPath));
+    if (!safes.first.status.Ok())
+        return safes.first.status;
+    if (!safes.second.status.Ok())
+        return safes.second.status;
+    const std::vector<SafeDifference> differences
+        = DiffSafes(safes.first.document, safes.second.document);
     const bool showValues = context.options.isSet(CliOption::kShowValues);
     const CliStatus written
         = WriteOutput(context.options.isSet(CliOption::kJson) ? DiffJson(differences, showValues)

@@ -14,6 +14,8 @@
 #include <QByteArray>
 
 #include <cstdio>
+#include <future>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -127,6 +129,16 @@ LoadedSafe OpenAskedSafe(const AskedSafe &asked)
 
 namespace {
 
+// Reads the second safe of a pair and opens it with the first one's password; the store
+// stays the caller's, for its own password.
+LoadedSafe OpenSecond(const std::shared_ptr<SafeStore> &store, const QString &path,
+                      const QString &password)
+{
+    if (const StoreResult read = store->Read(path); !read.Ok())
+        return {StoreFailure(read, path, store->Page()), {}, {}, {}, {}};
+    return OpenWithFirst(store, {password});
+}
+
 // The reason a strong safe's text could not be had.
 StoreError StrongFailure(StrongError error)
 {
@@ -143,6 +155,36 @@ SafeTextUtf8 TextFailure(StoreError error, const QString &path, CodePage codePag
 }
 
 } // namespace
+
+LoadedPair LoadSafePair(const QString &firstPath, const QString &secondPath, CodePage codePage,
+                        const QString &firstPrompt, const QString &secondPrompt)
+{
+    const AskedSafe first = ReadSafeAsking(firstPath, codePage, firstPrompt);
+    if (!first.status.Ok())
+        return {{first.status, {}, {}, {}, {}}, {}};
+    // Each open is a pass over a file of its own: the two run side by side.
+    auto second = std::make_shared<SafeStore>(codePage);
+    const auto openSecond = [&second, &secondPath, &first] {
+        return OpenSecond(second, secondPath, first.password);
+    };
+    std::future<LoadedSafe> secondOpened;
+    try {
+        secondOpened = std::async(std::launch::async, openSecond);
+    } catch (const std::system_error &) {
+        // No thread to be had: the second opens after the first.
+        secondOpened = std::async(std::launch::deferred, openSecond);
+    }
+    LoadedPair pair{OpenAskedSafe(first), secondOpened.get()};
+    if (!pair.first.status.Ok() || pair.second.status.code != ExitCode::WrongPassword)
+        return pair;
+    const PasswordReading asked = ReadPassword(secondPrompt);
+    if (!asked.status.Ok()) {
+        pair.second = {asked.status, {}, {}, {}, {}};
+        return pair;
+    }
+    pair.second = OpenWithFirst(second, {asked.password});
+    return pair;
+}
 
 SafeTextUtf8 ReadSafeTextUtf8(const QString &path, CodePage codePage)
 {

@@ -69,6 +69,20 @@ AskedSafe ReadSafeAsking(const QString &path, CodePage codePage, const QString &
 // Opens the safe read with the password asked, to read it only.
 LoadedSafe OpenAskedSafe(const AskedSafe &asked);
 
+// Two safes opened to read them side by side.
+struct [[nodiscard]] LoadedPair
+{
+    LoadedSafe first;
+    LoadedSafe second;
+};
+// Opens two safes to read them, asking the first one's password under `firstPrompt`. The
+// second is read and tried with that password in a thread of its own while the first
+// opens; only when it does not open the second is its own password asked, under
+// `secondPrompt`. The files are read, the passwords asked and the failures given in the
+// order LoadSafeWith would for one and then the other.
+LoadedPair LoadSafePair(const QString &firstPath, const QString &secondPath, CodePage codePage,
+                        const QString &firstPrompt, const QString &secondPrompt);
+
 // Reads a safe's text as stored, without parsing it, asking its password: in UTF-8,
 // converted from the code page without a UTF-16 copy, what export writes at a large
 // safe's least memory.

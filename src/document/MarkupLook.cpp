@@ -56,28 +56,6 @@ bool IsSpace(char character)
     return character == ' ' || character == '\t' || character == '\r' || character == '\n';
 }
 
-// The name of the attribute whose value starts with the quote at `quote`, in the start
-// tag at `tag`: the word before the "=" before it; empty when it cannot be read so.
-std::string_view NameBefore(std::string_view text, size_t tag, size_t quote)
-{
-    const size_t first = tag + 1; // where the element's own name starts
-    size_t at = quote;
-    while (at > first && IsSpace(text[at - 1]))
-        --at;
-    if (at <= first || text[at - 1] != '=')
-        return {};
-    --at;
-    while (at > first && IsSpace(text[at - 1]))
-        --at;
-    const size_t end = at;
-    while (at > first && !IsSpace(text[at - 1])
-           && !kTagStops[static_cast<unsigned char>(text[at - 1])])
-        --at;
-    if (at == first || !IsSpace(text[at - 1]) || at == end)
-        return {};
-    return text.substr(at, end - at);
-}
-
 // A start tag read to its end: where it ends (npos when it does not), a '<' inside a
 // quoted value, whether it closes itself, and whether it names an attribute twice.
 struct StartTag
@@ -103,7 +81,7 @@ StartTag ReadStartTag(std::string_view text, size_t at)
             tag.selfClosing = text[index - 1] == '/';
             return tag;
         }
-        const std::string_view name = NameBefore(text, at, index);
+        const std::string_view name = AttributeNameBefore(text, at, index);
         tag.readable = tag.readable && !name.empty() && count < names.size();
         if (tag.readable) {
             tag.repeatedAttribute
@@ -141,6 +119,26 @@ size_t ReadOtherMarkup(std::string_view text, size_t at, int &depth, MarkupLook 
 }
 
 } // namespace
+
+std::string_view AttributeNameBefore(std::string_view text, size_t tag, size_t quote)
+{
+    const size_t first = tag + 1; // where the element's own name starts
+    size_t at = quote;
+    while (at > first && IsSpace(text[at - 1]))
+        --at;
+    if (at <= first || text[at - 1] != '=')
+        return {};
+    --at;
+    while (at > first && IsSpace(text[at - 1]))
+        --at;
+    const size_t end = at;
+    while (at > first && !IsSpace(text[at - 1])
+           && !kTagStops[static_cast<unsigned char>(text[at - 1])])
+        --at;
+    if (at == first || !IsSpace(text[at - 1]) || at == end)
+        return {};
+    return text.substr(at, end - at);
+}
 
 MarkupLook LookAtMarkup(std::string_view text)
 {

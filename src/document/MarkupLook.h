@@ -20,3 +20,6 @@ struct MarkupLook
 };
 
 [[nodiscard]] MarkupLook LookAtMarkup(std::string_view text);
+// The name of the attribute whose value starts with the quote at `quote`, in the start
+// tag at `tag`: the word before the "=" before it; empty when it cannot be read so.
+[[nodiscard]] std::string_view AttributeNameBefore(std::string_view text, size_t tag, size_t quote);

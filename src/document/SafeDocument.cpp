@@ -4,8 +4,9 @@
 #include "document/EditStep.h"
 #include "document/MarkupLook.h"
 #include "document/NodeCopy.h"
-#include "document/XmlCharacters.h"
+#include "document/PlainMarkup.h"
 #include "document/XmlOutput.h"
+#include "document/XmlReference.h"
 #include "security/WipedAllocation.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -171,55 +173,6 @@ ElementsLook LookAtElements(const pugi::xml_node &root)
     return look;
 }
 
-bool IsPredefinedEntity(std::string_view reference)
-{
-    return reference.starts_with("&amp;") || reference.starts_with("&lt;")
-           || reference.starts_with("&gt;") || reference.starts_with("&quot;")
-           || reference.starts_with("&apos;");
-}
-
-int DigitValue(char character, int base)
-{
-    const char lower = static_cast<char>(character | 0x20);
-    int value = -1;
-    if (character >= '0' && character <= '9')
-        value = character - '0';
-    else if (lower >= 'a' && lower <= 'f')
-        value = lower - 'a' + 10;
-    return value < base ? value : -1;
-}
-
-// Whether "&#...;" at the start of the text refers to a character XML can hold. A
-// reference to NUL would cut the text short, one to another control character or a
-// surrogate would come back as something else: neither is well-formed.
-bool IsValidCharacterReference(std::string_view reference)
-{
-    const int base = reference.starts_with("&#x") ? 16 : 10;
-    const size_t first = base == 16 ? 3 : 2;
-    char32_t code = 0;
-    size_t at = first;
-    for (; at < reference.size() && reference[at] != ';'; ++at) {
-        const int digit = DigitValue(reference[at], base);
-        if (digit < 0)
-            return false;
-        code = code * base + static_cast<char32_t>(digit);
-        if (code > 0x10FFFF)
-            return false;
-    }
-    return at > first && at < reference.size() && IsXmlCharacter(code);
-}
-
-// Whether "&" at the start of the text begins a reference that reads back as what it
-// says: one of the five predefined entities, or a character reference to a character XML
-// can hold. "&name;" would need a declaration the document cannot have (it would be kept
-// as its literal text), and a lone "&" is not XML at all.
-bool IsReadableReference(std::string_view reference)
-{
-    if (reference.starts_with("&#"))
-        return IsValidCharacterReference(reference);
-    return IsPredefinedEntity(reference);
-}
-
 // Whether text content or an attribute value holds what a well-formed document cannot:
 // an unreadable reference, or "]]>" outside a CDATA section (`inText`).
 bool HasIllFormedContent(std::string_view text, bool inText)
@@ -331,9 +284,14 @@ DomCode SafeDocument::ParseInto(QByteArray utf8, SafeDocument *document)
     // A quick look at the raw text spares nearly every safe the second parse, and most of
     // them the walk of the parsed tree.
     const std::string_view raw(utf8.constData(), static_cast<size_t>(utf8.size()));
-    const MarkupLook markup = LookAtMarkup(raw);
-    if (HasTextAtEnd(raw) || HasCharacterXmlCannotCarry(raw) || markup.illFormed
-        || (HasIllFormedContent(raw, true) && HasIllFormedContentIn(utf8))) {
+    if (HasTextAtEnd(raw))
+        return DomCode::Absent;
+    // One pass answers every check for a plain text; any other is looked at check by check.
+    const std::optional<MarkupLook> plain = LookAtPlainMarkup(raw);
+    const MarkupLook markup = plain ? *plain : LookAtMarkup(raw);
+    if (!plain
+        && (HasCharacterXmlCannotCarry(raw) || markup.illFormed
+            || (HasIllFormedContent(raw, true) && HasIllFormedContentIn(utf8)))) {
         return DomCode::Absent;
     }
     const bool hasCdata = markup.sure ? markup.hasCdata : ContainsCdata(utf8);

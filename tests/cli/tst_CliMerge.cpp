@@ -61,6 +61,8 @@ private slots:
     void diffListsDifferencesAndExitsLikeDiff_data();
     void diffListsDifferencesAndExitsLikeDiff();
     void diffAsJson();
+    void diffOpensEachCopyWithItsPassword_data();
+    void diffOpensEachCopyWithItsPassword();
     void mergeWritesBothChanges_data();
     void mergeWritesBothChanges();
     void eachPasswordIsAskedOnce_data();
@@ -140,6 +142,60 @@ void TestCliMerge::diffListsDifferencesAndExitsLikeDiff()
     QCOMPARE(run.error, QString());
     QCOMPARE(QString::fromUtf8(run.out), out);
     QCOMPARE(run.code, code);
+}
+
+void TestCliMerge::diffOpensEachCopyWithItsPassword_data()
+{
+    QTest::addColumn<QString>("firstFile");
+    QTest::addColumn<QString>("secondFile");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("error"); // what standard error holds
+
+    // "same" is under the first copy's password, "other" under another one.
+    QTest::newRow("one password for both") << "first"
+                                           << "same" << QByteArray("secret\n") << 1 << QString();
+    QTest::newRow("the second asks its own")
+        << "first"
+        << "other" << QByteArray("secret\nother\n") << 0 << QString();
+    QTest::newRow("the second's own is wrong")
+        << "first"
+        << "other" << QByteArray("secret\nwrong\n") << 3 << "wrong password or damaged file";
+    QTest::newRow("no password left for the second")
+        << "first"
+        << "other" << QByteArray("secret\n") << 1 << "no password on standard input";
+    QTest::newRow("the first's is wrong")
+        << "first"
+        << "other" << QByteArray("wrong\nother\n") << 3 << "wrong password or damaged file";
+    QTest::newRow("the first fails before the second")
+        << "first"
+        << "missing" << QByteArray("wrong\n") << 3 << "wrong password or damaged file";
+    QTest::newRow("the second is missing")
+        << "first"
+        << "missing" << QByteArray("secret\n") << 2 << "missing.cfl: No such file or directory";
+    QTest::newRow("the first is missing")
+        << "missing"
+        << "first" << QByteArray("secret\n") << 2 << "missing.cfl: No such file or directory";
+}
+
+void TestCliMerge::diffOpensEachCopyWithItsPassword()
+{
+    QFETCH(QString, firstFile);
+    QFETCH(QString, secondFile);
+    QFETCH(QByteArray, input);
+    QFETCH(int, code);
+    QFETCH(QString, error);
+    MakeSafe("first.cfl", Safe(Card("Mail", "me", "m0")));
+    MakeSafe("same.cfl", Safe(Card("Bank", "me", "b0")));
+    MakeSafe("other.cfl", Safe(Card("Mail", "me", "m0")), QStringLiteral("other"));
+    QFile::remove(m_cli.Path("missing.cfl"));
+    const CliRun run = m_cli.Run(
+        {"diff", m_cli.Path(firstFile + ".cfl"), m_cli.Path(secondFile + ".cfl")}, input);
+    QCOMPARE(run.code, code);
+    QVERIFY2(error.isEmpty() ? run.error.isEmpty() : run.error.contains(error),
+             qPrintable(run.error));
+    if (code == 1 && error.isEmpty())
+        QCOMPARE(QString::fromUtf8(run.out), QStringLiteral("- Web/Mail\n+ Web/Bank\n"));
 }
 
 void TestCliMerge::diffAsJson()

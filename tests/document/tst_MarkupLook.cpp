@@ -3,6 +3,7 @@
 // cannot read the markup it must say so.
 #include "document/DocumentAccess.h"
 #include "document/MarkupLook.h"
+#include "document/PlainMarkup.h"
 #include "document/SafeDocument.h"
 
 #include <QTest>
@@ -77,6 +78,88 @@ private slots:
         QFETCH(bool, refused);
         SafeDocument document;
         QCOMPARE(SafeDocument::ParseUtf8(xml, &document), refused ? DomCode::Absent : DomCode::Ok);
+    }
+
+    // The one pass over a plain text stands in for all the checks before the parse: where
+    // it answers, each of them must find nothing and the look must be LookAtMarkup's; the
+    // texts it leaves to them are the ones a check stops at, or might.
+    void PlainTextAnsweredInOnePass_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<bool>("plain");
+        QTest::addColumn<bool>("parses");
+        const auto card = [](const char *inner) {
+            return QByteArray("<Wallet><Cards><Card Name=\"a\">") + inner
+                   + "</Card></Cards></Wallet>";
+        };
+        QTest::newRow("values") << card("<Value Name=\"Login\">me</Value><Value/>") << true << true;
+        QTest::newRow("nested categories")
+            << QByteArray("<Wallet><Cards><Category Name=\"x\"><Category Name=\"y\"><Card "
+                          "Name=\"z\"/></Category></Category></Cards></Wallet>")
+            << true << true;
+        QTest::newRow("byte-order mark and declaration")
+            << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\"?><Wallet/>") << true << true;
+        QTest::newRow("references")
+            << card("<Value Name=\"a&amp;b\">&lt;&#x41;&#65;&quot;</Value>") << true << true;
+        QTest::newRow("'>', quotes and white space")
+            << card("<Value Name='say \"hi\"' >1 > 0\t\r\n</Value >") << true << true;
+        QTest::newRow("eight attributes")
+            << QByteArray("<Wallet a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" g=\"7\" "
+                          "h=\"8\"/>")
+            << true << true;
+        QTest::newRow("characters beyond ASCII")
+            << card("<Value Name=\"\xEF\xBC\x81\">\xE2\x82\xAC \xEF\xBF\xBD</Value>") << true
+            << true;
+        QTest::newRow("nine attributes")
+            << QByteArray("<Wallet a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" g=\"7\" "
+                          "h=\"8\" i=\"9\"/>")
+            << false << true;
+        QTest::newRow("comment") << card("<!-- a & b -->") << false << true;
+        QTest::newRow("CDATA") << card("<Value><![CDATA[a & b]]></Value>") << false << true;
+        QTest::newRow("document type") << QByteArray("<!DOCTYPE Wallet><Wallet/>") << false << true;
+        QTest::newRow("instruction after the start") << card("<?pi x?>") << false << true;
+        QTest::newRow("declaration after the start")
+            << QByteArray("<Wallet><?xml version=\"1.0\"?></Wallet>") << false << false;
+        QTest::newRow("lone '&' in text") << card("<Value>a & b</Value>") << false << false;
+        QTest::newRow("entity in a value") << card("<Value Name=\"&name;\"/>") << false << false;
+        QTest::newRow("reference to NUL") << card("<Value>&#0;</Value>") << false << false;
+        QTest::newRow("']]>' in text") << card("<Value>a]]>b</Value>") << false << false;
+        QTest::newRow("']]>' in a value") << card("<Value Name=\"a]]>b\"/>") << false << true;
+        QTest::newRow("control character") << card("<Value>a\x01b</Value>") << false << false;
+        QTest::newRow("control character in a tag")
+            << card("<Value\x02 Name=\"a\"/>") << false << false;
+        QTest::newRow("U+FFFE") << card("<Value>\xEF\xBF\xBE</Value>") << false << false;
+        QTest::newRow("U+FFFF in a value")
+            << card("<Value Name=\"\xEF\xBF\xBF\"/>") << false << false;
+        QTest::newRow("'<' in a value") << card("<Value Name=\"a<b\"/>") << false << false;
+        QTest::newRow("attribute named twice")
+            << card("<Value Name=\"a\" Name='b'/>") << false << false;
+        QTest::newRow("end tag too many")
+            << QByteArray("<Wallet></Wallet></Wallet>") << false << false;
+        QTest::newRow("element not closed")
+            << QByteArray("<Wallet><Cards></Wallet>") << false << false;
+        QTest::newRow("tag not finished")
+            << QByteArray("<Wallet><Cards Name=\"a\"") << false << false;
+    }
+
+    void PlainTextAnsweredInOnePass()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(bool, plain);
+        QFETCH(bool, parses);
+        const std::string_view text(xml.constData(), size_t(xml.size()));
+        const std::optional<MarkupLook> look = LookAtPlainMarkup(text);
+        QCOMPARE(look.has_value(), plain);
+        if (look) {
+            const MarkupLook full = LookAtMarkup(text);
+            QVERIFY(full.sure && !full.illFormed && !full.hasCdata && !full.repeatedAttribute);
+            QVERIFY(!look->illFormed && !look->hasCdata && !look->repeatedAttribute && look->sure);
+            QCOMPARE(look->nesting, full.nesting);
+        }
+        SafeDocument document;
+        QCOMPARE(SafeDocument::ParseUtf8(xml, &document) == DomCode::Ok, parses);
+        if (parses)
+            QCOMPARE(document.ParsedNesting(), ElementDepth(document.RootNode()));
     }
 };
 
