@@ -17,9 +17,9 @@ const char *const kSafeFileRows[] = {
 const char *const kNoSafeFileRows[] = {
     "new", "open", "openRecent", kSeparator, "import", kSeparator, "exit",
 };
+// The current view's commands, its Cut, Copy and Paste first, go behind the separator.
 const char *const kEditRows[] = {
-    "undo",  "redo",     kSeparator, "cut",      "copy",
-    "paste", kSeparator, "find",     "findNext", "searchCards",
+    "undo", "redo", kSeparator, "find", "findNext", "searchCards",
 };
 const char *const kSwitches[] = {
     "enableEditing",

@@ -20,8 +20,6 @@ namespace {
 
 using Place = CommandPlace;
 
-// Cut, Copy and Paste of the Edit menu act on whichever view has the focus; they carry no
-// keys, which the current view's own commands (put above Find by the window) take.
 std::vector<CommandRow> MainRows()
 {
     const std::nullopt_t none = std::nullopt;
@@ -159,39 +157,6 @@ std::vector<CommandRow> MainRows()
          [](CommandHost &h) { h.Views().History().Redo(); },
          [](const CommandHost &h) {
              return h.Views().CanRedo();
-         }},
-        {CommandId::Cut,
-         "cut",
-         &Texts::kCutItem,
-         {},
-         none,
-         no,
-         edit,
-         [](CommandHost &h) { h.Views().Moves().Cut(); },
-         [](const CommandHost &h) {
-             return h.Views().Switches().editing;
-         }},
-        {CommandId::Copy,
-         "copy",
-         &Texts::kCopyItem,
-         {},
-         none,
-         no,
-         edit,
-         [](CommandHost &h) { h.Views().Moves().Copy(); },
-         [](const CommandHost &h) {
-             return h.Views().Switches().editing;
-         }},
-        {CommandId::Paste,
-         "paste",
-         &Texts::kPasteItem,
-         {},
-         none,
-         no,
-         edit,
-         [](CommandHost &h) { h.Views().Moves().Paste(); },
-         [](const CommandHost &h) {
-             return h.Views().Switches().editing;
          }},
         {CommandId::Find,
          "find",

@@ -103,6 +103,9 @@ int Run(int &argc, char **argv, const StartRequest &request)
     {
         MainWindow window(*state);
         window.show();
+        // Without a window manager nobody makes the new window active, and its keys (Ctrl+K
+        // and the menus' Alt keys among them) would stay dead until a click.
+        window.activateWindow();
         if (namedSafeMissing) {
             MessageBox::Error(&window, Texts::kFileCannotBeOpened,
                               Texts::kNoSuchSafe.arg(request.safePath));

@@ -32,9 +32,6 @@ enum class CommandId : int {
     Export = 40092,
     Undo = 40110,
     Redo = 40111,
-    Cut = 40112,
-    Copy = 40113,
-    Paste = 40114,
     // The File menu's submenu of the last safes opened; its items open a safe each.
     OpenRecent = 40100,
 

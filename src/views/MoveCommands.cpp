@@ -114,37 +114,6 @@ void MoveCommands::PasteIntoCard()
     m_view.RefreshValueList();
 }
 
-bool MoveCommands::EditsValues() const
-{
-    return m_view.List()->hasFocus() && IsCard(m_view.CurrentNode());
-}
-
-FragmentKind MoveCommands::CurrentKind() const
-{
-    return IsCard(m_view.CurrentNode()) ? FragmentKind::Card : FragmentKind::Category;
-}
-
-void MoveCommands::Cut()
-{
-    if (!m_view.Switches().editing || !m_view.Session().IsOpen())
-        return;
-    EditsValues() ? CutValues() : CutTreeItem(CurrentKind());
-}
-
-void MoveCommands::Copy()
-{
-    if (!m_view.Switches().editing || !m_view.Session().IsOpen())
-        return;
-    EditsValues() ? CopyValues() : CopyTreeItem(CurrentKind());
-}
-
-void MoveCommands::Paste()
-{
-    if (!m_view.Switches().editing || !m_view.Session().IsOpen())
-        return;
-    IsCard(m_view.CurrentNode()) ? PasteIntoCard() : PasteIntoCategory();
-}
-
 bool MoveCommands::CanDrop(const TreeDrop &drop) const
 {
     if (!m_view.Switches().editing || !m_view.Session().IsOpen() || !drop.drag || !drop.target)

@@ -6,8 +6,7 @@ class SafeView;
 struct TreeDrop;
 
 // The clipboard and move commands of the views: copy, cut and paste of categories, cards
-// and values through the view's copy buffer, the Edit menu's Cut, Copy and Paste on
-// whichever view has the focus, and dragging nodes onto the tree. A paste after a cut
+// and values through the view's copy buffer, and dragging nodes onto the tree. A paste after a cut
 // moves; until then, or until the cut is cancelled, the cut nodes show as cut.
 class MoveCommands
 {
@@ -25,11 +24,6 @@ public:
     // into its current card.
     void PasteIntoCategory();
     void PasteIntoCard();
-    // The Edit menu's commands: on the selected values while the list has the focus,
-    // else on the tree's current item; only while editing is on.
-    void Cut();
-    void Copy();
-    void Paste();
     // Whether a drop may happen: editing is on, the dragged kind fits the item as a paste
     // would (the root takes categories, a category categories and cards, a card values),
     // and a move never goes into the dragged node itself or below it.
@@ -40,8 +34,5 @@ public:
     void DropOnTree(const TreeDrop &drop);
 
 private:
-    [[nodiscard]] bool EditsValues() const;
-    [[nodiscard]] FragmentKind CurrentKind() const;
-
     SafeView &m_view;
 };

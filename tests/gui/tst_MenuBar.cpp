@@ -3,6 +3,7 @@
 #include "app/WindowMenus.h"
 #include "clipboard/SecretClipboard.h"
 #include "resources/CommandRegistry.h"
+#include "resources/Texts.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -17,6 +18,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 using namespace EditingTest;
 
@@ -131,7 +134,6 @@ private Q_SLOTS:
                    "40021 Change Safe Password...|40085 Lock Safe [Ctrl+L]|-|"
                    "40003 Exit [Ctrl+Q]",
                    "Edit|40110 Undo [Ctrl+Z] (off)|40111 Redo [Ctrl+Shift+Z] (off)|-|"
-                   "40112 Cut (off)|40113 Copy (off)|40114 Paste (off)|-|"
                    "1000 Add Category [Ins] (off)|1004 Paste [Ctrl+V] (off)|-|"
                    "40084 Find... [Ctrl+F]|40130 Find Next [F3]|"
                    "40131 Search Cards [Ctrl+K]",
@@ -232,10 +234,17 @@ private Q_SLOTS:
 
         QMenu *context = view == "list" ? State().views->ValueMenu() : State().views->TreeMenu();
         QMenu *edit = MenuNamed(Bar(), QStringLiteral("editMenu"));
-        // Below Undo, Redo, a separator, Cut, Copy, Paste and a separator.
-        constexpr int kOwnRows = 7;
+        // Below Undo, Redo and a separator; the view's Cut, Copy and Paste are the menu's only
+        // ones.
+        constexpr int kOwnRows = 3;
         const QList<QAction *> rows = edit->actions().mid(kOwnRows, context->actions().size());
         QCOMPARE(rows, context->actions());
+        for (const QString &text : {Texts::kCutItem, Texts::kCopyItem, Texts::kPasteItem}) {
+            const auto same = [&text](const QAction *action) {
+                return action->text() == text;
+            };
+            QVERIFY(std::count_if(edit->actions().cbegin(), edit->actions().cend(), same) <= 1);
+        }
         QCOMPARE(EnabledTexts(rows), enabled);
         // The context menu, when it opens, grays the same rows.
         State().views->Commands().RefreshEnabled();

@@ -1,12 +1,14 @@
 #include "EditingFixture.h"
 
 #include "resources/CommandRegistry.h"
+#include "resources/Texts.h"
 #include "views/MoveCommands.h"
 #include "views/NodeDrag.h"
 
 #include <QAction>
 #include <QDropEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 
 using namespace EditingTest;
@@ -130,7 +132,7 @@ private Q_SLOTS:
         const QByteArray before = State().session.Document().XmlUtf8();
         QVERIFY(!Drop({NodeOf("Mail")}, FragmentKind::Card, "Money", Qt::NoModifier));
         F().Select("Mail");
-        F().program.window->Dispatch(CommandId::Cut);
+        QVERIFY(!ChooseInEditMenu(Texts::kCutItem));
         QVERIFY(!State().views->CopyBuffer().IsCut());
         QCOMPARE(State().session.Document().XmlUtf8(), before);
     }
@@ -143,34 +145,52 @@ private Q_SLOTS:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         F().Select("Mail");
-        window.Dispatch(CommandId::Cut);
+        QVERIFY(ChooseInEditMenu(Texts::kCutItem));
         QVERIFY(F().Item("Mail")->font(0).italic());
         QVERIFY(!F().Item("Web")->font(0).italic());
         // Esc takes the cut back; the buffer still pastes copies.
         window.findChild<QAction *>(QStringLiteral("cancelCutAction"))->trigger();
         QVERIFY(!F().Item("Mail")->font(0).italic());
         QCOMPARE(State().views->CopyBuffer().Kind(), FragmentKind::Card);
-        window.Dispatch(CommandId::Cut);
+        QVERIFY(ChooseInEditMenu(Texts::kCutItem));
         QVERIFY(F().Item("Mail")->font(0).italic());
         // A new copy ends the cut too.
         F().Select("Bank");
-        window.Dispatch(CommandId::Copy);
+        QVERIFY(ChooseInEditMenu(Texts::kCopyItem));
         QVERIFY(!F().Item("Mail")->font(0).italic());
         // Cut values show grayed in their rows.
         F().Select("Mail");
         State().views->List()->setFocus();
         F().SelectRows({1});
-        window.Dispatch(CommandId::Cut);
+        QVERIFY(ChooseInEditMenu(Texts::kCutItem));
         QVERIFY(State().views->List()->topLevelItem(1)->font(0).italic());
         QVERIFY(!State().views->List()->topLevelItem(0)->font(0).italic());
         F().Select("Bank");
         State().views->List()->setFocus();
-        window.Dispatch(CommandId::Paste);
+        QVERIFY(ChooseInEditMenu(Texts::kPasteItem));
         QCOMPARE(F().Rows(), (QStringList{"[PIN=*]", "Note=*"}));
         QVERIFY(!State().views->CopyBuffer().IsCut());
     }
 
 private:
+    // Chooses the Edit menu's row of that text as a click does, after the menu followed the
+    // focus as it does when it opens; false when the row is missing or grayed.
+    bool ChooseInEditMenu(const QString &text)
+    {
+        auto *edit = F().program.window->menuBar()->findChild<QMenu *>(QStringLiteral("editMenu"),
+                                                                       Qt::FindDirectChildrenOnly);
+        if (!edit)
+            return false;
+        emit edit->aboutToShow();
+        for (QAction *action : edit->actions()) {
+            if (action->text() == text && action->isEnabled()) {
+                action->trigger();
+                return true;
+            }
+        }
+        return false;
+    }
+
     NodeHandle NodeOf(const QString &name)
     {
         if (KindOf(name) == FragmentKind::Values)
