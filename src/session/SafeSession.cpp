@@ -123,7 +123,8 @@ StoreResult SafeSession::Write(const QString &path, const QString &password, con
         saved = other.Save(m_document);
         if (saved.result.Ok())
             m_store = std::move(other);
-    } else if (change == KeyChange::Same) {
+    } else if (change == KeyChange::Same && held.SameAs(m_store.Key())) {
+        // A key taken from a merged safe differs from the file's: that save re-keys it.
         saved = m_store.Save(m_document);
     } else {
         saved = m_store.Rekey(m_document, held, key);
@@ -134,8 +135,8 @@ StoreResult SafeSession::Write(const QString &path, const QString &password, con
         return saved.result;
     }
     m_path = file;
-    if (saved.keyFrom == KeySide::Ours)
-        m_password = key;
+    // The other program's password too, when its key was kept.
+    m_password = m_store.Password();
     m_key = m_store.Key();
     AdoptMergedSave(saved);
     KnowDiskBytes();
@@ -344,6 +345,7 @@ StoreResult SafeSession::Reload()
     // The other program may have written the safe under a new key or in the other format.
     m_store.AcceptDiskVersion(read);
     m_key = m_store.Key();
+    m_password = m_store.Password();
     ClearHistory();
     KnowDiskBytes();
     SetChanged(false);
@@ -361,6 +363,7 @@ SessionMerge SafeSession::MergeDiskVersion(const DiskVersion &version, KeySide o
     // merge back to the open copy as it was.
     ReplaceDocument(std::move(merged.document), Texts::kMergeStep);
     m_key = m_store.Key();
+    m_password = m_store.Password();
     KnowDiskBytes();
     // The file now holds the other version, so no state of the history matches it.
     m_history.ForgetClean();

@@ -101,6 +101,7 @@ StoreOpened SafeStore::OpenWith(const QString &password)
     m_password = password;
     m_key = opened.key;
     m_diskKey = opened.key;
+    m_diskPassword = password;
     m_checked = true;
     return {{}, std::move(opened.document)};
 }
@@ -126,7 +127,9 @@ StoreOpened SafeStore::HoldLockAndReread(const SafeDocument &opened)
         return {now.result, {}};
     m_diskBytes = std::move(now.bytes);
     m_diskKey = now.key;
+    m_diskPassword = now.password;
     m_key = now.key;
+    m_password = now.password;
     return {{}, std::move(now.document)};
 }
 
@@ -137,6 +140,7 @@ void SafeStore::Bind(const QString &path, const SafeKey &key, const QString &pas
     m_key = key;
     m_diskKey = key;
     m_password = password;
+    m_diskPassword = password;
 }
 
 void SafeStore::Clear()
@@ -144,6 +148,7 @@ void SafeStore::Clear()
     m_lock.Release();
     m_path.clear();
     WipeText(m_password);
+    WipeText(m_diskPassword);
     m_key = SafeKey();
     m_diskKey = SafeKey();
     m_diskBytes.clear();
@@ -153,7 +158,7 @@ void SafeStore::Clear()
 
 StoreSaved SafeStore::Save(const SafeDocument &document, KeySide onKeyConflict)
 {
-    return Write(document, m_key, onKeyConflict);
+    return Write(document, m_key, m_password, onKeyConflict);
 }
 
 StoreSaved SafeStore::Rekey(const SafeDocument &document, const SafeKey &key,
@@ -162,13 +167,11 @@ StoreSaved SafeStore::Rekey(const SafeDocument &document, const SafeKey &key,
     // The old password still opens versions written before the change.
     if (!m_password.isEmpty() && !m_otherPasswords.contains(m_password))
         m_otherPasswords.append(m_password);
-    StoreSaved saved = Write(document, key, onKeyConflict);
-    if (saved.result.Ok() && saved.keyFrom == KeySide::Ours)
-        m_password = password;
-    return saved;
+    return Write(document, key, password, onKeyConflict);
 }
 
-StoreSaved SafeStore::Write(const SafeDocument &document, SafeKey key, KeySide onKeyConflict)
+StoreSaved SafeStore::Write(const SafeDocument &document, SafeKey key, QString password,
+                            KeySide onKeyConflict)
 {
     StoreSaved saved;
     // Taken only now, around the re-read, compare and replace; a strong key was derived
@@ -199,7 +202,9 @@ StoreSaved SafeStore::Write(const SafeDocument &document, SafeKey key, KeySide o
         if (!replaced.replace.changed) {
             m_diskBytes = std::move(encoded.bytes);
             m_diskKey = key;
+            m_diskPassword = password;
             m_key = key;
+            m_password = password;
             m_checked = true;
             saved.document = std::move(writing);
             return saved;
@@ -222,8 +227,10 @@ StoreSaved SafeStore::Write(const SafeDocument &document, SafeKey key, KeySide o
         expected = oursInPlace ? encoded.bytes : replaced.replace.found;
         m_diskBytes = expected;
         m_diskKey = oursInPlace ? key : theirs.key;
+        m_diskPassword = oursInPlace ? password : theirs.password;
         if (merged.keyFrom == KeySide::Theirs) {
             key = theirs.key;
+            password = theirs.password;
             saved.keyFrom = KeySide::Theirs;
         }
         writing = std::move(merged.document);
@@ -239,17 +246,19 @@ DiskVersion SafeStore::OpenVersion(const QByteArray &bytes, const QStringList &p
     DiskVersion version;
     version.bytes = bytes;
     // The keys in hand first: they open versions written under them without a derivation.
-    OpenResult opened;
-    for (const SafeKey &key : {m_key, m_diskKey}) {
-        opened = OpenSafeBytes(bytes, key, m_codePage);
-        if (opened.error != OpenError::WrongPasswordOrDamaged)
-            break;
+    OpenResult opened = OpenSafeBytes(bytes, m_key, m_codePage);
+    version.password = m_password;
+    if (opened.error == OpenError::WrongPasswordOrDamaged) {
+        opened = OpenSafeBytes(bytes, m_diskKey, m_codePage);
+        version.password = m_diskPassword;
     }
     QStringList tried = passwords;
     tried.prepend(m_password);
     for (qsizetype index = 0;
-         index < tried.size() && opened.error == OpenError::WrongPasswordOrDamaged; ++index)
+         index < tried.size() && opened.error == OpenError::WrongPasswordOrDamaged; ++index) {
         opened = OpenSafeBytes(bytes, tried.at(index), m_codePage);
+        version.password = tried.at(index);
+    }
     if (!opened.Ok()) {
         version.result = Failure(StoreErrorOf(opened.error), opened.systemText);
         return version;
@@ -305,9 +314,10 @@ StoreMerged SafeStore::MergeDiskVersion(const SafeDocument &ours, const DiskVers
         return merged;
     m_diskBytes = theirs.bytes;
     m_diskKey = theirs.key;
+    m_diskPassword = theirs.password;
     m_checked = true;
     if (merged.keyFrom == KeySide::Theirs)
-        m_key = theirs.key;
+        TakeKey(theirs.key, theirs.password);
     return merged;
 }
 
@@ -320,8 +330,7 @@ void SafeStore::AcceptDiskBytes(const QByteArray &bytes)
 void SafeStore::AcceptDiskVersion(const DiskVersion &version)
 {
     m_diskBytes = version.bytes;
-    m_diskKey = version.key;
-    m_key = version.key;
+    TakeKey(version.key, version.password);
     m_checked = true;
 }
 
@@ -331,13 +340,18 @@ void SafeStore::ForgetKey()
     for (QString &password : m_otherPasswords)
         WipeText(password);
     m_otherPasswords.clear();
+    WipeText(m_diskPassword);
     m_key = SafeKey();
     m_diskKey = SafeKey();
 }
 
 void SafeStore::TakeKey(const SafeKey &key, const QString &password)
 {
+    // The password it replaces still opens versions written before.
+    if (!m_password.isEmpty() && m_password != password && !m_otherPasswords.contains(m_password))
+        m_otherPasswords.append(m_password);
     m_key = key;
     m_diskKey = key;
     m_password = password;
+    m_diskPassword = password;
 }

@@ -40,6 +40,7 @@ struct [[nodiscard]] DiskVersion
     QByteArray bytes;
     SafeDocument document;
     SafeKey key;
+    QString password; // the password of that key
 };
 
 // A three-way merge of the open document with another version of its file.
@@ -116,7 +117,8 @@ public:
     void Clear();
 
 private:
-    StoreSaved Write(const SafeDocument &document, SafeKey key, KeySide onKeyConflict);
+    StoreSaved Write(const SafeDocument &document, SafeKey key, QString password,
+                     KeySide onKeyConflict);
     DiskVersion OpenVersion(const QByteArray &bytes, const QStringList &passwords) const;
     StoreMerged MergeVersions(const QByteArray &baseBytes, const SafeDocument &ours,
                               const SafeKey &oursKey, const DiskVersion &theirs,
@@ -128,6 +130,7 @@ private:
     SafeKey m_key;
     QByteArray m_diskBytes;
     SafeKey m_diskKey;
+    QString m_diskPassword;
     QStringList m_otherPasswords; // passwords that opened earlier versions
     bool m_checked = false;       // saves compare with m_diskBytes
     SafeFileLock m_lock;          // held by HoldLockAndReread

@@ -2,6 +2,7 @@
 #include "document/SafeDocument.h"
 #include "session/SafeStore.h"
 #include "storage/SafeFile.h"
+#include "storage/StrongParameters.h"
 
 #include <QFile>
 #include <QLockFile>
@@ -46,6 +47,14 @@ QByteArray ReadAll(const QString &path)
 bool Write(const QString &path, const QString &text, const QString &password = kPassword)
 {
     return SaveSafeFile(Parsed(text), path, SafeKey::Legacy(password)).Ok();
+}
+
+// Written in the strong format, as `passwd --format strong` of another process writes it.
+bool WriteStrong(const QString &path, const QString &text)
+{
+    const std::optional<SafeKey> key
+        = SafeKey::ForNewPassword(kPassword, StrongParameters::Fresh(8, 1));
+    return key && SaveSafeFile(Parsed(text), path, *key).Ok();
 }
 
 // The text a safe is expected to hold, as it reads back; a note in brackets stays as it is.
@@ -112,8 +121,8 @@ void TestSafeWriter::initTestCase()
 
 void TestSafeWriter::changedFileIsMergedOrLeftAlone_data()
 {
-    QTest::addColumn<QString>("meanwhile"); // what another program wrote; empty: nothing
-    QTest::addColumn<QString>("otherPassword");
+    QTest::addColumn<QString>("meanwhile");     // what another program wrote; empty: nothing
+    QTest::addColumn<QString>("otherPassword"); // "strong": the same one, in the strong format
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("result"); // the safe's text afterwards
@@ -124,6 +133,10 @@ void TestSafeWriter::changedFileIsMergedOrLeftAlone_data()
     QTest::newRow("changed elsewhere: merged")
         << Safe(Card("Mail", "m9") + Card("Bank", "b0") + Card("Shop", "s")) << kPassword << 0
         << QString() << Safe(Card("Mail", "m9") + Card("Bank", "b1") + Card("Shop", "s"));
+    // The other program's conversion is no change of ours to undo: the safe stays strong.
+    QTest::newRow("converted to the strong format elsewhere: merged, still strong")
+        << Safe(Card("Mail", "m9") + Card("Bank", "b0")) << QStringLiteral("strong") << 0
+        << QString() << Safe(Card("Mail", "m9") + Card("Bank", "b1"));
     const QString conflicting = Safe(Card("Mail", "m0") + Card("Bank", "b7"));
     QTest::newRow("changed in the same place: nothing written")
         << conflicting << kPassword << 7
@@ -147,7 +160,10 @@ void TestSafeWriter::changedFileIsMergedOrLeftAlone()
     QVERIFY(Write(path, Safe(Card("Mail", "m0") + Card("Bank", "b0"))));
     SafeStore store;
     QVERIFY(store.Open(path, kPassword).result.Ok());
-    if (!meanwhile.isEmpty())
+    const bool strong = otherPassword == QLatin1String("strong");
+    if (strong)
+        QVERIFY(WriteStrong(path, meanwhile));
+    else if (!meanwhile.isEmpty())
         QVERIFY(Write(path, meanwhile, otherPassword));
     const QByteArray before = ReadAll(path);
 
@@ -158,6 +174,8 @@ void TestSafeWriter::changedFileIsMergedOrLeftAlone()
     QCOMPARE(TextOf(path), Expected(result));
     if (code != 0)
         QCOMPARE(ReadAll(path), before);
+    else
+        QCOMPARE(OpenSafeFile(path, kPassword).key.IsStrong(), strong);
 }
 
 void TestSafeWriter::mergeNoteFollowsQuiet_data()

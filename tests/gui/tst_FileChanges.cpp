@@ -239,30 +239,49 @@ private Q_SLOTS:
         QCOMPARE(State().session.Document().XmlText(), before);
     }
 
-    // The file dialog names what is no safe: refused before a password is asked, where a
-    // read would block or never end (the test's time limit would end it).
+    // The file dialog names what is no safe, for Open or for Merge Safe: refused before a
+    // password is asked, where a read would block or never end (the test's time limit
+    // would end it).
     void whatIsNoSafeIsRefusedAtOnce_data()
     {
-        QTest::addColumn<QString>("path");
-        QTest::newRow("a device") << QStringLiteral("/dev/zero");
-        QTest::newRow("a pipe") << QStringLiteral("pipe.cfl");
+        QTest::addColumn<QString>("kind"); // "device", "pipe" or "link" (to a device)
+        QTest::addColumn<CommandId>("command");
+        for (const CommandId command : {CommandId::Open, CommandId::MergeSafe}) {
+            const char *name = command == CommandId::Open ? "open" : "merge";
+            for (const char *kind : {"device", "pipe", "link"})
+                QTest::addRow("%s: a %s", name, kind) << QString::fromLatin1(kind) << command;
+        }
     }
 
     void whatIsNoSafeIsRefusedAtOnce()
     {
-        QFETCH(QString, path);
-        if (!path.startsWith(u'/')) {
-            path = SafePath(path);
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QFETCH(QString, kind);
+        QFETCH(CommandId, command);
+        QString path = QStringLiteral("/dev/zero");
+        if (kind != QLatin1String("device")) {
+            path = SafePath(QStringLiteral("%1-%2.cfl").arg(kind).arg(int(command)));
+            QFile::remove(path);
         }
-        m_program.Start();
+        if (kind == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == QLatin1String("link"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        if (command == CommandId::Open)
+            m_program.Start();
+        else
+            StartWithSafe();
         FileDialog::QueueFileName(path);
-        m_program.window->Dispatch(CommandId::Open);
+        m_program.window->Dispatch(command);
         const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, Texts::kFileCannotBeOpened);
         QCOMPARE(shown.first().informative, path + u'\n' + qt_error_string(EINVAL));
-        QVERIFY(!State().session.IsOpen());
+        // Merge Safe leaves the open safe as it was.
+        QCOMPARE(State().session.IsOpen(), command == CommandId::MergeSafe);
+        if (command == CommandId::MergeSafe) {
+            QVERIFY(!State().session.IsChanged());
+            QCOMPARE(State().session.Document().XmlText(), Normalized(kOpened));
+        }
     }
 
     void openSafeSwappedForADeviceIsNoNewVersion()
@@ -281,18 +300,30 @@ private Q_SLOTS:
         QVERIFY(State().session.IsChanged());
     }
 
-    // Another program converted the safe to the strong format: Merge, then Save, keep it.
+    // Another program converted the safe to the strong format, perhaps under a new
+    // password: Merge, then Save, keep both; neither goes back to what the window had.
+    void mergeAndSaveKeepTheFormatTheFileWasGiven_data()
+    {
+        QTest::addColumn<QString>("password"); // the other program's
+        QTest::newRow("the same password") << kPassword;
+        QTest::newRow("a new password") << QStringLiteral("fresh-Kv8pLw2T");
+    }
+
     void mergeAndSaveKeepTheFormatTheFileWasGiven()
     {
+        QFETCH(QString, password);
         StartWithSafe();
         ChangeMailPassword(State());
         const std::optional<SafeKey> strong
-            = SafeKey::ForNewPassword(kPassword, StrongParameters::Fresh(8, 1));
+            = SafeKey::ForNewPassword(password, StrongParameters::Fresh(8, 1));
         QVERIFY(strong);
         SafeDocument other;
         QCOMPARE(SafeDocument::Parse(kOther, &other), DomCode::Ok);
         QVERIFY(SaveSafeFile(other, SafePath(), *strong).Ok());
         MessageBox::QueueAnswer(MessageBox::Answer::Merge);
+        // The window's password no longer opens it: the merge asks for the file's.
+        if (password != kPassword)
+            QueueOpenPassword(password);
         m_program.window->Dispatch(CommandId::Save);
         const QStringList shown = ShownTexts();
         QCOMPARE(shown.size(), 2);
@@ -300,9 +331,10 @@ private Q_SLOTS:
                      && shown.at(1).contains("(strong)"),
                  qPrintable(shown.at(1)));
         QCOMPARE(State().session.Format(), SafeFormat::Strong);
+        QCOMPARE(State().session.Password(), password);
         m_program.window->Dispatch(CommandId::Save);
         QVERIFY(ShownTexts().isEmpty());
-        const OpenResult saved = OpenSafeFile(SafePath(), kPassword);
+        const OpenResult saved = OpenSafeFile(SafePath(), password);
         QVERIFY(saved.Ok());
         QVERIFY(saved.key.SameAs(*strong));
         QCOMPARE(saved.document.XmlText(), Normalized(kMerged));
@@ -358,15 +390,27 @@ private Q_SLOTS:
         }
     }
 
+    // The copy has another password: the user keeps the safe's own (Yes) or takes the
+    // copy's (No), and the next save writes the safe under the one chosen.
+    void mergeSafeFoldsAnotherCopyIn_data()
+    {
+        QTest::addColumn<MessageBox::Answer>("keyAnswer");
+        QTest::addColumn<QString>("savedUnder");
+        QTest::newRow("the safe's own password") << MessageBox::Answer::Yes << kPassword;
+        QTest::newRow("the copy's password")
+            << MessageBox::Answer::No << QStringLiteral("copy-key");
+    }
+
     void mergeSafeFoldsAnotherCopyIn()
     {
+        QFETCH(MessageBox::Answer, keyAnswer);
+        QFETCH(QString, savedUnder);
         StartWithSafe();
         const QString copy = m_dir.filePath(QStringLiteral("safe (conflicted copy).cfl"));
         QVERIFY(WriteSafe(copy, Safe("m0", kOtherWifi), QStringLiteral("copy-key")));
         FileDialog::QueueFileName(copy);
         QueueOpenPassword(QStringLiteral("copy-key"));
-        // The copy has another password: the user keeps the safe's own.
-        MessageBox::QueueAnswer(MessageBox::Answer::Yes);
+        MessageBox::QueueAnswer(keyAnswer);
         m_program.window->Dispatch(CommandId::MergeSafe);
         const QStringList shown = ShownTexts();
         QCOMPARE(shown.size(), 2);
@@ -382,6 +426,12 @@ private Q_SLOTS:
                                        "</Card>")));
         QVERIFY(State().session.IsChanged());
         QCOMPARE(TextInFile(SafePath()), Normalized(kOpened));
+        const QString merged = State().session.Document().XmlText();
+        m_program.window->Dispatch(CommandId::Save);
+        QVERIFY(ShownTexts().isEmpty());
+        const OpenResult saved = OpenSafeFile(SafePath(), savedUnder);
+        QVERIFY(saved.Ok());
+        QCOMPARE(saved.document.XmlText(), merged);
     }
 };
 
