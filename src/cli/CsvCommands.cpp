@@ -20,7 +20,7 @@ CliStatus RunExportCsv(const CommandContext &context)
         // Written card by card: the plaintext of a card is held only until it is written.
         ExportWriter writer(output);
         static_cast<void>(WriteSafeCsv(
-            cards, [&writer](const QByteArray &line) { return writer.AppendUtf8(line); }));
+            cards, [&writer](QByteArrayView line) { return writer.AppendUtf8(line); }));
         // A failed write is what Finish reports.
         return writer.Finish();
     });

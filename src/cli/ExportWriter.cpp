@@ -31,7 +31,7 @@ bool ExportWriter::Append(const QString &text)
     return AppendUtf8(utf8.Bytes());
 }
 
-bool ExportWriter::AppendUtf8(const QByteArray &utf8)
+bool ExportWriter::AppendUtf8(QByteArrayView utf8)
 {
     if (m_failure)
         return false;
@@ -63,7 +63,7 @@ bool ExportWriter::Flush()
     return written;
 }
 
-bool ExportWriter::WriteOut(const QByteArray &bytes)
+bool ExportWriter::WriteOut(QByteArrayView bytes)
 {
     if (m_replacer)
         m_failure = m_replacer->Write(bytes.constData(), bytes.size());

@@ -5,6 +5,7 @@
 #include "security/SecretMemory.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <memory>
@@ -26,13 +27,13 @@ public:
 
     // Adds text to the export; false once a write has failed (Finish says why).
     [[nodiscard]] bool Append(const QString &text);
-    [[nodiscard]] bool AppendUtf8(const QByteArray &utf8);
+    [[nodiscard]] bool AppendUtf8(QByteArrayView utf8);
     // Writes what is left and puts the file in place.
     [[nodiscard]] CliStatus Finish();
 
 private:
     [[nodiscard]] bool Flush();
-    [[nodiscard]] bool WriteOut(const QByteArray &bytes);
+    [[nodiscard]] bool WriteOut(QByteArrayView bytes);
     [[nodiscard]] CliStatus Failure() const;
 
     QString m_path;

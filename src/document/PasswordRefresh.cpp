@@ -15,9 +15,36 @@
 
 namespace {
 
-NodeHandle FindValue(const NodeList &children, const QString &name)
+// The values of a card a refresh reads, each the first value of its name, as
+// FindCardValue finds it; found in one pass over the card's children, since a refresh of
+// the whole safe looks at every card.
+struct RefreshValues
 {
-    return FindChildElement(children, Schema::kValueElement, Schema::kNameAttribute, name);
+    pugi::xml_node password;
+    pugi::xml_node autoChange;
+    pugi::xml_node actual;
+};
+
+RefreshValues FindRefreshValues(const pugi::xml_node &card)
+{
+    static const QByteArray kValue = Schema::kValueElement.toUtf8();
+    static const QByteArray kName = Schema::kNameAttribute.toUtf8();
+    static const QByteArray kPassword = Schema::kPasswordValue.toUtf8();
+    static const QByteArray kAutoChange = Schema::kAutoChangePasswordValue.toUtf8();
+    static const QByteArray kActual = Schema::kActualPasswordValue.toUtf8();
+    RefreshValues values;
+    for (pugi::xml_node child = card.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element || kValue != child.name())
+            continue;
+        const char *name = child.attribute(kName.constData()).value();
+        pugi::xml_node *slot = kPassword == name     ? &values.password
+                               : kAutoChange == name ? &values.autoChange
+                               : kActual == name     ? &values.actual
+                                                     : nullptr;
+        if (slot && !*slot)
+            *slot = child;
+    }
+    return values;
 }
 
 // The end of the run of the pattern letter at `from`.
@@ -100,13 +127,12 @@ RefreshResult RefreshCard(NodeHandle card, RefreshRule rule, const PasswordSourc
 {
     if (card.IsNull())
         return {};
-    const NodeList children = card.Children();
-    NodeHandle password = FindValue(children, Schema::kPasswordValue);
-    if (password.IsNull())
+    const RefreshValues values = FindRefreshValues(card.Raw());
+    if (!values.password)
         return {};
+    NodeHandle password(card.Document(), values.password);
     if (rule == RefreshRule::OnlyAutoChange) {
-        const NodeHandle autoChange = FindValue(children, Schema::kAutoChangePasswordValue);
-        if (autoChange.IsNull() || !IsYes(autoChange.Text()))
+        if (!values.autoChange || !IsYes(NodeHandle(card.Document(), values.autoChange).Text()))
             return {false, true};
     }
     if (!passwords)
@@ -118,7 +144,10 @@ RefreshResult RefreshCard(NodeHandle card, RefreshRule rule, const PasswordSourc
     // history or the new password leaves the rest of the refresh in place.
     card.AppendChild(history);
     (void)password.SetText(passwords());
-    MarkPasswordNotActual(card);
+    // The history value appended has a name of its own: the value found is still the one
+    // MarkPasswordNotActual would change.
+    if (values.actual)
+        (void)NodeHandle(card.Document(), values.actual).SetText(Schema::kNo);
     return {true, true};
 }
 

@@ -129,8 +129,15 @@ bool Utf8Text::IsWellFormed(std::string_view utf8)
                 continue;
             }
         }
-        if (static_cast<unsigned char>(utf8[at]) < 0x80) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        if (lead < 0x80) {
             ++at;
+            continue;
+        }
+        // A letter of two bytes (é, ü, ß) is never doubtful: only its second byte is looked at.
+        if (lead >= 0xC2 && lead <= 0xDF && at + 1 < utf8.size()
+            && IsContinuation(static_cast<unsigned char>(utf8[at + 1]))) {
+            at += 2;
             continue;
         }
         const char32_t character = DecodeNext(utf8, at);

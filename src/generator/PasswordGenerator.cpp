@@ -86,9 +86,26 @@ const std::array<LetterGroup, 26> LetterTable = {{
     Group('Z', 's'),
 }};
 
+namespace {
+
+// The settings last used on this thread brought to what Options could store, for the same
+// reason as PoolOf: looking at every symbol of the settings costs more than a draw.
+const GeneratorSettings &NormalizedOf(const GeneratorSettings &settings)
+{
+    thread_local GeneratorSettings lastSettings;
+    thread_local GeneratorSettings lastNormalized = lastSettings.Normalized();
+    if (!(settings == lastSettings)) {
+        lastNormalized = settings.Normalized();
+        lastSettings = settings;
+    }
+    return lastNormalized;
+}
+
+} // namespace
+
 QString GeneratePassword(const GeneratorSettings &settings)
 {
-    const GeneratorSettings normalized = settings.Normalized();
+    const GeneratorSettings &normalized = NormalizedOf(settings);
     if (normalized.kind == GeneratorKind::Passphrase)
         return GeneratePassphrase(normalized);
     return GenerateCharacters(normalized);

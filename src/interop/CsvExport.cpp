@@ -19,7 +19,7 @@ namespace {
 using std::string_view_literals::operator""sv;
 
 constexpr std::string_view kRootGroup = "Root";
-constexpr qsizetype kLineRoom = 16 * 1024;
+constexpr size_t kLineRoom = 16 * 1024;
 constexpr std::string_view kBlockHeader = "-- Coffrel values --";
 // By column: the text a value line gives for the value that column holds.
 constexpr std::array<std::string_view, 4> kReferences
@@ -77,39 +77,52 @@ private:
     std::string m_joined;
 };
 
-void AppendView(QByteArray &out, std::string_view text)
+// The buffers a card's line is made in: plain strings, whose appends are a copy and no
+// more, wiped when the export ends.
+void AppendView(std::string &out, std::string_view text)
 {
-    out.append(text.data(), qsizetype(text.size()));
+    out.append(text);
 }
 
 // A field in double quotes with each quote written twice.
-void AppendQuoted(QByteArray &out, std::string_view field)
+void AppendQuoted(std::string &out, std::string_view field)
 {
-    out.append('"');
+    out += '"';
     for (size_t quote = field.find('"'); quote != std::string_view::npos; quote = field.find('"')) {
-        AppendView(out, field.substr(0, quote + 1));
-        out.append('"');
+        out.append(field.substr(0, quote + 1));
+        out += '"';
         field.remove_prefix(quote + 1);
     }
-    AppendView(out, field);
-    out.append('"');
+    out.append(field);
+    out += '"';
 }
+
+// The bytes a block name escapes wherever they stand, as a table: a name is looked at a
+// byte at a time, and nearly every name has none of them.
+constexpr std::array<bool, 256> kEscapedInName = [] {
+    std::array<bool, 256> escaped{};
+    escaped[size_t('\\')] = escaped[size_t(':')] = escaped[size_t('\n')] = true;
+    return escaped;
+}();
 
 // A name in a block line: "\" and ":" escaped with "\", a line break as "\n", and a leading
 // space as "\ ".
-void AppendBlockName(QByteArray &out, std::string_view name)
+void AppendBlockName(std::string &out, std::string_view name)
 {
+    if (name.starts_with(' ')) {
+        out.append("\\ ");
+        name.remove_prefix(1);
+    }
     size_t plain = 0; // where the bytes not yet appended start
     for (size_t index = 0; index < name.size(); ++index) {
         const char byte = name[index];
-        const bool escaped = byte == '\\' || byte == ':' || (index == 0 && byte == ' ');
-        if (byte != '\n' && !escaped)
+        if (!kEscapedInName[static_cast<unsigned char>(byte)])
             continue;
         AppendView(out, name.substr(plain, index - plain));
-        if (escaped)
-            out.append('\\').append(byte);
-        else
+        if (byte == '\n')
             out.append("\\n");
+        else
+            out.append({'\\', byte});
         plain = index + 1;
     }
     AppendView(out, name.substr(plain));
@@ -126,10 +139,10 @@ bool IsReference(std::string_view line)
 
 // A text in a block line: one "\" in front when its first line reads like a reference or
 // it starts with "\", and every line after the first indented two spaces.
-void AppendBlockText(QByteArray &out, std::string_view text)
+void AppendBlockText(std::string &out, std::string_view text)
 {
     if (IsReference(text.substr(0, text.find('\n'))) || text.starts_with('\\'))
-        out.append('\\');
+        out += '\\';
     for (size_t lineEnd = text.find('\n'); lineEnd != std::string_view::npos;
          lineEnd = text.find('\n')) {
         AppendView(out, text.substr(0, lineEnd + 1));
@@ -142,24 +155,40 @@ void AppendBlockText(QByteArray &out, std::string_view text)
 // The columns a card's values go to: by CsvField, the index of the value each holds.
 using Columns = std::array<std::optional<size_t>, 6>;
 
-std::optional<size_t> FirstNamed(const std::vector<CardValue> &values, std::string_view name)
-{
-    for (size_t index = 0; index < values.size(); ++index) {
-        if (values[index].name == name)
-            return index;
-    }
-    return std::nullopt;
-}
-
-Columns ChooseColumns(const std::vector<CardValue> &values)
+// The columns of a card and the value of its one-time password, found in one look at its
+// values: for each, the first value of its name.
+struct CardColumns
 {
     Columns columns;
-    const std::optional<size_t> login = FirstNamed(values, "Login");
-    columns[CsvField::Username] = login ? login : FirstNamed(values, "User Name");
-    columns[CsvField::Password] = FirstNamed(values, "Password");
-    columns[CsvField::Url] = FirstNamed(values, "URL");
-    columns[CsvField::Notes] = FirstNamed(values, "Note");
-    return columns;
+    std::optional<size_t> oneTime;
+};
+
+CardColumns ChooseColumns(const std::vector<CardValue> &values)
+{
+    CardColumns chosen;
+    std::optional<size_t> login;
+    std::optional<size_t> userName;
+    const auto takeFirst = [](std::optional<size_t> &column, size_t index) {
+        if (!column)
+            column = index;
+    };
+    for (size_t index = 0; index < values.size(); ++index) {
+        const std::string_view name = values[index].name;
+        if (name == "Login")
+            takeFirst(login, index);
+        else if (name == "User Name")
+            takeFirst(userName, index);
+        else if (name == "Password")
+            takeFirst(chosen.columns[CsvField::Password], index);
+        else if (name == "URL")
+            takeFirst(chosen.columns[CsvField::Url], index);
+        else if (name == "Note")
+            takeFirst(chosen.columns[CsvField::Notes], index);
+        else if (name == "TOTP")
+            takeFirst(chosen.oneTime, index);
+    }
+    chosen.columns[CsvField::Username] = login ? login : userName;
+    return chosen;
 }
 
 // One card's line, made in buffers that serve every card and are wiped at the end.
@@ -176,40 +205,41 @@ public:
 
     ~CardLines()
     {
-        WipeBytes(m_line);
-        WipeBytes(m_notes);
+        WipeMemory(m_line.data(), m_line.capacity());
+        WipeMemory(m_notes.data(), m_notes.capacity());
     }
 
     // The line of a card; none when its note holds what reads as a values block, which
     // only the record's own reading can tell from one.
-    const QByteArray *Line(std::string_view group, std::string_view title,
-                           const std::vector<CardValue> &values)
+    const std::string *Line(std::string_view group, std::string_view title,
+                            const std::vector<CardValue> &values)
     {
         m_values = &values;
-        m_columns = ChooseColumns(values);
+        const CardColumns chosen = ChooseColumns(values);
+        m_columns = chosen.columns;
+        m_oneTime = chosen.oneTime;
         const std::string_view note = ColumnText(CsvField::Notes);
         if (note.starts_with(kBlockHeader) && note.substr(kBlockHeader.size(), 1) == "\n")
             return nullptr;
         if (note.find("\n-- Coffrel values --\n") != std::string_view::npos)
             return nullptr;
-        m_notes.resize(0);
+        m_notes.clear();
         if (!ColumnsGiveValuesBack()) {
             if (m_columns[CsvField::Notes]) {
                 AppendView(m_notes, note);
-                m_notes.append('\n');
+                m_notes += '\n';
             }
             AppendBlock();
         } else {
             AppendView(m_notes, note);
         }
-        m_line.resize(0);
+        m_line.clear();
         for (const std::string_view field :
              {group, title, ColumnText(CsvField::Username), ColumnText(CsvField::Password),
-              ColumnText(CsvField::Url),
-              std::string_view(m_notes.constData(), size_t(m_notes.size())), OneTimeText(), "0"sv,
-              ""sv, ""sv}) {
+              ColumnText(CsvField::Url), std::string_view(m_notes), OneTimeText(), "0"sv, ""sv,
+              ""sv}) {
             AppendQuoted(m_line, field);
-            m_line.append(',');
+            m_line += ',';
         }
         m_line.back() = '\n';
         return &m_line;
@@ -224,8 +254,7 @@ private:
 
     std::string_view OneTimeText() const
     {
-        const std::optional<size_t> index = FirstNamed(*m_values, "TOTP");
-        return index ? (*m_values)[*index].text : std::string_view();
+        return m_oneTime ? (*m_values)[*m_oneTime].text : std::string_view();
     }
 
     // Whether reading the columns back, without a block, gives the card's values: the
@@ -254,19 +283,19 @@ private:
         AppendView(m_notes, kBlockHeader);
         for (size_t index = 0; index < m_values->size(); ++index) {
             const CardValue &value = (*m_values)[index];
-            m_notes.append('\n');
+            m_notes += '\n';
             AppendBlockName(m_notes, value.name);
-            m_notes.append(':');
+            m_notes += ':';
             std::optional<size_t> referred;
             for (size_t column = 0; column < kReferredColumns.size(); ++column) {
                 if (m_columns[kReferredColumns[column]] == index)
                     referred = column;
             }
             if (referred) {
-                m_notes.append(' ');
+                m_notes += ' ';
                 AppendView(m_notes, kReferences[*referred]);
             } else if (!value.text.empty()) {
-                m_notes.append(' ');
+                m_notes += ' ';
                 AppendBlockText(m_notes, value.text);
             }
         }
@@ -274,8 +303,9 @@ private:
 
     const std::vector<CardValue> *m_values = nullptr;
     Columns m_columns;
-    QByteArray m_line;
-    QByteArray m_notes;
+    std::optional<size_t> m_oneTime;
+    std::string m_line;
+    std::string m_notes;
 };
 
 QString FromUtf8(std::string_view text)
@@ -325,8 +355,8 @@ bool WriteSafeCsv(const NodeHandle &cards, const CsvLineSink &write)
         });
         const std::string_view groupView(group.constData(), size_t(group.size()));
         const std::string_view title = held.Readable(item.name);
-        if (const QByteArray *line = lines.Line(groupView, title, values))
-            return write(*line);
+        if (const std::string *line = lines.Line(groupView, title, values))
+            return write(QByteArrayView(line->data(), qsizetype(line->size())));
         QByteArray line = RecordLine(groupView, title, values);
         const bool written = write(line);
         WipeBytes(line);

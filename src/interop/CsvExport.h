@@ -2,7 +2,7 @@
 
 #include "document/NodeHandle.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
 
 #include <functional>
 
@@ -11,5 +11,5 @@
 // `write` as soon as it is made, with no text of a card but its own line held. Stops at
 // the first line `write` refuses, and says whether all were taken. What held a card's
 // values on the way is wiped.
-using CsvLineSink = std::function<bool(const QByteArray &line)>;
+using CsvLineSink = std::function<bool(QByteArrayView line)>;
 [[nodiscard]] bool WriteSafeCsv(const NodeHandle &cards, const CsvLineSink &write);

@@ -47,6 +47,7 @@ private slots:
         QTest::newRow("tag character") << QByteArray("\xf3\xa0\x81\x81");
         QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbfname");
         QTest::newRow("cut sequence") << QByteArray("ab\xc3");
+        QTest::newRow("two-byte lead before ASCII") << QByteArray("a\xc3(z");
         QTest::newRow("bad byte after eight ASCII ones") << QByteArray("abcdefghij\x80z/");
         QTest::newRow("stray continuation") << QByteArray("a\x80z");
         QTest::newRow("overlong slash") << QByteArray("a\xc0\xafz");

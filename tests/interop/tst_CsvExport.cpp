@@ -56,10 +56,15 @@ private slots:
         QTest::newRow("twice the same name")
             << QByteArray("<Card Name=\"a\"><Value Name=\"Login\">1</Value><Value "
                           "Name=\"Login\">2</Value></Card>");
+        QTest::newRow("twice each column's name")
+            << QByteArray("<Card Name=\"a\"><Value Name=\"URL\">u1</Value><Value "
+                          "Name=\"TOTP\">t1</Value><Value Name=\"Note\">n1</Value><Value "
+                          "Name=\"TOTP\">t2</Value><Value Name=\"URL\">u2</Value><Value "
+                          "Name=\"Note\">n2</Value><Value Name=\"Password\">p</Value></Card>");
         QTest::newRow("no values") << QByteArray("<Card Name=\"empty\"/>");
         QTest::newRow("names to escape in the block") << QByteArray(
             "<Card Name=\"a\"><Value Name=\" lead:c\\d&#10;e\">x</Value><Value Name=\"\">y</Value>"
-            "<Value>no name</Value></Card>");
+            "<Value>no name</Value><Value Name=\"  two\">z</Value></Card>");
         QTest::newRow("texts to escape in the block") << QByteArray(
             "<Card Name=\"a\"><Value Name=\"A\">(in the URL field)&#10;more</Value>"
             "<Value Name=\"B\">\\back</Value><Value Name=\"C\">one&#10;two&#10;three</Value>"
@@ -98,7 +103,7 @@ private slots:
                  DomCode::Ok);
         const NodeHandle top = CardsElement(document);
         QByteArray written;
-        QVERIFY(WriteSafeCsv(top, [&written](const QByteArray &line) {
+        QVERIFY(WriteSafeCsv(top, [&written](QByteArrayView line) {
             written += line;
             return true;
         }));
@@ -114,7 +119,7 @@ private slots:
                  DomCode::Ok);
         int lines = 0;
         QVERIFY(!WriteSafeCsv(CardsElement(document),
-                              [&lines](const QByteArray &) { return ++lines < 2; }));
+                              [&lines](QByteArrayView) { return ++lines < 2; }));
         QCOMPARE(lines, 2);
     }
 };
