@@ -27,7 +27,6 @@ inline const QString kNoPasswordInput = QStringLiteral("no password on standard 
 inline const QString kPasswordNotUtf8 = QStringLiteral("the password is not valid UTF-8");
 inline const QString kCannotOpen = QStringLiteral("cannot open %1: %2");
 inline const QString kCannotOpenNoReason = QStringLiteral("cannot open %1");
-inline const QString kIsFolder = QStringLiteral("it is a folder");
 inline const QString kWrongPassword = QStringLiteral("wrong password or damaged file");
 inline const QString kNotSafeFile = QStringLiteral("not a safe file");
 inline const QString kNotWellFormedSafe

@@ -52,7 +52,7 @@ InputBytes ReadInputFile(const QString &path)
     if (file.error == GuardedReadError::TooLarge)
         return {StoreFailure({StoreError::TooLarge, {}, {}}, path), {}};
     if (QFileInfo(path).isDir())
-        return {StoreFailure({StoreError::CannotOpen, CliTexts::kIsFolder, {}}, path), {}};
+        return {StoreFailure({StoreError::CannotOpen, kFolderReason, {}}, path), {}};
     if (!file.Ok())
         return {StoreFailure({StoreError::CannotOpen, file.systemText, {}}, path), {}};
     return {CliStatus::Success(), std::move(file.bytes)};

@@ -42,11 +42,13 @@ private:
     int m_descriptor;
 };
 
-// The reason a file of this type is not a safe: a folder says so, anything else that is
-// not a regular file (a pipe, a device, a socket) is an invalid argument.
-int NotRegularReason(mode_t mode)
+// The reason a file of this type is not a safe: a folder says so, anything else (a pipe,
+// a device, a socket) is no regular file.
+GuardedBytes NotRegular(mode_t mode)
 {
-    return S_ISDIR(mode) ? EISDIR : EINVAL;
+    GuardedBytes result = Failure(GuardedReadError::CannotOpen);
+    result.systemText = S_ISDIR(mode) ? kFolderReason : kNotRegularFileReason;
+    return result;
 }
 
 struct Opened
@@ -65,7 +67,7 @@ Opened OpenChecked(const Descriptor &descriptor, qint64 most)
     if (::fstat(descriptor.Get(), &status) != 0)
         return {Failure(GuardedReadError::CannotOpen, errno)};
     if (!S_ISREG(status.st_mode))
-        return {Failure(GuardedReadError::CannotOpen, NotRegularReason(status.st_mode))};
+        return {NotRegular(status.st_mode)};
     if (status.st_size > most)
         return {Failure(GuardedReadError::TooLarge)};
     // Reads of a regular file do not block anyway; the flag goes so that none ever does.

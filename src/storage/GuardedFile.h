@@ -8,6 +8,11 @@
 // its own, lower bound.
 inline constexpr qint64 kMostSafeFileBytesOfAnyFormat = qint64(320) * 1024 * 1024;
 
+// Why a file that is there is no safe, in the words the window and the tool both show
+// after the file's path.
+inline const QString kFolderReason = QStringLiteral("it is a folder");
+inline const QString kNotRegularFileReason = QStringLiteral("not a regular file");
+
 // Why a file could not be read as a safe.
 enum class GuardedReadError {
     None = 0,

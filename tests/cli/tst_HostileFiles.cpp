@@ -15,7 +15,6 @@
 #include <QTest>
 #include <QtEndian>
 
-#include <cerrno>
 #include <sys/stat.h>
 
 #include <zlib.h>
@@ -250,7 +249,7 @@ void TestHostileFiles::whatIsNoSafeIsRefusedAtOnce_data()
     const QString link = m_files.filePath(QStringLiteral("swapped.cfl"));
     if (!QFileInfo::exists(link))
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), link));
-    const QString invalid = qt_error_string(EINVAL);
+    const QString invalid = QStringLiteral("not a regular file");
     const QStringList commands[]
         = {{QStringLiteral("ls")},
            {QStringLiteral("add-category"), {}, QStringLiteral("/"), QStringLiteral("New")},
@@ -263,10 +262,8 @@ void TestHostileFiles::whatIsNoSafeIsRefusedAtOnce_data()
             << QStringLiteral("/dev/zero") << command << invalid;
         QTest::addRow("%s: a pipe", name.constData()) << pipe << command << invalid;
         QTest::addRow("%s: a link to a device", name.constData()) << link << command << invalid;
-        const QString folder = command.first() == QLatin1String("import")
-                                   ? QStringLiteral("it is a folder")
-                                   : qt_error_string(EISDIR);
-        QTest::addRow("%s: a folder", name.constData()) << m_files.path() << command << folder;
+        QTest::addRow("%s: a folder", name.constData())
+            << m_files.path() << command << QStringLiteral("it is a folder");
     }
 }
 

@@ -12,7 +12,6 @@
 #include <QProcess>
 #include <QStatusBar>
 
-#include <cerrno>
 #include <sys/stat.h>
 
 using namespace GuiTest;
@@ -275,7 +274,7 @@ private Q_SLOTS:
         const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, Texts::kFileCannotBeOpened);
-        QCOMPARE(shown.first().informative, path + u'\n' + qt_error_string(EINVAL));
+        QCOMPARE(shown.first().informative, path + QStringLiteral("\nnot a regular file"));
         // Merge Safe leaves the open safe as it was.
         QCOMPARE(State().session.IsOpen(), command == CommandId::MergeSafe);
         if (command == CommandId::MergeSafe) {

@@ -101,11 +101,11 @@ void TestSafeStore::whatIsNoSafeIsRefusedAtOnce_data()
     QFile large(sparse);
     QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(qint64(600) * 1024 * 1024));
     const int cannotOpen = static_cast<int>(StoreError::CannotOpen);
-    const QString invalid = qt_error_string(EINVAL);
+    const QString invalid = QStringLiteral("not a regular file");
     QTest::newRow("a pipe without a writer") << fifo << cannotOpen << invalid;
     QTest::newRow("a device") << QStringLiteral("/dev/zero") << cannotOpen << invalid;
     QTest::newRow("a link swapped to a device") << link << cannotOpen << invalid;
-    QTest::newRow("a folder") << m_folder.path() << cannotOpen << qt_error_string(EISDIR);
+    QTest::newRow("a folder") << m_folder.path() << cannotOpen << QStringLiteral("it is a folder");
     QTest::newRow("a sparse file over the bound")
         << sparse << static_cast<int>(StoreError::TooLarge) << QString();
 }
