@@ -5,6 +5,7 @@
 #include "interop/KdbxCrypto.h"
 #include "interop/KdbxDatabase.h"
 #include "interop/KdbxError.h"
+#include "interop/KdbxTextCheck.h"
 
 #include <QList>
 #include <QString>
@@ -37,6 +38,7 @@ struct [[nodiscard]] KdbxRead
 {
     KdbxError error = KdbxError::None;
     KdbxImport import;
+    UnstorableKdbxText unstorable; // with KdbxError::Unstorable: what and where
 };
 
 // Reads the XML of a database straight into a safe. Protected values are revealed with

@@ -485,12 +485,15 @@ KdbxRead ImportKdbxXml(QByteArray xml, KdbxCrypto::InnerStream *stream,
 {
     pugi::xml_document document;
     if (!document.load_buffer_inplace(xml.data(), size_t(xml.size())))
-        return {KdbxError::Damaged, {}};
+        return {KdbxError::Damaged, {}, {}};
     const pugi::xml_node file = document.child("KeePassFile");
     const pugi::xml_node root = file.child("Root").child("Group");
     if (!file || !root)
-        return {KdbxError::NotKdbx, {}};
+        return {KdbxError::NotKdbx, {}, {}};
     if (!RevealProtectedValues(file, stream))
-        return {KdbxError::Damaged, {}};
+        return {KdbxError::Damaged, {}, {}};
+    // What the safe cannot store stops the import before a text would be replaced.
+    if (UnstorableKdbxText found = FindUnstorableKdbxText(root); found.position != 0)
+        return {KdbxError::Unstorable, {}, std::move(found)};
     return Importer(binaries, attachmentFolder).Run(file, root);
 }
