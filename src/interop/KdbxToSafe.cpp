@@ -82,7 +82,7 @@ public:
         }
         AddRoot(root);
         if (Failed())
-            return {m_error != KdbxError::None ? m_error : m_values.Error(), {}};
+            return {m_error != KdbxError::None ? m_error : m_values.Error(), {}, {}};
         Report();
         return std::move(m_result);
     }
