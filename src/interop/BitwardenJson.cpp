@@ -2,6 +2,7 @@
 #include "interop/ForeignRead.h"
 #include "interop/ForeignWrite.h"
 #include "interop/ImportCategories.h"
+#include "interop/ImportCheck.h"
 #include "interop/ImportTexts.h"
 
 #include "document/DocumentAccess.h"
@@ -113,8 +114,23 @@ ForeignRead ReadBitwardenJson(const QString &name, const QByteArray &bytes)
     if (root.value("encrypted").toBool())
         return ForeignRead::Failure(ImportError::NotThisFormat,
                                     ImportTexts::kEncryptedBitwarden.arg(name));
+    const QJsonArray items = root.value("items").toArray();
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        if (QString problem
+            = ImportCheck::UnstorableInItem(name, index + 1, items.at(index).toObject());
+            !problem.isEmpty())
+            return ForeignRead::Failure(ImportError::NotThisFormat, problem);
+    }
+    const QJsonArray folders = root.value("folders").toArray();
+    for (qsizetype index = 0; index < folders.size(); ++index) {
+        const QString folder = folders.at(index)["name"].toString();
+        if (QString problem = ImportCheck::UnstorableText(
+                folder, ImportTexts::kUnstorableInFolder.arg(name).arg(index + 1));
+            !problem.isEmpty())
+            return ForeignRead::Failure(ImportError::NotThisFormat, problem);
+    }
     JsonImporter importer(root);
-    for (const QJsonValue &item : root.value("items").toArray())
+    for (const QJsonValue &item : items)
         importer.Add(item.toObject());
     return {ImportError::None, {}, importer.Finish()};
 }

@@ -2,6 +2,7 @@
 #include "interop/CsvFormat.h"
 #include "interop/ForeignRead.h"
 #include "interop/ImportCategories.h"
+#include "interop/ImportCheck.h"
 #include "interop/ImportTexts.h"
 
 #include "document/DocumentAccess.h"
@@ -227,7 +228,11 @@ ForeignRead ReadForeignCsv(ForeignFormat format, const QString &name, const QByt
         return ForeignRead::Failure(
             ImportError::NotThisFormat,
             ImportTexts::kCsvNoHeaderOf.arg(name, InfoOf(format).description));
-    CsvImporter importer(LayoutOf(format), parse.records.takeFirst());
+    const CsvRecord header = parse.records.takeFirst();
+    if (QString problem = ImportCheck::UnstorableInRecords(name, header, parse.records);
+        !problem.isEmpty())
+        return ForeignRead::Failure(ImportError::NotThisFormat, problem);
+    CsvImporter importer(LayoutOf(format), header);
     for (const CsvRecord &record : std::as_const(parse.records))
         importer.Add(record);
     return {ImportError::None, {}, importer.Finish()};

@@ -4,12 +4,12 @@
 #include "interop/CsvFormat.h"
 #include "interop/CsvSafe.h"
 #include "interop/ForeignRead.h"
+#include "interop/ImportCheck.h"
 #include "interop/ImportTexts.h"
 
 #include "document/DocumentAccess.h"
 #include "document/Schema.h"
 #include "document/TreePath.h"
-#include "document/XmlCharacters.h"
 
 #include <QSet>
 #include <QStringDecoder>
@@ -27,14 +27,6 @@ bool InRecycleBin(const QString &group)
 bool IsNested(const QString &group)
 {
     return SplitPath(group).size() > 2;
-}
-
-QString UnstorableText(const QString &text, const QString &where)
-{
-    const std::optional<UnstorableCharacter> found = FirstUnstorableCharacter(text);
-    const QString character
-        = QStringLiteral("U+%1").arg(uint(found->code), 4, 16, QLatin1Char('0')).toUpper();
-    return ImportTexts::kUnstorableCharacter.arg(where, character).arg(found->position);
 }
 
 struct [[nodiscard]] CsvRecords
@@ -57,17 +49,7 @@ QString CheckRecords(const QString &name, const QList<CsvRecord> &records)
             return ImportTexts::kCsvBadRow.arg(name).arg(index + 2).arg(fields).arg(
                 CsvHeader().size());
     }
-    for (qsizetype index = 0; index < records.size(); ++index) {
-        const CsvRecord &record = records.at(index);
-        for (qsizetype field = 0; field < record.size(); ++field) {
-            if (HoldsOnlyXmlCharacters(record.at(field)))
-                continue;
-            return UnstorableText(record.at(field),
-                                  ImportTexts::kUnstorableInField.arg(name).arg(index + 2).arg(
-                                      CsvHeader().at(field)));
-        }
-    }
-    return {};
+    return ImportCheck::UnstorableInRecords(name, CsvHeader(), records);
 }
 
 CsvRecords ReadRecords(const QString &name, const QByteArray &bytes)

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
 
@@ -20,6 +21,9 @@ namespace {
 
 constexpr int kNameColumnWidth = 220;
 constexpr int kLoginColumnWidth = 140;
+// How strongly the row a drop would go into is tinted, and the width of its frame.
+constexpr int kDropTintAlpha = 60;
+constexpr int kDropFrameWidth = 2;
 
 CategoryTreeItem *AsItem(QTreeWidgetItem *item)
 {
@@ -140,6 +144,8 @@ CategoryTree::CategoryTree(QWidget *parent)
     // Drags start here and end here; the items move only when the safe's nodes did.
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
+    // Every drop goes into the item under the pointer, never between two: that item is
+    // highlighted instead of a line between rows.
     setDropIndicatorShown(false);
     // Dragging starts only while editing is on; the window switches it.
     setDragEnabled(false);
@@ -527,17 +533,26 @@ void CategoryTree::dragMoveEvent(QDragMoveEvent *event)
     QTreeWidget::dragMoveEvent(event);
     TreeDrop drop;
     if (!Allows(event, &drop)) {
+        HighlightDropTarget(nullptr);
         event->ignore();
         return;
     }
+    HighlightDropTarget(drop.target);
     event->setDropAction(drop.action);
     event->accept();
+}
+
+void CategoryTree::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    HighlightDropTarget(nullptr);
+    QTreeWidget::dragLeaveEvent(event);
 }
 
 void CategoryTree::dropEvent(QDropEvent *event)
 {
     stopAutoScroll();
     setState(NoState);
+    HighlightDropTarget(nullptr);
     TreeDrop drop;
     if (!Allows(event, &drop)) {
         event->ignore();
@@ -547,4 +562,42 @@ void CategoryTree::dropEvent(QDropEvent *event)
     event->accept();
     // The items follow the document: the command that moves the nodes updates them.
     emit DropRequested(drop);
+}
+
+QTreeWidgetItem *CategoryTree::DropTarget() const
+{
+    return m_dropTarget.isValid() ? itemFromIndex(m_dropTarget) : nullptr;
+}
+
+void CategoryTree::HighlightDropTarget(QTreeWidgetItem *item)
+{
+    const QModelIndex index = item ? indexFromItem(item) : QModelIndex();
+    if (index == m_dropTarget)
+        return;
+    const QModelIndex previous = m_dropTarget;
+    m_dropTarget = index;
+    for (const QModelIndex &row : {previous, index}) {
+        if (row.isValid())
+            viewport()->update(
+                QRect(0, visualRect(row).top(), viewport()->width(), visualRect(row).height()));
+    }
+}
+
+void CategoryTree::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                           const QModelIndex &index) const
+{
+    QTreeWidget::drawRow(painter, option, index);
+    if (!m_dropTarget.isValid() || index.row() != m_dropTarget.row()
+        || index.parent() != m_dropTarget.parent())
+        return;
+    // The row the drop would go into: tinted and framed in the selection's colour.
+    const QColor frame = palette().color(QPalette::Highlight);
+    QColor tint = frame;
+    tint.setAlpha(kDropTintAlpha);
+    const QRect row = option.rect.adjusted(0, 0, -1, -1);
+    painter->save();
+    painter->fillRect(row, tint);
+    painter->setPen(QPen(frame, kDropFrameWidth));
+    painter->drawRect(row.adjusted(1, 1, -1, -1));
+    painter->restore();
 }

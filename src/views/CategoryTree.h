@@ -93,6 +93,9 @@ public:
     // Categories and cards can be dragged onto categories (and the root), values onto
     // cards; a drop the rule allows is handed on by DropRequested.
     void SetDropRule(DropRule rule) { m_dropRule = std::move(rule); }
+    // The item a drag over the tree would drop onto, which shows highlighted; null while
+    // no drag is over the tree or the item under it refuses the drop.
+    QTreeWidgetItem *DropTarget() const;
 
 Q_SIGNALS:
     // The current item changed, also to none when the tree was cleared.
@@ -110,7 +113,10 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                 const QModelIndex &index) const override;
 
 private:
     // The drop the event would make, when the rule allows it.
@@ -127,8 +133,11 @@ private:
     void ShowHeaderMenu(const QPoint &position);
     // Tells a screen reader that a category opened or closed.
     void AnnounceExpansion(QTreeWidgetItem *item);
+    // Moves the drop highlight to the item, or takes it away for null.
+    void HighlightDropTarget(QTreeWidgetItem *item);
 
     DropRule m_dropRule;
+    QPersistentModelIndex m_dropTarget;
     CardSearch m_search;
     TreeSort m_sort;
     NodeHandle m_cards;

@@ -26,6 +26,8 @@ private slots:
     void readsEachExport();
     void refusesAnotherProgramsFileWithAHint_data();
     void refusesAnotherProgramsFileWithAHint();
+    void refusesWhatASafeCannotStore_data();
+    void refusesWhatASafeCannotStore();
     void exportsAKeePassDatabaseKeePassXcOpens();
     void infoSaysAKdbxIsAKeePassDatabase();
 
@@ -202,6 +204,63 @@ void TestCliImport::refusesAnotherProgramsFileWithAHint()
     const CliRun run = m_cli.Run({"import", file, safe});
     QCOMPARE(run.code, 4);
     QVERIFY2(run.error.contains(error), qPrintable(run.error));
+    QVERIFY(!QFile::exists(safe));
+}
+
+void TestCliImport::refusesWhatASafeCannotStore_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("error"); // after the file's name
+    const QString tail = QStringLiteral(", which a safe cannot store");
+    const QByteArray login
+        = R"({"type":1,"name":"Shop","login":{"username":"me","password":"pw"}})";
+    QTest::newRow("JSON password with NUL")
+        << "bitwarden-json"
+        << QByteArray(
+               R"({"encrypted":false,"items":[{"type":1,"name":"Shop","login":{"password":"p\u0000q"}}]})")
+        << QStringLiteral(", item 1, login.password holds U+0000 at character 2") + tail;
+    QTest::newRow("JSON name with a control character")
+        << "bitwarden-json"
+        << QByteArray(R"({"encrypted":false,"items":[)" + login
+                      + R"(,{"type":2,"name":"a\u0001b"}]})")
+        << QStringLiteral(", item 2, name holds U+0001 at character 2") + tail;
+    QTest::newRow("JSON field name")
+        << "bitwarden-json"
+        << QByteArray(
+               R"({"encrypted":false,"items":[{"type":1,"name":"Shop","fields":[{"name":"PIN\u001b","value":"1"}]}]})")
+        << QStringLiteral(", item 1, fields[0].name holds U+001B at character 4") + tail;
+    QTest::newRow("JSON folder")
+        << "bitwarden-json"
+        << QByteArray(
+               R"({"encrypted":false,"folders":[{"id":"f","name":"\uffffWork"}],"items":[]})")
+        << QStringLiteral(", folder 1 holds U+FFFF at character 1") + tail;
+    QTest::newRow("CSV password with an escape")
+        << "chrome-csv"
+        << QByteArray("name,url,username,password\nShop,https://s.example,me,p\x1b[2J\n")
+        << QStringLiteral(", record 2, field password holds U+001B at character 2") + tail;
+    QTest::newRow("CSV name with NUL")
+        << "chrome-csv"
+        << QByteArray("name,url,username,password\nShop,u,me,pw\n", 43)
+               + QByteArray("\0x,u,me,pw\n", 11)
+        << QStringLiteral(", record 3, field name holds U+0000 at character 1") + tail;
+}
+
+// A NUL or another character a safe cannot store, anywhere in another program's export,
+// stops the import with its place: no value is cut short or replaced, and no safe is
+// written.
+void TestCliImport::refusesWhatASafeCannotStore()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, error);
+    const QString file = m_cli.Path(QStringLiteral("other.txt"));
+    const QString safe = m_cli.Path(QStringLiteral("refused.cfl"));
+    QFile::remove(safe);
+    CliRunner::Write(file, input);
+    const CliRun run = m_cli.Run({"import", "--format", "legacy", "--from", format, file, safe});
+    QCOMPARE(run.code, 4);
+    QCOMPARE(run.error, QStringLiteral("coffrel-cli: ") + file + error + u'\n');
     QVERIFY(!QFile::exists(safe));
 }
 

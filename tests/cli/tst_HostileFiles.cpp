@@ -381,7 +381,9 @@ void TestHostileFiles::lackOfMemoryIsNeverDamage_data()
         {"export", "@"},
         {"export", "@", "--csv"},
         {"ls", "@"},
+        {"ls", "@", "--json"},
         {"search", "@", "pw-77", "--values"},
+        {"search", "@", "Card 7", "--json"},
         {"set", "@", "All/Card 5", "Password", "new"},
     };
     for (const bool strong : {false, true}) {

@@ -11,6 +11,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 
+#include <optional>
+
 using namespace EditingTest;
 using namespace GuiTest;
 
@@ -106,6 +108,27 @@ private Q_SLOTS:
             QCOMPARE(State().session.Document().XmlUtf8(), before);
             QCOMPARE(F().CurrentText(), KindOf(moved) == FragmentKind::Values ? "Mail" : moved);
         }
+    }
+
+    // While a drag is over the tree, the item it would drop into is highlighted, and no
+    // item when the drop would be refused; the highlight goes when the drag leaves.
+    void dropTargetIsHighlighted_data() { moves_data(); }
+
+    void dropTargetIsHighlighted()
+    {
+        QFETCH(QString, moved);
+        QFETCH(QString, target);
+        QFETCH(bool, allowed);
+        CategoryTree *tree = State().views->Tree();
+        std::unique_ptr<QMimeData> data(BeginNodeDrag({KindOf(moved), {NodeOf(moved)}}));
+        bool taken = false;
+        QVERIFY(DragOver(data.get(), target, Qt::NoModifier, &taken));
+        QCOMPARE(taken, allowed);
+        QCOMPARE(tree->DropTarget(), allowed ? F().Item(target) : nullptr);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(tree->viewport(), &leave);
+        EndNodeDrag();
+        QCOMPARE(tree->DropTarget(), nullptr);
     }
 
     void ctrlDropCopiesEvenIntoItsOwnSubtree()
@@ -225,32 +248,48 @@ private:
         return false;
     }
 
-    // Drags the nodes over the target's item and drops them there, as the tree's events
-    // carry it; gives whether the tree took the drop.
-    bool Drop(const QList<NodeHandle> &nodes, FragmentKind kind, const QString &target,
-              Qt::KeyboardModifiers modifiers)
+    // Drags the dragged data over the target's item, as the tree's events carry it; gives
+    // where that is, or nothing when the window could not be shown.
+    std::optional<QPointF> DragOver(QMimeData *data, const QString &target,
+                                    Qt::KeyboardModifiers modifiers, bool *taken)
     {
         CategoryTree *tree = State().views->Tree();
         F().program.window->show();
         if (!QTest::qWaitForWindowExposed(F().program.window.get()))
-            return false;
+            return std::nullopt;
         QTreeWidgetItem *item = F().Item(target);
         tree->scrollToItem(item);
         const QPointF at = tree->visualItemRect(item).center();
-        std::unique_ptr<QMimeData> data(BeginNodeDrag({kind, nodes}));
-        const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
-        QDragEnterEvent enter(at.toPoint(), actions, data.get(), Qt::LeftButton, modifiers);
+        QDragEnterEvent enter(at.toPoint(), kDropActions, data, Qt::LeftButton, modifiers);
         QApplication::sendEvent(tree->viewport(), &enter);
-        QDragMoveEvent move(at.toPoint(), actions, data.get(), Qt::LeftButton, modifiers);
+        QDragMoveEvent move(at.toPoint(), kDropActions, data, Qt::LeftButton, modifiers);
         QApplication::sendEvent(tree->viewport(), &move);
-        const bool taken = move.isAccepted();
-        QDropEvent drop(at, actions, data.get(), Qt::LeftButton, modifiers);
+        *taken = move.isAccepted();
+        return at;
+    }
+
+    // Drags the nodes over the target's item and drops them there; gives whether the tree
+    // took the drop.
+    bool Drop(const QList<NodeHandle> &nodes, FragmentKind kind, const QString &target,
+              Qt::KeyboardModifiers modifiers)
+    {
+        CategoryTree *tree = State().views->Tree();
+        std::unique_ptr<QMimeData> data(BeginNodeDrag({kind, nodes}));
+        bool taken = false;
+        const std::optional<QPointF> at = DragOver(data.get(), target, modifiers, &taken);
+        if (!at)
+            return false;
+        const Qt::DropActions actions = kDropActions;
+        QDropEvent drop(*at, actions, data.get(), Qt::LeftButton, modifiers);
         QApplication::sendEvent(tree->viewport(), &drop);
         EndNodeDrag();
-        if (drop.isAccepted() != taken)
+        // The highlight goes with the drop.
+        if (drop.isAccepted() != taken || tree->DropTarget())
             return false;
         return taken;
     }
+
+    static constexpr Qt::DropActions kDropActions = Qt::MoveAction | Qt::CopyAction;
 };
 
 COFFREL_GUI_TEST_MAIN(MoveCommandsTest)
