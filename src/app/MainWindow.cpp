@@ -409,6 +409,11 @@ void MainWindow::ConnectSearch()
     });
     connect(m_searchField, &SearchField::Left, this,
             [&views] { views.Tree()->setFocus(Qt::OtherFocusReason); });
+    // The search is made ready while the first key is still to come.
+    connect(m_searchField, &SearchField::Entered, this, [&views] {
+        if (views.Session().IsOpen() && !views.Session().IsLocked())
+            views.Tree()->PrepareSearch(views.Session().Document());
+    });
 }
 
 void MainWindow::FocusSearch()

@@ -19,7 +19,9 @@ bool IsAscii(const unsigned char *begin, const unsigned char *end)
     return std::all_of(begin, end, [](unsigned char character) { return character < 0x80; });
 }
 
-bool IsSecretName(const char *name)
+} // namespace
+
+bool IsSecretValueNameUtf8(const char *name)
 {
     static const QByteArray password = Schema::kPasswordValue.toUtf8();
     static const QByteArray oneTime = Schema::kOneTimePasswordValue.toUtf8();
@@ -27,6 +29,8 @@ bool IsSecretName(const char *name)
     return password == name || oneTime == name
            || std::strncmp(name, oldPrefix.constData(), static_cast<size_t>(oldPrefix.size())) == 0;
 }
+
+namespace {
 
 const char *AttributeValue(const pugi::xml_node &node, const QString &name)
 {
@@ -103,7 +107,7 @@ bool CardSearch::CardMatches(const NodeHandle &card) const
         if (value.type() != pugi::node_element)
             continue;
         const char *name = AttributeValue(value, Schema::kNameAttribute);
-        if (m_secrets == SecretSearch::Skipped && IsSecretName(name))
+        if (m_secrets == SecretSearch::Skipped && IsSecretValueNameUtf8(name))
             continue;
         if (ValueHolds(NodeHandle(card.Document(), value)))
             return true;

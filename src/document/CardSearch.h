@@ -11,6 +11,8 @@ enum class SecretSearch { Skipped, Included };
 // Passwords, their history and one-time password secrets: the values a search reaches only
 // while values are shown, so typing cannot probe them.
 [[nodiscard]] bool IsSecretValueName(const QString &name);
+// The same for a name as the safe holds it, in UTF-8.
+[[nodiscard]] bool IsSecretValueNameUtf8(const char *name);
 
 // A text looked for without regard to letter case in the names and descriptions of
 // categories and cards and in the values of cards. The safe's text is read as it is held,

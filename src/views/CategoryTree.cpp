@@ -17,6 +17,8 @@
 #include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kNameColumnWidth = 220;
@@ -54,6 +56,29 @@ void ExpandCategories(QTreeWidgetItem *item)
         ExpandCategories(item->child(index));
 }
 
+const void *KeyOf(const NodeHandle &node)
+{
+    return node.Raw().internal_object();
+}
+
+// Neither in the view nor below an item: a search keeps it out of the view, and the tree
+// owns it.
+bool IsOutOfView(const QTreeWidgetItem *item)
+{
+    return !item->parent() && !item->treeWidget();
+}
+
+bool HasChildren(const QTreeWidgetItem *parent, const QList<QTreeWidgetItem *> &items)
+{
+    if (parent->childCount() != items.size())
+        return false;
+    for (int index = 0; index < items.size(); ++index) {
+        if (parent->child(index) != items.at(index))
+            return false;
+    }
+    return true;
+}
+
 QTreeWidgetItem *ChildShowing(QTreeWidgetItem *parent, const NodeHandle &node)
 {
     const int count = parent->childCount();
@@ -69,56 +94,45 @@ QTreeWidgetItem *ChildShowing(QTreeWidgetItem *parent, const NodeHandle &node)
 QTreeWidgetItem *CategoryTree::NewItem(TreeItemKind kind, const QString &text,
                                        const NodeHandle &node)
 {
-    auto *item = new CategoryTreeItem(kind, text, node, m_nextPosition++);
+    auto *item = new CategoryTreeItem(&m_items, kind, text, node, m_nextPosition++);
     if (!m_cut.isEmpty() && m_cut.contains(node))
         ShowAsCut(item, true);
     return item;
 }
 
+CategoryTreeItem *CategoryTree::ItemFor(TreeItemKind kind, const QString &text,
+                                        const NodeHandle &node)
+{
+    CategoryTreeItem *item = m_items.value(KeyOf(node));
+    if (!item)
+        return static_cast<CategoryTreeItem *>(NewItem(kind, text, node));
+    if (QTreeWidgetItem *parent = item->parent())
+        parent->removeChild(item);
+    // A category a search showed holds what it found: it is filled again as it is opened.
+    if (kind == TreeItemKind::Category) {
+        static_cast<void>(item->takeChildren());
+        item->SetFilled(true);
+    }
+    return item;
+}
+
 QList<QTreeWidgetItem *> CategoryTree::BuildLevel(const NodeHandle &node, Filter filter)
 {
-    if (!m_search.IsEmpty())
-        return BuildFound(node, filter, false);
     QList<QTreeWidgetItem *> items;
     const std::vector<ShownChild> children = ShownChildren(node);
     items.reserve(static_cast<qsizetype>(children.size()));
     for (const ShownChild &child : children) {
         if (IsCard(child.node)) {
             if (filter == Filter::All || IsPasswordNotActual(child.node))
-                items.append(NewItem(TreeItemKind::Card, child.name, child.node));
+                items.append(ItemFor(TreeItemKind::Card, child.name, child.node));
             continue;
         }
-        auto *category = static_cast<CategoryTreeItem *>(
-            NewItem(TreeItemKind::Category, child.name, child.node));
+        CategoryTreeItem *category = ItemFor(TreeItemKind::Category, child.name, child.node);
         // The not-actual filter opens every category, so it builds them all at once.
         if (filter == Filter::NotActualOnly)
             category->addChildren(BuildLevel(child.node, filter));
         else if (HasShownChild(child.node))
             category->SetFilled(false);
-        items.append(category);
-    }
-    return items;
-}
-
-// The cards that hold the searched text and the categories above them; below a category
-// whose own name or description holds it, every card.
-QList<QTreeWidgetItem *> CategoryTree::BuildFound(const NodeHandle &node, Filter filter,
-                                                  bool pathMatches)
-{
-    QList<QTreeWidgetItem *> items;
-    for (const ShownChild &child : ShownChildren(node)) {
-        if (IsCard(child.node)) {
-            const bool shown = filter == Filter::All || IsPasswordNotActual(child.node);
-            if (shown && (pathMatches || m_search.CardMatches(child.node)))
-                items.append(NewItem(TreeItemKind::Card, child.name, child.node));
-            continue;
-        }
-        const bool categoryMatches = pathMatches || m_search.ItemMatches(child.node);
-        QList<QTreeWidgetItem *> below = BuildFound(child.node, filter, categoryMatches);
-        if (below.isEmpty() && !categoryMatches)
-            continue;
-        QTreeWidgetItem *category = NewItem(TreeItemKind::Category, child.name, child.node);
-        category->addChildren(below);
         items.append(category);
     }
     return items;
@@ -158,6 +172,14 @@ CategoryTree::CategoryTree(QWidget *parent)
     });
     connect(this, &QTreeWidget::itemCollapsed, this,
             [this](QTreeWidgetItem *item) { AnnounceExpansion(item); });
+}
+
+CategoryTree::~CategoryTree()
+{
+    // The items go while the tree that knows them is whole.
+    const QSignalBlocker blocker(this);
+    clear();
+    DeleteHiddenItems();
 }
 
 QTreeWidgetItem *CategoryTree::InsertTreeItem(QTreeWidgetItem *parent, const QString &text,
@@ -215,6 +237,8 @@ void CategoryTree::ClearTree()
         const QSignalBlocker blocker(this);
         clear();
     }
+    DeleteHiddenItems();
+    m_index.Clear();
     m_cards = NodeHandle();
     m_nextPosition = 0;
     // Clearing takes the selection away; whoever shows the current item must hear of it.
@@ -285,14 +309,17 @@ void CategoryTree::RebuildTree(const SafeDocument &document, Filter filter)
         // one insertion however many cards it holds.
         const QSignalBlocker blocker(this);
         QTreeWidgetItem *root = NewItem(TreeItemKind::Root, Texts::kRootItem, NodeHandle());
-        root->addChildren(BuildLevel(cards, filter));
+        if (m_search.IsEmpty())
+            root->addChildren(BuildLevel(cards, filter));
         addTopLevelItem(root);
-        if (filter == Filter::NotActualOnly || !m_search.IsEmpty()) {
+        if (!m_search.IsEmpty()) {
+            PlaceFound(filter);
+        } else if (filter == Filter::NotActualOnly) {
             for (int index = 0; index < root->childCount(); ++index)
                 ExpandCategories(root->child(index));
         }
         root->setExpanded(true);
-        if (m_sort.IsActive())
+        if (m_sort.IsActive() && m_search.IsEmpty())
             SortAll();
     }
     setUpdatesEnabled(true);
@@ -300,6 +327,180 @@ void CategoryTree::RebuildTree(const SafeDocument &document, Filter filter)
     setCurrentItem(RootItem());
     if (before == RootItem())
         emit CurrentChanged();
+}
+
+void CategoryTree::FilterTree(const SafeDocument &document, Filter filter)
+{
+    if (!RootItem() || !(CardsElement(document) == m_cards)) {
+        ClearTree();
+        RebuildTree(document, filter);
+        return;
+    }
+    QTreeWidgetItem *before = currentItem();
+    setUpdatesEnabled(false);
+    {
+        // Items leaving the view move the current item silently; it is told once below.
+        const QSignalBlocker blocker(this);
+        PlaceFound(filter);
+    }
+    setUpdatesEnabled(true);
+    if (currentItem() != before)
+        emit CurrentChanged();
+}
+
+void CategoryTree::ShowWhole(Filter filter)
+{
+    QTreeWidgetItem *root = RootItem();
+    if (!root)
+        return;
+    QTreeWidgetItem *before = currentItem();
+    setUpdatesEnabled(false);
+    {
+        const QSignalBlocker blocker(this);
+        static_cast<void>(root->takeChildren());
+        root->addChildren(BuildLevel(m_cards, filter));
+        if (filter == Filter::NotActualOnly) {
+            for (int index = 0; index < root->childCount(); ++index)
+                ExpandCategories(root->child(index));
+        }
+        if (m_sort.IsActive())
+            SortAll();
+    }
+    setUpdatesEnabled(true);
+    if (currentItem() != before)
+        emit CurrentChanged();
+}
+
+void CategoryTree::PrepareSearch(const SafeDocument &document)
+{
+    if (m_cards.IsNull() || !(CardsElement(document) == m_cards))
+        return;
+    if (!m_index.IsBuilt())
+        m_index.Build(m_cards);
+    for (const SearchIndex::Entry &entry : m_index.Entries()) {
+        if (!m_items.contains(KeyOf(entry.node))) {
+            const TreeItemKind kind = entry.isCard ? TreeItemKind::Card : TreeItemKind::Category;
+            static_cast<void>(NewItem(kind, NameOf(entry.node), entry.node));
+        }
+    }
+}
+
+void CategoryTree::ForgetSearchText()
+{
+    m_index.Clear();
+    // Logins and URLs may have changed too.
+    ++m_sortNumber;
+}
+
+void CategoryTree::PlaceFound(Filter filter)
+{
+    if (!m_index.IsBuilt())
+        m_index.Build(m_cards);
+    const std::vector<SearchIndex::Entry> &entries = m_index.Entries();
+    const std::vector<char> shown = FoundEntries(filter);
+    std::vector<CategoryTreeItem *> itemOf(entries.size(), nullptr);
+    PlaceChildren(RootItem(), m_index.FirstTopLevel(), shown, &itemOf);
+    // A category comes after the one above it, which has placed its item by then.
+    for (size_t index = 0; index < entries.size(); ++index) {
+        CategoryTreeItem *category = itemOf[index];
+        if (entries[index].isCard || !category)
+            continue;
+        PlaceChildren(category, entries[index].firstChild, shown, &itemOf);
+        category->SetFilled(true);
+        if (!category->isExpanded())
+            category->setExpanded(true);
+    }
+    // Items made later come after every item the index placed.
+    m_nextPosition = std::max(m_nextPosition, static_cast<qint64>(entries.size()));
+}
+
+// The cards that hold the searched text and the categories above them; below a category
+// whose own name or description holds it, every card.
+std::vector<char> CategoryTree::FoundEntries(Filter filter)
+{
+    const std::vector<SearchIndex::Entry> &entries = m_index.Entries();
+    const std::vector<char> own = m_index.OwnMatches(m_search);
+    std::vector<char> shown(entries.size(), 0);
+    std::vector<char> pathMatches(entries.size(), 0);
+    for (size_t index = 0; index < entries.size(); ++index) {
+        const SearchIndex::Entry &entry = entries[index];
+        const bool above = entry.parent >= 0 && pathMatches[static_cast<size_t>(entry.parent)];
+        if (!entry.isCard) {
+            pathMatches[index] = above || own[index];
+            shown[index] = pathMatches[index];
+            continue;
+        }
+        shown[index]
+            = (above || own[index]) && (filter == Filter::All || IsPasswordNotActual(entry.node));
+    }
+    // Children come after their category: going backwards, each shown one shows it.
+    for (size_t index = entries.size(); index-- > 0;) {
+        const int parent = entries[index].parent;
+        if (shown[index] && parent >= 0)
+            shown[static_cast<size_t>(parent)] = 1;
+    }
+    return shown;
+}
+
+void CategoryTree::PlaceChildren(QTreeWidgetItem *parent, int first, const std::vector<char> &shown,
+                                 std::vector<CategoryTreeItem *> *itemOf)
+{
+    const std::vector<SearchIndex::Entry> &entries = m_index.Entries();
+    QList<QTreeWidgetItem *> items;
+    for (int index = first; index >= 0; index = entries[static_cast<size_t>(index)].nextSibling) {
+        if (!shown[static_cast<size_t>(index)])
+            continue;
+        CategoryTreeItem *item = ItemForEntry(entries[static_cast<size_t>(index)]);
+        item->SetPosition(index);
+        (*itemOf)[static_cast<size_t>(index)] = item;
+        items.append(item);
+    }
+    if (m_sort.IsActive())
+        OrderBySort(&items);
+    if (HasChildren(parent, items))
+        return;
+    // The items no longer shown here leave the view; the tree keeps them.
+    static_cast<void>(parent->takeChildren());
+    for (QTreeWidgetItem *item : std::as_const(items)) {
+        if (QTreeWidgetItem *elsewhere = item->parent())
+            elsewhere->removeChild(item);
+    }
+    parent->addChildren(items);
+}
+
+CategoryTreeItem *CategoryTree::ItemForEntry(const SearchIndex::Entry &entry)
+{
+    if (CategoryTreeItem *item = m_items.value(KeyOf(entry.node)))
+        return item;
+    const TreeItemKind kind = entry.isCard ? TreeItemKind::Card : TreeItemKind::Category;
+    return static_cast<CategoryTreeItem *>(NewItem(kind, NameOf(entry.node), entry.node));
+}
+
+void CategoryTree::OrderBySort(QList<QTreeWidgetItem *> *items)
+{
+    for (QTreeWidgetItem *item : std::as_const(*items)) {
+        auto *sorted = static_cast<CategoryTreeItem *>(item);
+        if (!sorted->HasSortKey(m_sortNumber))
+            sorted->TakeSortKey(m_sort.column, m_sortNumber);
+    }
+    // As the view sorts: equal keys keep the safe's order going up and turn it round going
+    // down.
+    const bool ascending = m_sort.order == Qt::AscendingOrder;
+    std::stable_sort(items->begin(), items->end(),
+                     [ascending](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+                         return ascending ? *a < *b : *b < *a;
+                     });
+}
+
+void CategoryTree::DeleteHiddenItems()
+{
+    QList<CategoryTreeItem *> hidden;
+    for (CategoryTreeItem *item : std::as_const(m_items)) {
+        if (IsOutOfView(item))
+            hidden.append(item);
+    }
+    // Each goes with the items below it.
+    qDeleteAll(hidden);
 }
 
 void CategoryTree::keyPressEvent(QKeyEvent *event)
@@ -339,11 +540,8 @@ QTreeWidgetItem *CategoryTree::ItemOf(const NodeHandle &node) const
 {
     if (node.IsNull())
         return nullptr;
-    for (QTreeWidgetItemIterator it(const_cast<CategoryTree *>(this)); *it; ++it) {
-        if (NodeOf(*it) == node)
-            return *it;
-    }
-    return nullptr;
+    CategoryTreeItem *item = m_items.value(KeyOf(node));
+    return item && item->treeWidget() == this ? item : nullptr;
 }
 
 QList<NodeHandle> CategoryTree::ExpandedNodes() const
@@ -368,8 +566,9 @@ void CategoryTree::ExpandNodes(const QList<NodeHandle> &nodes)
 void CategoryTree::MarkCut(const QList<NodeHandle> &nodes)
 {
     m_cut = nodes;
-    for (QTreeWidgetItemIterator it(this); *it; ++it)
-        ShowAsCut(*it, !nodes.isEmpty() && nodes.contains(NodeOf(*it)));
+    // The items a search keeps out of the view come back marked as they should be.
+    for (CategoryTreeItem *item : std::as_const(m_items))
+        ShowAsCut(item, !nodes.isEmpty() && nodes.contains(item->Node()));
 }
 
 void CategoryTree::ShowAsCut(QTreeWidgetItem *item, bool isCut) const
@@ -389,6 +588,7 @@ void CategoryTree::ShowAsCut(QTreeWidgetItem *item, bool isCut) const
 void CategoryTree::SetSort(const TreeSort &sort)
 {
     m_sort = sort;
+    ++m_sortNumber;
     SortAll();
     if (QTreeWidgetItem *current = currentItem())
         scrollToItem(current);
@@ -398,7 +598,8 @@ void CategoryTree::SortBelow(QTreeWidgetItem *item)
 {
     const int count = item->childCount();
     for (int index = 0; index < count; ++index)
-        static_cast<CategoryTreeItem *>(item->child(index))->TakeSortKey(m_sort.column);
+        static_cast<CategoryTreeItem *>(item->child(index))
+            ->TakeSortKey(m_sort.column, m_sortNumber);
     item->sortChildren(kNameColumn, m_sort.order);
 }
 
@@ -408,7 +609,7 @@ void CategoryTree::SortAll()
     if (!root)
         return;
     for (QTreeWidgetItemIterator it(this); *it; ++it)
-        static_cast<CategoryTreeItem *>(*it)->TakeSortKey(m_sort.column);
+        static_cast<CategoryTreeItem *>(*it)->TakeSortKey(m_sort.column, m_sortNumber);
     // Without a sort every key is empty and the items fall back to the order they were
     // made in: the safe's.
     sortItems(kNameColumn, m_sort.order);

@@ -3,7 +3,9 @@
 #include "document/CardSearch.h"
 #include "document/NodeHandle.h"
 #include "document/SafeDocument.h"
+#include "document/SearchIndex.h"
 #include "resources/Icons.h"
+#include "views/CategoryTreeItem.h"
 
 #include <QTreeWidget>
 
@@ -38,12 +40,15 @@ struct TreeSort
 // is the truth; the tree is rebuilt after a safe is opened or created and when the
 // not-actual filter or the searched text changes, and is otherwise changed in place one
 // item at a time. Unfiltered, a category's items are made when it is first opened; a
-// search shows only the matching cards, with the categories above them, all open.
+// search shows only the matching cards, with the categories above them, all open. While
+// a search changes, the items it hides are kept out of the view rather than deleted, and
+// come back when it finds them again.
 class CategoryTree : public QTreeWidget
 {
     Q_OBJECT
 public:
     explicit CategoryTree(QWidget *parent = nullptr);
+    ~CategoryTree() override;
 
     // Appends an item as the last child of `parent` (top level when null), holding its own
     // handle of the node. Selects and expands nothing.
@@ -54,16 +59,29 @@ public:
     // following it) hears of one inserted row however many cards it holds.
     QTreeWidgetItem *InsertSubtree(QTreeWidgetItem *parent, const QString &text, TreeItemKind kind,
                                    const NodeHandle &node, Filter filter);
-    // Deletes every item; the items give back their nodes.
+    // Deletes every item, also those a search keeps out of the view, and forgets the text
+    // searched through; the items give back their nodes.
     void ClearTree();
     // Inserts items for the node's children under `parent`, categories recursively.
     void FillTreeLevel(QTreeWidgetItem *parent, const NodeHandle &node, Filter filter);
     // Fills an empty tree from the document and selects the expanded root; a document
     // without Cards leaves the tree empty. The searched text, when set, narrows it.
     void RebuildTree(const SafeDocument &document, Filter filter);
-    // The text the next RebuildTree looks for; an empty search shows every card.
+    // The text the next RebuildTree or FilterTree looks for; an empty search shows every card.
     void SetSearch(const CardSearch &search) { m_search = search; }
     const CardSearch &Search() const { return m_search; }
+    // Shows what the search finds in a tree already built, in place: the items it showed
+    // before are kept or moved out of the view, none is made twice. The current item stays
+    // while it is shown. A tree never built is built.
+    void FilterTree(const SafeDocument &document, Filter filter);
+    // Shows every card again after a search, in a tree already built, with the items the
+    // search kept; each category closed, its items made again as it is opened.
+    void ShowWhole(Filter filter);
+    // Reads the text the search looks through and makes the items of every category and
+    // card, kept out of the view, so that each key typed only moves items.
+    void PrepareSearch(const SafeDocument &document);
+    // The safe changed: the next search reads its text again.
+    void ForgetSearchText();
     // Makes the items below a category that was never opened.
     void FillItem(QTreeWidgetItem *item);
     // The item that shows the node, making the items of the categories above it first;
@@ -123,8 +141,23 @@ private:
     bool Allows(const QDropEvent *event, TreeDrop *drop) const;
     // The items of one level, not yet attached; categories filled as the mode says.
     QList<QTreeWidgetItem *> BuildLevel(const NodeHandle &node, Filter filter);
-    QList<QTreeWidgetItem *> BuildFound(const NodeHandle &node, Filter filter, bool pathMatches);
     QTreeWidgetItem *NewItem(TreeItemKind kind, const QString &text, const NodeHandle &node);
+    // The item the node had, taken from where it was, or a new one.
+    CategoryTreeItem *ItemFor(TreeItemKind kind, const QString &text, const NodeHandle &node);
+    // Puts the items of what the search finds below the root, in the safe's order or the
+    // sort's, each category open.
+    void PlaceFound(Filter filter);
+    // For each entry of the index, whether the search shows it.
+    std::vector<char> FoundEntries(Filter filter);
+    // Makes the shown entries from `first` on, and its siblings after it, the children of
+    // `parent`, with the items they had; `itemOf` takes each entry's item.
+    void PlaceChildren(QTreeWidgetItem *parent, int first, const std::vector<char> &shown,
+                       std::vector<CategoryTreeItem *> *itemOf);
+    CategoryTreeItem *ItemForEntry(const SearchIndex::Entry &entry);
+    // The items in the sort's order, their keys read once per sort.
+    void OrderBySort(QList<QTreeWidgetItem *> *items);
+    // Deletes the items a search keeps out of the view.
+    void DeleteHiddenItems();
     // Orders the children of `item`, or the whole tree, by the sort or in the safe's order.
     void SortBelow(QTreeWidgetItem *item);
     void SortAll();
@@ -143,4 +176,9 @@ private:
     NodeHandle m_cards;
     QList<NodeHandle> m_cut;
     qint64 m_nextPosition = 0;
+    // The sort keys' number: another for each sort and each change of the safe.
+    qint64 m_sortNumber = 0;
+    SearchIndex m_index;
+    // Every item made for a node, in the view or kept out of it by a search.
+    TreeItemRegistry m_items;
 };

@@ -2,14 +2,32 @@
 
 #include "document/DocumentAccess.h"
 
-CategoryTreeItem::CategoryTreeItem(TreeItemKind kind, const QString &text, const NodeHandle &node,
-                                   qint64 position)
+CategoryTreeItem::CategoryTreeItem(TreeItemRegistry *registry, TreeItemKind kind,
+                                   const QString &text, const NodeHandle &node, qint64 position)
     : QTreeWidgetItem(QTreeWidgetItem::UserType + static_cast<int>(kind))
+    , m_registry(node.IsNull() ? nullptr : registry)
     , m_node(node)
     , m_position(position)
 {
     setText(kNameColumn, text);
     setIcon(kNameColumn, TreeItemIcon(kind));
+    if (!m_registry)
+        return;
+    // An item a search kept out of the view gives way to the new one of its node.
+    const void *key = node.Raw().internal_object();
+    CategoryTreeItem *before = m_registry->value(key);
+    if (before && !before->parent() && !before->treeWidget())
+        delete before;
+    m_registry->insert(key, this);
+}
+
+CategoryTreeItem::~CategoryTreeItem()
+{
+    if (!m_registry)
+        return;
+    const auto found = m_registry->constFind(m_node.Raw().internal_object());
+    if (found != m_registry->constEnd() && *found == this)
+        m_registry->erase(found);
 }
 
 TreeItemKind CategoryTreeItem::Kind() const
@@ -24,9 +42,10 @@ void CategoryTreeItem::SetFilled(bool filled)
                                    : QTreeWidgetItem::ShowIndicator);
 }
 
-void CategoryTreeItem::TakeSortKey(int column)
+void CategoryTreeItem::TakeSortKey(int column, qint64 sortNumber)
 {
     m_sortKey = data(column, Qt::DisplayRole).toString().toCaseFolded();
+    m_sortNumber = sortNumber;
 }
 
 QVariant CategoryTreeItem::data(int column, int role) const

@@ -3,7 +3,12 @@
 #include "document/NodeHandle.h"
 #include "resources/Icons.h"
 
+#include <QHash>
 #include <QTreeWidgetItem>
+
+class CategoryTreeItem;
+// The items a tree made, by the node each shows.
+using TreeItemRegistry = QHash<const void *, CategoryTreeItem *>;
 
 // The tree's columns: the item's name, and a card's login and URL.
 enum TreeColumn { kNameColumn = 0, kLoginColumn = 1, kUrlColumn = 2, kTreeColumnCount = 3 };
@@ -11,13 +16,18 @@ enum TreeColumn { kNameColumn = 0, kLoginColumn = 1, kUrlColumn = 2, kTreeColumn
 // A tree item that keeps its own handle of the node it shows; deleting the item gives the
 // handle back. The item kind is the item type, so telling it needs no document access.
 // A card's login and URL are read from the card when they are shown, so they follow edits
-// and cost nothing for rows never painted. A category's items below it are made when it is
-// first opened.
+// and cost nothing for rows never painted. A category's items below it are made
+// when it is first opened. The tree that made it knows it by its node, also while a search keeps it
+// out of the view, and hears when it goes.
 class CategoryTreeItem : public QTreeWidgetItem
 {
 public:
-    CategoryTreeItem(TreeItemKind kind, const QString &text, const NodeHandle &node,
-                     qint64 position);
+    // Joins the registry when it shows a node. `text` is the name shown.
+    CategoryTreeItem(TreeItemRegistry *registry, TreeItemKind kind, const QString &text,
+                     const NodeHandle &node, qint64 position);
+    ~CategoryTreeItem() override;
+    CategoryTreeItem(const CategoryTreeItem &) = delete;
+    CategoryTreeItem &operator=(const CategoryTreeItem &) = delete;
 
     const NodeHandle &Node() const { return m_node; }
     TreeItemKind Kind() const;
@@ -26,18 +36,28 @@ public:
     bool IsFilled() const { return m_filled; }
     void SetFilled(bool filled);
 
+    // Where it stands among its siblings in the safe's order.
+    void SetPosition(qint64 position) { m_position = position; }
+
     // The text a column is sorted by: the shown text without regard to letter case, read
-    // once per sort.
-    void TakeSortKey(int column);
+    // once per sort and kept under the sort's number, which a new sort or a change of the
+    // safe makes another.
+    void TakeSortKey(int column, qint64 sortNumber = -1);
+    bool HasSortKey(qint64 sortNumber) const
+    {
+        return sortNumber >= 0 && m_sortNumber == sortNumber;
+    }
 
     QVariant data(int column, int role) const override;
     // By the sort key; equal keys keep the safe's order.
     bool operator<(const QTreeWidgetItem &other) const override;
 
 private:
+    TreeItemRegistry *m_registry;
     NodeHandle m_node;
     // Where the item was made among all the tree's items: the safe's order of siblings.
     qint64 m_position;
     QString m_sortKey;
+    qint64 m_sortNumber = -1;
     bool m_filled = true;
 };

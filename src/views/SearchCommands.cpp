@@ -59,10 +59,13 @@ void Show(SafeView &views, const CardSearch &search)
     if (!wasSearching)
         openBefore = tree->ExpandedNodes();
     tree->SetSearch(search);
-    views.ShowSafe();
     if (search.IsEmpty()) {
+        tree->ShowWhole(views.TreeFilter());
         tree->ExpandNodes(openBefore);
         openBefore.clear();
+    } else {
+        // Each key of the search moves items in and out of the view: none is made twice.
+        tree->FilterTree(views.Session().Document(), views.TreeFilter());
     }
     position.Restore(*tree);
 }

@@ -10,7 +10,8 @@ enum class HitStep { First, Next, Previous };
 // Shows in the tree only the cards that hold the text (secret values only while values are
 // shown), with their categories; an empty text shows the whole safe again, where it was.
 void ApplySearch(SafeView &views, const QString &text);
-// Shows the search again after "Show Values" changed what it may look into.
+// Shows the search again after "Show Values" changed what it may look into, or after a
+// change of the safe: a card that no longer holds the text goes, one that now does comes.
 void RefreshSearch(SafeView &views);
 // Makes a card the tree shows current: the first, or the next or previous one after the
 // current item in display order, wrapping. Gives whether the tree shows any card.

@@ -18,10 +18,13 @@ Q_SIGNALS:
     void GoToHitRequested();
     // Esc: the search is over and the focus goes back to the tree.
     void Left();
+    // The field took the focus: typing may follow.
+    void Entered();
 
 protected:
     // Esc, Up, Down and Enter belong to the field while it has the focus, before the
     // window's keys (Enter edits the current card there).
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 };

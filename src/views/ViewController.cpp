@@ -5,6 +5,7 @@
 #include "document/Schema.h"
 #include "session/SafeSession.h"
 #include "views/CategoryTree.h"
+#include "views/SearchCommands.h"
 #include "views/ValueList.h"
 
 ViewController::ViewController(SafeSession &session, SettingsRecord &settings,
@@ -24,6 +25,26 @@ ViewController::ViewController(SafeSession &session, SettingsRecord &settings,
     connect(Tree(), &CategoryTree::DropRequested, this, [this](const TreeDrop &drop) {
         m_moveCommands.DropOnTree(drop);
         emit SelectionChanged();
+    });
+    FollowChangesInSearch();
+}
+
+void ViewController::FollowChangesInSearch()
+{
+    // A search shows what it finds in the safe as it now is, once the command that changed
+    // it has put its items in place.
+    connect(&Session(), &SafeSession::DocumentChanged, this, [this] {
+        Tree()->ForgetSearchText();
+        if (Tree()->Search().IsEmpty() || m_searchRefreshQueued)
+            return;
+        m_searchRefreshQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_searchRefreshQueued = false;
+                RefreshSearch(*this);
+            },
+            Qt::QueuedConnection);
     });
 }
 

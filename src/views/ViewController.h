@@ -60,6 +60,9 @@ public:
 
 private:
     [[nodiscard]] bool IsEditing() const;
+    // An edit while the search field narrows the tree shows the search again: a card that
+    // no longer holds the text goes, one that now does comes.
+    void FollowChangesInSearch();
     [[nodiscard]] int SelectedCount() const;
 
     TreeCommands m_treeCommands;
@@ -71,4 +74,5 @@ private:
     CardCopyCommands m_cardCopies;
     FindCommand m_find;
     HealthCommands m_health;
+    bool m_searchRefreshQueued = false;
 };

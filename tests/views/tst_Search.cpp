@@ -48,7 +48,43 @@ QStringList ShownCards(CategoryTree *tree)
     return cards;
 }
 
+// An edit made while the search narrows the tree.
+enum class Edit { RenameCard, ChangeLogin, ChangeUrl, AddCard, DeleteCard, RenameAndUndo };
+
+// Makes the edit on the item named `at` through the window's command, as a person would.
+void MakeEdit(Fixture &fixture, Edit edit, const QString &at, const QString &text)
+{
+    MainWindow &window = *fixture.program.window;
+    fixture.Select(at);
+    switch (edit) {
+    case Edit::RenameCard:
+    case Edit::RenameAndUndo:
+        GuiTest::QueueFields({{QStringLiteral("text"), text}});
+        window.Dispatch(CommandId::EditCard);
+        if (edit == Edit::RenameAndUndo)
+            window.Dispatch(CommandId::Undo);
+        return;
+    case Edit::ChangeLogin:
+    case Edit::ChangeUrl:
+        fixture.SelectRows({edit == Edit::ChangeLogin ? 0 : 2});
+        QueueTwoFields(edit == Edit::ChangeLogin ? QStringLiteral("Login") : QStringLiteral("URL"),
+                       text);
+        window.Dispatch(CommandId::EditValue);
+        return;
+    case Edit::AddCard:
+        GuiTest::QueueFields({{QStringLiteral("cardName"), text}});
+        window.Dispatch(CommandId::AddCard);
+        return;
+    case Edit::DeleteCard:
+        MessageBox::QueueAnswer(MessageBox::Answer::Yes);
+        window.Dispatch(CommandId::DeleteCard);
+        return;
+    }
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Edit)
 
 // The toolbar's search field: what it finds, its keys, and Find... with Find Next.
 class SearchTest : public QObject, private FixtureOwner
@@ -110,6 +146,53 @@ private Q_SLOTS:
         QCOMPARE(ShownCards(Tree()), cards);
         QCOMPARE(State().session.Document().XmlUtf8(), before);
         QVERIFY(!State().session.IsChanged());
+    }
+
+    void editsShowTheSearchAgain_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QStringList>("cards");
+        const QStringList all{"Home/Bank", "Home/Mail", "Work/Shop/Books", "Work/VPN"};
+        QTest::newRow("renamed card no longer found") << "books" << Edit::RenameCard << "Books"
+                                                      << "Novels" << QStringList();
+        QTest::newRow("renamed card still found")
+            << "books" << Edit::RenameCard << "Books"
+            << "Old books" << QStringList{"Work/Shop/Old books"};
+        QTest::newRow("changed login no longer found") << "alice" << Edit::ChangeLogin << "Bank"
+                                                       << "bob" << QStringList();
+        QTest::newRow("another value changed, still found")
+            << "alice" << Edit::ChangeUrl << "Bank"
+            << "https://other.example" << QStringList{"Home/Bank"};
+        QTest::newRow("added card found")
+            << "o" << Edit::AddCard << "Home"
+            << "Zoo"
+            << QStringList{"Home/Bank", "Home/Mail", "Home/Zoo", "Work/Shop/Books", "Work/VPN"};
+        QTest::newRow("added card not found") << "mail" << Edit::AddCard << "Home"
+                                              << "Xyz" << QStringList{"Home/Mail"};
+        QTest::newRow("deleted card")
+            << "o" << Edit::DeleteCard << "Bank" << QString() << all.mid(1);
+        QTest::newRow("undone rename found again") << "books" << Edit::RenameAndUndo << "Books"
+                                                   << "Novels" << QStringList{"Work/Shop/Books"};
+    }
+
+    // The tree follows an edit once the command is done: a card that no longer holds the
+    // text goes, one that now does comes, and the search keeps its text.
+    void editsShowTheSearchAgain()
+    {
+        QFETCH(QString, text);
+        QFETCH(Edit, edit);
+        QFETCH(QString, at);
+        QFETCH(QString, argument);
+        QFETCH(QStringList, cards);
+        Type(text);
+        MakeEdit(F(), edit, at, argument);
+        QCoreApplication::processEvents();
+        QCOMPARE(ShownCards(Tree()), cards);
+        QCOMPARE(Tree()->Search().Text(), text);
+        QCOMPARE(Field()->text(), text);
     }
 
     void showValuesSearchesSecretsAgain()
