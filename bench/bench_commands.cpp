@@ -207,6 +207,16 @@ QList<CommandRow> Commands(const SafeFiles &files, const QString &cardPath)
     };
 }
 
+// How a command's work differs in kind from its floor's, printed below its row; empty
+// when it does not.
+QString NoteOn(const QString &command)
+{
+    if (command == QStringLiteral("diff"))
+        return QStringLiteral("the tool opens the two safes side by side in two threads, the "
+                              "floor one after the other");
+    return {};
+}
+
 ChildRun Checked(const QString &program, const QStringList &arguments, int exitCode)
 {
     const ChildRun run
@@ -260,6 +270,8 @@ bool MeasureCommand(const CommandRow &row, const SafeFiles &files)
                        11)
                   .arg(memoryRatio, 6, 'f', 2)
                   .arg(memoryBound, 6));
+    if (const QString note = NoteOn(row.name); !note.isEmpty())
+        PrintLine(QStringLiteral("      (%1)").arg(note));
     return timeOk && memoryOk;
 }
 

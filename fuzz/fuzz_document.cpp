@@ -2,11 +2,16 @@
 // way back to the file (XML text, code page bytes, parsed again) must keep the document.
 #include "FuzzSupport.h"
 
+#include "document/MarkupLook.h"
+#include "document/PlainMarkup.h"
+#include "document/XmlReference.h"
 #include "storage/CodePage.h"
 
 #include <QString>
 
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -40,12 +45,49 @@ void CheckCodePageRoundTrip(const SafeDocument &document)
                    "a document saved in the code page opens with other content");
 }
 
+// What a plain text cannot hold: a '&' that does not begin a readable reference, "]]>",
+// a control character other than tab, line feed and carriage return, U+FFFE or U+FFFF.
+bool HoldsWhatPlainTextCannot(std::string_view text)
+{
+    for (size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r')
+            return true;
+        if (byte == '&' && !IsReadableReference(text.substr(at)))
+            return true;
+        const std::string_view rest = text.substr(at);
+        if (rest.starts_with("]]>") || rest.starts_with("\xEF\xBF\xBE")
+            || rest.starts_with("\xEF\xBF\xBF"))
+            return true;
+    }
+    return false;
+}
+
+// Where the one pass over a plain text answers, the look at the markup it stands in for
+// must find the text plain too and count the same nesting, and the text must hold nothing
+// the other checks stop at.
+void CheckPlainLook(const QByteArray &utf8)
+{
+    const std::string_view text(utf8.constData(), size_t(utf8.size()));
+    const std::optional<MarkupLook> plain = LookAtPlainMarkup(text);
+    if (!plain)
+        return;
+    if (HoldsWhatPlainTextCannot(text))
+        FuzzFail("the one pass over a text lets pass what the checks stop at");
+    const MarkupLook full = LookAtMarkup(text);
+    if (!full.sure || full.illFormed || full.hasCdata || full.repeatedAttribute
+        || full.nesting != plain->nesting)
+        FuzzFail("the one pass over a plain text disagrees with the look at its markup");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    const QString text = InputText(data, size);
+    CheckPlainLook(text.toUtf8());
     SafeDocument document;
-    if (SafeDocument::Parse(InputText(data, size), &document) != DomCode::Ok)
+    if (SafeDocument::Parse(text, &document) != DomCode::Ok)
         return 0;
     ExerciseDocument(document);
     CheckCodePageRoundTrip(document);

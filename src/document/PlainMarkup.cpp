@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -31,14 +34,29 @@ constexpr auto kStops = [] {
     return stops;
 }();
 
+// What the pass over one part of a text found: whether the part is plain, and the level
+// of elements at its end, the lowest one after an end tag and the deepest one a start tag
+// opened, each counted from the level at its start.
+struct PartLook
+{
+    bool plain = false;
+    int depth = 0;
+    int lowest = 0;
+    int deepest = 0;
+};
+
+// The pass over the part of a text from `begin`, where markup starts or the text does, to
+// `end`, where markup starts again or the text ends.
 class PlainPass
 {
 public:
-    explicit PlainPass(std::string_view text)
+    PlainPass(std::string_view text, size_t begin, size_t end)
         : m_text(text)
+        , m_begin(begin)
+        , m_end(end)
     {}
 
-    std::optional<MarkupLook> Run();
+    PartLook Run();
 
 private:
     // Where the next byte that stops in `stops` lies from `at`, or the text's size.
@@ -60,7 +78,10 @@ private:
     size_t PassInstruction(size_t at) const;
 
     std::string_view m_text;
+    size_t m_begin;
+    size_t m_end;
     int m_depth = 0;
+    int m_lowest = 0;
     int m_deepest = 0;
 };
 
@@ -90,8 +111,10 @@ size_t PlainPass::PassMarkup(size_t at)
         return kNotFound;
     if (next == '?')
         return at == start ? PassInstruction(at) : kNotFound;
-    if (next == '/')
-        return --m_depth < 0 ? kNotFound : PassEndTag(at);
+    if (next == '/') {
+        m_lowest = std::min(m_lowest, --m_depth);
+        return PassEndTag(at);
+    }
     return PassStartTag(at);
 }
 
@@ -176,29 +199,82 @@ size_t PlainPass::PassInstruction(size_t at) const
     return kNotFound;
 }
 
-std::optional<MarkupLook> PlainPass::Run()
+PartLook PlainPass::Run()
 {
-    for (size_t at = Skip(0, kInText); at < m_text.size(); at = Skip(at, kInText)) {
+    for (size_t at = Skip(m_begin, kInText); at < m_end; at = Skip(at, kInText)) {
         if (m_text[at] == '<') {
             at = PassMarkup(at);
-            if (at == kNotFound)
-                return std::nullopt;
+            // Markup that runs on into the next part is not read the same way there.
+            if (at == kNotFound || at > m_end)
+                return {};
             continue;
         }
         if (!Passes(at))
-            return std::nullopt;
+            return {};
         ++at;
     }
-    if (m_depth != 0)
-        return std::nullopt;
-    MarkupLook look;
-    look.nesting = std::max(0, m_deepest - 1);
-    return look;
+    return {true, m_depth, m_lowest, m_deepest};
+}
+
+// A large text is looked at in parts side by side, each from a '<' on: where that '<'
+// turns out to lie inside markup, the part before it does not end plain.
+constexpr size_t kLeastPartBytes = size_t(1) << 20;
+constexpr unsigned int kMostParts = 4;
+
+std::vector<size_t> PartStarts(std::string_view text)
+{
+    const unsigned int threads = std::max(1u, std::thread::hardware_concurrency());
+    const size_t parts = std::min<size_t>({kMostParts, threads, text.size() / kLeastPartBytes});
+    std::vector<size_t> starts{0};
+    for (size_t part = 1; part < parts; ++part) {
+        const size_t start
+            = text.find('<', std::max(starts.back() + 1, part * text.size() / parts));
+        if (start == kNotFound)
+            break;
+        starts.push_back(start);
+    }
+    return starts;
+}
+
+std::vector<PartLook> LookAtParts(std::string_view text, const std::vector<size_t> &starts)
+{
+    std::vector<PartLook> parts(starts.size());
+    const auto look = [&](size_t part) {
+        const size_t end = part + 1 < starts.size() ? starts[part + 1] : text.size();
+        parts[part] = PlainPass(text, starts[part], end).Run();
+    };
+    std::vector<std::thread> helpers;
+    size_t part = 1;
+    try {
+        for (; part < starts.size(); ++part)
+            helpers.emplace_back(look, part);
+    } catch (const std::system_error &) {
+        // No more threads to be had: the rest are looked at here.
+    }
+    for (size_t rest = part; rest < starts.size(); ++rest)
+        look(rest);
+    look(0);
+    for (std::thread &helper : helpers)
+        helper.join();
+    return parts;
 }
 
 } // namespace
 
 std::optional<MarkupLook> LookAtPlainMarkup(std::string_view text)
 {
-    return PlainPass(text).Run();
+    // The parts' levels add up to the text's, counted from its start.
+    int level = 0;
+    int deepest = 0;
+    for (const PartLook &part : LookAtParts(text, PartStarts(text))) {
+        if (!part.plain || level + part.lowest < 0)
+            return std::nullopt;
+        deepest = std::max(deepest, level + part.deepest);
+        level += part.depth;
+    }
+    if (level != 0)
+        return std::nullopt;
+    MarkupLook look;
+    look.nesting = std::max(0, deepest - 1);
+    return look;
 }

@@ -161,6 +161,52 @@ private slots:
         if (parses)
             QCOMPARE(document.ParsedNesting(), ElementDepth(document.RootNode()));
     }
+
+    // A large text is looked at in parts side by side: the parts' levels must add up to
+    // the text's, and what is not plain in one part must make the whole not plain.
+    void PartsOfALargeTextAddUp_data()
+    {
+        QTest::addColumn<QByteArray>("middle"); // between the first and the second half
+        QTest::addColumn<QByteArray>("last");   // after the second half, inside Cards
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("cards alone") << QByteArray() << QByteArray() << true;
+        QByteArray deep;
+        for (int level = 0; level < 40; ++level)
+            deep += "<Category Name=\"c\">";
+        deep += "<Card Name=\"d\"/>";
+        for (int level = 0; level < 40; ++level)
+            deep += "</Category>";
+        QTest::newRow("deepest in the middle") << deep << QByteArray() << true;
+        QTest::newRow("deepest at the end") << QByteArray() << deep << true;
+        QTest::newRow("closed below the root in the middle")
+            << QByteArray("</Cards></Wallet></Wallet><Wallet><Wallet><Cards>") << QByteArray()
+            << false;
+        QTest::newRow("a comment in the middle")
+            << QByteArray("<!-- c -->") << QByteArray() << false;
+        QTest::newRow("a lone '&' at the end")
+            << QByteArray() << QByteArray("<Card Name=\"a & b\"/>") << false;
+        QTest::newRow("an element left open at the end")
+            << QByteArray() << QByteArray("<Category Name=\"open\">") << false;
+    }
+
+    void PartsOfALargeTextAddUp()
+    {
+        QFETCH(QByteArray, middle);
+        QFETCH(QByteArray, last);
+        QFETCH(bool, plain);
+        QByteArray half;
+        for (int card = 0; card < 20000; ++card)
+            half += "<Card Name=\"Card " + QByteArray::number(card)
+                    + "\"><Value Name=\"Login\">me &amp; you</Value><Value Name=\"URL\">"
+                      "https://example.org/?a=1</Value></Card>";
+        const QByteArray xml
+            = "<Wallet><Cards>" + half + middle + half + last + "</Cards></Wallet>";
+        const std::string_view text(xml.constData(), size_t(xml.size()));
+        const std::optional<MarkupLook> look = LookAtPlainMarkup(text);
+        QCOMPARE(look.has_value(), plain);
+        if (look)
+            QCOMPARE(look->nesting, LookAtMarkup(text).nesting);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMarkupLook)

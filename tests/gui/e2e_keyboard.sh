@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # One whole task from the keyboard alone, as a user without a mouse does it: the program
-# starts on a copy of the demo safe, the password goes into Open Safe, Ctrl+H shows the
-# values, Ctrl+F finds the card "Forum", Tab and the arrows reach its Password row, Ctrl+C
+# starts on a copy of the demo safe, the password goes into Open Safe, Ctrl+K and "Forum"
+# in the search field and Enter go to that card, whose password Ctrl+Shift+P copies with
+# the values hidden; Ctrl+H shows the values, Ctrl+F finds the card "Forum", Tab and the arrows reach its Password row, Ctrl+C
 # copies it, Ctrl+L locks the safe, its password unlocks it; with the values hidden again
-# Ctrl+Shift+P copies the card's password and Ctrl+Shift+U opens its URL in a test browser
+# the search finds the card again, Ctrl+Shift+P copies its password and Ctrl+Shift+U opens its URL in a test browser
 # that writes down the address it was given; Ctrl+Q leaves. The clipboard must hold the
 # password, marked as a secret, until the lock takes it off.
 # Usage: e2e_keyboard.sh COFFREL CLIPBOARD_PROBE DEMO_SAFE OUTPUT_DIR [openbox]
@@ -51,9 +52,28 @@ keys() { # KEY...: presses the keys one after the other, as a person does
     done
 }
 
+copied_password_is() { # PNG WHAT: the clipboard holds the card's password, marked as a
+    # secret; PNG is the screenshot left behind, WHAT says which copy it was
+    sleep 0.5
+    import -window root "$out/$1"
+    "$probe" >"$out/clipboard.txt" 2>>"$out/clipboard.log" \
+        || fail "could not read the clipboard after $2 (see clipboard.log)"
+    [ "$(sed -n 1p "$out/clipboard.txt")" = "$password" ] \
+        || fail "$2 copied \"$(sed -n 1p "$out/clipboard.txt")\", not the card's password"
+    [ "$(sed -n 2p "$out/clipboard.txt")" = "secret" ] \
+        || fail "the password copied by $2 is not marked as a secret"
+}
+
 open_demo_safe
-xdotool windowfocus --sync "$main" 2>/dev/null || true
 sleep 0.5
+
+# Right after opening, with nothing clicked (and, without a window manager, nobody to make
+# the window active): Ctrl+K reaches the search field, Enter goes to the first card found,
+# and with the values hidden Copy Password copies it.
+keys ctrl+k
+xdotool type --delay 50 "Forum"
+keys Return ctrl+shift+p
+copied_password_is searched.png "Copy Password after the search"
 
 keys ctrl+h
 keys ctrl+f
@@ -67,15 +87,7 @@ sleep 0.5
 keys Tab Down Down
 import -window root "$out/shown.png"
 keys ctrl+c
-sleep 0.5
-import -window root "$out/copied.png"
-
-"$probe" >"$out/clipboard.txt" 2>"$out/clipboard.log" \
-    || fail "could not read the clipboard (see clipboard.log)"
-[ "$(sed -n 1p "$out/clipboard.txt")" = "$password" ] \
-    || fail "the clipboard holds \"$(sed -n 1p "$out/clipboard.txt")\", not the card's password"
-[ "$(sed -n 2p "$out/clipboard.txt")" = "secret" ] \
-    || fail "the copied password is not marked as a secret for clipboard managers"
+copied_password_is copied.png "Ctrl+C on the Password row"
 
 # File > Lock Safe: the copied password leaves the clipboard; the safe's password, typed
 # into the lock view, brings the window back.
@@ -93,17 +105,12 @@ import -window root "$out/unlocked.png"
 /usr/bin/python3 "$here/e2e_atspi.py" "table cell" "Internet" >/dev/null 2>>"$out/atspi.log" \
     || fail "the safe's password did not unlock the window"
 
-# Values hidden again: the card's password is copied and its URL opened all the same,
-# neither ever shown.
-keys ctrl+h ctrl+shift+p
-sleep 0.5
-import -window root "$out/hidden-copied.png"
-"$probe" >"$out/hidden-clipboard.txt" 2>>"$out/clipboard.log" \
-    || fail "could not read the clipboard after Copy Password (see clipboard.log)"
-[ "$(sed -n 1p "$out/hidden-clipboard.txt")" = "$password" ] \
-    || fail "with values hidden Copy Password copied \"$(sed -n 1p "$out/hidden-clipboard.txt")\""
-[ "$(sed -n 2p "$out/hidden-clipboard.txt")" = "secret" ] \
-    || fail "the password copied with values hidden is not marked as a secret"
+# Values hidden again: the search finds the card once more, its password is copied and its
+# URL opened all the same, neither ever shown.
+keys ctrl+h ctrl+k
+xdotool type --delay 50 "Forum"
+keys Return ctrl+shift+p
+copied_password_is hidden-copied.png "Copy Password with values hidden"
 keys ctrl+shift+u
 for _ in $(seq 50); do
     [ -s "$out/opened-url.txt" ] && break
