@@ -10,6 +10,7 @@
 #include "interop/CardNames.h"
 
 #include <QHash>
+#include <QMap>
 #include <QStringDecoder>
 #include <QUrl>
 

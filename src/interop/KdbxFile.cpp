@@ -141,7 +141,8 @@ KdbxError ReadInnerHeader(KdbxPayload *payload)
     payload->stream = StreamOf(streamId, streamKey);
     if (streamId != 0 && !payload->stream)
         return KdbxError::UnsupportedCipher;
-    payload->xml.remove(0, reader.Position());
+    // Left in place: the XML is tens of megabytes for a large database.
+    payload->xmlStart = reader.Position();
     return KdbxError::None;
 }
 

@@ -17,6 +17,7 @@ struct [[nodiscard]] KdbxPayload
     KdbxError error = KdbxError::None;
     quint16 major = 0;
     QByteArray xml;
+    qsizetype xmlStart = 0; // where the XML begins in `xml`, after a KDBX 4 inner header
     std::unique_ptr<KdbxCrypto::InnerStream> stream;
     QList<QByteArray> binaries;
 };

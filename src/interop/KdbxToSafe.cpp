@@ -1,48 +1,50 @@
+// The XML of a KeePass database read straight into a safe: each element's text goes from
+// the parsed XML into the new document as the UTF-8 it is, with no copy held in between.
 #include "interop/KdbxToSafe.h"
 
 #include "document/DateTimeWriter.h"
 #include "document/DocumentAccess.h"
-#include "document/PasswordRefresh.h"
+#include "document/DocumentLimits.h"
 #include "document/Schema.h"
 #include "interop/CardNames.h"
+#include "interop/Gzip.h"
+#include "interop/KdbxEntryNodes.h"
+#include "interop/KdbxLeftOut.h"
+#include "interop/KdbxTime.h"
+#include "interop/KdbxXml.h"
 
+#include <QHash>
 #include <QSet>
-#include <QUrl>
-#include <QUrlQuery>
 
-#include <pugixml.hpp>
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
-namespace Field = KdbxFieldName;
-
-bool IsStandardField(const QString &key)
+QString Text(const pugi::xml_node &node)
 {
-    static const QSet<QString> kStandard{Field::kTitle, Field::kUserName, Field::kPassword,
-                                         Field::kUrl,   Field::kNotes,    Field::kTotpSettings};
-    return kStandard.contains(key);
+    return TextOf(node);
 }
 
-// The otpauth:// URI of KeePassXC's older "TOTP Seed" and "TOTP Settings" fields.
-QString OtpUriFromSeed(const KdbxEntry &entry)
+bool IsNamed(const pugi::xml_node &node, const char *name)
 {
-    const QStringList settings = entry.Field(Field::kTotpSettings).split(u';');
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("secret"), entry.Field(Field::kTotpSeed).remove(u' '));
-    const QString period = settings.value(0);
-    const QString digits = settings.value(1);
-    query.addQueryItem(QStringLiteral("period"), period.isEmpty() ? QStringLiteral("30") : period);
-    if (digits == QLatin1String("S")) {
-        query.addQueryItem(QStringLiteral("digits"), QStringLiteral("5"));
-        query.addQueryItem(QStringLiteral("encoder"), QStringLiteral("steam"));
-    } else {
-        query.addQueryItem(QStringLiteral("digits"),
-                           digits.isEmpty() ? QStringLiteral("6") : digits);
-    }
-    QUrl uri(QStringLiteral("otpauth://totp/"));
-    uri.setPath(u'/' + entry.Field(Field::kTitle));
-    uri.setQuery(query);
-    return uri.toString(QUrl::FullyEncoded);
+    return std::strcmp(node.name(), name) == 0;
+}
+
+bool IsTrue(const pugi::xml_node &node)
+{
+    return QByteArray(node.child_value()).trimmed().compare("true", Qt::CaseInsensitive) == 0;
+}
+
+QByteArray Uuid(const pugi::xml_node &node)
+{
+    return QByteArray::fromBase64(QByteArray(node.child_value()).trimmed());
+}
+
+bool IsStandardField(const QByteArray &key)
+{
+    return key == "Title" || key == "UserName" || key == "Password" || key == "URL"
+           || key == "Notes" || key == "TOTP Settings";
 }
 
 // A file name for an attachment that stands on any file system.
@@ -60,201 +62,327 @@ QString SafeFileName(const QString &text)
 class Importer
 {
 public:
-    Importer(const KdbxDatabase &database, const QString &folder)
-        : m_database(database)
+    Importer(KdbxCrypto::InnerStream *stream, const QList<QByteArray> &binaries,
+             const QString &folder)
+        : m_values(stream)
+        , m_innerBinaries(binaries)
         , m_folder(folder)
     {
-        (void)SafeDocument::Parse(Schema::kEmptySafeText, &m_result.document);
+        (void)SafeDocument::Parse(Schema::kEmptySafeText, &m_result.import.document);
+        m_cards = CardsElement(m_result.import.document).Raw();
     }
 
-    KdbxImport Run()
+    KdbxRead Run(const pugi::xml_node &file, const pugi::xml_node &root)
     {
-        const KdbxGroup &root = m_database.root;
-        NodeHandle cards = CardsElement(m_result.document);
-        if (!root.entries.isEmpty()) {
-            const QString name = root.name.isEmpty() ? QStringLiteral("Root") : root.name;
-            NodeHandle category = AddCategory(cards, name, root.notes);
-            for (const KdbxEntry &entry : root.entries)
-                AddCard(category, entry);
+        ReadMeta(file.child("Meta"));
+        for (const pugi::xml_node &deleted :
+             file.child("Root").child("DeletedObjects").children()) {
+            Q_UNUSED(deleted);
+            ++m_leftOut.deletedObjects;
         }
-        for (const KdbxGroup &group : root.groups)
-            AddGroup(cards, group);
+        AddRoot(root);
+        if (Failed())
+            return {m_error != KdbxError::None ? m_error : m_values.Error(), {}};
         Report();
         return std::move(m_result);
     }
 
 private:
-    NodeHandle AddCategory(NodeHandle parent, const QString &name, const QString &notes)
+    void ReadMeta(const pugi::xml_node &meta)
     {
-        m_result.report.CountCategory();
-        return parent.AppendChild(NewCategory(m_result.document, name, notes));
+        if (IsTrue(meta.child("RecycleBinEnabled")))
+            m_leftOut.recycleBinUuid = Uuid(meta.child("RecycleBinUUID"));
+        for (const pugi::xml_node &icon : meta.child("CustomIcons").children("Icon")) {
+            Q_UNUSED(icon);
+            ++m_leftOut.customIcons;
+        }
+        for (const pugi::xml_node &binary : meta.child("Binaries").children("Binary")) {
+            QByteArray data = QByteArray::fromBase64(QByteArray(binary.child_value()));
+            if (binary.attribute("Compressed").as_bool())
+                data = Gzip::Unpack(data).value_or(QByteArray());
+            m_metaBinaries.insert(binary.attribute("ID").as_int(), data);
+        }
     }
 
-    void AddGroup(NodeHandle parent, const KdbxGroup &group)
+    QByteArray Binary(int reference) const
     {
-        if (!m_database.recycleBinUuid.isEmpty() && group.uuid == m_database.recycleBinUuid) {
-            CountRecycled(group);
+        if (m_metaBinaries.contains(reference))
+            return m_metaBinaries.value(reference);
+        return m_innerBinaries.value(reference);
+    }
+
+    // The root group's own entries go into a category named after it, first; its groups
+    // come beside that category.
+    void AddRoot(const pugi::xml_node &root)
+    {
+        pugi::xml_node category;
+        if (root.child("Entry")) {
+            const QByteArray name = Utf8Of(root.child("Name"));
+            category = AddCategory(m_cards, name.isEmpty() ? QByteArray("Root") : name, root);
+        }
+        for (const pugi::xml_node &child : root.children()) {
+            if (IsNamed(child, "Entry"))
+                AddCard(category, child, {});
+            else if (IsNamed(child, "Group"))
+                AddGroup(m_cards, child, 1);
+            if (Failed())
+                return;
+        }
+    }
+
+    pugi::xml_node AddCategory(pugi::xml_node parent, const QByteArray &name,
+                               const pugi::xml_node &group)
+    {
+        static const QByteArray kCategory = Schema::kCategoryElement.toUtf8();
+        static const QByteArray kDescription = Schema::kDescriptionAttribute.toUtf8();
+        m_result.import.report.CountCategory();
+        pugi::xml_node category = parent.append_child(kCategory.constData());
+        SetName(category, name);
+        const QByteArray notes = Utf8Of(group.child("Notes"));
+        category.append_attribute(kDescription.constData())
+            .set_value(notes.constData(), size_t(notes.size()));
+        return category;
+    }
+
+    static void SetName(pugi::xml_node element, const QByteArray &name)
+    {
+        static const QByteArray kName = Schema::kNameAttribute.toUtf8();
+        element.append_attribute(kName.constData())
+            .set_value(name.constData(), size_t(name.size()));
+    }
+
+    [[nodiscard]] bool Failed() const
+    {
+        return m_error != KdbxError::None || m_values.Error() != KdbxError::None;
+    }
+
+    // A group below the root as a category, the Recycle Bin only counted. Read in the
+    // order of the XML, the order the protected values were hidden in; the cards go
+    // before the subcategories all the same.
+    pugi::xml_node AddGroup(pugi::xml_node parent, const pugi::xml_node &group, int depth)
+    {
+        if (depth > kDeepestNesting) {
+            m_error = KdbxError::TooDeep;
+            return {};
+        }
+        if (!m_leftOut.recycleBinUuid.isEmpty()
+            && Uuid(group.child("UUID")) == m_leftOut.recycleBinUuid) {
+            CountRecycled(group, depth);
+            return {};
+        }
+        pugi::xml_node category = AddCategory(parent, Utf8Of(group.child("Name")), group);
+        pugi::xml_node firstSubcategory;
+        for (const pugi::xml_node &child : group.children()) {
+            if (IsNamed(child, "Entry")) {
+                AddCard(category, child, firstSubcategory);
+            } else if (IsNamed(child, "Group")) {
+                const pugi::xml_node subcategory = AddGroup(category, child, depth + 1);
+                if (!firstSubcategory)
+                    firstSubcategory = subcategory;
+            }
+            if (Failed())
+                return {};
+        }
+        return category;
+    }
+
+    void CountRecycled(const pugi::xml_node &group, int depth)
+    {
+        if (depth > kDeepestNesting) {
+            m_error = KdbxError::TooDeep;
             return;
         }
-        NodeHandle category = AddCategory(parent, group.name, group.notes);
-        for (const KdbxEntry &entry : group.entries)
-            AddCard(category, entry);
-        for (const KdbxGroup &child : group.groups)
-            AddGroup(category, child);
-    }
-
-    void CountRecycled(const KdbxGroup &group)
-    {
-        m_recycledEntries += int(group.entries.size());
-        for (const KdbxGroup &child : group.groups) {
-            ++m_recycledGroups;
-            CountRecycled(child);
+        for (const pugi::xml_node &child : group.children()) {
+            if (IsNamed(child, "Entry")) {
+                m_values.RevealEntry(child, 0);
+                ++m_leftOut.recycledEntries;
+            } else if (IsNamed(child, "Group")) {
+                ++m_leftOut.recycledGroups;
+                CountRecycled(child, depth + 1);
+            }
+            if (Failed())
+                return;
         }
     }
 
-    // The new document records no steps and no handle points into the card yet, so its
-    // values go straight into the tree: an import makes a hundred thousand of them.
-    void AddValue(NodeHandle card, const QString &name, const QString &text)
+    static void AddValue(pugi::xml_node card, const QByteArray &name, const QByteArray &text)
     {
         static const QByteArray kValue = Schema::kValueElement.toUtf8();
         static const QByteArray kName = Schema::kNameAttribute.toUtf8();
-        pugi::xml_node value = card.Raw().append_child(kValue.constData());
-        const QByteArray utf8Name = name.toUtf8();
-        const QByteArray utf8Text = text.toUtf8();
-        value.append_attribute(kName.constData())
-            .set_value(utf8Name.constData(), size_t(utf8Name.size()));
-        value.append_child(pugi::node_pcdata)
-            .set_value(utf8Text.constData(), size_t(utf8Text.size()));
+        pugi::xml_node value = card.append_child(kValue.constData());
+        value.append_attribute(kName.constData()).set_value(name.constData(), size_t(name.size()));
+        value.append_child(pugi::node_pcdata).set_value(text.constData(), size_t(text.size()));
     }
 
-    void AddCard(NodeHandle category, const KdbxEntry &entry)
+    // A card at the end of the category's cards: before `firstSubcategory`, when it has one.
+    void AddCard(pugi::xml_node category, const pugi::xml_node &node,
+                 const pugi::xml_node &firstSubcategory)
     {
-        NodeHandle card = m_result.document.NewElement(Schema::kCardElement);
-        (void)card.SetAttribute(Schema::kNameAttribute, entry.Field(Field::kTitle));
-        const auto addIfSet = [&](const QString &name, const QString &key) {
-            const QString text = entry.Field(key);
+        static const QByteArray kCard = Schema::kCardElement.toUtf8();
+        static const QByteArray kLogin = CardNames::kLogin.toUtf8();
+        static const QByteArray kPassword = Schema::kPasswordValue.toUtf8();
+        static const QByteArray kUrl = CardNames::kUrl.toUtf8();
+        static const QByteArray kNote = CardNames::kNote.toUtf8();
+        const KdbxEntryNodes entry(node, &m_values);
+        if (Failed())
+            return;
+        pugi::xml_node card
+            = firstSubcategory ? category.insert_child_before(kCard.constData(), firstSubcategory)
+                               : category.append_child(kCard.constData());
+        SetName(card, entry.Utf8("Title"));
+        const auto addIfSet = [&](const QByteArray &name, const char *key) {
+            const QByteArray text = entry.Utf8(key);
             if (!text.isEmpty())
                 AddValue(card, name, text);
         };
-        addIfSet(CardNames::kLogin, Field::kUserName);
-        addIfSet(Schema::kPasswordValue, Field::kPassword);
-        addIfSet(CardNames::kUrl, Field::kUrl);
-        addIfSet(CardNames::kNote, Field::kNotes);
+        addIfSet(kLogin, "UserName");
+        addIfSet(kPassword, "Password");
+        addIfSet(kUrl, "URL");
+        addIfSet(kNote, "Notes");
         AddOtherFields(card, entry);
-        if (!entry.tags.isEmpty())
-            AddValue(card, CardNames::kTags, entry.tags);
-        if (entry.expires)
-            AddValue(card, CardNames::kExpires, entry.expiryTime.toUTC().toString(Qt::ISODate));
+        AddTagsAndExpiry(card, entry);
         AddHistory(card, entry);
         AddAttachments(card, entry);
         CountLeftOut(entry);
-        category.AppendChild(card);
-        m_result.report.CountCard();
+        m_result.import.report.CountCard();
     }
 
-    void AddOtherFields(NodeHandle card, const KdbxEntry &entry)
+    static void AddTagsAndExpiry(pugi::xml_node card, const KdbxEntryNodes &entry)
     {
-        const bool hasOtp = !entry.Field(Field::kOtp).isEmpty();
-        for (const KdbxField &field : entry.fields) {
+        static const QByteArray kTags = CardNames::kTags.toUtf8();
+        static const QByteArray kExpires = CardNames::kExpires.toUtf8();
+        const QByteArray tags = Utf8Of(entry.tags);
+        if (!tags.isEmpty())
+            AddValue(card, kTags, tags);
+        if (IsTrue(entry.times.child("Expires"))) {
+            const QDateTime expiry = KdbxTime::Parse(Text(entry.times.child("ExpiryTime")));
+            AddValue(card, kExpires, expiry.toUTC().toString(Qt::ISODate).toUtf8());
+        }
+    }
+
+    void AddOtherFields(pugi::xml_node card, const KdbxEntryNodes &entry)
+    {
+        static const QByteArray kOneTimePassword = Schema::kOneTimePasswordValue.toUtf8();
+        const bool hasOtp = !Utf8Of(entry.Value("otp")).isEmpty();
+        for (const KdbxEntryNodes::String &field : entry.strings) {
             if (IsStandardField(field.key))
                 continue;
-            if (field.key == Field::kOtp)
-                AddValue(card, Schema::kOneTimePasswordValue, field.value);
-            else if (field.key == Field::kTotpSeed && !hasOtp)
-                AddValue(card, Schema::kOneTimePasswordValue, OtpUriFromSeed(entry));
-            else if (field.key != Field::kTotpSeed)
-                AddValue(card, field.key, field.value);
+            if (field.key == "otp")
+                AddValue(card, kOneTimePassword, Utf8Of(field.value));
+            else if (field.key == "TOTP Seed" && !hasOtp)
+                AddValue(card, kOneTimePassword, entry.OtpUriFromSeed().toUtf8());
+            else if (field.key != "TOTP Seed")
+                AddValue(card, field.key, Utf8Of(field.value));
         }
     }
 
     // Each password the entry held before, dated by the last version that held it.
-    void AddHistory(NodeHandle card, const KdbxEntry &entry)
+    void AddHistory(pugi::xml_node card, const KdbxEntryNodes &entry)
     {
-        const QList<KdbxEntry> &history = entry.history;
-        const QString current = entry.Field(Field::kPassword);
-        QStringList older(history.size());
-        for (qsizetype index = 0; index < history.size(); ++index)
-            older[index] = history.at(index).Field(Field::kPassword);
-        for (qsizetype index = 0; index < history.size(); ++index) {
-            const QString &password = older.at(index);
-            const QString &next = index + 1 < history.size() ? older.at(index + 1) : current;
+        const auto &versions = entry.versions;
+        if (versions.isEmpty())
+            return;
+        QVarLengthArray<QByteArray, 4> older;
+        for (const ProtectedValues::Version &version : versions)
+            older.append(Utf8Of(version.password));
+        const QByteArray current = entry.Utf8("Password");
+        for (qsizetype index = 0; index < versions.size(); ++index) {
+            const QByteArray &password = older.at(index);
+            const QByteArray &next = index + 1 < versions.size() ? older.at(index + 1) : current;
             if (password == next) {
-                ++m_versionsWithoutPasswordChange;
+                ++m_leftOut.versionsWithoutPasswordChange;
                 continue;
             }
-            const QString when = m_dates.Text(history.at(index).modificationTime);
-            AddValue(card, Schema::kOldPasswordPrefix + when, password);
+            const pugi::xml_node modified = versions.at(index).times.child("LastModificationTime");
+            AddValue(card, HistoryName(Utf8Of(modified)), password);
         }
     }
 
-    void AddAttachments(NodeHandle card, const KdbxEntry &entry)
+    // The name of an earlier password's value: its date as this program writes it. The
+    // versions of a database made at once share their times, so the last one is kept.
+    QByteArray HistoryName(const QByteArray &time)
     {
-        for (const KdbxAttachment &attachment : entry.attachments) {
-            const QString base = SafeFileName(entry.Field(Field::kTitle) + QStringLiteral(" - ")
-                                              + attachment.name);
+        if (time != m_lastTime || m_lastHistoryName.isEmpty()) {
+            m_lastTime = QByteArray(time.constData(), time.size());
+            const QDateTime when = KdbxTime::Parse(TextFromUtf8(time));
+            m_lastHistoryName = (Schema::kOldPasswordPrefix + m_dates.Text(when)).toUtf8();
+        }
+        return m_lastHistoryName;
+    }
+
+    void AddAttachments(pugi::xml_node card, const KdbxEntryNodes &entry)
+    {
+        static const QByteArray kAttachment = CardNames::kAttachment.toUtf8();
+        for (const pugi::xml_node &binary : entry.binaries) {
+            const QString base = SafeFileName(entry.Text("Title") + QStringLiteral(" - ")
+                                              + Text(binary.child("Key")));
             QString path = m_folder + u'/' + base;
             for (int number = 2; m_paths.contains(path); ++number)
                 path = m_folder + u'/' + QStringLiteral("%1 (%2)").arg(base).arg(number);
             m_paths.insert(path);
-            AddValue(card, CardNames::kAttachment, path);
-            m_result.attachments.append({path, attachment.data});
+            AddValue(card, kAttachment, path.toUtf8());
+            const int reference = binary.child("Value").attribute("Ref").as_int(-1);
+            m_result.import.attachments.append({path, Binary(reference)});
         }
     }
 
-    void CountLeftOut(const KdbxEntry &entry)
+    void CountLeftOut(const KdbxEntryNodes &entry)
     {
-        if (entry.autoTypeAssociations > 0)
-            ++m_entriesWithAutoType;
-        if (entry.hasCustomIcon)
-            ++m_entriesWithIcon;
+        if (entry.autoType.child("Association"))
+            ++m_leftOut.entriesWithAutoType;
+        if (entry.customIcon && !Uuid(entry.customIcon).isEmpty())
+            ++m_leftOut.entriesWithIcon;
     }
 
     void Report();
 
-    const KdbxDatabase &m_database;
+    ProtectedValues m_values;
+    KdbxError m_error = KdbxError::None;
+    const QList<QByteArray> &m_innerBinaries;
+    QHash<int, QByteArray> m_metaBinaries;
     QString m_folder;
-    KdbxImport m_result;
+    KdbxRead m_result;
+    pugi::xml_node m_cards;
     QSet<QString> m_paths;
     DateTimeWriter m_dates;
-    int m_recycledEntries = 0;
-    int m_recycledGroups = 0;
-    int m_versionsWithoutPasswordChange = 0;
-    int m_entriesWithAutoType = 0;
-    int m_entriesWithIcon = 0;
+    QByteArray m_lastTime;
+    QByteArray m_lastHistoryName;
+    KdbxLeftOut m_leftOut;
 };
 
 void Importer::Report()
 {
-    ImportReport &report = m_result.report;
-    if (!m_result.attachments.isEmpty()) {
+    ImportReport &report = m_result.import.report;
+    const QList<AttachmentFile> &attachments = m_result.import.attachments;
+    if (!attachments.isEmpty()) {
         report.AddNote(QStringLiteral("%1 attachments written to the folder \"%2\" next to the "
                                       "safe; each card names its files in \"%3\" values.")
-                           .arg(m_result.attachments.size())
+                           .arg(attachments.size())
                            .arg(m_folder, CardNames::kAttachment));
     }
-    if (!m_database.recycleBinUuid.isEmpty())
-        report.AddLeftOut(QStringLiteral("the Recycle Bin: %1 entries in it and %2 groups below it")
-                              .arg(m_recycledEntries)
-                              .arg(m_recycledGroups));
-    if (m_versionsWithoutPasswordChange > 0)
-        report.AddLeftOut(QStringLiteral("%1 history versions that kept the same password (only "
-                                         "earlier passwords are kept, as \"OldPassword: \" values)")
-                              .arg(m_versionsWithoutPasswordChange));
-    if (m_entriesWithAutoType > 0)
-        report.AddLeftOut(
-            QStringLiteral("the auto-type settings of %1 entries").arg(m_entriesWithAutoType));
-    if (m_entriesWithIcon + m_database.customIcons > 0)
-        report.AddLeftOut(QStringLiteral("%1 custom icons (used by %2 entries)")
-                              .arg(m_database.customIcons)
-                              .arg(m_entriesWithIcon));
-    if (m_database.deletedObjects > 0)
-        report.AddLeftOut(QStringLiteral("%1 records of deleted items, used by KeePass to merge")
-                              .arg(m_database.deletedObjects));
+    m_leftOut.AddTo(&report);
 }
 
 } // namespace
 
-KdbxImport SafeFromKdbx(const KdbxDatabase &database, const QString &attachmentFolder)
+bool IsKeePassXml(const QByteArray &xml)
 {
-    return Importer(database, attachmentFolder).Run();
+    pugi::xml_document document;
+    return document.load_buffer(xml.constData(), size_t(xml.size()))
+           && std::strcmp(document.document_element().name(), "KeePassFile") == 0;
+}
+
+KdbxRead ImportKdbxXml(QByteArray xml, KdbxCrypto::InnerStream *stream,
+                       const QList<QByteArray> &binaries, const QString &attachmentFolder,
+                       qsizetype start)
+{
+    pugi::xml_document document;
+    start = std::clamp(start, qsizetype(0), xml.size());
+    if (!document.load_buffer_inplace(xml.data() + start, size_t(xml.size() - start)))
+        return {KdbxError::Damaged, {}};
+    const pugi::xml_node file = document.child("KeePassFile");
+    const pugi::xml_node root = file.child("Root").child("Group");
+    if (!file || !root)
+        return {KdbxError::NotKdbx, {}};
+    return Importer(stream, binaries, attachmentFolder).Run(file, root);
 }

@@ -3,7 +3,6 @@
 #include "document/SafeDocument.h"
 #include "interop/ImportReport.h"
 #include "interop/KdbxCrypto.h"
-#include "interop/KdbxDatabase.h"
 #include "interop/KdbxError.h"
 
 #include <QList>
@@ -24,24 +23,24 @@ struct [[nodiscard]] KdbxImport
     QList<AttachmentFile> attachments;
 };
 
-// Groups become categories (their notes the description), entries cards: "Login",
-// "Password", "URL", "Note", every custom field by its name, the one-time password as the
-// "TOTP" value's otpauth:// URI, tags and expiry as values, and each earlier password of the
-// entry's history as a dated "OldPassword: " value. The root group's own entries go into a
-// category named after it; the Recycle Bin is left out and counted. Attachments are named
-// by an "Attachment" value and handed back to be written into `attachmentFolder`.
-KdbxImport SafeFromKdbx(const KdbxDatabase &database, const QString &attachmentFolder);
-
-// A KeePass database's XML read into a safe as SafeFromKdbx maps it, or why it could not be.
+// A KeePass database's XML read into a safe, or why it could not be.
 struct [[nodiscard]] KdbxRead
 {
     KdbxError error = KdbxError::None;
     KdbxImport import;
 };
 
+// Groups become categories (their notes the description), entries cards: "Login",
+// "Password", "URL", "Note", every custom field by its name, the one-time password as the
+// "TOTP" value's otpauth:// URI, tags and expiry as values, and each earlier password of the
+// entry's history as a dated "OldPassword: " value. The root group's own entries go into a
+// category named after it; the Recycle Bin is left out and counted. Attachments are named
+// by an "Attachment" value and handed back to be written into `attachmentFolder`.
+//
 // Reads the XML of a database straight into a safe. Protected values are revealed with
 // `stream` (none for an XML export, whose values are plain); `binaries` are the
-// attachments of a KDBX 4 inner header, which the entries name by index. The XML is parsed
-// in place, so a text moved in is not copied.
+// attachments of a KDBX 4 inner header, which the entries name by index. The XML, from
+// `start` on, is parsed in place, so a text moved in is not copied.
 KdbxRead ImportKdbxXml(QByteArray xml, KdbxCrypto::InnerStream *stream,
-                       const QList<QByteArray> &binaries, const QString &attachmentFolder);
+                       const QList<QByteArray> &binaries, const QString &attachmentFolder,
+                       qsizetype start = 0);

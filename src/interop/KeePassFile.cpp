@@ -1,17 +1,5 @@
 #include "interop/KeePassFile.h"
 
-KdbxXmlRead ReadKeePassFile(const QByteArray &bytes, const KdbxKey &key)
-{
-    KdbxPayload payload = ReadKdbxFile(bytes, key);
-    if (payload.error != KdbxError::None)
-        return {payload.error, {}};
-    KdbxXmlRead read = ReadKdbxXml(std::move(payload.xml), payload.stream.get(), payload.binaries);
-    // Inside a file whose blocks all checked out, XML that does not read is damage.
-    if (read.error == KdbxError::NotKdbx)
-        read.error = KdbxError::Damaged;
-    return read;
-}
-
 KdbxRead ImportKeePassFile(const QByteArray &bytes, const KdbxKey &key,
                            const QString &attachmentFolder)
 {
@@ -19,7 +7,7 @@ KdbxRead ImportKeePassFile(const QByteArray &bytes, const KdbxKey &key,
     if (payload.error != KdbxError::None)
         return {payload.error, {}};
     KdbxRead read = ImportKdbxXml(std::move(payload.xml), payload.stream.get(), payload.binaries,
-                                  attachmentFolder);
+                                  attachmentFolder, payload.xmlStart);
     // Inside a file whose blocks all checked out, XML that does not read is damage.
     if (read.error == KdbxError::NotKdbx)
         read.error = KdbxError::Damaged;

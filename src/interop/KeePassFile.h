@@ -8,9 +8,6 @@
 
 #include <QByteArray>
 
-// Reads a KeePass database (KDBX 3.1 or 4.x) with its key.
-KdbxXmlRead ReadKeePassFile(const QByteArray &bytes, const KdbxKey &key);
-
 // Reads a KeePass database (KDBX 3.1 or 4.x) with its key straight into a safe; its
 // attachments are named for `attachmentFolder`.
 KdbxRead ImportKeePassFile(const QByteArray &bytes, const KdbxKey &key,

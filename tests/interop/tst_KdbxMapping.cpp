@@ -6,7 +6,6 @@
 #include "interop/KdbxToSafe.h"
 #include "interop/SafeToKdbx.h"
 
-#include <QDir>
 #include <QTest>
 #include <QTimeZone>
 
@@ -14,72 +13,32 @@ using namespace InteropTest;
 
 namespace {
 
-using Values = QList<QPair<QString, QString>>;
-
-NodeHandle ChildNamed(const NodeHandle &parent, const QString &name)
-{
-    const NodeList children = parent.Children();
-    for (int index = 0; index < children.Count(); ++index) {
-        if (GetAttributeText(children.Item(index), Schema::kNameAttribute).text == name)
-            return children.Item(index);
-    }
-    return {};
-}
-
-QStringList ChildNames(const NodeHandle &parent)
-{
-    QStringList names;
-    const NodeList children = parent.Children();
-    for (int index = 0; index < children.Count(); ++index)
-        names.append(GetAttributeText(children.Item(index), Schema::kNameAttribute).text);
-    return names;
-}
-
-Values CardValues(const NodeHandle &card)
-{
-    Values values;
-    const NodeList children = card.Children();
-    for (int index = 0; index < children.Count(); ++index) {
-        const NodeHandle value = children.Item(index);
-        values.append({GetAttributeText(value, Schema::kNameAttribute).text, value.Text()});
-    }
-    return values;
-}
-
 QString HistoryName(const QString &isoUtc)
 {
     return Schema::kOldPasswordPrefix + DateTimeText(QDateTime::fromString(isoUtc, Qt::ISODate));
 }
 
-KdbxDatabase RichDatabase()
+KdbxImport RichImport()
 {
-    const KdbxXmlRead read = ReadKeePassFile(Fixture(QStringLiteral("rich.kdbx")), FixtureKey());
-    if (read.error != KdbxError::None)
-        qFatal("rich.kdbx does not read");
-    return read.database;
+    return ImportFixture(QStringLiteral("rich.kdbx"), QString(),
+                         QStringLiteral("home attachments"));
 }
 
-// The fields of an entry that carry something, in a fixed order, for comparing.
-QList<KdbxField> FilledFields(const KdbxEntry &entry)
+// Every card below the parent by its path, with its values in a fixed order, for comparing
+// two safes.
+void CollectCards(const NodeHandle &parent, const QString &path, QMap<QString, Values> *cards)
 {
-    QList<KdbxField> fields;
-    for (const KdbxField &field : entry.fields) {
-        if (!field.value.isEmpty())
-            fields.append({field.key, field.value, false});
+    const NodeList children = parent.Children();
+    for (int index = 0; index < children.Count(); ++index) {
+        const NodeHandle child = children.Item(index);
+        if (IsCard(child)) {
+            Values values = CardValues(child);
+            std::sort(values.begin(), values.end());
+            cards->insert(path + NameOf(child), values);
+        } else {
+            CollectCards(child, path + NameOf(child) + u'/', cards);
+        }
     }
-    std::sort(fields.begin(), fields.end(),
-              [](const KdbxField &left, const KdbxField &right) { return left.key < right.key; });
-    return fields;
-}
-
-// Every entry below the group with the path of its group, for comparing two databases.
-void CollectEntries(const KdbxGroup &group, const QString &path,
-                    QMap<QString, const KdbxEntry *> *entries)
-{
-    for (const KdbxEntry &entry : group.entries)
-        entries->insert(path + entry.Field(KdbxFieldName::kTitle), &entry);
-    for (const KdbxGroup &child : group.groups)
-        CollectEntries(child, path + child.name + u'/', entries);
 }
 
 } // namespace
@@ -94,13 +53,11 @@ private slots:
     void theReportNamesWhatWasLeftOut();
     void aSafeBecomesADatabase();
     void roundTripKeepsEveryField();
-    void readingStraightIntoTheSafeMatchesTheDatabasePath_data();
-    void readingStraightIntoTheSafeMatchesTheDatabasePath();
 };
 
 void TestKdbxMapping::groupsBecomeCategories()
 {
-    const KdbxImport import = SafeFromKdbx(RichDatabase(), QStringLiteral("home attachments"));
+    const KdbxImport import = RichImport();
     const NodeHandle cards = CardsElement(import.document);
     // The root group's own entry has a category named after the root group; a name with a
     // "/" stays one category; the Recycle Bin stays out.
@@ -117,7 +74,7 @@ void TestKdbxMapping::groupsBecomeCategories()
 
 void TestKdbxMapping::anEntryKeepsEveryField()
 {
-    const KdbxImport import = SafeFromKdbx(RichDatabase(), QStringLiteral("home attachments"));
+    const KdbxImport import = RichImport();
     const NodeHandle shop
         = ChildNamed(ChildNamed(CardsElement(import.document), "Internet"), "Example \"Shop\"");
     const Values values = CardValues(shop);
@@ -131,7 +88,7 @@ void TestKdbxMapping::anEntryKeepsEveryField()
         {"PIN", "4711"},
         {Schema::kOneTimePasswordValue,
          "otpauth://totp/Shop:jorg?secret=JBSWY3DPEHPK3PXP&period=30&digits=6&issuer=Shop"},
-        {"Tags", RichDatabase().root.groups.at(0).entries.at(0).tags},
+        {"Tags", "personal,web"},
         {"Expires", "2027-06-30T12:00:00Z"},
         // Only versions after which the password changed, dated by the last that held it.
         {HistoryName("2025-06-15T08:30:00Z"), "first-password"},
@@ -140,7 +97,8 @@ void TestKdbxMapping::anEntryKeepsEveryField()
     };
     QCOMPARE(values.size(), expected.size());
     for (const auto &value : expected)
-        QVERIFY2(values.contains(value), qPrintable(value.first));
+        QVERIFY2(values.contains(value),
+                 qPrintable(value.first + ": " + ValueOf(shop, value.first)));
     QCOMPARE(import.attachments.size(), 1);
     QCOMPARE(import.attachments.at(0).relativePath, expected.back().second);
     QCOMPARE(import.attachments.at(0).data, Fixture(QStringLiteral("attachment.txt")));
@@ -148,7 +106,7 @@ void TestKdbxMapping::anEntryKeepsEveryField()
 
 void TestKdbxMapping::theReportNamesWhatWasLeftOut()
 {
-    const KdbxImport import = SafeFromKdbx(RichDatabase(), QStringLiteral("home attachments"));
+    const KdbxImport import = RichImport();
     const QString text = import.report.Text();
     QVERIFY2(text.contains(QStringLiteral("Imported 4 cards in 4 categories.")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("the Recycle Bin: 1 entries")), qPrintable(text));
@@ -198,91 +156,22 @@ void TestKdbxMapping::aSafeBecomesADatabase()
 
 void TestKdbxMapping::roundTripKeepsEveryField()
 {
-    const KdbxDatabase original = RichDatabase();
-    const KdbxImport import = SafeFromKdbx(original, QStringLiteral("attachments"));
+    const KdbxImport import = ImportFixture(QStringLiteral("rich.kdbx"));
     const QByteArray written
         = WriteKeePassFile(KdbxFromSafe(import.document, "Root"), FixtureKey(), QuickParameters());
-    const KdbxXmlRead back = ReadKeePassFile(written, FixtureKey());
+    const KdbxRead back = ImportKeePassFile(written, FixtureKey(), QStringLiteral("attachments"));
     QCOMPARE(back.error, KdbxError::None);
-    QMap<QString, const KdbxEntry *> before;
-    QMap<QString, const KdbxEntry *> after;
-    for (const KdbxGroup &group : original.root.groups) {
-        if (group.uuid != original.recycleBinUuid)
-            CollectEntries(group, group.name + u'/', &before);
-    }
-    for (const KdbxEntry &entry : original.root.entries)
-        before.insert("Root/" + entry.Field(KdbxFieldName::kTitle), &entry);
-    CollectEntries(back.database.root, QString(), &after);
+    // Every card in the same category with the same values, the dated earlier passwords
+    // and the names of the attachments' files among them.
+    QMap<QString, Values> before;
+    QMap<QString, Values> after;
+    CollectCards(CardsElement(import.document), QString(), &before);
+    CollectCards(CardsElement(back.import.document), QString(), &after);
     QCOMPARE(after.keys(), before.keys());
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        const KdbxEntry &old = **it;
-        const KdbxEntry &now = *after.value(it.key());
-        QList<KdbxField> expected = FilledFields(old);
-        // Attachments come back as the name of the file they were written to.
-        for (const AttachmentFile &file : import.attachments) {
-            if (it.key() == "Internet/Example \"Shop\"")
-                expected.append({"Attachment", file.relativePath, false});
-        }
-        std::sort(expected.begin(), expected.end(),
-                  [](const KdbxField &l, const KdbxField &r) { return l.key < r.key; });
-        QCOMPARE(FilledFields(now), expected);
-        QCOMPARE(now.tags, old.tags);
-        QCOMPARE(now.expires, old.expires);
-        if (old.expires)
-            QCOMPARE(now.expiryTime, old.expiryTime);
-        // The passwords the entry held before each change of it.
-        QStringList oldPasswords;
-        for (qsizetype index = 0; index < old.history.size(); ++index) {
-            const QString password = old.history.at(index).Field("Password");
-            const QString next = index + 1 < old.history.size()
-                                     ? old.history.at(index + 1).Field("Password")
-                                     : old.Field("Password");
-            if (password != next)
-                oldPasswords.append(password);
-        }
-        QStringList newPasswords;
-        for (const KdbxEntry &version : now.history)
-            newPasswords.append(version.Field("Password"));
-        QCOMPARE(newPasswords, oldPasswords);
-    }
-}
-
-void TestKdbxMapping::readingStraightIntoTheSafeMatchesTheDatabasePath_data()
-{
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("keyFile");
-    const QDir folder(FixturePath(QString()));
-    for (const QString &file : folder.entryList({"*.kdbx", "*.xml"})) {
-        QString keyFile;
-        if (file.startsWith("keyfile-")) {
-            const QString kind = file.mid(8).chopped(5);
-            keyFile = folder.entryList({"key-" + kind + ".*"}).value(0);
-        }
-        QTest::newRow(qPrintable(file)) << file << keyFile;
-    }
-}
-
-void TestKdbxMapping::readingStraightIntoTheSafeMatchesTheDatabasePath()
-{
-    QFETCH(QString, file);
-    QFETCH(QString, keyFile);
-    const QByteArray bytes = Fixture(file);
-    const KdbxKey key = FixtureKey(keyFile);
-    const bool isXml = file.endsWith(".xml");
-    const KdbxXmlRead read = isXml ? ReadKdbxXml(bytes, nullptr, {}) : ReadKeePassFile(bytes, key);
-    QCOMPARE(read.error, KdbxError::None);
-    const KdbxImport before = SafeFromKdbx(read.database, "home attachments");
-    const KdbxRead now = isXml ? ImportKdbxXml(bytes, nullptr, {}, "home attachments")
-                               : ImportKeePassFile(bytes, key, "home attachments");
-    QCOMPARE(now.error, KdbxError::None);
-    QCOMPARE(now.import.document.XmlText(), before.document.XmlText());
-    QCOMPARE(now.import.report.Text(), before.report.Text());
-    QCOMPARE(now.import.attachments.size(), before.attachments.size());
-    for (qsizetype index = 0; index < before.attachments.size(); ++index) {
-        QCOMPARE(now.import.attachments.at(index).relativePath,
-                 before.attachments.at(index).relativePath);
-        QCOMPARE(now.import.attachments.at(index).data, before.attachments.at(index).data);
-    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QCOMPARE(after.value(it.key()), it.value());
+    QVERIFY(before.value("Internet/Example \"Shop\"")
+                .contains({HistoryName("2025-06-15T08:30:00Z"), "first-password"}));
 }
 
 QTEST_GUILESS_MAIN(TestKdbxMapping)

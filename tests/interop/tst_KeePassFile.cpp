@@ -38,20 +38,19 @@ void TestKeePassFile::readsEveryCipherAndKdf_data()
 void TestKeePassFile::readsEveryCipherAndKdf()
 {
     QFETCH(QString, file);
-    const KdbxXmlRead read = ReadKeePassFile(Fixture(file), FixtureKey());
+    const KdbxRead read = ImportKeePassFile(Fixture(file), FixtureKey(), "attachments");
     QCOMPARE(read.error, KdbxError::None);
-    const KdbxGroup &root = read.database.root;
-    const KdbxEntry *web = FindEntry(root, QStringLiteral("Web One"));
-    QVERIFY(web);
-    QCOMPARE(web->Field(KdbxFieldName::kUserName), QStringLiteral("alice"));
-    QCOMPARE(web->Field(KdbxFieldName::kPassword), QStringLiteral("secret \"one\""));
-    QCOMPARE(web->Field(KdbxFieldName::kUrl), QStringLiteral("https://one.example"));
-    const KdbxGroup *banking = FindGroup(root, QStringLiteral("Banking"));
-    QVERIFY(banking);
-    const KdbxEntry *bank = FindEntry(*banking, QStringLiteral("Bank"));
-    QVERIFY(bank);
-    QCOMPARE(bank->Field(KdbxFieldName::kPassword), QStringLiteral("bänk €"));
-    QCOMPARE(bank->Field(KdbxFieldName::kNotes), QStringLiteral("two\nlines"));
+    const NodeHandle cards = CardsElement(read.import.document);
+    const NodeHandle web = FindCard(cards, QStringLiteral("Web One"));
+    QVERIFY(!web.IsNull());
+    QCOMPARE(CardValues(web), Values({{"Login", "alice"},
+                                      {"Password", "secret \"one\""},
+                                      {"URL", "https://one.example"}}));
+    const NodeHandle bank = ChildNamed(ChildNamed(cards, "Banking"), QStringLiteral("Bank"));
+    QVERIFY(!bank.IsNull());
+    QCOMPARE(ValueOf(bank, "Login"), QStringLiteral("bob"));
+    QCOMPARE(ValueOf(bank, "Password"), QStringLiteral("bänk €"));
+    QCOMPARE(ValueOf(bank, "Note"), QStringLiteral("two\nlines"));
 }
 
 void TestKeePassFile::readsEveryKindOfKeyFile_data()
@@ -74,11 +73,10 @@ void TestKeePassFile::readsEveryKindOfKeyFile()
 {
     QFETCH(QString, file);
     QFETCH(QString, keyFile);
-    const KdbxXmlRead read = ReadKeePassFile(Fixture(file), FixtureKey(keyFile));
-    QCOMPARE(read.error, KdbxError::None);
-    const KdbxEntry *keyed = FindEntry(read.database.root, QStringLiteral("Keyed"));
-    QVERIFY(keyed);
-    QCOMPARE(keyed->Field(KdbxFieldName::kPassword), QStringLiteral("keyed"));
+    const KdbxImport import = ImportFixture(file, keyFile);
+    const NodeHandle keyed = FindCard(CardsElement(import.document), QStringLiteral("Keyed"));
+    QVERIFY(!keyed.IsNull());
+    QCOMPARE(ValueOf(keyed, "Password"), QStringLiteral("keyed"));
 }
 
 void TestKeePassFile::refusesAWrongKey_data()
@@ -111,7 +109,7 @@ void TestKeePassFile::refusesAWrongKey()
     KdbxKey key(password);
     if (!keyFile.isEmpty())
         QVERIFY(key.AddKeyFile(Fixture(keyFile)));
-    const KdbxXmlRead read = ReadKeePassFile(Fixture(file), key);
+    const KdbxRead read = ImportKeePassFile(Fixture(file), key, "attachments");
     QCOMPARE(read.error, KdbxError::WrongKey);
     QVERIFY(KdbxErrorText(read.error, file).contains(QStringLiteral("wrong password or key file")));
 }
@@ -135,17 +133,18 @@ void TestKeePassFile::saysADamagedFileIsDamaged()
         bytes.chop(bytes.size() / 2 + 3);
     else
         bytes[bytes.size() - offsetFromEnd] = char(bytes.at(bytes.size() - offsetFromEnd) ^ 0x40);
-    const KdbxXmlRead read = ReadKeePassFile(bytes, FixtureKey());
+    const KdbxRead read = ImportKeePassFile(bytes, FixtureKey(), "attachments");
     QCOMPARE(read.error, KdbxError::Damaged);
 }
 
 void TestKeePassFile::refusesWhatIsNoKdbx()
 {
-    QCOMPARE(ReadKeePassFile("<Wallet/>", FixtureKey()).error, KdbxError::NotKdbx);
+    QCOMPARE(ImportKeePassFile("<Wallet/>", FixtureKey(), "attachments").error, KdbxError::NotKdbx);
     QByteArray kdbx1 = Fixture(QStringLiteral("kdbx3-aeskdf-aes.kdbx"));
     kdbx1[10] = 1; // version 1.x of the header
     kdbx1[11] = 0;
-    QCOMPARE(ReadKeePassFile(kdbx1, FixtureKey()).error, KdbxError::UnsupportedVersion);
+    QCOMPARE(ImportKeePassFile(kdbx1, FixtureKey(), "attachments").error,
+             KdbxError::UnsupportedVersion);
 }
 
 namespace {
@@ -191,32 +190,42 @@ void TestKeePassFile::refusesAbsurdAesRounds()
     QVERIFY(offset > 0);
     qToLittleEndian(rounds, bytes.data() + offset);
     // Refused before any round is run: the test would otherwise take years.
-    const KdbxXmlRead read = ReadKeePassFile(bytes, FixtureKey());
+    const KdbxRead read = ImportKeePassFile(bytes, FixtureKey(), "attachments");
     QCOMPARE(read.error, KdbxError::KdfTooCostly);
     QVERIFY(KdbxErrorText(read.error, file).contains(QStringLiteral("2,000,000,000 rounds")));
 }
 
 void TestKeePassFile::writtenFileReadsBack()
 {
-    const KdbxXmlRead original
-        = ReadKeePassFile(Fixture(QStringLiteral("rich.kdbx")), FixtureKey());
-    QCOMPARE(original.error, KdbxError::None);
-    const QByteArray written = WriteKeePassFile(original.database, FixtureKey(), QuickParameters());
+    KdbxDatabase database;
+    database.root.name = QStringLiteral("Root");
+    KdbxGroup shop{{}, QStringLiteral("Internet"), QStringLiteral("Sites"), {}, {}};
+    KdbxEntry entry;
+    entry.SetField(KdbxFieldName::kTitle, QStringLiteral("Example \"Shop\""));
+    entry.SetField(KdbxFieldName::kUserName, QStringLiteral("jörg"));
+    entry.SetField(KdbxFieldName::kPassword, QStringLiteral("<pässword> & more"), true);
+    entry.SetField(QStringLiteral("PIN"), QStringLiteral("4711"), true);
+    entry.attachments.append({QStringLiteral("notes.txt"), Fixture("attachment.txt")});
+    shop.entries.append(entry);
+    database.root.groups.append(shop);
+    const QByteArray written = WriteKeePassFile(database, FixtureKey(), QuickParameters());
     QVERIFY(written.startsWith(QByteArray::fromHex("03d9a29a67fb4bb5")));
-    const KdbxXmlRead read = ReadKeePassFile(written, FixtureKey());
+
+    const KdbxRead read = ImportKeePassFile(written, FixtureKey(), "attachments");
     QCOMPARE(read.error, KdbxError::None);
-    const KdbxGroup *internet = FindGroup(read.database.root, QStringLiteral("Internet"));
-    QVERIFY(internet);
-    const KdbxEntry *shop = FindEntry(*internet, QStringLiteral("Example \"Shop\""));
-    QVERIFY(shop);
-    const KdbxEntry *before
-        = FindEntry(*FindGroup(original.database.root, QStringLiteral("Internet")),
-                    QStringLiteral("Example \"Shop\""));
-    QCOMPARE(shop->fields, before->fields);
-    QCOMPARE(shop->history.size(), before->history.size());
-    QCOMPARE(shop->attachments.size(), 1);
-    QCOMPARE(shop->attachments.at(0).data, Fixture(QStringLiteral("attachment.txt")));
-    QCOMPARE(ReadKeePassFile(written, KdbxKey(QStringLiteral("other"))).error, KdbxError::WrongKey);
+    const NodeHandle internet = ChildNamed(CardsElement(read.import.document), "Internet");
+    QCOMPARE(GetAttributeText(internet, Schema::kDescriptionAttribute).text,
+             QStringLiteral("Sites"));
+    // The protected values come back revealed, the attachment from the inner header.
+    QCOMPARE(CardValues(ChildNamed(internet, "Example \"Shop\"")),
+             Values({{"Login", "jörg"},
+                     {"Password", "<pässword> & more"},
+                     {"PIN", "4711"},
+                     {"Attachment", "attachments/Example \"Shop\" - notes.txt"}}));
+    QCOMPARE(read.import.attachments.size(), 1);
+    QCOMPARE(read.import.attachments.at(0).data, Fixture(QStringLiteral("attachment.txt")));
+    QCOMPARE(ImportKeePassFile(written, KdbxKey(QStringLiteral("other")), "attachments").error,
+             KdbxError::WrongKey);
 }
 
 QTEST_GUILESS_MAIN(TestKeePassFile)
