@@ -28,7 +28,7 @@ BenchGui::BenchGui(int &argc, char **argv, int cardCount, const QString &passwor
 
     SafeDocument document;
     if (SafeDocument::ParseUtf8(BenchSafes::SafeXml(cardCount), &document) != DomCode::Ok
-        || !SaveSafeFile(document, m_path, m_password).Ok())
+        || !SaveSafeFile(document, m_path, SafeKey::Legacy(m_password)).Ok())
         qFatal("cannot write the safe to measure");
 
     m_state = std::make_unique<AppState>();

@@ -50,7 +50,7 @@ int WriteSafe(const QString &path)
 {
     SafeDocument document;
     return SafeDocument::ParseUtf8(BenchSafes::SafeXml(kCardCount), &document) == DomCode::Ok
-                   && SaveSafeFile(document, path, kPassword).Ok()
+                   && SaveSafeFile(document, path, SafeKey::Legacy(kPassword)).Ok()
                ? 0
                : 1;
 }
@@ -62,7 +62,7 @@ int OpenAndSave(const QString &path, const QString &savePath)
     const OpenResult opened = OpenSafeFile(path, password);
     if (!opened.Ok())
         return 1;
-    return SaveSafeFile(opened.document, savePath, password).Ok() ? 0 : 1;
+    return SaveSafeFile(opened.document, savePath, SafeKey::Legacy(password)).Ok() ? 0 : 1;
 }
 
 class CliBench

@@ -90,7 +90,7 @@ bool WriteCopy(const QByteArray &xml, int remainder, int valueIndex, const char 
     document.save(writer, "", pugi::format_raw | pugi::format_no_declaration);
     SafeDocument safe;
     return SafeDocument::ParseUtf8(writer.utf8, &safe) == DomCode::Ok
-           && SaveSafeFile(safe, path, kPassword).Ok();
+           && SaveSafeFile(safe, path, SafeKey::Legacy(kPassword)).Ok();
 }
 
 // The safes are made in a child: a forked child's peak memory starts from what its parent

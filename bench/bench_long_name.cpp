@@ -30,7 +30,7 @@ int WriteSafe(const QString &path)
     SafeDocument document;
     if (SafeDocument::ParseUtf8(std::move(xml), &document) != DomCode::Ok)
         return 1;
-    return SaveSafeFile(document, path, kPassword).Ok() ? 0 : 1;
+    return SaveSafeFile(document, path, SafeKey::Legacy(kPassword)).Ok() ? 0 : 1;
 }
 
 // One command's peak against the target; false when it could not run.

@@ -62,7 +62,7 @@ void RunConflictBench(const QTemporaryDir &folder)
         if (SafeDocument::ParseUtf8(OneCardXml(count, "base "), &base) != DomCode::Ok
             || SafeDocument::ParseUtf8(OneCardXml(count, "ours "), &ours) != DomCode::Ok
             || SafeDocument::ParseUtf8(OneCardXml(count, "theirs "), &theirs) != DomCode::Ok
-            || !SaveSafeFile(base, path, kPassword).Ok()) {
+            || !SaveSafeFile(base, path, SafeKey::Legacy(kPassword)).Ok()) {
             PrintLine(QStringLiteral("FAIL  cannot prepare the card of %1 values").arg(count));
             return;
         }
@@ -140,8 +140,8 @@ int RunBench()
     const SafeDocument second = Changed(first);
     const QString firstPath = folder.filePath(QStringLiteral("first.cfl"));
     const QString secondPath = folder.filePath(QStringLiteral("second.cfl"));
-    if (!SaveSafeFile(first, firstPath, kPassword).Ok()
-        || !SaveSafeFile(second, secondPath, kPassword).Ok()) {
+    if (!SaveSafeFile(first, firstPath, SafeKey::Legacy(kPassword)).Ok()
+        || !SaveSafeFile(second, secondPath, SafeKey::Legacy(kPassword)).Ok()) {
         PrintLine(QStringLiteral("FAIL  cannot write the safes"));
         return 0;
     }

@@ -78,7 +78,7 @@ std::unique_ptr<PreparedSafe> Prepare(int cardCount, const QString &folder)
     safe->cipher = SafeCodec::Encrypt(safe->payload, kPassword);
     safe->file = {cardCount, folder + QStringLiteral("/safe-%1.cfl").arg(cardCount), kPassword,
                   safe->utf8.size()};
-    if (!SaveSafeFile(safe->document, safe->file.path, kPassword, kPage).Ok())
+    if (!SaveSafeFile(safe->document, safe->file.path, SafeKey::Legacy(kPassword), kPage).Ok())
         return nullptr;
     return safe;
 }
@@ -138,7 +138,7 @@ void MeasureSave(BenchReport &report, const PreparedSafe &safe, const QString &f
     const int repetitions = Repetitions(count);
     const QString savePath = folder + QStringLiteral("/saved-%1.cfl").arg(count);
     report.Record(Step::kSave, count, BestMilliseconds(repetitions, [&] {
-                      static_cast<void>(SaveSafeFile(safe.document, savePath, kPassword, kPage));
+                      static_cast<void>(SaveSafeFile(safe.document, savePath, SafeKey::Legacy(kPassword), kPage));
                   }));
     report.Record(Step::kSerialize, count, BestMilliseconds(repetitions, [&] {
                       static_cast<void>(safe.document.XmlUtf8());

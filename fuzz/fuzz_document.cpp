@@ -34,12 +34,11 @@ QString InputText(const uint8_t *data, size_t size)
 // takes the text, the reopened document must be the one that was saved.
 void CheckCodePageRoundTrip(const SafeDocument &document)
 {
-    const QString text = document.XmlText();
-    const std::optional<QByteArray> bytes = EncodeXmlText(text, kDefaultCodePage);
+    const std::optional<QByteArray> bytes = EncodeXmlUtf8(document.XmlUtf8(), kDefaultCodePage);
     if (!bytes)
         return;
     SafeDocument reopened;
-    if (SafeDocument::Parse(DecodeText(*bytes, kDefaultCodePage), &reopened) != DomCode::Ok)
+    if (SafeDocument::ParseUtf8(DecodeTextUtf8(*bytes, kDefaultCodePage), &reopened) != DomCode::Ok)
         FuzzFail("a saved document does not parse when opened");
     CheckReadsBack(document, reopened,
                    "a document saved in the code page opens with other content");

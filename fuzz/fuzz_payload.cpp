@@ -1,7 +1,7 @@
 // A safe's text, in the code page the input chooses, packed by the real codec into a
 // payload whose length field or zlib stream may then be damaged: unpacking must give the
 // text back from an intact payload and refuse or cut a damaged one without harm, and the
-// text must read the same through UTF-16 and UTF-8.
+// text read from the code page must be UTF-8 that round-trips through Qt's reading of it.
 #include "FuzzSafeInput.h"
 #include "FuzzSupport.h"
 
@@ -15,11 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FuzzFail("an intact payload does not give its text back");
     if (!textBytes)
         return 0;
-    // Both ways from the code page must agree, as opening reads through UTF-8.
-    const QString text = DecodeText(*textBytes, input.codePage);
+    // Opening reads the code page straight into UTF-8; it must be valid UTF-8.
     const QByteArray utf8 = DecodeTextUtf8(*textBytes, input.codePage);
-    if (utf8 != text.toUtf8())
-        FuzzFail("the UTF-8 and UTF-16 readings of a payload differ");
+    if (QString::fromUtf8(utf8).toUtf8() != utf8)
+        FuzzFail("a payload read from its code page is not valid UTF-8");
     SafeDocument document;
     if (SafeDocument::ParseUtf8(utf8, &document) != DomCode::Ok)
         return 0;

@@ -32,9 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // refused by the save, which then writes nothing.
     if (!bytes)
         return 0;
-    const std::optional<QByteArray> viaText = EncodeXmlText(QString::fromUtf8(utf8), page);
-    if (!viaText || *viaText != *bytes)
-        FuzzFail("the UTF-8 and the UTF-16 encoders give other bytes");
     SafeDocument reopened;
     if (SafeDocument::ParseUtf8(DecodeTextUtf8(*bytes, page), &reopened) != DomCode::Ok)
         FuzzFail("the saved bytes do not parse when opened");

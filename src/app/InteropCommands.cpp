@@ -125,7 +125,7 @@ void ImportIntoNewSafe(AppState &state, const ImportChoice &choice, KdbxImport &
     PasswordDialog dialog(state.mainWindow);
     // Another program's passwords come into a strong safe unless the user says otherwise.
     dialog.SetFormat(SafeFormat::Strong);
-    if (dialog.Show() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return;
     const std::optional<SafeKey> key = DeriveNewKey(state, dialog);
     if (!key || !WriteAttachments(state, path, import.attachments))
@@ -210,7 +210,7 @@ void AskAndRead(AppState &state, const std::optional<ImportChoice> &previous)
     dialog.SetOpenSafeAllowed(state.session.IsOpen());
     if (previous)
         dialog.SetChoice(*previous);
-    if (dialog.Show() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return;
     const ImportChoice choice = dialog.Choice();
     const QString safePath = state.session.Path();
@@ -240,7 +240,7 @@ void ExportCommand(AppState &state)
         return;
     ExportDialog dialog(state.mainWindow);
     dialog.SetSafePath(state.session.Path());
-    if (dialog.Show() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return;
     const ExportChoice &choice = dialog.Choice();
     if (!MayWritePlaintext(state, choice) || !AskReplace(state, choice.path))

@@ -150,13 +150,13 @@ void MainWindow::ToggleSwitch(CommandId command)
 void MainWindow::ShowAbout()
 {
     AboutDialog dialog(this);
-    dialog.Show();
+    dialog.exec();
 }
 
 void MainWindow::GeneratePassword()
 {
     PasswordGeneratingDialog dialog(this, m_state.settings.generator);
-    dialog.Show();
+    dialog.exec();
 }
 
 void MainWindow::ShowOptions()
@@ -167,7 +167,7 @@ void MainWindow::ShowOptions()
     dialog.AddKeyringGroup(settings.keyringEnabled, settings.keyringSaveAtOnce,
                            settings.keyringCategory, m_keyring->StatusText());
     dialog.AddHealthGroup(settings.keepOldPasswords, settings.breachList);
-    if (dialog.Show() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return;
     m_lock->ApplySettings();
     m_keyring->ApplySettings();
@@ -197,26 +197,10 @@ void MainWindow::RefreshCommands()
 
 void MainWindow::ApplySwitch(CommandId command, bool on)
 {
-    SafeView &views = *m_state.views;
-    switch (command) {
-    case CommandId::EnableEditing:
-        views.Switches().editing = on;
-        break;
-    case CommandId::ShowValues:
-        views.Switches().showValues = on;
-        // What the search may look into changed with what may be seen.
-        RefreshSearch(views);
-        views.RefreshValueList();
-        break;
-    case CommandId::ShowNotActual:
-        views.Switches().notActualOnly = on;
-        // The card or category the user was on stays current where the filter keeps it.
-        views.ShowSafe(TreeKeep::CurrentItem);
-        views.ShowCut();
-        break;
-    default:
+    const CommandRow *row = m_commands->Row(command);
+    if (!row || !row->toggled)
         return;
-    }
+    row->toggled(*m_host, on);
     RefreshCommands();
 }
 
@@ -449,7 +433,7 @@ void MainWindow::FollowSafeOpen()
 void MainWindow::ReopenSafe()
 {
     if (CanBeRead(m_state.SafePath()))
-        static_cast<void>(OpenSafeWithPassword(m_state));
+        static_cast<void>(OpenSafeAtPath(m_state, m_state.SafePath()));
 }
 
 void MainWindow::Destroy()

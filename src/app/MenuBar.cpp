@@ -10,52 +10,35 @@
 
 namespace {
 
-constexpr CommandId kSeparator = CommandId::None;
-
-const CommandId kSafeFileRows[] = {
-    CommandId::New,
-    CommandId::Open,
-    CommandId::OpenRecent,
-    CommandId::Save,
-    CommandId::MergeSafe,
-    kSeparator,
-    CommandId::Import,
-    CommandId::Export,
-    kSeparator,
-    CommandId::ChangeSafePassword,
-    CommandId::LockSafe,
-    kSeparator,
-    CommandId::Exit,
+const char *const kSafeFileRows[] = {
+    "new",    "open",     "openRecent",         "save",     "mergeSafe", kSeparator, "import",
+    "export", kSeparator, "changeSafePassword", "lockSafe", kSeparator,  "exit",
 };
-const CommandId kNoSafeFileRows[] = {
-    CommandId::New,    CommandId::Open, CommandId::OpenRecent, kSeparator,
-    CommandId::Import, kSeparator,      CommandId::Exit,
+const char *const kNoSafeFileRows[] = {
+    "new", "open", "openRecent", kSeparator, "import", kSeparator, "exit",
 };
 // The current view's commands, its Cut, Copy and Paste first, go behind the separator.
-const CommandId kEditRows[] = {
-    CommandId::Undo, CommandId::Redo,     kSeparator,
-    CommandId::Find, CommandId::FindNext, CommandId::SearchCards,
+const char *const kEditRows[] = {
+    "undo", "redo", kSeparator, "find", "findNext", "searchCards",
 };
-const CommandId kSwitches[] = {
-    CommandId::EnableEditing,
-    CommandId::ShowValues,
-    CommandId::ShowNotActual,
+const char *const kSwitches[] = {
+    "enableEditing",
+    "showValues",
+    "showNotActual",
 };
-const CommandId kCommandButtons[] = {
-    CommandId::Save,      CommandId::LockSafe,     kSeparator, CommandId::AddCard,
-    CommandId::CopyLogin, CommandId::CopyPassword, kSeparator, CommandId::GeneratePassword,
+const char *const kCommandButtons[] = {
+    "save",      "lockSafe",     kSeparator, "addCard",
+    "copyLogin", "copyPassword", kSeparator, "generatePassword",
 };
-const CommandId kSafeToolsRows[] = {
-    CommandId::GeneratePassword, CommandId::ChangeAllPasswords,
-    CommandId::PasswordReport,   kSeparator,
-    CommandId::Options,
+const char *const kSafeToolsRows[] = {
+    "generatePassword", "changeAllPasswords", "passwordReport", kSeparator, "options",
 };
-const CommandId kNoSafeToolsRows[] = {
-    CommandId::GeneratePassword,
+const char *const kNoSafeToolsRows[] = {
+    "generatePassword",
     kSeparator,
-    CommandId::Options,
+    "options",
 };
-const CommandId kHelpRows[] = {CommandId::About, CommandId::Contents};
+const char *const kHelpRows[] = {"about", "contents"};
 
 const DropDown kSafeMenus[] = {
     {&Texts::kFileMenu, "file", kSafeFileRows}, {&Texts::kEditMenu, "edit", kEditRows},
@@ -75,12 +58,15 @@ QMenu *AddMenu(QMenuBar *bar, const DropDown &dropDown, QString &usedTitles,
     menu->setObjectName(QString::fromLatin1(dropDown.name) + QStringLiteral("Menu"));
     FollowSharedActions(menu);
     QString used;
-    for (CommandId command : dropDown.rows) {
-        QAction *action = commands.Action(command);
-        if (!action) {
+    for (const char *row : dropDown.rows) {
+        if (IsSeparator(row)) {
             menu->addSeparator();
             continue;
         }
+        const CommandId command = commands.Named(row);
+        QAction *action = commands.Action(command);
+        if (!action)
+            continue;
         action->setText(WithMnemonic(*commands.Row(command)->text, used));
         menu->addAction(action);
     }
@@ -95,14 +81,14 @@ std::span<const DropDown> MenusOf(MenuBarKind kind)
                                          : std::span<const DropDown>(kNoSafeMenus);
 }
 
-std::span<const CommandId> ToolButtonsOf(MenuBarKind kind)
+CommandNames ToolButtonsOf(MenuBarKind kind)
 {
     if (kind == MenuBarKind::SafeOpen)
         return kSwitches;
     return {};
 }
 
-std::span<const CommandId> CommandButtons()
+CommandNames CommandButtons()
 {
     return kCommandButtons;
 }

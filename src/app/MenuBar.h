@@ -10,10 +10,9 @@ enum class MenuBarKind { SafeOpen = 0, NoSafe = 1 };
 // The menus of a bar, in order: the single source the menu bar is built from.
 std::span<const DropDown> MenusOf(MenuBarKind kind);
 // The toolbar under the menu bar: the three switches while a safe is open, none without.
-std::span<const CommandId> ToolButtonsOf(MenuBarKind kind);
-// The toolbar of commands before the switches while a safe is open, CommandId::None
-// marking a separator.
-std::span<const CommandId> CommandButtons();
+CommandNames ToolButtonsOf(MenuBarKind kind);
+// The toolbar of commands before the switches while a safe is open.
+CommandNames CommandButtons();
 // The text with an Alt key ('&') before the first letter not yet in `used`, preferring the
 // start of a word; the chosen letter is added to `used`.
 QString WithMnemonic(const QString &text, QString &used);

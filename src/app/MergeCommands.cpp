@@ -32,7 +32,7 @@ QString AskPassword(AppState &state, const QString &path)
 {
     OpenSafeDialog dialog(state.mainWindow);
     dialog.SetSafePath(path);
-    if (dialog.Show() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.Password();
 }

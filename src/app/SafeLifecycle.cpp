@@ -188,7 +188,7 @@ bool OpenSafeAtPath(AppState &state, const QString &path)
     for (;;) {
         OpenSafeDialog dialog(state.mainWindow);
         dialog.SetSafePath(path);
-        if (dialog.Show() != QDialog::Accepted)
+        if (dialog.exec() != QDialog::Accepted)
             return false;
         // A strong safe's key takes a moment to derive.
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -205,11 +205,6 @@ bool OpenSafeAtPath(AppState &state, const QString &path)
         if (result.error != StoreError::WrongPasswordOrDamaged)
             return false;
     }
-}
-
-int OpenSafeWithPassword(AppState &state)
-{
-    return OpenSafeAtPath(state, state.SafePath()) ? 0 : -1;
 }
 
 void CloseSafe(AppState &state)
@@ -230,7 +225,7 @@ void NewSafeCommand(AppState &state)
         state.offeredSafe = path;
     PasswordDialog dialog(state.mainWindow);
     dialog.SetFormat(state.settings.strongNewSafes ? SafeFormat::Strong : SafeFormat::Legacy);
-    if (dialog.Show() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return;
     const std::optional<SafeKey> key = KeyOfDialog(state, dialog);
     if (!key || !state.session.NewSafe(path, dialog.Password(), *key, state.SafeCodePage()))
@@ -282,7 +277,7 @@ void ChangeSafePasswordCommand(AppState &state)
     PasswordDialog dialog(state.mainWindow);
     // The check box starts with the safe's own format: OK alone changes only the password.
     dialog.SetFormat(state.session.Format());
-    if (dialog.Show() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return;
     const std::optional<SafeKey> key = KeyOfDialog(state, dialog);
     if (!key)

@@ -27,8 +27,6 @@ bool RekeySafe(AppState &state, const QString &password, const SafeKey &key);
 // asking again after a wrong password until the user cancels. Gives whether it opened;
 // when not, the open safe stays as it was.
 bool OpenSafeAtPath(AppState &state, const QString &path);
-// The same for the open safe's file or, with none open, the one offered: 0 opened, -1 not.
-int OpenSafeWithPassword(AppState &state);
 void CloseSafe(AppState &state);
 void NewSafeCommand(AppState &state);
 void OpenSafeCommand(AppState &state);

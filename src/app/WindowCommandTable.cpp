@@ -11,6 +11,8 @@
 #include "app/WindowLock.h"
 #include "resources/HealthTexts.h"
 #include "resources/Texts.h"
+#include "views/SafeView.h"
+#include "views/SearchCommands.h"
 #include "views/ViewController.h"
 
 #include <algorithm>
@@ -197,8 +199,9 @@ std::vector<CommandRow> MainRows()
          yes,
          switches,
          [](CommandHost &h) { h.Window().ToggleSwitch(CommandId::EnableEditing); },
-         [](const CommandHost &h) {
-             return h.Views().IsUsable();
+         [](const CommandHost &h) { return h.Views().IsUsable(); },
+         [](CommandHost &h, bool on) {
+             h.State().views->Switches().editing = on;
          }},
         {CommandId::ShowValues,
          "showValues",
@@ -208,8 +211,13 @@ std::vector<CommandRow> MainRows()
          yes,
          switches,
          [](CommandHost &h) { h.Window().ToggleSwitch(CommandId::ShowValues); },
-         [](const CommandHost &h) {
-             return h.Views().IsUsable();
+         [](const CommandHost &h) { return h.Views().IsUsable(); },
+         [](CommandHost &h, bool on) {
+             SafeView &views = *h.State().views;
+             views.Switches().showValues = on;
+             // What the search may look into changed with what may be seen.
+             RefreshSearch(views);
+             views.RefreshValueList();
          }},
         {CommandId::ShowNotActual,
          "showNotActual",
@@ -219,8 +227,13 @@ std::vector<CommandRow> MainRows()
          yes,
          switches,
          [](CommandHost &h) { h.Window().ToggleSwitch(CommandId::ShowNotActual); },
-         [](const CommandHost &h) {
-             return h.Views().IsUsable();
+         [](const CommandHost &h) { return h.Views().IsUsable(); },
+         [](CommandHost &h, bool on) {
+             SafeView &views = *h.State().views;
+             views.Switches().notActualOnly = on;
+             // The card or category the user was on stays current where the filter keeps it.
+             views.ShowSafe(TreeKeep::CurrentItem);
+             views.ShowCut();
          }},
         {CommandId::GeneratePassword,
          "generatePassword",

@@ -63,12 +63,14 @@ void FollowAction(QToolBar *bar, QAction *action)
 void WindowMenus::CreateCommandBar()
 {
     m_commandBar = MakeToolBar(m_window, QStringLiteral("commandBar"), Texts::kCommandBarTitle);
-    for (CommandId command : CommandButtons()) {
-        QAction *action = m_commands.Action(command);
-        if (!action) {
+    for (const char *name : CommandButtons()) {
+        if (IsSeparator(name)) {
             m_commandBar->addSeparator();
             continue;
         }
+        QAction *action = m_commands.Action(m_commands.Named(name));
+        if (!action)
+            continue;
         m_commandBar->addAction(action);
         FollowAction(m_commandBar, action);
     }
@@ -78,8 +80,8 @@ void WindowMenus::CreateCommandBar()
 void WindowMenus::CreateSwitches()
 {
     m_switchBar = MakeToolBar(m_window, QStringLiteral("switchBar"), Texts::kSwitchBarTitle);
-    for (CommandId command : ToolButtonsOf(MenuBarKind::SafeOpen)) {
-        QAction *action = m_commands.Action(command);
+    for (const char *name : ToolButtonsOf(MenuBarKind::SafeOpen)) {
+        QAction *action = m_commands.Action(m_commands.Named(name));
         // The window carries the switches, so their keys work whatever menus are shown.
         m_window->addAction(action);
         m_switchBar->addAction(action);
@@ -126,10 +128,10 @@ void WindowMenus::Show(MenuBarKind kind)
         m_viewSeparator = m_editMenu->insertSeparator(m_commands.Action(CommandId::Find));
     }
     const bool safeOpen = kind == MenuBarKind::SafeOpen;
-    for (CommandId command : ToolButtonsOf(MenuBarKind::SafeOpen)) {
+    for (const char *name : ToolButtonsOf(MenuBarKind::SafeOpen)) {
         if (!safeOpen)
             continue;
-        QAction *action = m_commands.Action(command);
+        QAction *action = m_commands.Action(m_commands.Named(name));
         const QSignalBlocker blocker(action);
         action->setChecked(false);
     }

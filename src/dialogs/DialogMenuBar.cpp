@@ -7,17 +7,13 @@
 
 namespace {
 
-constexpr CommandId kSeparator = CommandId::None;
-
-const CommandId kEditWithPasswordRows[] = {
-    CommandId::DialogCopy,    CommandId::DialogPaste, CommandId::DialogPastePassword, kSeparator,
-    CommandId::DialogOptions,
+const char *const kEditWithPasswordRows[] = {
+    "dialogCopy", "dialogPaste", "dialogPastePassword", kSeparator, "dialogOptions",
 };
-const CommandId kEditRows[] = {CommandId::DialogCopy, CommandId::DialogPaste};
+const char *const kEditRows[] = {"dialogCopy", "dialogPaste"};
 
-const CommandId kEditWithPasswordButtons[]
-    = {CommandId::DialogCopy, CommandId::DialogPaste, CommandId::DialogPastePassword};
-const CommandId kEditButtons[] = {CommandId::DialogCopy, CommandId::DialogPaste};
+const char *const kEditWithPasswordButtons[] = {"dialogCopy", "dialogPaste", "dialogPastePassword"};
+const char *const kEditButtons[] = {"dialogCopy", "dialogPaste"};
 
 const DropDown kEditWithPasswordDropDowns[] = {
     {&Texts::kEditMenu, "edit", kEditWithPasswordRows},
@@ -43,7 +39,8 @@ QToolBar *CreateDialogMenuBar(QWidget *owner, DialogBarKind kind, const CommandD
         return nullptr;
     const BarLayout layout = LayoutOf(kind);
     // The dialog's own commands, made once for its life.
-    auto *commands = new CommandRegistry(owner, DialogCommandTable(), CommandsOf(layout));
+    auto *commands = new CommandRegistry(owner, DialogCommandTable(),
+                                         CommandsOf(layout, DialogCommandTable()));
     QObject::connect(commands, &CommandRegistry::Triggered, owner, [dispatch](CommandId command) {
         if (dispatch)
             dispatch(command);

@@ -47,7 +47,7 @@ void EditingDialog::RunCommand(CommandId command)
         return;
     case CommandId::DialogOptions: {
         OptionsDialog options(this, m_settings);
-        options.Show();
+        options.exec();
         return;
     }
     default:

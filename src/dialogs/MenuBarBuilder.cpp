@@ -18,12 +18,14 @@ void AddDropDown(QToolBar *bar, QWidget *owner, const DropDown &dropDown,
     auto *menu = new QMenu(bar);
     menu->setObjectName(name + QStringLiteral("Menu"));
     FollowSharedActions(menu);
-    for (CommandId command : dropDown.rows) {
-        QAction *action = commands.Action(command);
-        if (!action) {
+    for (const char *row : dropDown.rows) {
+        if (IsSeparator(row)) {
             menu->addSeparator();
             continue;
         }
+        QAction *action = commands.Action(commands.Named(row));
+        if (!action)
+            continue;
         // The rows show their texts; the pictures belong to the buttons.
         action->setIconVisibleInMenu(false);
         menu->addAction(action);
@@ -46,19 +48,20 @@ void AddDropDown(QToolBar *bar, QWidget *owner, const DropDown &dropDown,
 
 } // namespace
 
-QList<CommandId> CommandsOf(const BarLayout &layout)
+QList<CommandId> CommandsOf(const BarLayout &layout, std::span<const CommandRow> table)
 {
     QList<CommandId> commands;
-    auto add = [&commands](CommandId command) {
-        if (command != CommandId::None && !commands.contains(command))
-            commands.append(command);
+    auto add = [&commands, table](const char *name) {
+        const CommandRow *row = RowNamed(table, name);
+        if (row && !commands.contains(row->command))
+            commands.append(row->command);
     };
     for (const DropDown &dropDown : layout.dropDowns) {
-        for (CommandId command : dropDown.rows)
-            add(command);
+        for (const char *name : dropDown.rows)
+            add(name);
     }
-    for (CommandId command : layout.toolButtons)
-        add(command);
+    for (const char *name : layout.toolButtons)
+        add(name);
     return commands;
 }
 
@@ -76,8 +79,8 @@ QToolBar *BuildMenuBar(QWidget *owner, const BarLayout &layout, const CommandReg
 
     for (const DropDown &dropDown : layout.dropDowns)
         AddDropDown(bar, owner, dropDown, commands);
-    for (CommandId command : layout.toolButtons) {
-        if (QAction *action = commands.Action(command))
+    for (const char *name : layout.toolButtons) {
+        if (QAction *action = commands.Action(commands.Named(name)))
             bar->addAction(action);
     }
 

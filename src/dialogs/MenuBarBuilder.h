@@ -1,6 +1,6 @@
 #pragma once
 
-#include "resources/CommandIds.h"
+#include "resources/CommandTable.h"
 
 #include <QList>
 #include <QString>
@@ -15,13 +15,13 @@ class QWidget;
 // Runs the command of a chosen menu row or toolbar button.
 using CommandDispatch = std::function<void(CommandId)>;
 
-// A drop-down button of a bar and the popup it opens: its rows are commands, a
-// CommandId::None row a separator.
+// A drop-down button of a bar and the popup it opens: its rows are the names of commands
+// and separators.
 struct DropDown
 {
     const QString *caption;
     const char *name;
-    std::span<const CommandId> rows;
+    CommandNames rows;
     bool hidden = false;
 };
 
@@ -29,11 +29,11 @@ struct BarLayout
 {
     std::span<const DropDown> dropDowns;
     // The picture buttons after the drop-down buttons.
-    std::span<const CommandId> toolButtons;
+    CommandNames toolButtons;
 };
 
-// The commands a layout shows, each once.
-QList<CommandId> CommandsOf(const BarLayout &layout);
+// The commands of the table that a layout shows, each once.
+QList<CommandId> CommandsOf(const BarLayout &layout, std::span<const CommandRow> table);
 
 // Builds a bottom menu bar of the layout as a child of `owner` from the actions of
 // `commands`: the drop-down buttons followed by the picture buttons, check buttons

@@ -105,15 +105,15 @@ void ModalDialog::LetBodyGrow()
     m_scroll->SetColumnGrows(true);
 }
 
-QDialog::DialogCode ModalDialog::Show()
+int ModalDialog::exec()
 {
     if (!m_initialized) {
         m_initialized = true;
         Initialize();
     }
-    setResult(0);
+    setResult(Rejected);
     if (Scripts().isEmpty()) {
-        const DialogCode result = exec() == Accepted ? Accepted : Rejected;
+        const DialogCode result = QDialog::exec() == Accepted ? Accepted : Rejected;
         // Without a window manager nobody hands the focus back, and the owner's keys
         // (its shortcuts) would stay dead until a click.
         if (QWidget *owner = parentWidget(); owner && owner->window()->isVisible())

@@ -21,7 +21,7 @@ public:
     // Runs the dialog and gives QDialog::Accepted or QDialog::Rejected. When a test queued a
     // script, the script plays the user on this dialog instead of a person (it fills fields and
     // calls accept() or reject()); a script that ends neither gives Rejected.
-    DialogCode Show();
+    int exec() override;
 
     using Script = std::function<void(ModalDialog &dialog)>;
     static void QueueScript(Script script);

@@ -42,6 +42,7 @@ void CommandRegistry::Add(const CommandRow &row)
         return;
     m_actions.insert(row.command, MakeAction(row));
     m_rows.insert(row.command, &row);
+    m_named.emplace(row.name, row.command);
     m_order.append(row.command);
 }
 
@@ -71,6 +72,12 @@ QAction *CommandRegistry::MakeAction(const CommandRow &row)
 QAction *CommandRegistry::Action(CommandId command) const
 {
     return m_actions.value(command);
+}
+
+CommandId CommandRegistry::Named(std::string_view name) const
+{
+    const auto found = m_named.find(name);
+    return found == m_named.end() ? CommandId::None : found->second;
 }
 
 CommandId CommandRegistry::CommandOf(const QAction *action) const

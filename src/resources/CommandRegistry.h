@@ -6,6 +6,8 @@
 #include <QObject>
 
 #include <functional>
+#include <map>
+#include <string_view>
 
 class QAction;
 
@@ -25,6 +27,8 @@ public:
 
     // The action of a command; null for a command this registry does not hold.
     [[nodiscard]] QAction *Action(CommandId command) const;
+    // The command of a stable name; CommandId::None for a name this registry does not hold.
+    [[nodiscard]] CommandId Named(std::string_view name) const;
     // The command of one of the actions; CommandId::None for any other.
     [[nodiscard]] CommandId CommandOf(const QAction *action) const;
     [[nodiscard]] QList<CommandId> Commands() const { return m_order; }
@@ -49,6 +53,8 @@ private:
 
     QMap<CommandId, QAction *> m_actions;
     QMap<CommandId, const CommandRow *> m_rows;
+    // The table's names live as long as the program.
+    std::map<std::string_view, CommandId> m_named;
     QList<CommandId> m_order;
     EnableRule m_rule;
 };

@@ -75,3 +75,10 @@ const CommandRow *RowIn(std::span<const CommandRow> table, CommandId command)
     });
     return found == table.end() ? nullptr : &*found;
 }
+
+const CommandRow *RowNamed(std::span<const CommandRow> table, std::string_view name)
+{
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [name](const CommandRow &row) { return row.name == name; });
+    return found == table.end() ? nullptr : &*found;
+}

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <string_view>
 
 // The menus and bars a command's action is shown in.
 enum class CommandPlace : unsigned {
@@ -39,11 +40,13 @@ class CommandHost;
 // What a command does when chosen, and whether it can run now (always without a rule).
 using CommandAction = void (*)(CommandHost &host);
 using CommandRule = bool (*)(const CommandHost &host);
+// What a switch changes when it goes on or off.
+using CommandSwitch = void (*)(CommandHost &host, bool on);
 
 // One command: its stable name (the action's objectName is the name and "Action"), its
 // text, its keys (the first one shown in menus), its picture, whether it is a switch,
-// where it is shown, what it does and when it is enabled. A dialog's commands are run by
-// the dialog itself.
+// where it is shown, what it does and when it is enabled, and for a switch what it
+// changes. A dialog's commands are run by the dialog itself.
 struct CommandRow
 {
     CommandId command;
@@ -55,13 +58,25 @@ struct CommandRow
     CommandPlaces places;
     CommandAction run = nullptr;
     CommandRule enabled = nullptr;
+    CommandSwitch toggled = nullptr;
 };
 
 // The desktop's key for a standard command, else the usual one.
 QKeySequence StandardKeyOr(QKeySequence::StandardKey key, QKeyCombination fallback);
 CommandPlaces Places(std::initializer_list<CommandPlace> places);
 
+// A menu, a bar or a toolbar: the stable names of its commands in the order shown, with
+// kSeparator between groups.
+using CommandNames = std::span<const char *const>;
+inline constexpr const char *kSeparator = "-";
+[[nodiscard]] inline bool IsSeparator(std::string_view name)
+{
+    return name == kSeparator;
+}
+
 // The commands of the dialogs' menu bars and button bars.
 std::span<const CommandRow> DialogCommandTable();
 // The row of a command in a table; null when the table has none.
 const CommandRow *RowIn(std::span<const CommandRow> table, CommandId command);
+// The row of a command by its stable name; null when the table has none.
+const CommandRow *RowNamed(std::span<const CommandRow> table, std::string_view name);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <climits>
+
 // What the program remembers between runs: the last safe, the generator settings, the
 // code page of safe files, whether new safes get strong encryption and when the window
 // locks. Kept in the per-user store of organisation "Cfl"; nothing else is ever written there.
@@ -38,8 +40,8 @@ struct SettingsRecord
     static constexpr quint32 kDefaultLockMinutes = 5;
     static constexpr quint32 kMostLockMinutes = 999;
 
-    // The longest remembered path, in UTF-16 units.
-    static constexpr int kMaximumPathLength = 259;
+    // The longest remembered path: the longest the system opens, without its terminator.
+    static constexpr int kMaximumPathLength = PATH_MAX - 1;
 
     // The code page to use: the stored one when supported, else the default.
     CodePage EffectiveCodePage() const;
@@ -93,7 +95,7 @@ WindowRecord LoadWindowSettings();
 void SaveWindowSettings(const WindowRecord &record);
 
 // Reads the store over the defaults: a missing store or value keeps its default; a path
-// longer than 259 units is cut.
+// longer than kMaximumPathLength is cut.
 SettingsRecord LoadSettings();
 // Writes all the values.
 void SaveSettings(const SettingsRecord &record);

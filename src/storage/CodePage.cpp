@@ -74,38 +74,10 @@ std::optional<CodePage> CodePageFromNumber(int number)
     return std::nullopt;
 }
 
-std::optional<QByteArray> EncodeXmlText(const QString &text, CodePage codePage)
-{
-    const auto *begin = reinterpret_cast<const char16_t *>(text.utf16());
-    return XmlEncoding::XmlEncoder<char16_t>(begin, begin + text.size(), ReverseMapOf(codePage))
-        .Run();
-}
-
 std::optional<QByteArray> EncodeXmlUtf8(const QByteArray &utf8, CodePage codePage)
 {
     const auto *begin = reinterpret_cast<const unsigned char *>(utf8.constData());
-    return XmlEncoding::XmlEncoder<unsigned char>(begin, begin + utf8.size(),
-                                                  ReverseMapOf(codePage))
-        .Run();
-}
-
-QString DecodeText(const QByteArray &bytes, CodePage codePage)
-{
-    const CodePageTable &table = kCodePageTables[TableIndex(codePage)];
-    QString text(bytes.size(), Qt::Uninitialized);
-    auto *out = reinterpret_cast<char16_t *>(text.data());
-    const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype size = bytes.size();
-    for (qsizetype index = 0; index < size;) {
-        if (IsAsciiWord(in, index, size)) {
-            for (const qsizetype stop = index + kWordSize; index < stop; ++index)
-                out[index] = in[index];
-            continue;
-        }
-        out[index] = in[index] < 0x80 ? char16_t(in[index]) : table.high[in[index] - 0x80];
-        ++index;
-    }
-    return text;
+    return XmlEncoding::XmlEncoder(begin, begin + utf8.size(), ReverseMapOf(codePage)).Run();
 }
 
 QByteArray DecodeTextUtf8(const QByteArray &bytes, CodePage codePage)

@@ -28,16 +28,12 @@ QList<CodePage> SupportedCodePages();
 // The code page of a number such as 1252; none for a number that is not supported.
 std::optional<CodePage> CodePageFromNumber(int number);
 
-// Converts XML text to the code page's bytes. A character the code page lacks is written
-// as a character reference ("&#x20AC;"), so nothing is lost; this is sound because the
-// text is XML whose markup is ASCII. Gives none when such a character stands where a
-// reference cannot (inside an element or attribute name).
-std::optional<QByteArray> EncodeXmlText(const QString &text, CodePage codePage);
-// The same from UTF-8, which spares a large safe its UTF-16 copy; a byte sequence that is
-// not UTF-8 counts as U+FFFD.
+// Converts XML text in UTF-8 to the code page's bytes. A character the code page lacks is
+// written as a character reference ("&#x20AC;"), so nothing is lost; this is sound because
+// the text is XML whose markup is ASCII. A byte sequence that is not UTF-8 counts as U+FFFD.
+// Gives none when such a character stands where a reference cannot (inside an element or
+// attribute name, or a comment).
 std::optional<QByteArray> EncodeXmlUtf8(const QByteArray &utf8, CodePage codePage);
-// Converts the code page's bytes to text; a byte the code page leaves undefined becomes the
-// character of the same number (0x81 becomes U+0081).
-QString DecodeText(const QByteArray &bytes, CodePage codePage);
-// The same to UTF-8.
+// Converts the code page's bytes to UTF-8 text; a byte the code page leaves undefined
+// becomes the character of the same number (0x81 becomes U+0081).
 QByteArray DecodeTextUtf8(const QByteArray &bytes, CodePage codePage);

@@ -218,37 +218,6 @@ CodecResult SafeCodec::Write(const QString &password, const QString &path,
     return EncodeFile(password, path, payload, beforeReplace);
 }
 
-PackResult SafeCodec::PackText(const QString &text) const
-{
-    try {
-        std::optional<QByteArray> bytes = EncodeXmlText(text, m_codePage);
-        if (!bytes)
-            return {CodecError::TextNotEncodable, {}};
-        QByteArray payload = PackBytes(*bytes);
-        WipeBytes(*bytes);
-        if (payload.isEmpty())
-            return {CodecError::WriteFailed, {}};
-        return {CodecError::None, std::move(payload)};
-    } catch (const std::bad_alloc &) {
-        return {CodecError::OutOfMemory, {}};
-    }
-}
-
-UnpackResult SafeCodec::UnpackText(const QByteArray &payload) const
-{
-    UnpackBytesResult unpacked = UnpackPayload(payload);
-    if (!unpacked.Ok())
-        return {unpacked.error, {}};
-    try {
-        QString text = DecodeText(unpacked.bytes, m_codePage);
-        WipeBytes(unpacked.bytes);
-        return {CodecError::None, std::move(text)};
-    } catch (const std::bad_alloc &) {
-        WipeBytes(unpacked.bytes);
-        return {CodecError::OutOfMemory, {}};
-    }
-}
-
 QByteArray SafeCodec::PackBytes(const QByteArray &textBytes)
 {
     // A longer text could not be opened again.

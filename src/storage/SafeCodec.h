@@ -44,25 +44,11 @@ struct [[nodiscard]] CodecResult
     bool Ok() const { return error == CodecError::None; }
 };
 
-struct [[nodiscard]] PackResult
-{
-    CodecError error = CodecError::None;
-    QByteArray payload;
-    bool Ok() const { return error == CodecError::None; }
-};
-
 // The bytes of a payload's text, or why there are none.
 struct [[nodiscard]] UnpackBytesResult
 {
     CodecError error = CodecError::None;
     QByteArray bytes;
-    bool Ok() const { return error == CodecError::None; }
-};
-
-struct [[nodiscard]] UnpackResult
-{
-    CodecError error = CodecError::None;
-    QString text;
     bool Ok() const { return error == CodecError::None; }
 };
 
@@ -93,13 +79,8 @@ public:
     CodecResult Write(const QString &password, const QString &path, const QByteArray &payload,
                       const ReplaceCheck &beforeReplace) const;
 
-    // The payload for a text: its length, then its zlib stream.
-    PackResult PackText(const QString &text) const;
-    // The text of a payload, cut at its first zero byte.
-    UnpackResult UnpackText(const QByteArray &payload) const;
-
-    // The payload step on its own, for bytes already in the code page; empty for a text
-    // over kMostSafeTextBytes, which could not be opened again.
+    // The payload for a text already in the code page: its length, then its zlib stream;
+    // empty for a text over kMostSafeTextBytes, which could not be opened again.
     static QByteArray PackBytes(const QByteArray &textBytes);
     // The bytes of a payload's text, or none when the payload is not a safe's.
     static std::optional<QByteArray> UnpackBytes(const QByteArray &payload);

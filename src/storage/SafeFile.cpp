@@ -219,34 +219,15 @@ OpenResult OpenSafeBytes(QByteArray fileBytes, const QString &password, CodePage
     }
 }
 
-SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const QString &password,
-                        CodePage codePage)
-{
-    return SaveSafeFile(document, path, password, codePage, {});
-}
-
-SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const QString &password,
-                        CodePage codePage, const ReplaceCheck &beforeReplace)
-{
-    try {
-        if (TooDeepToOpen(document))
-            return {CodecError::TooDeep, {}};
-        return SaveFile(document, path, password, codePage, beforeReplace);
-    } catch (const std::bad_alloc &) {
-        return {CodecError::OutOfMemory, {}};
-    }
-}
-
 SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const SafeKey &key,
                         CodePage codePage, const ReplaceCheck &beforeReplace)
 {
-    const StrongKey *strong = key.Strong();
-    if (!strong)
-        return SaveSafeFile(document, path, key.Password(), codePage, beforeReplace);
     try {
         if (TooDeepToOpen(document))
             return {CodecError::TooDeep, {}};
-        return SaveStrongSafeFile(document, path, *strong, beforeReplace);
+        if (const StrongKey *strong = key.Strong())
+            return SaveStrongSafeFile(document, path, *strong, beforeReplace);
+        return SaveFile(document, path, key.Password(), codePage, beforeReplace);
     } catch (const std::bad_alloc &) {
         return {CodecError::OutOfMemory, {}};
     }

@@ -62,16 +62,11 @@ struct [[nodiscard]] EncodedSafe
 EncodedSafe EncodeSafeFile(const SafeDocument &document, const SafeKey &key,
                            CodePage codePage = kDefaultCodePage);
 
-// Writes a document to a safe file under the password. A new file is readable by its
-// owner only; an existing one keeps its permissions; a failed write keeps it whole.
-SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const QString &password,
-                        CodePage codePage = kDefaultCodePage);
-// The same, asking `beforeReplace` just before the new file replaces the old one; when it
-// says no, the result is FileChanged and the old file stays as it was.
-SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const QString &password,
-                        CodePage codePage, const ReplaceCheck &beforeReplace);
-// Writes a document in the key's format: the fixed format under its password and code page,
-// a strong safe under its derived key with a fresh nonce (nothing is derived here).
+// Writes a document to a safe file in the key's format: the fixed format under its password
+// and code page, a strong safe under its derived key with a fresh nonce (nothing is derived
+// here). A new file is readable by its owner only; an existing one keeps its permissions; a
+// failed write keeps it whole. `beforeReplace` is asked just before the new file replaces
+// the old one; when it says no, the result is FileChanged and the old file stays as it was.
 SaveResult SaveSafeFile(const SafeDocument &document, const QString &path, const SafeKey &key,
                         CodePage codePage = kDefaultCodePage,
                         const ReplaceCheck &beforeReplace = {});

@@ -12,8 +12,7 @@
 #include <optional>
 #include <utility>
 
-// The conversion of XML text to a single-byte code page, shared by the UTF-16 and the UTF-8
-// entry points of CodePage.h.
+// The conversion of XML text in UTF-8 to a single-byte code page, behind CodePage.h.
 namespace XmlEncoding {
 
 // The byte of every character of the Basic Multilingual Plane a code page holds above
@@ -26,19 +25,6 @@ inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 // stand for a character the code page lacks.
 enum class Markup { Text, Tag, DoubleQuoted, SingleQuoted, CData, Comment, Instruction };
 inline constexpr int kMarkupCount = 7;
-
-// Reads one code point from UTF-16; a lone surrogate reads as the replacement character.
-inline char32_t NextCodePoint(const char16_t *&unit, const char16_t *end)
-{
-    const char16_t first = *unit++;
-    if (first < 0xD800 || first > 0xDFFF)
-        return first;
-    if (first <= 0xDBFF && unit != end && *unit >= 0xDC00 && *unit <= 0xDFFF) {
-        const char16_t second = *unit++;
-        return 0x10000 + ((char32_t(first) - 0xD800) << 10) + (second - 0xDC00);
-    }
-    return kReplacementCharacter;
-}
 
 // Reads one code point from UTF-8; a byte that starts no valid sequence reads as the
 // replacement character and is skipped alone.
@@ -95,14 +81,16 @@ inline bool IsPlainWord(const unsigned char *bytes, char stop)
     return ((word & kHigh) | ((stops - kLow) & ~stops & kHigh)) == 0;
 }
 
-// Converts XML text in UTF-16 or UTF-8 to the code page, following the markup so that a
+// Converts XML text in UTF-8 to the code page, following the markup so that a
 // character the page lacks becomes a reference only where XML reads references back.
 //
 // The output always has room for one byte per input unit still to come, which is all that
 // ASCII and the page's own characters need; only a reference has to make more.
-template <typename Unit> class XmlEncoder
+class XmlEncoder
 {
 public:
+    using Unit = unsigned char;
+
     XmlEncoder(const Unit *begin, const Unit *end, const ReverseMap &map)
         : m_unit(begin)
         , m_end(end)
@@ -147,17 +135,15 @@ private:
         const Unit *end = m_end;
         const PlainAscii &plain = kPlainAscii[static_cast<int>(m_markup)];
         char *out = m_data + m_used;
-        if constexpr (sizeof(Unit) == 1) {
-            const char stop = m_markup == Markup::Text           ? '<'
-                              : m_markup == Markup::DoubleQuoted ? '"'
-                                                                 : '\0';
-            while (stop != '\0' && end - unit >= 8 && IsPlainWord(unit, stop)) {
-                std::memcpy(out, unit, 8);
-                out += 8;
-                unit += 8;
-            }
+        const char stop = m_markup == Markup::Text           ? '<'
+                          : m_markup == Markup::DoubleQuoted ? '"'
+                                                             : '\0';
+        while (stop != '\0' && end - unit >= 8 && IsPlainWord(unit, stop)) {
+            std::memcpy(out, unit, 8);
+            out += 8;
+            unit += 8;
         }
-        while (unit != end && plain[std::min<unsigned>(*unit, 0xFF)])
+        while (unit != end && plain[*unit])
             *out++ = char(*unit++);
         m_used = out - m_data;
         m_unit = unit;

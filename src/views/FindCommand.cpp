@@ -85,7 +85,7 @@ void FindCommand::Find()
         return;
     FindDialog dialog(m_view.Window(), m_view.Settings().generator);
     dialog.SetText(m_lastText);
-    if (dialog.Show() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return;
     m_lastText = dialog.Text();
     const FindStart start

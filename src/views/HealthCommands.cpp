@@ -51,7 +51,7 @@ void HealthCommands::ShowPasswordReport()
     PasswordReport report = PasswordReport::Build(CardsElement(m_view.Session().Document()),
                                                   QDateTime::currentDateTime(), breaches.get());
     PasswordReportDialog dialog(m_view.Window(), std::move(report), m_view.Switches().showValues);
-    if (dialog.Show() != QDialog::Accepted || dialog.ChosenCard().IsNull())
+    if (dialog.exec() != QDialog::Accepted || dialog.ChosenCard().IsNull())
         return;
     SelectCard(m_view, dialog.ChosenCard());
 }
@@ -68,7 +68,7 @@ void HealthCommands::ShowPasswordHistory()
     }
     PasswordHistoryDialog dialog(m_view.Window(), std::move(history), m_view.Switches().showValues,
                                  m_view.Switches().editing);
-    if (dialog.Show() != QDialog::Accepted || !dialog.Restored())
+    if (dialog.exec() != QDialog::Accepted || !dialog.Restored())
         return;
     {
         SessionEdit edit(m_view.Session(), Texts::kRestoreButton);

@@ -83,7 +83,7 @@ void OneTimePasswordCommands::AddOneTimePassword()
     if (card.IsNull() || !m_view.Switches().editing)
         return;
     OneTimePasswordDialog dialog(m_view.Window(), CardName(card));
-    if (dialog.Show() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return;
     const QString uri = OtpauthUri(dialog.Password());
     NodeHandle value = FindCardValue(card, Schema::kOneTimePasswordValue);
@@ -108,5 +108,5 @@ void OneTimePasswordCommands::ShowQrCode()
     if (!parsed.Ok())
         return;
     QrCodeDialog dialog(m_view.Window(), CardName(card), OtpauthUri(parsed.password));
-    (void)dialog.Show();
+    (void)dialog.exec();
 }

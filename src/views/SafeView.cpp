@@ -15,68 +15,52 @@
 
 namespace {
 
-constexpr CommandId kSeparator = CommandId::None;
+const char *const kRootRows[] = {"addCategory", "pasteIntoCategory"};
 
-const CommandId kRootRows[] = {CommandId::AddCategory, CommandId::PasteIntoCategory};
-
-const CommandId kCategoryRows[] = {
-    CommandId::CutCategory,       CommandId::CopyCategory,
-    CommandId::PasteIntoCategory, kSeparator,
-    CommandId::AddCategory,       CommandId::AddCard,
-    CommandId::EditCategory,      CommandId::DeleteCategory,
+const char *const kCategoryRows[] = {
+    "cutCategory", "copyCategory", "pasteIntoCategory", kSeparator,
+    "addCategory", "addCard",      "editCategory",      "deleteCategory",
 };
 
-const CommandId kCardRows[] = {
-    CommandId::CutCard,
-    CommandId::CopyCard,
-    CommandId::PasteIntoCard,
+const char *const kCardRows[] = {
+    "cutCard",
+    "copyCard",
+    "pasteIntoCard",
     kSeparator,
-    CommandId::AddValueToCard,
-    CommandId::EditCard,
-    CommandId::DeleteCard,
+    "addValueToCard",
+    "editCard",
+    "deleteCard",
     kSeparator,
-    CommandId::ChangeCardPassword,
-    CommandId::PasswordHistory,
+    "changeCardPassword",
+    "passwordHistory",
     kSeparator,
-    CommandId::CopyLogin,
-    CommandId::CopyPassword,
-    CommandId::OpenUrl,
-    CommandId::CopyUrl,
+    "copyLogin",
+    "copyPassword",
+    "openUrl",
+    "copyUrl",
     kSeparator,
-    CommandId::CopyOneTimePassword,
-    CommandId::AddOneTimePassword,
-    CommandId::ShowQrCode,
+    "copyOneTimePassword",
+    "addOneTimePassword",
+    "showQrCode",
 };
 
-const CommandId kValueRows[] = {
-    CommandId::CutValues,
-    CommandId::CopyValues,
-    CommandId::CopyValueText,
-    CommandId::PasteValues,
-    kSeparator,
-    CommandId::AddValue,
-    CommandId::EditValue,
-    CommandId::DeleteValues,
-    kSeparator,
-    CommandId::PasswordHistory,
-    CommandId::CopyLogin,
-    CommandId::CopyPassword,
-    CommandId::OpenUrl,
-    CommandId::CopyUrl,
-    CommandId::CopyOneTimePassword,
+const char *const kValueRows[] = {
+    "cutValues", "copyValues",   "copyValueText", "pasteValues", kSeparator,
+    "addValue",  "editValue",    "deleteValues",  kSeparator,    "passwordHistory",
+    "copyLogin", "copyPassword", "openUrl",       "copyUrl",     "copyOneTimePassword",
 };
 
 QMenu *BuildMenu(const CommandRegistry &commands, QWidget *owner, const QString &name,
-                 std::span<const CommandId> rows)
+                 CommandNames rows)
 {
     auto *menu = new QMenu(owner);
     menu->setObjectName(name);
     FollowSharedActions(menu);
-    for (CommandId command : rows) {
-        if (QAction *action = commands.Action(command))
-            menu->addAction(action);
-        else
+    for (const char *row : rows) {
+        if (IsSeparator(row))
             menu->addSeparator();
+        else if (QAction *action = commands.Action(commands.Named(row)))
+            menu->addAction(action);
     }
     return menu;
 }

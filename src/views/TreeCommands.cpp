@@ -52,7 +52,7 @@ void TreeCommands::AddCategory()
     if (!item || parent.IsNull() || IsCard(parent))
         return;
     TwoFieldDialog dialog(m_view.Window(), m_view.Settings().generator);
-    if (dialog.Show() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return;
     SessionEdit edit(m_view.Session(), Texts::kAddCategoryItem);
     const NodeHandle category
@@ -76,7 +76,7 @@ void TreeCommands::AddCard()
         return;
     CardAddingDialog dialog(m_view.Window(), m_view.Settings().generator);
     dialog.SetTemplates(CardTemplates);
-    if (dialog.Show() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return;
     SessionEdit edit(m_view.Session(), Texts::kAddCardItem);
     const MakeCardResult made
@@ -102,7 +102,7 @@ void TreeCommands::EditCategory()
     dialog.SetSecondLabel(Texts::kDescriptionLabel);
     dialog.SetFirstText(name);
     dialog.SetSecondText(description);
-    if (dialog.Show() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return;
     if (dialog.FirstText() == name && dialog.SecondText() == description)
         return;
@@ -123,7 +123,7 @@ void TreeCommands::EditCard()
     OneFieldDialog dialog(m_view.Window(), m_view.Settings().generator);
     dialog.SetLabel(Texts::kNameLabel);
     dialog.SetText(name);
-    if (dialog.Show() != QDialog::Accepted || dialog.Text() == name)
+    if (dialog.exec() != QDialog::Accepted || dialog.Text() == name)
         return;
     SessionEdit edit(m_view.Session(), Texts::kEditItem);
     WriteIfChanged(node, Schema::kNameAttribute, dialog.Text());
@@ -205,7 +205,7 @@ void TreeCommands::AddValue()
     TwoFieldDialog dialog(m_view.Window(), m_view.Settings().generator);
     dialog.SetSecondLabel(Texts::kValueLabel);
     dialog.SetStrengthShownFor(Schema::kPasswordValue);
-    if (dialog.Show() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return;
     const NodeHandle value
         = NewValue(m_view.Session().Document(), dialog.FirstText(), dialog.SecondText());

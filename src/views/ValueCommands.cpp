@@ -106,7 +106,7 @@ void ValueCommands::EditValue()
     dialog.SetSecondText(text);
     dialog.SetSecondField(FieldFor(name.text, DisplayOf(m_view)));
     dialog.SetStrengthShownFor(Schema::kPasswordValue);
-    if (dialog.Show() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return;
     // A value confirmed as it was is not rewritten: its stored text stays byte for byte.
     if (dialog.FirstText() == name.text && dialog.SecondText() == text)

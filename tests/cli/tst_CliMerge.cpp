@@ -88,7 +88,7 @@ private:
 QString TestCliMerge::MakeSafe(const QString &name, const QString &text, const QString &password)
 {
     const QString path = m_cli.Path(name);
-    if (!SaveSafeFile(Parsed(text), path, password).Ok())
+    if (!SaveSafeFile(Parsed(text), path, SafeKey::Legacy(password)).Ok())
         qWarning("could not write %s", qPrintable(path));
     return path;
 }

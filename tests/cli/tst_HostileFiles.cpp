@@ -416,7 +416,7 @@ void TestHostileFiles::lackOfMemoryIsNeverDamage()
         = strong ? SaveSafeFile(
               document, path,
               SafeKey::ForNewPassword(kPassword, StrongParameters::Fresh(8, 1)).value())
-                 : SaveSafeFile(document, path, kPassword);
+                 : SaveSafeFile(document, path, SafeKey::Legacy(kPassword));
     QVERIFY(saved.Ok());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

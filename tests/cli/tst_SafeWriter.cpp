@@ -46,7 +46,7 @@ QByteArray ReadAll(const QString &path)
 
 bool Write(const QString &path, const QString &text, const QString &password = kPassword)
 {
-    return SaveSafeFile(Parsed(text), path, password).Ok();
+    return SaveSafeFile(Parsed(text), path, SafeKey::Legacy(password)).Ok();
 }
 
 // Written in the strong format, as `passwd --format strong` of another process writes it.

@@ -7,11 +7,11 @@
 #include <QTest>
 
 // Shows the dialog with a script that plays the user on it, as a person would after the
-// dialog came up, and gives what Show gave.
+// dialog came up, and gives what exec gave.
 template <typename Dialog, typename Play> int PlayDialog(Dialog &dialog, Play play)
 {
     ModalDialog::QueueScript([play](ModalDialog &shown) { play(static_cast<Dialog &>(shown)); });
-    return dialog.Show();
+    return dialog.exec();
 }
 
 template <typename Widget = QLineEdit> Widget *Child(const QObject &dialog, const char *name)

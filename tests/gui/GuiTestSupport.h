@@ -41,7 +41,7 @@ inline bool WriteSafe(const QString &path, const QString &xml, const QString &pa
     SafeDocument document;
     if (SafeDocument::Parse(xml, &document) != DomCode::Ok)
         return false;
-    return SaveSafeFile(document, path, password).Ok();
+    return SaveSafeFile(document, path, SafeKey::Legacy(password)).Ok();
 }
 
 inline QByteArray FileBytes(const QString &path)

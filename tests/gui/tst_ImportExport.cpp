@@ -151,7 +151,7 @@ void ImportExportTest::findsTheFormatInTheFile()
         dialog.reject();
     });
     ImportDialog dialog(nullptr);
-    QCOMPARE(dialog.Show(), QDialog::Rejected);
+    QCOMPARE(dialog.exec(), QDialog::Rejected);
     QCOMPARE(shown, format);
 }
 

@@ -174,7 +174,7 @@ void TestLockedMemory::WriteSafe(bool strong)
         QVERIFY(key);
         QVERIFY(SaveSafeFile(document, m_path, *key).Ok());
     } else {
-        QVERIFY(SaveSafeFile(document, m_path, kPassword).Ok());
+        QVERIFY(SaveSafeFile(document, m_path, SafeKey::Legacy(kPassword)).Ok());
     }
 }
 

@@ -31,7 +31,7 @@ bool WriteSafe(const QString &path, const QString &xml, CodePage codePage = kDef
     SafeDocument document;
     if (SafeDocument::Parse(xml, &document) != DomCode::Ok)
         return false;
-    return SaveSafeFile(document, path, kPassword, codePage).Ok();
+    return SaveSafeFile(document, path, SafeKey::Legacy(kPassword), codePage).Ok();
 }
 
 QByteArray FileBytes(const QString &path)

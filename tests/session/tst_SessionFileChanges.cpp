@@ -33,7 +33,7 @@ bool WriteSafe(const QString &path, const QString &xml, const QString &password 
 {
     SafeDocument document;
     return SafeDocument::Parse(xml, &document) == DomCode::Ok
-           && SaveSafeFile(document, path, password).Ok();
+           && SaveSafeFile(document, path, SafeKey::Legacy(password)).Ok();
 }
 
 QByteArray FileBytes(const QString &path)

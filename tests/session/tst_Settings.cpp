@@ -118,7 +118,7 @@ void SettingsTest::longestPathRoundTrips()
 
 void SettingsTest::overlongStoredPathIsCut()
 {
-    const QString path = PathOfLength(300);
+    const QString path = PathOfLength(SettingsRecord::kMaximumPathLength + 41);
     Store().setValue(SettingsKey::kFileName, path);
     const QString loaded = LoadSettings().fileName;
     QCOMPARE(loaded.size(), SettingsRecord::kMaximumPathLength);

@@ -48,6 +48,17 @@ static QList<std::optional<char16_t>> StrictHighHalf(CodePage codePage)
     qFatal("no strict decoding of code page %s", number.constData());
 }
 
+// XML text through the code page as saving writes it and opening reads it: by way of UTF-8.
+static std::optional<QByteArray> Encode(const QString &text, CodePage codePage)
+{
+    return EncodeXmlUtf8(text.toUtf8(), codePage);
+}
+
+static QString Decode(const QByteArray &bytes, CodePage codePage)
+{
+    return QString::fromUtf8(DecodeTextUtf8(bytes, codePage));
+}
+
 class TestCodePage : public QObject
 {
     Q_OBJECT
@@ -67,7 +78,7 @@ private slots:
     void NameThatCannotBeWrittenGivesNone_data();
     void NameThatCannotBeWrittenGivesNone();
     void CDataKeepsItsText();
-    void Utf8AndUtf16AgreeOnEveryPage();
+    void MixedTextKeepsItsMarkupOnEveryPage();
     void NumbersOfPages();
 };
 
@@ -90,12 +101,10 @@ void TestCodePage::EveryPageRoundTripsItsBytes()
             all.append(char(byte));
     }
     all.append('<');
-    const QString text = DecodeText(all, codePage);
+    const QString text = Decode(all, codePage);
     QCOMPARE(text.size(), all.size());
     QCOMPARE(text.count(QChar(0xFFFD)), 0);
-    QCOMPARE(EncodeXmlText(text, codePage), std::optional<QByteArray>(all));
-    QCOMPARE(DecodeTextUtf8(all, codePage), text.toUtf8());
-    QCOMPARE(EncodeXmlUtf8(text.toUtf8(), codePage), std::optional<QByteArray>(all));
+    QCOMPARE(Encode(text, codePage), std::optional<QByteArray>(all));
 }
 
 void TestCodePage::WritesOnlyWhatAStrictReaderReads_data()
@@ -123,7 +132,7 @@ void TestCodePage::WritesOnlyWhatAStrictReaderReads()
         characters.append(char16_t(point));
         text.append(QChar(char16_t(point))).append(u'|');
     }
-    const std::optional<QByteArray> encoded = EncodeXmlText(text, codePage);
+    const std::optional<QByteArray> encoded = Encode(text, codePage);
     QVERIFY(encoded);
     const QList<QByteArray> pieces = encoded->split('|');
     QCOMPARE(pieces.size(), characters.size() + 1);
@@ -163,16 +172,16 @@ void TestCodePage::KnownBytes()
     QFETCH(CodePage, codePage);
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
-    QCOMPARE(EncodeXmlText(text, codePage), std::optional<QByteArray>(bytes));
-    QCOMPARE(DecodeText(bytes, codePage), text);
+    QCOMPARE(Encode(text, codePage), std::optional<QByteArray>(bytes));
+    QCOMPARE(Decode(bytes, codePage), text);
 }
 
 void TestCodePage::UndefinedByteReadsAsSameNumber()
 {
-    QCOMPARE(DecodeText("\x81\x8D\x8F\x90\x9D", CodePage::Western1252),
+    QCOMPARE(Decode("\x81\x8D\x8F\x90\x9D", CodePage::Western1252),
              QStringLiteral("\u0081\u008D\u008F\u0090\u009D"));
     // Read back as a reference, which every reader understands, not as the undefined byte.
-    QCOMPARE(EncodeXmlText(QStringLiteral("\u0081"), CodePage::Western1252),
+    QCOMPARE(Encode(QStringLiteral("\u0081"), CodePage::Western1252),
              std::optional<QByteArray>("&#x81;"));
 }
 
@@ -197,29 +206,31 @@ void TestCodePage::MissingCharacterSurvivesAsReference()
     QFETCH(QString, character);
     QFETCH(QByteArray, reference);
     const QString xml = "<Value Name=\"a\">x" + character + "y</Value>";
-    const std::optional<QByteArray> bytes = EncodeXmlText(xml, codePage);
+    const std::optional<QByteArray> bytes = Encode(xml, codePage);
     QVERIFY(bytes);
     QVERIFY(bytes->contains("x" + reference + "y"));
-    QCOMPARE(ElementText(DecodeText(*bytes, codePage), "Value"), "x" + character + "y");
+    QCOMPARE(ElementText(Decode(*bytes, codePage), "Value"), "x" + character + "y");
 }
 
 void TestCodePage::ReferenceInAttributeValue()
 {
     const QString xml = QStringLiteral("<Card Name='\u4E2D\"' Descr=\"\U0001F600'\"/>");
-    const std::optional<QByteArray> bytes = EncodeXmlText(xml, CodePage::Western1252);
+    const std::optional<QByteArray> bytes = Encode(xml, CodePage::Western1252);
     QVERIFY(bytes);
-    const QString back = DecodeText(*bytes, CodePage::Western1252);
+    const QString back = Decode(*bytes, CodePage::Western1252);
     QCOMPARE(AttributeText(back, "Name"), QStringLiteral("\u4E2D\""));
     QCOMPARE(AttributeText(back, "Descr"), QStringLiteral("\U0001F600'"));
 }
 
 void TestCodePage::LoneSurrogateBecomesReplacement()
 {
-    const QString xml = QStringLiteral("<V>a") + QChar(0xD800) + QStringLiteral("b</V>");
-    QCOMPARE(EncodeXmlText(xml, CodePage::Western1252),
-             std::optional<QByteArray>("<V>a&#xFFFD;b</V>"));
+    // A surrogate encoded on its own in UTF-8 is three bytes that start no character.
     QCOMPARE(EncodeXmlUtf8("<V>a\xED\xA0\x80</V>", CodePage::Western1252),
              std::optional<QByteArray>("<V>a&#xFFFD;&#xFFFD;&#xFFFD;</V>"));
+    // A text typed with a lone surrogate reaches the file as Qt writes it in UTF-8, never as
+    // the surrogate's bytes.
+    const QString xml = QStringLiteral("<V>a") + QChar(0xD800) + QStringLiteral("b</V>");
+    QCOMPARE(Encode(xml, CodePage::Western1252), std::optional<QByteArray>("<V>a?b</V>"));
 }
 
 void TestCodePage::NameThatCannotBeWrittenGivesNone_data()
@@ -235,29 +246,30 @@ void TestCodePage::NameThatCannotBeWrittenGivesNone_data()
 void TestCodePage::NameThatCannotBeWrittenGivesNone()
 {
     QFETCH(QString, xml);
-    QCOMPARE(EncodeXmlText(xml, CodePage::Western1252), std::nullopt);
-    QCOMPARE(EncodeXmlUtf8(xml.toUtf8(), CodePage::Western1252), std::nullopt);
+    QCOMPARE(Encode(xml, CodePage::Western1252), std::nullopt);
 }
 
 void TestCodePage::CDataKeepsItsText()
 {
     const QString xml = QStringLiteral("<a><![CDATA[x>\u4E2D]y]]>\u4E2D</a>");
-    const std::optional<QByteArray> bytes = EncodeXmlText(xml, CodePage::Western1252);
+    const std::optional<QByteArray> bytes = Encode(xml, CodePage::Western1252);
     QVERIFY(bytes);
-    QCOMPARE(ElementText(DecodeText(*bytes, CodePage::Western1252), "a"),
+    QCOMPARE(ElementText(Decode(*bytes, CodePage::Western1252), "a"),
              QStringLiteral("x>\u4E2D]y\u4E2D"));
 }
 
-void TestCodePage::Utf8AndUtf16AgreeOnEveryPage()
+void TestCodePage::MixedTextKeepsItsMarkupOnEveryPage()
 {
-    const QString xml = QStringLiteral(
-        "<Wallet Version=\"1.0\"><Card Name=\"\u00E9\u20AC\u0416\u05D0\u0E01\u4E2D\">"
-        "\u0141\u03A9\u011F\u0628\u0101\u20AB\U0001F600&amp;</Card></Wallet>");
+    const QString name = QStringLiteral("\u00E9\u20AC\u0416\u05D0\u0E01\u4E2D");
+    const QString text = QStringLiteral("\u0141\u03A9\u011F\u0628\u0101\u20AB\U0001F600&");
+    const QString xml = "<Wallet Version=\"1.0\"><Card Name=\"" + name + "\">"
+                        + QString(text).replace('&', QStringLiteral("&amp;")) + "</Card></Wallet>";
     for (const CodePage page : SupportedCodePages()) {
-        const std::optional<QByteArray> fromUtf16 = EncodeXmlText(xml, page);
-        QVERIFY(fromUtf16);
-        QCOMPARE(EncodeXmlUtf8(xml.toUtf8(), page), fromUtf16);
-        QCOMPARE(AttributeText(DecodeText(*fromUtf16, page), "Version"), QStringLiteral("1.0"));
+        const std::optional<QByteArray> bytes = Encode(xml, page);
+        QVERIFY(bytes);
+        const QString back = Decode(*bytes, page);
+        QCOMPARE(AttributeText(back, "Version"), QStringLiteral("1.0"));
+        QCOMPARE(ElementText(back, "Card"), text);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "storage/SafeCodec.h"
+#include "storage/SafeTextUtf8.h"
 
 #include "StorageTestSupport.h"
 
@@ -81,8 +82,15 @@ static DecodedSafe DecodeSafe(const QString &path, const QString &password)
     const CodecResult decoded = codec.Run(CodecDirection::Decode, password, path, buffer);
     if (!decoded.Ok())
         return {decoded.error, {}};
-    UnpackResult unpacked = codec.UnpackText(buffer);
-    return {unpacked.error, unpacked.text};
+    const UnpackBytesResult unpacked = UnpackTextUtf8(buffer, codec.Page());
+    return {unpacked.error, QString::fromUtf8(unpacked.bytes)};
+}
+
+// The payload a save writes for a text: the text in the default code page, packed.
+static QByteArray Packed(const QString &text)
+{
+    const std::optional<QByteArray> bytes = EncodeXmlUtf8(text.toUtf8(), kDefaultCodePage);
+    return bytes ? SafeCodec::PackBytes(*bytes) : QByteArray();
 }
 
 class TestSafeCodec : public QObject
@@ -170,12 +178,11 @@ void TestSafeCodec::VectorReencodes()
     QFETCH(QString, password);
     QFETCH(QString, text);
     const SafeCodec codec;
-    PackResult packed = codec.PackText(text);
-    QVERIFY(packed.Ok());
-    const CodecResult written
-        = codec.Run(CodecDirection::Encode, password, Path(file), packed.payload);
+    QByteArray payload = Packed(text);
+    QVERIFY(!payload.isEmpty());
+    const CodecResult written = codec.Run(CodecDirection::Encode, password, Path(file), payload);
     QCOMPARE(written.error, CodecError::None);
-    QCOMPARE(written.count, packed.payload.size());
+    QCOMPARE(written.count, payload.size());
     const DecodedSafe decoded = DecodeSafe(Path(file), password);
     QCOMPARE(decoded.error, CodecError::None);
     QCOMPARE(decoded.text, text);
@@ -203,10 +210,9 @@ void TestSafeCodec::VectorRefusesOtherPasswords()
 void TestSafeCodec::EmptyTextIsByteExact()
 {
     const SafeCodec codec;
-    PackResult packed = codec.PackText(QString());
-    QVERIFY(packed.Ok());
-    QCOMPARE(packed.payload.toHex(' '), QByteArray("00 00 00 00 78 9c 03 00 00 00 00 01"));
-    QCOMPARE(codec.Run(CodecDirection::Encode, QString(), Path("empty.cfl"), packed.payload).error,
+    QByteArray payload = Packed(QString());
+    QCOMPARE(payload.toHex(' '), QByteArray("00 00 00 00 78 9c 03 00 00 00 00 01"));
+    QCOMPARE(codec.Run(CodecDirection::Encode, QString(), Path("empty.cfl"), payload).error,
              CodecError::None);
     const QByteArray bytes = ReadBytes(Path("empty.cfl"));
     QCOMPARE(bytes.size(), 16);
@@ -281,12 +287,11 @@ void TestSafeCodec::LargePayloadRoundTripsAcrossPieces()
 void TestSafeCodec::SameTextSamePasswordSameFile()
 {
     const SafeCodec codec;
-    PackResult first = codec.PackText("<Wallet><Cards/></Wallet>");
-    PackResult second = codec.PackText("<Wallet><Cards/></Wallet>");
-    QVERIFY(first.Ok() && second.Ok());
-    QCOMPARE(codec.Run(CodecDirection::Encode, "pw", Path("a.cfl"), first.payload).error,
-             CodecError::None);
-    QCOMPARE(codec.Run(CodecDirection::Encode, "pw", Path("b.cfl"), second.payload).error,
+    QByteArray first = Packed("<Wallet><Cards/></Wallet>");
+    QByteArray second = Packed("<Wallet><Cards/></Wallet>");
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    QCOMPARE(codec.Run(CodecDirection::Encode, "pw", Path("a.cfl"), first).error, CodecError::None);
+    QCOMPARE(codec.Run(CodecDirection::Encode, "pw", Path("b.cfl"), second).error,
              CodecError::None);
     QCOMPARE(ReadBytes(Path("a.cfl")), ReadBytes(Path("b.cfl")));
 }
@@ -378,7 +383,7 @@ void TestSafeCodec::ZeroByteEndsTheText()
 {
     const QByteArray payload = SafeCodec::PackBytes(QByteArray("<Wallet/>\0<More/>", 17));
     QCOMPARE(SafeCodec::UnpackBytes(payload), std::optional<QByteArray>("<Wallet/>"));
-    QCOMPARE(SafeCodec().UnpackText(payload).text, QStringLiteral("<Wallet/>"));
+    QCOMPARE(UnpackTextUtf8(payload, kDefaultCodePage).bytes, QByteArray("<Wallet/>"));
 }
 
 void TestSafeCodec::WriteFailsWithoutFolder_data()

@@ -78,7 +78,7 @@ void TestSafeFile::OpensVectors()
     QCOMPARE(opened.error, OpenError::None);
     QCOMPARE(opened.document.XmlUtf8(), Parsed(xml).XmlUtf8());
 
-    const SaveResult saved = SaveSafeFile(opened.document, Path(file), password);
+    const SaveResult saved = SaveSafeFile(opened.document, Path(file), SafeKey::Legacy(password));
     QCOMPARE(saved.error, CodecError::None);
     OpenResult reopened = OpenSafeFile(Path(file), password);
     QCOMPARE(reopened.error, OpenError::None);
@@ -142,7 +142,9 @@ void TestSafeFile::CommentsSurviveASave()
     WriteBytes(Path("comments.cfl"), SafeCodec::Encrypt(SafeCodec::PackBytes(text), "pw"));
     OpenResult opened = OpenSafeFile(Path("comments.cfl"), "pw", CodePage::Western1252);
     QCOMPARE(opened.error, OpenError::None);
-    QVERIFY(SaveSafeFile(opened.document, Path("comments.cfl"), "pw", CodePage::Western1252).Ok());
+    QVERIFY(SaveSafeFile(opened.document, Path("comments.cfl"), SafeKey::Legacy("pw"),
+                         CodePage::Western1252)
+                .Ok());
     OpenResult reopened = OpenSafeFile(Path("comments.cfl"), "pw", CodePage::Western1252);
     QCOMPARE(reopened.error, OpenError::None);
     QCOMPARE(reopened.document.XmlUtf8(), QString::fromLatin1(text).toUtf8());
@@ -175,7 +177,8 @@ void TestSafeFile::CharactersOutsideThePageSurvive()
                         + "</Value></Card></Cards></Wallet>";
     const SafeDocument document = Parsed(xml.toUtf8());
     QVERIFY(!document.IsNull());
-    QCOMPARE(SaveSafeFile(document, Path("safe.cfl"), "pw", codePage).error, CodecError::None);
+    QCOMPARE(SaveSafeFile(document, Path("safe.cfl"), SafeKey::Legacy("pw"), codePage).error,
+             CodecError::None);
     QCOMPARE(TextBytesOf(Path("safe.cfl"), "pw").count(written), 2);
 
     OpenResult opened = OpenSafeFile(Path("safe.cfl"), "pw", codePage);
@@ -186,19 +189,21 @@ void TestSafeFile::CharactersOutsideThePageSurvive()
 void TestSafeFile::NameOutsideThePageIsRefused()
 {
     const SafeDocument old = Parsed("<Wallet Version=\"1.0\"><Cards/></Wallet>");
-    QCOMPARE(SaveSafeFile(old, Path("safe.cfl"), "pw").error, CodecError::None);
+    QCOMPARE(SaveSafeFile(old, Path("safe.cfl"), SafeKey::Legacy("pw")).error, CodecError::None);
     const QByteArray before = ReadBytes(Path("safe.cfl"));
 
     const SafeDocument document = Parsed(QStringLiteral("<Wallet><\u4E2D/></Wallet>").toUtf8());
     QVERIFY(!document.IsNull());
-    QCOMPARE(SaveSafeFile(document, Path("safe.cfl"), "pw").error, CodecError::TextNotEncodable);
+    QCOMPARE(SaveSafeFile(document, Path("safe.cfl"), SafeKey::Legacy("pw")).error,
+             CodecError::TextNotEncodable);
     QCOMPARE(ReadBytes(Path("safe.cfl")), before);
 }
 
 void TestSafeFile::SaveIntoMissingFolderFails()
 {
     const SafeDocument document = Parsed("<Wallet Version=\"1.0\"><Cards/></Wallet>");
-    const SaveResult saved = SaveSafeFile(document, Path("missing/safe.cfl"), "pw");
+    const SaveResult saved
+        = SaveSafeFile(document, Path("missing/safe.cfl"), SafeKey::Legacy("pw"));
     QCOMPARE(saved.error, CodecError::WriteFailed);
     QVERIFY(!saved.systemText.isEmpty());
 }

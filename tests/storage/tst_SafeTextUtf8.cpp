@@ -44,10 +44,6 @@ void TestSafeTextUtf8::textReadsAsUtf8()
     const UnpackBytesResult utf8 = UnpackTextUtf8(payload, page);
     QVERIFY(utf8.Ok());
     QCOMPARE(utf8.bytes, text.toUtf8());
-    // The same bytes as the text the program reads through UTF-16.
-    const UnpackResult unpacked = SafeCodec(page).UnpackText(payload);
-    QVERIFY(unpacked.Ok());
-    QCOMPARE(utf8.bytes, unpacked.text.toUtf8());
 }
 
 void TestSafeTextUtf8::notAPayload_data()
