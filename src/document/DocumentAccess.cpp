@@ -115,12 +115,20 @@ NodeHandle FindCardValue(const NodeHandle &card, const QString &valueName)
 
 namespace {
 
-NodeHandle FirstCardValue(const NodeHandle &card, std::initializer_list<QString> names)
+// The first value of the card with one of the names, tried in order; the names in UTF-8,
+// as the safe holds them, so the walk makes no string.
+NodeHandle FirstCardValue(const NodeHandle &card, std::initializer_list<QByteArray> names)
 {
-    for (const QString &name : names) {
-        const NodeHandle value = FindCardValue(card, name);
-        if (!value.IsNull())
-            return value;
+    static const QByteArray valueElement = Schema::kValueElement.toUtf8();
+    static const QByteArray nameKey = Schema::kNameAttribute.toUtf8();
+    if (card.IsNull())
+        return NodeHandle();
+    for (const QByteArray &name : names) {
+        for (pugi::xml_node child = card.Raw().first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_element && valueElement == child.name()
+                && name == child.attribute(nameKey.constData()).value())
+                return NodeHandle(card.Document(), child);
+        }
     }
     return NodeHandle();
 }
@@ -129,12 +137,17 @@ NodeHandle FirstCardValue(const NodeHandle &card, std::initializer_list<QString>
 
 NodeHandle LoginValueOf(const NodeHandle &card)
 {
-    return FirstCardValue(card, {Schema::kLoginValue, Schema::kUserNameValue});
+    static const QByteArray login = Schema::kLoginValue.toUtf8();
+    static const QByteArray userName = Schema::kUserNameValue.toUtf8();
+    return FirstCardValue(card, {login, userName});
 }
 
 NodeHandle UrlValueOf(const NodeHandle &card)
 {
-    return FirstCardValue(card, {Schema::kUrlValue, Schema::kWwwValue, Schema::kWebInterfaceValue});
+    static const QByteArray url = Schema::kUrlValue.toUtf8();
+    static const QByteArray www = Schema::kWwwValue.toUtf8();
+    static const QByteArray webInterface = Schema::kWebInterfaceValue.toUtf8();
+    return FirstCardValue(card, {url, www, webInterface});
 }
 
 bool IsCard(const NodeHandle &node)

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 
 namespace {
 
@@ -125,12 +124,14 @@ void WipeAndFree(std::string *text)
 void MarkHits(const std::string &text, const std::vector<size_t> &starts, const std::string &needle,
               std::vector<char> *marks)
 {
-    const std::string_view haystack(text);
     size_t from = 0;
-    while (true) {
-        const size_t hit = haystack.find(needle, from);
-        if (hit == std::string_view::npos)
+    while (from < text.size()) {
+        // glibc's memmem, which finds short needles many bytes at a time.
+        const void *found
+            = memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
+        if (!found)
             return;
+        const auto hit = static_cast<size_t>(static_cast<const char *>(found) - text.data());
         // The last entry that starts at or before the hit; each entry is marked once.
         const auto next = std::upper_bound(starts.begin(), starts.end(), hit);
         const auto entry = static_cast<size_t>(next - starts.begin()) - 1;

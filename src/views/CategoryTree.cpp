@@ -103,7 +103,7 @@ QTreeWidgetItem *CategoryTree::NewItem(TreeItemKind kind, const QString &text,
 CategoryTreeItem *CategoryTree::ItemFor(TreeItemKind kind, const QString &text,
                                         const NodeHandle &node)
 {
-    CategoryTreeItem *item = m_items.value(KeyOf(node));
+    CategoryTreeItem *item = m_items.items.value(KeyOf(node));
     if (!item)
         return static_cast<CategoryTreeItem *>(NewItem(kind, text, node));
     if (QTreeWidgetItem *parent = item->parent())
@@ -239,6 +239,7 @@ void CategoryTree::ClearTree()
     }
     DeleteHiddenItems();
     m_index.Clear();
+    m_entryItems.clear();
     m_cards = NodeHandle();
     m_nextPosition = 0;
     // Clearing takes the selection away; whoever shows the current item must hear of it.
@@ -378,7 +379,7 @@ void CategoryTree::PrepareSearch(const SafeDocument &document)
     if (!m_index.IsBuilt())
         m_index.Build(m_cards);
     for (const SearchIndex::Entry &entry : m_index.Entries()) {
-        if (!m_items.contains(KeyOf(entry.node))) {
+        if (!m_items.items.contains(KeyOf(entry.node))) {
             const TreeItemKind kind = entry.isCard ? TreeItemKind::Card : TreeItemKind::Category;
             static_cast<void>(NewItem(kind, NameOf(entry.node), entry.node));
         }
@@ -388,6 +389,7 @@ void CategoryTree::PrepareSearch(const SafeDocument &document)
 void CategoryTree::ForgetSearchText()
 {
     m_index.Clear();
+    m_entryItems.clear();
     // Logins and URLs may have changed too.
     ++m_sortNumber;
 }
@@ -450,7 +452,7 @@ void CategoryTree::PlaceChildren(QTreeWidgetItem *parent, int first, const std::
     for (int index = first; index >= 0; index = entries[static_cast<size_t>(index)].nextSibling) {
         if (!shown[static_cast<size_t>(index)])
             continue;
-        CategoryTreeItem *item = ItemForEntry(entries[static_cast<size_t>(index)]);
+        CategoryTreeItem *item = ItemForEntry(static_cast<size_t>(index));
         item->SetPosition(index);
         (*itemOf)[static_cast<size_t>(index)] = item;
         items.append(item);
@@ -468,12 +470,23 @@ void CategoryTree::PlaceChildren(QTreeWidgetItem *parent, int first, const std::
     parent->addChildren(items);
 }
 
-CategoryTreeItem *CategoryTree::ItemForEntry(const SearchIndex::Entry &entry)
+CategoryTreeItem *CategoryTree::ItemForEntry(size_t index)
 {
-    if (CategoryTreeItem *item = m_items.value(KeyOf(entry.node)))
-        return item;
+    // The items of the index's entries are kept in its order while none is deleted.
+    if (m_entryItems.size() != m_index.Entries().size() || m_entryItemsDeleted != m_items.deleted) {
+        m_entryItems.assign(m_index.Entries().size(), nullptr);
+        m_entryItemsDeleted = m_items.deleted;
+    }
+    CategoryTreeItem *&kept = m_entryItems[index];
+    if (kept)
+        return kept;
+    const SearchIndex::Entry &entry = m_index.Entries()[index];
+    kept = m_items.items.value(KeyOf(entry.node));
+    if (kept)
+        return kept;
     const TreeItemKind kind = entry.isCard ? TreeItemKind::Card : TreeItemKind::Category;
-    return static_cast<CategoryTreeItem *>(NewItem(kind, NameOf(entry.node), entry.node));
+    kept = static_cast<CategoryTreeItem *>(NewItem(kind, NameOf(entry.node), entry.node));
+    return kept;
 }
 
 void CategoryTree::OrderBySort(QList<QTreeWidgetItem *> *items)
@@ -495,7 +508,7 @@ void CategoryTree::OrderBySort(QList<QTreeWidgetItem *> *items)
 void CategoryTree::DeleteHiddenItems()
 {
     QList<CategoryTreeItem *> hidden;
-    for (CategoryTreeItem *item : std::as_const(m_items)) {
+    for (CategoryTreeItem *item : std::as_const(m_items.items)) {
         if (IsOutOfView(item))
             hidden.append(item);
     }
@@ -540,7 +553,7 @@ QTreeWidgetItem *CategoryTree::ItemOf(const NodeHandle &node) const
 {
     if (node.IsNull())
         return nullptr;
-    CategoryTreeItem *item = m_items.value(KeyOf(node));
+    CategoryTreeItem *item = m_items.items.value(KeyOf(node));
     return item && item->treeWidget() == this ? item : nullptr;
 }
 
@@ -567,7 +580,7 @@ void CategoryTree::MarkCut(const QList<NodeHandle> &nodes)
 {
     m_cut = nodes;
     // The items a search keeps out of the view come back marked as they should be.
-    for (CategoryTreeItem *item : std::as_const(m_items))
+    for (CategoryTreeItem *item : std::as_const(m_items.items))
         ShowAsCut(item, !nodes.isEmpty() && nodes.contains(item->Node()));
 }
 
@@ -587,8 +600,9 @@ void CategoryTree::ShowAsCut(QTreeWidgetItem *item, bool isCut) const
 
 void CategoryTree::SetSort(const TreeSort &sort)
 {
+    if (sort.column != m_sort.column)
+        ++m_sortNumber;
     m_sort = sort;
-    ++m_sortNumber;
     SortAll();
     if (QTreeWidgetItem *current = currentItem())
         scrollToItem(current);
@@ -608,8 +622,12 @@ void CategoryTree::SortAll()
     QTreeWidgetItem *root = RootItem();
     if (!root)
         return;
-    for (QTreeWidgetItemIterator it(this); *it; ++it)
-        static_cast<CategoryTreeItem *>(*it)->TakeSortKey(m_sort.column, m_sortNumber);
+    // A key read for this column since the safe last changed still holds (going down after
+    // going up reads none).
+    for (CategoryTreeItem *item : std::as_const(m_items.items)) {
+        if (!item->HasSortKey(m_sortNumber))
+            item->TakeSortKey(m_sort.column, m_sortNumber);
+    }
     // Without a sort every key is empty and the items fall back to the order they were
     // made in: the safe's.
     sortItems(kNameColumn, m_sort.order);

@@ -153,7 +153,7 @@ private:
     // `parent`, with the items they had; `itemOf` takes each entry's item.
     void PlaceChildren(QTreeWidgetItem *parent, int first, const std::vector<char> &shown,
                        std::vector<CategoryTreeItem *> *itemOf);
-    CategoryTreeItem *ItemForEntry(const SearchIndex::Entry &entry);
+    CategoryTreeItem *ItemForEntry(size_t index);
     // The items in the sort's order, their keys read once per sort.
     void OrderBySort(QList<QTreeWidgetItem *> *items);
     // Deletes the items a search keeps out of the view.
@@ -181,4 +181,7 @@ private:
     SearchIndex m_index;
     // Every item made for a node, in the view or kept out of it by a search.
     TreeItemRegistry m_items;
+    // The item of each entry of the index, null where none was looked up yet.
+    std::vector<CategoryTreeItem *> m_entryItems;
+    qint64 m_entryItemsDeleted = 0;
 };

@@ -7,8 +7,14 @@
 #include <QTreeWidgetItem>
 
 class CategoryTreeItem;
-// The items a tree made, by the node each shows.
-using TreeItemRegistry = QHash<const void *, CategoryTreeItem *>;
+
+// The items a tree made, by the node each shows, and how many of them were deleted so far
+// (so a list of them kept elsewhere knows when it no longer holds).
+struct TreeItemRegistry
+{
+    QHash<const void *, CategoryTreeItem *> items;
+    qint64 deleted = 0;
+};
 
 // The tree's columns: the item's name, and a card's login and URL.
 enum TreeColumn { kNameColumn = 0, kLoginColumn = 1, kUrlColumn = 2, kTreeColumnCount = 3 };
@@ -53,6 +59,9 @@ public:
     bool operator<(const QTreeWidgetItem &other) const override;
 
 private:
+    // The text the column shows, a value of several lines by its first.
+    QString ShownText(int column) const;
+
     TreeItemRegistry *m_registry;
     NodeHandle m_node;
     // Where the item was made among all the tree's items: the safe's order of siblings.
