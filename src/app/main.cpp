@@ -4,6 +4,7 @@
 #include "app/MenuKeyStyle.h"
 #include "app/RuntimeFolder.h"
 #include "app/SingleInstance.h"
+#include "dialogs/ComboBoxInterface.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/PasswordFieldAccessibility.h"
 #include "resources/Icons.h"
@@ -81,6 +82,7 @@ int Run(int &argc, char **argv, const StartRequest &request)
     QApplication::setStyle(new MenuKeyStyle);
     // Before the first password field exists: none of its text may reach the bus.
     PasswordFieldAccessibility::Install();
+    ComboBoxInterface::Install();
 
     // The record outlives the window: the window's destruction writes the settings and
     // releases the safe through it.

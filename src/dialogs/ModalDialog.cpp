@@ -258,7 +258,8 @@ void ModalDialog::WatchInputPanel(QWidget *field)
 void ModalDialog::NameField(QLabel *label, QWidget *field)
 {
     label->setBuddy(field);
-    field->setAccessibleName(label->text());
+    // The label's mnemonic marks a key, not a letter of the name.
+    field->setAccessibleName(QString(label->text()).remove(u'&'));
 }
 
 void ModalDialog::ShowInputPanel()

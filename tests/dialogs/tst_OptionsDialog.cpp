@@ -1,11 +1,14 @@
 #include "DialogTestSupport.h"
+#include "dialogs/ComboBoxInterface.h"
 #include "dialogs/FileDialog.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/OptionsDialog.h"
 #include "resources/Texts.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -377,6 +380,40 @@ private slots:
         QCOMPARE(categoryWhileOpen, stored);
         QVERIFY(!enabledWhileOpen);
         QCOMPARE(category, QStringLiteral("Fixed"));
+    }
+
+    // A screen reader reads every box by its label, the length box included (whose chosen
+    // entry would otherwise be read as its name), and the label's mnemonic is no letter of it.
+    void boxesAreNamedByTheirLabels()
+    {
+        ComboBoxInterface::Install();
+        GeneratorSettings settings;
+        bool strong = false;
+        quint32 minutes = 5;
+        bool keyring = true;
+        bool atOnce = false;
+        QString category = QStringLiteral("Keyring");
+        bool keepOld = true;
+        QString breaches;
+        OptionsDialog dialog(nullptr, settings, strong, minutes, 60);
+        dialog.AddKeyringGroup(keyring, atOnce, category, QString());
+        dialog.AddHealthGroup(keepOld, breaches);
+        QStringList named;
+        for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+            QWidget *box = label->buddy();
+            if (!box)
+                continue;
+            QAccessibleInterface *read = QAccessible::queryAccessibleInterface(box);
+            QVERIFY(read);
+            QCOMPARE(read->text(QAccessible::Name), QString(label->text()).remove(u'&'));
+            named << box->objectName();
+        }
+        QVERIFY(named.contains(QStringLiteral("passwordLength")));
+        QVERIFY(named.contains(QStringLiteral("keyringCategory")));
+        QAccessibleInterface *length
+            = QAccessible::queryAccessibleInterface(Child<QComboBox>(dialog, "passwordLength"));
+        QCOMPARE(length->role(), QAccessible::ComboBox);
+        QCOMPARE(length->text(QAccessible::Value), QStringLiteral("8"));
     }
 
     void generatorOnlyDialogHasNoSafeSwitch()
