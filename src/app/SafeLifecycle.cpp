@@ -8,6 +8,7 @@
 #include "dialogs/PasswordDialog.h"
 #include "document/DocumentLimits.h"
 #include "resources/Texts.h"
+#include "storage/SafeFileLock.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -32,6 +33,8 @@ QString SaveErrorText(const StoreResult &result)
         return Texts::kSaveTooDeep.arg(kDeepestNesting);
     case StoreError::TextNotEncodable:
         return Texts::kErrorInEncoding;
+    case StoreError::Busy:
+        return Texts::kSaveBusy.arg(SafeFileLock::kWait.count() / 1000);
     default:
         break;
     }

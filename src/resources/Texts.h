@@ -28,6 +28,8 @@ inline const QString kSafeTooDeep
 inline const QString kNotEnoughMemory
     = QStringLiteral("Not enough memory. The open safe is unchanged.");
 inline const QString kSaveFailedBecause = QStringLiteral("The safe cannot be saved: %1");
+inline const QString kSaveBusy
+    = QStringLiteral("The safe cannot be saved: another program kept it locked for %1 seconds.");
 inline const QString kSaveTooLarge = QStringLiteral(
     "The safe cannot be saved: its text would be larger than a safe can be (at most %1 MiB).");
 inline const QString kSaveTooDeep = QStringLiteral(

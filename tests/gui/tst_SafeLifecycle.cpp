@@ -10,6 +10,7 @@
 #include "resources/Texts.h"
 #include "session/Settings.h"
 #include "storage/SafeCodec.h"
+#include "storage/SafeFileLock.h"
 #include "storage/StrongParameters.h"
 #include "views/CategoryTree.h"
 #include "views/FindCommand.h"
@@ -21,6 +22,9 @@
 #include <QToolBar>
 
 #include <cerrno>
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
 
 using namespace GuiTest;
 
@@ -35,6 +39,34 @@ const QString kSafeXml
                      "</Cards></Wallet>");
 const QString kPassword = QStringLiteral("Zebra-Pass-71");
 const QString kFolderGone = QStringLiteral("The safe cannot be saved: ") + qt_error_string(ENOENT);
+
+// Caps the size of the files this process writes, as a full disk would, also for root;
+// the previous limit comes back when it goes out of scope.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limited = m_previous;
+        limited.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool IsActive() const { return m_active; }
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+    bool m_active = false;
+};
 
 // Renames the first category, as an edit command would.
 void ChangeSafe(AppState &state, const QString &name)
@@ -444,6 +476,50 @@ private Q_SLOTS:
         OpenThroughMenu(SafePath(), QStringLiteral("new-one-Kv8pLw2T"));
         QVERIFY(State().session.IsOpen());
         QCOMPARE(TopLevelNames(State()), QStringList({"Internet", "Bank"}));
+    }
+
+    // A save the system or another program refuses says why; the file keeps what it held
+    // and the safe stays changed, so the next save, once the cause is gone, writes it.
+    void refusedSaveSaysWhyAndKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a full disk")
+            << QStringLiteral("full") << Texts::kSaveFailedBecause.arg(qt_error_string(EFBIG));
+        QTest::newRow("another program holds the lock")
+            << QStringLiteral("locked")
+            << QStringLiteral("The safe cannot be saved: another program kept it locked for 10 "
+                              "seconds.");
+    }
+
+    void refusedSaveSaysWhyAndKeepsTheFile()
+    {
+        QFETCH(QString, refusal);
+        QFETCH(QString, message);
+        StartWithSafe();
+        ChangeSafe(State(), QStringLiteral("Renamed"));
+        const QByteArray before = FileBytes(SafePath());
+        {
+            std::optional<FileSizeLimit> limit;
+            SafeFileLock held;
+            if (refusal == QLatin1String("full")) {
+                limit.emplace(64);
+                QVERIFY(limit->IsActive());
+            } else {
+                held = SafeFileLock::Take(SafePath());
+                QVERIFY(held.Held());
+            }
+            m_program.window->Dispatch(CommandId::Save);
+        }
+        const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, message);
+        QCOMPARE(shown.first().informative, SafePath());
+        QCOMPARE(FileBytes(SafePath()), before);
+        QVERIFY(State().session.IsChanged());
+        m_program.window->Dispatch(CommandId::Save);
+        QVERIFY(ShownTexts().isEmpty());
+        QCOMPARE(NamesInFile(SafePath(), kPassword), QStringList({"Renamed", "Bank"}));
     }
 
     void failedChangeOfSafePasswordKeepsTheOldOne()
