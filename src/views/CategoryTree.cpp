@@ -11,7 +11,6 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -139,7 +138,7 @@ QList<QTreeWidgetItem *> CategoryTree::BuildLevel(const NodeHandle &node, Filter
 }
 
 CategoryTree::CategoryTree(QWidget *parent)
-    : QTreeWidget(parent)
+    : SafeItemView(parent)
 {
     setObjectName(QStringLiteral("categoryTree"));
     setAccessibleName(Texts::kTreeAccessibleName);
@@ -516,25 +515,6 @@ void CategoryTree::DeleteHiddenItems()
     qDeleteAll(hidden);
 }
 
-void CategoryTree::keyPressEvent(QKeyEvent *event)
-{
-    // Shift+F10 asks for the menu as the Menu key does (which the window system turns into
-    // a menu request itself); the menu opens over the current item.
-    if (event->keyCombination() == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)) {
-        emit customContextMenuRequested(visualItemRect(currentItem()).center());
-        return;
-    }
-    // Ctrl+C is the window's Copy of a category or card while that is allowed; the view's
-    // own copy of the item's name would bypass the program's clipboard path, and silence
-    // would leave the user guessing.
-    if (event->matches(QKeySequence::Copy)) {
-        event->accept();
-        emit CopyKeyUnused();
-        return;
-    }
-    QTreeWidget::keyPressEvent(event);
-}
-
 NodeHandle CategoryTree::NodeOf(const QTreeWidgetItem *item)
 {
     if (!item || item->type() < QTreeWidgetItem::UserType)
@@ -698,15 +678,6 @@ void CategoryTree::AnnounceExpansion(QTreeWidgetItem *item)
     changed.collapsed = true;
     QAccessibleStateChangeEvent event(cell, changed);
     QAccessible::updateAccessibility(&event);
-}
-
-void CategoryTree::currentChanged(const QModelIndex &current, const QModelIndex &previous)
-{
-    // The tree view's own handling adds the accessible focus event, whatever has the focus.
-    if (hasFocus())
-        QTreeWidget::currentChanged(current, previous);
-    else
-        QAbstractItemView::currentChanged(current, previous);
 }
 
 void CategoryTree::startDrag(Qt::DropActions supportedActions)

@@ -6,8 +6,7 @@
 #include "document/SearchIndex.h"
 #include "resources/Icons.h"
 #include "views/CategoryTreeItem.h"
-
-#include <QTreeWidget>
+#include "views/SafeItemView.h"
 
 #include <functional>
 
@@ -43,7 +42,7 @@ struct TreeSort
 // search shows only the matching cards, with the categories above them, all open. While
 // a search changes, the items it hides are kept out of the view rather than deleted, and
 // come back when it finds them again.
-class CategoryTree : public QTreeWidget
+class CategoryTree : public SafeItemView
 {
     Q_OBJECT
 public:
@@ -121,13 +120,8 @@ Q_SIGNALS:
     void DropRequested(const TreeDrop &drop);
     // The sort changed by the header: a click on a column, its menu's "Safe Order".
     void SortChanged();
-    // Ctrl+C reached the tree itself: no command of the window took it (editing is off).
-    void CopyKeyUnused();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    // A screen reader hears of a new current item only while the tree has the focus.
-    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;

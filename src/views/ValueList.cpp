@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QDrag>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
@@ -111,7 +110,7 @@ void ValueList::RenewCodes()
 }
 
 ValueList::ValueList(QWidget *parent)
-    : QTreeWidget(parent)
+    : SafeItemView(parent)
     , m_clock(&QDateTime::currentSecsSinceEpoch)
     , m_codeTicks(new QTimer(this))
 {
@@ -261,15 +260,6 @@ void ValueList::MarkCut(const QList<NodeHandle> &values)
     }
 }
 
-void ValueList::currentChanged(const QModelIndex &current, const QModelIndex &previous)
-{
-    // The tree view's own handling adds the accessible focus event, whatever has the focus.
-    if (hasFocus())
-        QTreeWidget::currentChanged(current, previous);
-    else
-        QAbstractItemView::currentChanged(current, previous);
-}
-
 void ValueList::startDrag(Qt::DropActions supportedActions)
 {
     NodeDrag dragged;
@@ -286,22 +276,4 @@ void ValueList::startDrag(Qt::DropActions supportedActions)
     drag->setMimeData(BeginNodeDrag(std::move(dragged)));
     drag->exec(supportedActions & (Qt::MoveAction | Qt::CopyAction), Qt::MoveAction);
     EndNodeDrag();
-}
-
-void ValueList::keyPressEvent(QKeyEvent *event)
-{
-    // Shift+F10 asks for the menu as the Menu key does (which the window system turns into
-    // a menu request itself); the menu opens over the current row.
-    if (event->keyCombination() == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)) {
-        emit customContextMenuRequested(visualItemRect(currentItem()).center());
-        return;
-    }
-    // Ctrl+C is the window's "Copy Text" while that is allowed; the list's own copy of a
-    // cell would put a value on the clipboard unmarked and never cleared.
-    if (event->matches(QKeySequence::Copy)) {
-        event->accept();
-        emit CopyKeyUnused();
-        return;
-    }
-    QTreeWidget::keyPressEvent(event);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "document/NodeHandle.h"
+#include "views/SafeItemView.h"
 
 #include <QList>
-#include <QTreeWidget>
 
 #include <functional>
 
@@ -15,7 +15,7 @@ enum class ValueDisplay { Hidden, Shown };
 // "Description" row of a category; values show as "*" while hidden. Each row holds its
 // value's node; a category's row holds none. A one-time password's row shows its current
 // code and the seconds it has left while values are shown, renewed every second.
-class ValueList : public QTreeWidget
+class ValueList : public SafeItemView
 {
     Q_OBJECT
 public:
@@ -50,14 +50,8 @@ public:
 
 Q_SIGNALS:
     void ContextMenuRequested(const QPoint &globalPosition);
-    // Ctrl+C reached the list itself: no command of the window took it (no row to copy).
-    void CopyKeyUnused();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    // A screen reader hears of a new current row only from the view that has the focus: the
-    // list refilled for the tree's current card keeps still while the tree is read.
-    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     // The selected values can be dragged onto a card in the tree.
     void startDrag(Qt::DropActions supportedActions) override;
 
