@@ -6,6 +6,7 @@
 #include "storage/GuardedFile.h"
 #include "storage/SafeFileLock.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace {
 // A writer that keeps changing the file faster than the merges can follow makes the save
 // give up rather than loop.
 constexpr int kMergeRounds = 5;
+
+// Called while the lock is let go for a key's derivation, where another writer can come.
+std::function<void(const QString &)> s_whileUnlocked;
 
 StoreResult Failure(StoreError error, const QString &systemText = {})
 {
@@ -115,22 +119,47 @@ StoreOpened SafeStore::Open(const QString &path, const QString &password)
 
 StoreOpened SafeStore::HoldLockAndReread(const SafeDocument &opened)
 {
-    m_lock = SafeFileLock::Take(m_path);
-    if (!m_lock.Held())
-        return {LockFailure(m_lock), {}};
-    GuardedBytes read = GuardedFile::Read(m_path);
-    // Gone or unreadable now: the save finds out; what was opened stays.
-    if (!read.Ok() || read.bytes == m_diskBytes)
-        return {{}, opened};
-    DiskVersion now = OpenVersion(read.bytes, m_otherPasswords);
-    if (!now.result.Ok())
-        return {now.result, {}};
-    m_diskBytes = std::move(now.bytes);
-    m_diskKey = now.key;
-    m_diskPassword = now.password;
-    m_key = now.key;
-    m_password = now.password;
-    return {{}, std::move(now.document)};
+    DiskVersion derived;
+    for (int round = 0; round < kMergeRounds; ++round) {
+        m_lock = SafeFileLock::Take(m_path);
+        if (!m_lock.Held())
+            return {LockFailure(m_lock), {}};
+        GuardedBytes read = GuardedFile::Read(m_path);
+        // Gone or unreadable now: the save finds out; what was opened stays.
+        if (!read.Ok() || read.bytes == m_diskBytes)
+            return {{}, opened};
+        if (!derived.bytes.isEmpty() && derived.bytes == read.bytes)
+            return TakeReread(std::move(derived));
+        DiskVersion now = OpenVersionWithKeys(read.bytes);
+        if (now.result.Ok())
+            return TakeReread(std::move(now));
+        if (now.result.error != StoreError::WrongPasswordOrDamaged)
+            return {now.result, {}};
+        // A key in hand does not open it: the derivation runs without the lock, so other
+        // writers do not wait for it, and the file is read again under the lock after.
+        m_lock.Release();
+        if (s_whileUnlocked)
+            s_whileUnlocked(m_path);
+        derived = OpenVersion(read.bytes, m_otherPasswords);
+        if (!derived.result.Ok())
+            return {derived.result, {}};
+    }
+    return {Failure(StoreError::KeepsChanging), {}};
+}
+
+void SafeStore::SetWhileUnlocked(std::function<void(const QString &)> hook)
+{
+    s_whileUnlocked = std::move(hook);
+}
+
+StoreOpened SafeStore::TakeReread(DiskVersion version)
+{
+    m_diskBytes = std::move(version.bytes);
+    m_diskKey = version.key;
+    m_diskPassword = version.password;
+    m_key = version.key;
+    m_password = version.password;
+    return {{}, std::move(version.document)};
 }
 
 void SafeStore::Bind(const QString &path, const SafeKey &key, const QString &password)
@@ -241,17 +270,37 @@ StoreSaved SafeStore::Write(const SafeDocument &document, SafeKey key, QString p
     return saved;
 }
 
+OpenResult SafeStore::OpenWithKeys(const QByteArray &bytes, QString &password) const
+{
+    OpenResult opened = OpenSafeBytes(bytes, m_key, m_codePage);
+    password = m_password;
+    if (opened.error == OpenError::WrongPasswordOrDamaged) {
+        opened = OpenSafeBytes(bytes, m_diskKey, m_codePage);
+        password = m_diskPassword;
+    }
+    return opened;
+}
+
+DiskVersion SafeStore::OpenVersionWithKeys(const QByteArray &bytes) const
+{
+    DiskVersion version;
+    version.bytes = bytes;
+    OpenResult opened = OpenWithKeys(bytes, version.password);
+    if (!opened.Ok()) {
+        version.result = Failure(StoreErrorOf(opened.error), opened.systemText);
+        return version;
+    }
+    version.document = std::move(opened.document);
+    version.key = opened.key;
+    return version;
+}
+
 DiskVersion SafeStore::OpenVersion(const QByteArray &bytes, const QStringList &passwords) const
 {
     DiskVersion version;
     version.bytes = bytes;
     // The keys in hand first: they open versions written under them without a derivation.
-    OpenResult opened = OpenSafeBytes(bytes, m_key, m_codePage);
-    version.password = m_password;
-    if (opened.error == OpenError::WrongPasswordOrDamaged) {
-        opened = OpenSafeBytes(bytes, m_diskKey, m_codePage);
-        version.password = m_diskPassword;
-    }
+    OpenResult opened = OpenWithKeys(bytes, version.password);
     QStringList tried = passwords;
     tried.prepend(m_password);
     for (qsizetype index = 0;

@@ -11,7 +11,9 @@
 
 #include <QByteArray>
 #include <QString>
+
 #include <QStringList>
+#include <functional>
 
 #include <optional>
 
@@ -76,8 +78,11 @@ public:
     // Takes the safe's lock until Release or the store goes, for a command that changes the
     // safe at once after opening it (the tool, which asks nothing in between); the bytes
     // are read again under it, and a version written since Read is opened in their place
-    // with the key in hand. A strong key is derived before, in OpenWith.
+    // with the key in hand. A version under a key not in hand (another password or
+    // parameters) is derived with the lock let go, then read again under it.
     StoreOpened HoldLockAndReread(const SafeDocument &opened);
+    // For tests: called with the path while HoldLockAndReread has let go of the lock.
+    static void SetWhileUnlocked(std::function<void(const QString &)> hook);
     void ReleaseLock() { m_lock.Release(); }
     // Binds the store to a file it has not read (a new safe, a file chosen to be
     // replaced): the first save replaces whatever is there.
@@ -120,6 +125,10 @@ private:
     StoreSaved Write(const SafeDocument &document, SafeKey key, QString password,
                      KeySide onKeyConflict);
     DiskVersion OpenVersion(const QByteArray &bytes, const QStringList &passwords) const;
+    // Only with the keys in hand, so without a derivation.
+    DiskVersion OpenVersionWithKeys(const QByteArray &bytes) const;
+    OpenResult OpenWithKeys(const QByteArray &bytes, QString &password) const;
+    StoreOpened TakeReread(DiskVersion version);
     StoreMerged MergeVersions(const QByteArray &baseBytes, const SafeDocument &ours,
                               const SafeKey &oursKey, const DiskVersion &theirs,
                               KeySide onKeyConflict) const;

@@ -73,7 +73,11 @@ class TestSafeStore : public QObject
     Q_OBJECT
 private slots:
     void init() { QVERIFY(m_folder.isValid()); }
-    void cleanup() { FileReplacer::SetBeforeReplace({}); }
+    void cleanup()
+    {
+        FileReplacer::SetBeforeReplace({});
+        SafeStore::SetWhileUnlocked({});
+    }
     void whatIsNoSafeIsRefusedAtOnce_data();
     void whatIsNoSafeIsRefusedAtOnce();
     void writerBetweenCompareAndReplaceLosesNothing_data();
@@ -82,6 +86,8 @@ private slots:
     void oneSafeHasOneLock();
     void mergeKeepsTheKeyOfTheSideThatChangedIt_data();
     void mergeKeepsTheKeyOfTheSideThatChangedIt();
+    void rereadDerivesWithoutTheLock_data();
+    void rereadDerivesWithoutTheLock();
 
 private:
     QTemporaryDir m_folder;
@@ -267,4 +273,51 @@ void TestSafeStore::mergeKeepsTheKeyOfTheSideThatChangedIt()
 }
 
 QTEST_GUILESS_MAIN(TestSafeStore)
+void TestSafeStore::rereadDerivesWithoutTheLock_data()
+{
+    QTest::addColumn<bool>("writerMeanwhile"); // another version comes while deriving
+    QTest::addColumn<int>("derivations");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no writer meanwhile") << false << 1 << Safe(Card("Shop", "s1"));
+    QTest::newRow("a writer meanwhile: its version is derived too")
+        << true << 2 << Safe(Card("Shop", "s2"));
+}
+
+// The tool holds the lock from its read to its write; a version written since under a key
+// it does not hold is derived with the lock let go, so other writers need not wait.
+void TestSafeStore::rereadDerivesWithoutTheLock()
+{
+    QFETCH(bool, writerMeanwhile);
+    QFETCH(int, derivations);
+    QFETCH(QString, expected);
+
+    const QString path = m_folder.filePath(QStringLiteral("reread-%1.cfl").arg(derivations));
+    QVERIFY(Write(path, Safe(Card("Mail", "m")), QuickStrongKey(kPassword)));
+    SafeStore store;
+    const StoreOpened opened = store.Open(path, kPassword);
+    QVERIFY(opened.result.Ok());
+    // Same password, fresh parameters: the key in hand does not open it.
+    QVERIFY(Write(path, Safe(Card("Shop", "s1")), QuickStrongKey(kPassword)));
+    int unlocked = 0;
+    bool lockFree = true;
+    SafeStore::SetWhileUnlocked([&](const QString &locked) {
+        ++unlocked;
+        lockFree = lockFree && SafeFileLock::Take(locked, std::chrono::milliseconds(0)).Held();
+        if (writerMeanwhile && unlocked == 1)
+            QVERIFY(Write(locked, Safe(Card("Shop", "s2")), QuickStrongKey(kPassword)));
+    });
+
+    const StoreOpened now = store.HoldLockAndReread(opened.document);
+    QVERIFY(now.result.Ok());
+    QCOMPARE(now.document.XmlText(), Parsed(expected).XmlText());
+    QCOMPARE(unlocked, derivations);
+    QVERIFY(lockFree);
+    QCOMPARE(SafeFileLock::Take(path, std::chrono::milliseconds(0)).Error(), LockError::Busy);
+    // The version taken is the one a save compares with: it writes without a merge.
+    const StoreSaved saved = store.Save(Parsed(Safe(Card("Shop", "s3"))));
+    QVERIFY(saved.result.Ok());
+    QVERIFY(!saved.merged);
+    QCOMPARE(TextOf(path), Parsed(Safe(Card("Shop", "s3"))).XmlText());
+}
+
 #include "tst_SafeStore.moc"
