@@ -204,29 +204,32 @@ NodeHandle NewValue(const SafeDocument &document, const QString &name, const QSt
     return value;
 }
 
+namespace {
+
+// The deepest level of an element met, counted as pugixml walks the tree: in its own loop
+// over the nodes, without a call into the library for each step.
+class DepthWalker : public pugi::xml_tree_walker
+{
+public:
+    bool for_each(pugi::xml_node &node) override
+    {
+        if (node.type() == pugi::node_element)
+            m_deepest = std::max(m_deepest, depth() + 1);
+        return true;
+    }
+
+    int Deepest() const { return m_deepest; }
+
+private:
+    int m_deepest = 0;
+};
+
+} // namespace
+
 int ElementDepth(const NodeHandle &node)
 {
-    const pugi::xml_node root = node.Raw();
-    int depth = 0;
-    int deepest = 0;
-    pugi::xml_node current = root.first_child();
-    if (current)
-        depth = 1;
-    while (current) {
-        if (current.type() == pugi::node_element)
-            deepest = std::max(deepest, depth);
-        if (current.first_child()) {
-            current = current.first_child();
-            ++depth;
-            continue;
-        }
-        while (current != root && !current.next_sibling()) {
-            current = current.parent();
-            --depth;
-        }
-        if (current == root)
-            break;
-        current = current.next_sibling();
-    }
-    return deepest;
+    DepthWalker walker;
+    pugi::xml_node root = node.Raw();
+    static_cast<void>(root.traverse(walker));
+    return walker.Deepest();
 }

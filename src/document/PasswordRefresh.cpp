@@ -2,7 +2,6 @@
 
 #include "document/DateTimeWriter.h"
 #include "document/DocumentAccess.h"
-#include "document/NodeList.h"
 #include "document/SafeDocument.h"
 #include "document/Schema.h"
 #include "resources/Texts.h"
@@ -184,31 +183,28 @@ RefreshCounts RefreshPasswordsBelow(const NodeHandle &node, const PasswordSource
     // One time for every card of the pass, formatted once: the locale's formats cost more
     // than the rest of a card's change.
     const QString historyName = Schema::kOldPasswordPrefix + dateTimeText;
+    static const QByteArray kCard = Schema::kCardElement.toUtf8();
     // An explicit stack instead of recursion: a hand-made safe may nest categories deeper
-    // than the call stack would allow.
-    struct Level
-    {
-        NodeList children;
-        int next = 0;
-    };
+    // than the call stack would allow. Each level holds the next child to look at; the
+    // refresh changes cards only, never which children a category has.
     RefreshCounts counts;
-    std::vector<Level> stack;
-    stack.push_back({node.Children(), 0});
+    std::vector<pugi::xml_node> stack{node.Raw().first_child()};
     while (!stack.empty()) {
-        Level &level = stack.back();
-        if (level.next >= level.children.Count()) {
+        const pugi::xml_node child = stack.back();
+        if (!child) {
             stack.pop_back();
             continue;
         }
-        const NodeHandle child = level.children.Item(level.next++);
-        if (!child.IsElement())
+        stack.back() = child.next_sibling();
+        if (child.type() != pugi::node_element)
             continue;
-        if (!IsCard(child)) {
-            stack.push_back({child.Children(), 0});
+        if (kCard != child.name()) {
+            stack.push_back(child.first_child());
             continue;
         }
         const RefreshResult result
-            = RefreshCard(child, RefreshRule::OnlyAutoChange, passwords, historyName);
+            = RefreshCard(NodeHandle(node.Document(), child), RefreshRule::OnlyAutoChange,
+                          passwords, historyName);
         counts.found += result.found ? 1 : 0;
         counts.changed += result.changed ? 1 : 0;
     }

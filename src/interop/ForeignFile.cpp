@@ -8,6 +8,7 @@
 #include "interop/SafeToKdbx.h"
 
 #include "document/DocumentAccess.h"
+#include "document/XmlCharacterSearch.h"
 #include "security/SecretMemory.h"
 #include "storage/FileReplacer.h"
 
@@ -27,10 +28,24 @@ ImportError ErrorOf(KdbxError error)
     case KdbxError::Damaged:
         return ImportError::Damaged;
     case KdbxError::NotKdbx:
+    case KdbxError::Unstorable:
         return ImportError::NotThisFormat;
     default:
         return ImportError::Unsupported;
     }
+}
+
+// Why a read failed, for the user: which character stands where, when a text holds one
+// the safe cannot store.
+QString FailureText(const KdbxRead &read, const QString &name)
+{
+    if (read.error != KdbxError::Unstorable)
+        return KdbxErrorText(read.error, name);
+    const UnstorableKdbxText &found = read.unstorable;
+    return ImportTexts::kUnstorableCharacter
+        .arg(ImportTexts::kUnstorableInKeePassField.arg(name, found.field),
+             CharacterNumber(found.code))
+        .arg(found.position);
 }
 
 } // namespace
@@ -40,7 +55,7 @@ ForeignRead ReadKeePassDatabase(const QString &name, const QByteArray &bytes, co
 {
     KdbxRead read = ImportKeePassFile(bytes, key, attachmentFolder);
     if (read.error != KdbxError::None)
-        return ForeignRead::Failure(ErrorOf(read.error), KdbxErrorText(read.error, name));
+        return ForeignRead::Failure(ErrorOf(read.error), FailureText(read, name));
     return {ImportError::None, {}, std::move(read.import)};
 }
 
@@ -55,7 +70,7 @@ ForeignRead ReadKeePassXml(const QString &name, const QByteArray &bytes,
         return ForeignRead::Failure(ImportError::NotThisFormat,
                                     ImportTexts::kNotKeePassXml.arg(name));
     if (read.error != KdbxError::None)
-        return ForeignRead::Failure(ErrorOf(read.error), KdbxErrorText(read.error, name));
+        return ForeignRead::Failure(ErrorOf(read.error), FailureText(read, name));
     return {ImportError::None, {}, std::move(read.import)};
 }
 

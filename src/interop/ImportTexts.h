@@ -20,6 +20,7 @@ inline const QString kUnstorableCharacter
 inline const QString kUnstorableInField = QStringLiteral("%1, record %2, field %3");
 inline const QString kUnstorableInItem = QStringLiteral("%1, item %2, %3");
 inline const QString kUnstorableInFolder = QStringLiteral("%1, folder %2");
+inline const QString kUnstorableInKeePassField = QStringLiteral("%1, field %2");
 inline const QString kNotWellFormedXml = QStringLiteral("%1 is not a well-formed XML document");
 inline const QString kNotKeePassXml = QStringLiteral("%1 is not a KeePass XML export");
 inline const QString kNotBitwardenJson = QStringLiteral("%1 is not a Bitwarden JSON export");

@@ -32,6 +32,9 @@ QString KdbxErrorText(KdbxError error, const QString &name)
         return QStringLiteral("%1: the KeePass database is damaged").arg(name);
     case KdbxError::TooDeep:
         return QStringLiteral("%1: the KeePass database nests its groups too deeply").arg(name);
+    case KdbxError::Unstorable:
+        return QStringLiteral("%1: the KeePass database holds a character a safe cannot store")
+            .arg(name);
     }
     return {};
 }

@@ -14,6 +14,7 @@ enum class KdbxError {
     BadKeyFile,
     Damaged,
     TooDeep,
+    Unstorable, // a text holds a character a safe cannot store
 };
 
 // The message for the user; `name` is the file's name.

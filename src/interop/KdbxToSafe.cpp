@@ -82,7 +82,7 @@ public:
         }
         AddRoot(root);
         if (Failed())
-            return {m_error != KdbxError::None ? m_error : m_values.Error(), {}};
+            return {m_error != KdbxError::None ? m_error : m_values.Error(), {}, {}};
         Report();
         return std::move(m_result);
     }
@@ -379,10 +379,13 @@ KdbxRead ImportKdbxXml(QByteArray xml, KdbxCrypto::InnerStream *stream,
     pugi::xml_document document;
     start = std::clamp(start, qsizetype(0), xml.size());
     if (!document.load_buffer_inplace(xml.data() + start, size_t(xml.size() - start)))
-        return {KdbxError::Damaged, {}};
+        return {KdbxError::Damaged, {}, {}};
     const pugi::xml_node file = document.child("KeePassFile");
     const pugi::xml_node root = file.child("Root").child("Group");
     if (!file || !root)
-        return {KdbxError::NotKdbx, {}};
+        return {KdbxError::NotKdbx, {}, {}};
+    // What the safe cannot store stops the import before a text would be replaced.
+    if (UnstorableKdbxText found = FindUnstorableKdbxText(root); found.position != 0)
+        return {KdbxError::Unstorable, {}, std::move(found)};
     return Importer(stream, binaries, attachmentFolder).Run(file, root);
 }

@@ -4,6 +4,7 @@
 #include "interop/ImportReport.h"
 #include "interop/KdbxCrypto.h"
 #include "interop/KdbxError.h"
+#include "interop/KdbxTextCheck.h"
 
 #include <QList>
 #include <QString>
@@ -28,6 +29,7 @@ struct [[nodiscard]] KdbxRead
 {
     KdbxError error = KdbxError::None;
     KdbxImport import;
+    UnstorableKdbxText unstorable; // with KdbxError::Unstorable: what and where
 };
 
 // Groups become categories (their notes the description), entries cards: "Login",

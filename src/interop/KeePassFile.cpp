@@ -5,7 +5,7 @@ KdbxRead ImportKeePassFile(const QByteArray &bytes, const KdbxKey &key,
 {
     KdbxPayload payload = ReadKdbxFile(bytes, key);
     if (payload.error != KdbxError::None)
-        return {payload.error, {}};
+        return {payload.error, {}, {}};
     KdbxRead read = ImportKdbxXml(std::move(payload.xml), payload.stream.get(), payload.binaries,
                                   attachmentFolder, payload.xmlStart);
     // Inside a file whose blocks all checked out, XML that does not read is damage.

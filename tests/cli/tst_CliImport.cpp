@@ -244,6 +244,22 @@ void TestCliImport::refusesWhatASafeCannotStore_data()
         << QByteArray("name,url,username,password\nShop,u,me,pw\n", 43)
                + QByteArray("\0x,u,me,pw\n", 11)
         << QStringLiteral(", record 3, field name holds U+0000 at character 1") + tail;
+    const auto keePass = [](const QByteArray &group, const QByteArray &entry) {
+        return "<KeePassFile><Root><Group><Name>" + group + "</Name><Entry>" + entry
+               + "</Entry></Group></Root></KeePassFile>";
+    };
+    QTest::newRow("KeePass title by reference")
+        << "keepass-xml"
+        << keePass("Root", "<String><Key>Title</Key><Value>a&#x1;b</Value></String>")
+        << QStringLiteral(", field Title holds U+0001 at character 2") + tail;
+    QTest::newRow("KeePass password after a pair")
+        << "keepass-xml"
+        << keePass("Root",
+                   "<String><Key>Password</Key><Value>\xf0\x9f\x94\x91\x1b</Value></String>")
+        << QStringLiteral(", field Password holds U+001B at character 2") + tail;
+    QTest::newRow("KeePass group name")
+        << "keepass-xml" << keePass("R&#xFFFE;", QByteArray())
+        << QStringLiteral(", field Name holds U+FFFE at character 2") + tail;
 }
 
 // A NUL or another character a safe cannot store, anywhere in another program's export,

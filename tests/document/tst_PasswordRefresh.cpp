@@ -59,6 +59,7 @@ private slots:
     void cardWithoutPasswordIsNotFound_data();
     void cardWithoutPasswordIsNotFound();
     void onlyFirstPasswordIsRefreshed();
+    void firstValueOfEachNameDecides();
     void refreshingTwiceAddsTwoHistoryValues();
     void cardWithoutActualPasswordGetsNone();
     void refreshReachesCardsAtEveryDepth();
@@ -178,6 +179,24 @@ void TestPasswordRefresh::onlyFirstPasswordIsRefreshed()
     QCOMPARE(values.Item(2).Text(), QStringLiteral("one"));
 }
 
+// The first AutoChangePassword says whether a refresh of the safe changes the card, and
+// only the first ActualPassword is marked.
+void TestPasswordRefresh::firstValueOfEachNameDecides()
+{
+    SafeDocument kept
+        = ParseOrFail(InSafe(CardXml(Value("Password", "p") + Value("AutoChangePassword", "No")
+                                     + Value("AutoChangePassword", "Yes"))));
+    CountingSource passwords;
+    QCOMPARE(RefreshPasswordsBelow(CardsElement(kept), passwords.Source()).changed, 0);
+    SafeDocument changed = ParseOrFail(CardXml(
+        Value("ActualPassword", "Yes") + Value("Password", "p") + Value("ActualPassword", "Yes")));
+    QVERIFY(
+        RefreshCardPassword(changed.RootNode(), RefreshRule::AnyCard, passwords.Source()).changed);
+    const NodeList values = changed.RootNode().Children();
+    QCOMPARE(values.Item(0).Text(), Schema::kNo);
+    QCOMPARE(values.Item(2).Text(), QStringLiteral("Yes"));
+}
+
 void TestPasswordRefresh::refreshingTwiceAddsTwoHistoryValues()
 {
     SafeDocument safe = ParseOrFail(kAutoCard);
@@ -207,9 +226,9 @@ void TestPasswordRefresh::refreshReachesCardsAtEveryDepth()
 {
     // A card directly below Cards, nested categories, an element "card" in lower case
     // (a category), and a card holding an element named Card, which is a value of its
-    // own card and never refreshed.
+    // own card and never refreshed; comments and text between the items are passed over.
     SafeDocument safe = ParseOrFail(InSafe(
-        kAutoCard + QStringLiteral("<Category Name=\"a\">") + kProtectedCard
+        kAutoCard + QStringLiteral("<Category Name=\"a\"><!-- note -->text") + kProtectedCard
         + QStringLiteral("<Category Name=\"b\"><Category Name=\"c\">") + kAutoCard
         + QStringLiteral("</Category></Category><card>") + kAutoCard + QStringLiteral("</card>")
         + CardXml(QStringLiteral("<Card>") + Value("Password", "inner")
