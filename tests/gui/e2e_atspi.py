@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Finds a control of the running Coffrel on the accessibility bus, as a screen reader
 sees it, and prints the screen point at its centre ("x y"), or with --dump prints the
-controls, or with --texts ROLE the text of each shown control of ROLE.
+controls, or with --texts ROLE the text of each shown control of ROLE, or with --states
+ROLE NAME the states of that control, one a line ("checked", "focused", ...).
 Usage: e2e_atspi.py ROLE NAME | e2e_atspi.py --dump | e2e_atspi.py --texts ROLE
+       | e2e_atspi.py --states ROLE NAME
 ROLE is the bus's role name ("push button", "menu item", "table cell", "text", ...);
 NAME the control's accessible name, or "#N" for the N-th control of that role (from 0).
 Retries while the control is not yet shown."""
@@ -43,6 +45,18 @@ def showing(node):
         return False
 
 
+def control(role, name):
+    """The shown control of that role and name, or None."""
+    for application in applications():
+        for node, _ in walk(application):
+            try:
+                if node.getRoleName() == role and node.name == name and showing(node):
+                    return node
+            except Exception:
+                continue
+    return None
+
+
 def find(role, name):
     wanted = int(name[1:]) if name.startswith("#") else None
     seen = 0
@@ -76,6 +90,16 @@ def main():
                 except Exception:
                     continue
         return 0
+    if sys.argv[1:2] == ["--states"]:
+        for _ in range(50):
+            node = control(sys.argv[2], sys.argv[3])
+            if node is not None:
+                for state in node.getState().getStates():
+                    print(pyatspi.stateToString(state))
+                return 0
+            time.sleep(0.2)
+        print(f"no {sys.argv[2]} \"{sys.argv[3]}\" shown on the accessibility bus", file=sys.stderr)
+        return 1
     if sys.argv[1:] == ["--dump"]:
         for application in applications():
             for node, depth in walk(application):

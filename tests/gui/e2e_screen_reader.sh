@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window as a screen reader follows it: after the Edit menu has been open, the root's
 # context menu, walked with the arrow keys, reports each of its items as shown and, in turn,
-# focused; and moving in the tree speaks of the tree's items only, never of a row of the
-# value list, which is filled anew but does not have the focus.
+# focused; moving in the tree speaks of the tree's items only, never of a row of the
+# value list, which is filled anew but does not have the focus; the toolbar's switches read
+# as checked or not as they are, and the Options dialog's length box reads by its label.
 # Usage: e2e_screen_reader.sh COFFREL DEMO_SAFE OUTPUT_DIR
 set -euo pipefail
 
@@ -80,5 +81,19 @@ if echo "$moves" | cut -f 3 | grep -qx "Values"; then
     fail "moving in the tree sent focus events from the value list (see tree_moves.txt)"
 fi
 
+# Editing was switched on above, the values were not.
+states=$(/usr/bin/python3 "$here/e2e_atspi.py" --states "check box" "Enable Editing" 2>>"$out/atspi.log") \
+    || fail "no Enable Editing switch on the accessibility bus"
+echo "$states" | grep -qx checked || fail "Enable Editing is on but does not read as checked"
+states=$(/usr/bin/python3 "$here/e2e_atspi.py" --states "check box" "Show Values" 2>>"$out/atspi.log") \
+    || fail "no Show Values switch on the accessibility bus"
+echo "$states" | grep -qx checked && fail "Show Values is off but reads as checked"
+
+# Tools > Options: its last row, reached from the first with Up.
+keys alt+t Up Return
+/usr/bin/python3 "$here/e2e_atspi.py" "combo box" "Password length" >/dev/null 2>>"$out/atspi.log" \
+    || fail "the password length box is not named by its label"
+keys Escape
+
 quit_program "Ctrl+Q did not end the program"
-echo "PASS: menus and the tree report the focus as it is"
+echo "PASS: menus, the tree, the switches and the length box read as they are"
