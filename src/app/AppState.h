@@ -3,6 +3,7 @@
 #include "session/SafeSession.h"
 #include "session/Settings.h"
 
+class ImportReader;
 class QMainWindow;
 class ViewController;
 class QMenuBar;
@@ -25,6 +26,8 @@ struct AppState
     QMenuBar *menuBar = nullptr;
     // The views of the safe, made with the main window and gone before it.
     ViewController *views = nullptr;
+    // Reads the file of File > Import... off the window's thread; made with the main window.
+    ImportReader *imports = nullptr;
 
     CodePage SafeCodePage() const { return settings.EffectiveCodePage(); }
     // The open safe's file, or with none open the one offered.

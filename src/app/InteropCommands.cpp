@@ -1,6 +1,7 @@
 #include "app/InteropCommands.h"
 
 #include "app/AppState.h"
+#include "app/ImportReader.h"
 #include "app/MainWindow.h"
 #include "app/SafeLifecycle.h"
 #include "dialogs/ExportDialog.h"
@@ -53,8 +54,9 @@ std::optional<QString> AddKeyFile(const QString &path, KdbxKey *key)
 }
 
 // The cards of the chosen file, its attachments named for a folder beside the safe that is
-// named after the file. A KeePass database's key takes a moment to derive.
-ForeignRead ReadChoice(const ImportChoice &choice)
+// named after the file. A KeePass database's key takes a moment to derive: this runs on
+// the import's own thread, and wipes its copy of the password once the key is made.
+ForeignRead ReadChoice(ImportChoice &choice)
 {
     const QFileInfo info(choice.path);
     if (info.exists() && !info.isFile())
@@ -68,13 +70,20 @@ ForeignRead ReadChoice(const ImportChoice &choice)
     // The plain text of an export: overwritten once read.
     WipedBytes bytes(file.readAll());
     KdbxKey key(choice.password);
+    WipeText(choice.password);
     if (const std::optional<QString> failure = AddKeyFile(choice.keyFilePath, &key))
         return ForeignRead::Failure(ImportError::NotThisFormat, *failure);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    ForeignRead read = ReadForeignFile(choice.format, QFileInfo(choice.path).fileName(),
-                                       bytes.Bytes(), key, AttachmentFolderOf(choice.path));
-    QGuiApplication::restoreOverrideCursor();
-    return read;
+    return ReadForeignFile(choice.format, QFileInfo(choice.path).fileName(), bytes.Bytes(), key,
+                           AttachmentFolderOf(choice.path));
+}
+
+// The choice for the import's thread: its password in memory of its own, which that
+// thread wipes, not shared with the dialog's copy.
+ImportChoice WorkerCopy(const ImportChoice &choice)
+{
+    ImportChoice copy = choice;
+    copy.password = QString(choice.password.constData(), choice.password.size());
+    return copy;
 }
 
 bool ConfirmSummary(AppState &state, const ImportChoice &choice, const ImportReport &report)
@@ -153,41 +162,76 @@ bool MayWritePlaintext(AppState &state, const ExportChoice &choice)
     return answer == MessageBox::Answer::Yes;
 }
 
+// The safe the cards go into is still the one open when the file was chosen, and open.
+bool TargetStillOpen(const AppState &state, const ImportChoice &choice, const QString &safePath)
+{
+    if (choice.target != ImportTarget::OpenSafe)
+        return true;
+    return state.session.IsOpen() && !state.session.IsLocked() && state.session.Path() == safePath;
+}
+
+void AskAndRead(AppState &state, const std::optional<ImportChoice> &previous);
+
+// What the thread read: the summary and the import, or the message and the dialog again.
+void FinishImport(AppState &state, const ImportChoice &choice, const QString &safePath,
+                  ForeignRead &read)
+{
+    QGuiApplication::restoreOverrideCursor();
+    const QString name = QFileInfo(choice.path).fileName();
+    ShowStatus(state, QString());
+    if (read.error == ImportError::OutOfMemory) {
+        MessageBox::Error(state.mainWindow, Texts::kNotEnoughMemory);
+        return;
+    }
+    // A wrong password, a wrong format or a file that cannot be read: the dialog comes
+    // back with the choices made, to be put right or cancelled.
+    if (!read.Ok()) {
+        MessageBox::Error(state.mainWindow, read.message);
+        AskAndRead(state, choice);
+        return;
+    }
+    if (!TargetStillOpen(state, choice, safePath)) {
+        MessageBox::Information(state.mainWindow, Texts::kImportTargetGone.arg(name));
+        return;
+    }
+    if (!ConfirmSummary(state, choice, read.import.report))
+        return;
+    if (choice.target == ImportTarget::OpenSafe)
+        ImportIntoOpenSafe(state, choice, read.import);
+    else
+        ImportIntoNewSafe(state, choice, read.import);
+}
+
+// Asks for the file, then reads it on the import's thread while the window goes on; the
+// Import command stays off until the reading is done.
+void AskAndRead(AppState &state, const std::optional<ImportChoice> &previous)
+{
+    ImportDialog dialog(state.mainWindow);
+    dialog.SetOpenSafeAllowed(state.session.IsOpen());
+    if (previous)
+        dialog.SetChoice(*previous);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const ImportChoice choice = dialog.Choice();
+    const QString safePath = state.session.Path();
+    const bool started = state.imports->Start(
+        [worker = WorkerCopy(choice)]() mutable { return ReadChoice(worker); },
+        [&state, choice, safePath](ForeignRead &read) {
+            FinishImport(state, choice, safePath, read);
+        });
+    if (!started)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    ShowStatus(state, Texts::kImportReadingStatus.arg(QFileInfo(choice.path).fileName()));
+}
+
 } // namespace
 
 void ImportCommand(AppState &state)
 {
-    if (state.session.IsLocked())
+    if (state.session.IsLocked() || !state.imports || state.imports->IsRunning())
         return;
-    std::optional<ImportChoice> previous;
-    for (;;) {
-        ImportDialog dialog(state.mainWindow);
-        dialog.SetOpenSafeAllowed(state.session.IsOpen());
-        if (previous)
-            dialog.SetChoice(*previous);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        const ImportChoice choice = dialog.Choice();
-        ForeignRead read = ReadChoice(choice);
-        if (read.error == ImportError::OutOfMemory) {
-            MessageBox::Error(state.mainWindow, Texts::kNotEnoughMemory);
-            return;
-        }
-        // A wrong password, a wrong format or a file that cannot be read: the dialog comes
-        // back with the choices made, to be put right or cancelled.
-        if (!read.Ok()) {
-            MessageBox::Error(state.mainWindow, read.message);
-            previous = choice;
-            continue;
-        }
-        if (!ConfirmSummary(state, choice, read.import.report))
-            return;
-        if (choice.target == ImportTarget::OpenSafe)
-            ImportIntoOpenSafe(state, choice, read.import);
-        else
-            ImportIntoNewSafe(state, choice, read.import);
-        return;
-    }
+    AskAndRead(state, std::nullopt);
 }
 
 void ExportCommand(AppState &state)

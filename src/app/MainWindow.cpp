@@ -4,6 +4,7 @@
 #include "app/CommandHost.h"
 #include "app/CommandRules.h"
 #include "app/Help.h"
+#include "app/ImportReader.h"
 #include "app/InteropCommands.h"
 #include "app/KeyringLink.h"
 #include "app/MergeCommands.h"
@@ -83,6 +84,8 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     // The commands and the context menus exist before the window's own parts, as they live
     // as long as it.
     m_commands = new CommandRegistry(this, WindowCommandTable());
+    m_state.imports = new ImportReader(this);
+    connect(m_state.imports, &ImportReader::Finished, this, &MainWindow::RefreshCommands);
     CreateViews();
     const auto openRecent = [this](const QString &path) {
         OpenSafeAt(path);
@@ -435,6 +438,9 @@ void MainWindow::ReopenSafe()
 
 void MainWindow::Destroy()
 {
+    // A file still being read for an import is dropped before anything goes.
+    delete m_state.imports;
+    m_state.imports = nullptr;
     SecretClipboard::Instance().Clear();
     m_state.settings.fileName = m_state.SafePath();
     SaveSettings(m_state.settings);

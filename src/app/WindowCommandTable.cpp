@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/CommandHost.h"
 #include "app/Help.h"
+#include "app/ImportReader.h"
 #include "app/InteropCommands.h"
 #include "app/MainWindow.h"
 #include "app/MergeCommands.h"
@@ -92,7 +93,9 @@ std::vector<CommandRow> MainRows()
          file,
          [](CommandHost &h) { ImportCommand(h.State()); },
          [](const CommandHost &h) {
-             return !h.State().session.IsLocked();
+             // One import at a time: a file still being read keeps the command off.
+             const AppState &state = h.State();
+             return !state.session.IsLocked() && state.imports && !state.imports->IsRunning();
          }},
         {CommandId::Export,
          "export",

@@ -339,6 +339,10 @@ inline const QString kImportTooLarge = QStringLiteral("It is larger than %1 MiB.
 inline const QString kImportSummary
     = QStringLiteral("%1 holds:\n\n%2\nNothing is written yet. Import these cards?");
 inline const QString kImportedStatus = QStringLiteral("Imported %1");
+inline const QString kImportReadingStatus = QStringLiteral("Reading %1...");
+inline const QString kImportTargetGone
+    = QStringLiteral("Nothing was imported from %1: the safe it was to go into was closed or "
+                     "locked while the file was read.");
 inline const QString kImportedIntoOpenSafe
     = QStringLiteral("Imported %1 into the open safe:\n\n%2\n\nLook the safe over, then save it.");
 inline const QString kAttachmentsInTheWay

@@ -3,17 +3,21 @@
 // every dialog answered through the seams.
 #include "GuiTestSupport.h"
 
+#include "app/ImportReader.h"
 #include "dialogs/ExportDialog.h"
 #include "dialogs/ImportDialog.h"
 #include "document/DocumentAccess.h"
 #include "interop/ForeignFormats.h"
+#include "resources/CommandRegistry.h"
 #include "resources/Texts.h"
 
 #include <QComboBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStatusBar>
 
 using namespace GuiTest;
 
@@ -64,6 +68,16 @@ void QueueExport(const QString &path, ForeignFormat format, const QString &passw
     });
 }
 
+// Lets the import's thread finish and what it read land, as the window's event loop does;
+// a wrong password may start the next read.
+void WaitForImport(const AppState &state)
+{
+    while (state.imports && state.imports->IsRunning()) {
+        QSignalSpy finished(state.imports, &ImportReader::Finished);
+        QVERIFY(finished.wait(60000));
+    }
+}
+
 QStringList FilesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
@@ -95,6 +109,9 @@ private slots:
     void plaintextExportsWarnFirst_data();
     void plaintextExportsWarnFirst();
     void startPageOffersImport();
+    void readsTheFileWhileTheWindowGoesOn();
+    void aSafeGoneWhileReadingGetsNothing_data();
+    void aSafeGoneWhileReadingGetsNothing();
 };
 
 void ImportExportTest::findsTheFormatInTheFile_data()
@@ -147,6 +164,7 @@ void ImportExportTest::importsADatabaseIntoANewSafe()
     FileDialog::QueueFileName(safe);
     QueueNewPassword(kNewPassword);
     m_program.window->Dispatch(CommandId::Import);
+    WaitForImport(State());
 
     const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
     QCOMPARE(shown.size(), 1);
@@ -197,6 +215,7 @@ void ImportExportTest::importsIntoTheOpenSafeAsOneStep()
                 keyFile.isEmpty() ? QString() : Fixture(keyFile));
     MessageBox::QueueAnswer(MessageBox::Answer::Yes);
     m_program.window->Dispatch(CommandId::Import);
+    WaitForImport(State());
 
     const QStringList shown = ShownTexts();
     QCOMPARE(shown.size(), 2);
@@ -251,6 +270,7 @@ void ImportExportTest::cancellingLeavesEverythingAsItWas()
             QueueCancel();
     }
     m_program.window->Dispatch(CommandId::Import);
+    WaitForImport(State());
     if (step == 1)
         QVERIFY(ShownTexts().join(u'\n').contains(QStringLiteral("wrong password or key file")));
     if (step == 5)
@@ -333,6 +353,72 @@ void ImportExportTest::startPageOffersImport()
     QueueCancel();
     button->click();
     QCOMPARE(ModalDialog::QueuedScripts(), 0);
+}
+
+void ImportExportTest::readsTheFileWhileTheWindowGoesOn()
+{
+    QVERIFY(StartOnSafe(kOpened, kSafePassword));
+    QueueImport(Fixture(QStringLiteral("kdbx4-argon2id-chacha20.kdbx")), QStringLiteral("pw"),
+                ImportTarget::OpenSafe);
+    MessageBox::QueueAnswer(MessageBox::Answer::Yes);
+    m_program.window->Dispatch(CommandId::Import);
+    // The key is derived on the import's own thread: the window says so and takes no
+    // second import meanwhile.
+    QVERIFY(State().imports->IsRunning());
+    const QAction *import = Window().Commands().Action(CommandId::Import);
+    QVERIFY(!import->isEnabled());
+    QCOMPARE(Window().statusBar()->currentMessage(),
+             Texts::kImportReadingStatus.arg("kdbx4-argon2id-chacha20.kdbx"));
+    m_program.window->Dispatch(CommandId::Import);
+    QCOMPARE(ModalDialog::QueuedScripts(), 0);
+    WaitForImport(State());
+
+    QVERIFY(import->isEnabled());
+    const QStringList shown = ShownTexts();
+    QCOMPARE(shown.size(), 2); // the summary, then what the merge did
+    QVERIFY(State().session.Document().XmlText().contains(QStringLiteral("bänk €")));
+    // One step, made once.
+    QVERIFY(State().session.Undo());
+    QVERIFY(!State().session.History().CanUndo());
+}
+
+void ImportExportTest::aSafeGoneWhileReadingGetsNothing_data()
+{
+    QTest::addColumn<int>("how"); // 0 the safe closed, 1 the safe locked, 2 the window closed
+    QTest::newRow("the safe closed") << 0;
+    QTest::newRow("the safe locked") << 1;
+    QTest::newRow("the window closed") << 2;
+}
+
+void ImportExportTest::aSafeGoneWhileReadingGetsNothing()
+{
+    QFETCH(int, how);
+    QVERIFY(StartOnSafe(kOpened, kSafePassword));
+    const QByteArray fileBefore = FileBytes(SafePath());
+    const QStringList files = FilesIn(m_dir.path());
+    QueueImport(Fixture(QStringLiteral("rich.kdbx")), QStringLiteral("pw"), ImportTarget::OpenSafe);
+    m_program.window->Dispatch(CommandId::Import);
+    QVERIFY(State().imports->IsRunning());
+    if (how == 0)
+        State().session.Close();
+    else if (how == 1)
+        m_program.window->Dispatch(CommandId::LockSafe);
+    else
+        m_program.Stop();
+    WaitForImport(State());
+
+    // No summary and no merge: the cards were for a safe that is no longer there.
+    const QStringList shown = ShownTexts();
+    if (how == 2)
+        QVERIFY(shown.isEmpty());
+    else
+        QCOMPARE(shown, QStringList{Texts::kImportTargetGone.arg("rich.kdbx")});
+    QCOMPARE(FileBytes(SafePath()), fileBefore);
+    QCOMPARE(FilesIn(m_dir.path()), files); // no attachments written either
+    if (how == 1) {
+        QVERIFY(State().session.IsLocked());
+        QVERIFY(!State().session.History().CanUndo());
+    }
 }
 
 COFFREL_GUI_TEST_MAIN(ImportExportTest)
