@@ -83,6 +83,10 @@ public:
         AddRoot(root);
         if (Failed())
             return {m_error != KdbxError::None ? m_error : m_values.Error(), {}, {}};
+        // The walk has revealed every protected value: what the safe cannot store, in them
+        // as anywhere, stops the import before its cards are handed on.
+        if (UnstorableKdbxText found = FindUnstorableKdbxText(root); found.position != 0)
+            return {KdbxError::Unstorable, {}, std::move(found)};
         Report();
         return std::move(m_result);
     }
@@ -384,8 +388,5 @@ KdbxRead ImportKdbxXml(QByteArray xml, KdbxCrypto::InnerStream *stream,
     const pugi::xml_node root = file.child("Root").child("Group");
     if (!file || !root)
         return {KdbxError::NotKdbx, {}, {}};
-    // What the safe cannot store stops the import before a text would be replaced.
-    if (UnstorableKdbxText found = FindUnstorableKdbxText(root); found.position != 0)
-        return {KdbxError::Unstorable, {}, std::move(found)};
     return Importer(stream, binaries, attachmentFolder).Run(file, root);
 }

@@ -53,6 +53,7 @@ private slots:
     void theReportNamesWhatWasLeftOut();
     void aSafeBecomesADatabase();
     void roundTripKeepsEveryField();
+    void aProtectedValueTheSafeCannotStoreIsRefused();
 };
 
 void TestKdbxMapping::groupsBecomeCategories()
@@ -172,6 +173,27 @@ void TestKdbxMapping::roundTripKeepsEveryField()
         QCOMPARE(after.value(it.key()), it.value());
     QVERIFY(before.value("Internet/Example \"Shop\"")
                 .contains({HistoryName("2025-06-15T08:30:00Z"), "first-password"}));
+}
+
+void TestKdbxMapping::aProtectedValueTheSafeCannotStoreIsRefused()
+{
+    const QByteArray key(64, 'k');
+    KdbxCrypto::InnerStream hide(KdbxCrypto::InnerStream::Kind::ChaCha20, key);
+    const QByteArray first = hide.Apply("fine").toBase64();
+    const QByteArray second = hide.Apply("pass\x01word").toBase64();
+    const QByteArray xml = "<KeePassFile><Root><Group><Name>Root</Name><Entry>"
+                           "<String><Key>Title</Key><Value Protected=\"True\">"
+                           + first
+                           + "</Value></String><String><Key>Password</Key>"
+                             "<Value Protected=\"True\">"
+                           + second + "</Value></String></Entry></Group></Root></KeePassFile>";
+    // Found in the revealed text, which the hidden one does not show.
+    KdbxCrypto::InnerStream reveal(KdbxCrypto::InnerStream::Kind::ChaCha20, key);
+    const KdbxRead read = ImportKdbxXml(xml, &reveal, {}, QStringLiteral("attachments"));
+    QCOMPARE(read.error, KdbxError::Unstorable);
+    QCOMPARE(read.unstorable.field, QStringLiteral("Password"));
+    QCOMPARE(read.unstorable.code, U'\x01');
+    QCOMPARE(read.unstorable.position, 5);
 }
 
 QTEST_GUILESS_MAIN(TestKdbxMapping)
