@@ -214,6 +214,9 @@ QString NoteOn(const QString &command)
     if (command == QStringLiteral("diff"))
         return QStringLiteral("the tool opens the two safes side by side in two threads, the "
                               "floor one after the other");
+    if (command == QStringLiteral("merge --base"))
+        return QStringLiteral("the tool opens theirs and the base in threads beside ours, the "
+                              "floor the three one after the other");
     return {};
 }
 
