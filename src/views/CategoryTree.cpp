@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
 
@@ -239,6 +240,7 @@ void CategoryTree::ClearTree()
     DeleteHiddenItems();
     m_index.Clear();
     m_entryItems.clear();
+    m_keptShown.clear();
     m_cards = NodeHandle();
     m_nextPosition = 0;
     // Clearing takes the selection away; whoever shows the current item must hear of it.
@@ -385,6 +387,19 @@ void CategoryTree::PrepareSearch(const SafeDocument &document)
     }
 }
 
+void CategoryTree::SetSearch(const CardSearch &search)
+{
+    if (search.Text() != m_search.Text())
+        m_keptShown.clear();
+    m_search = search;
+}
+
+void CategoryTree::KeepShown(const NodeHandle &node)
+{
+    if (!node.IsNull() && !m_keptShown.contains(node))
+        m_keptShown.append(node);
+}
+
 void CategoryTree::ForgetSearchText()
 {
     m_index.Clear();
@@ -423,16 +438,21 @@ std::vector<char> CategoryTree::FoundEntries(Filter filter)
     const std::vector<char> own = m_index.OwnMatches(m_search);
     std::vector<char> shown(entries.size(), 0);
     std::vector<char> pathMatches(entries.size(), 0);
+    QSet<const void *> kept;
+    for (const NodeHandle &node : std::as_const(m_keptShown))
+        kept.insert(KeyOf(node));
     for (size_t index = 0; index < entries.size(); ++index) {
         const SearchIndex::Entry &entry = entries[index];
         const bool above = entry.parent >= 0 && pathMatches[static_cast<size_t>(entry.parent)];
+        // A kept category shows itself, not every card below it.
+        const bool isKept = !kept.isEmpty() && kept.contains(KeyOf(entry.node));
         if (!entry.isCard) {
             pathMatches[index] = above || own[index];
-            shown[index] = pathMatches[index];
+            shown[index] = pathMatches[index] || isKept;
             continue;
         }
-        shown[index]
-            = (above || own[index]) && (filter == Filter::All || IsPasswordNotActual(entry.node));
+        shown[index] = (above || own[index] || isKept)
+                       && (filter == Filter::All || IsPasswordNotActual(entry.node));
     }
     // Children come after their category: going backwards, each shown one shows it.
     for (size_t index = entries.size(); index-- > 0;) {

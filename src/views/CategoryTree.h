@@ -67,7 +67,8 @@ public:
     // without Cards leaves the tree empty. The searched text, when set, narrows it.
     void RebuildTree(const SafeDocument &document, Filter filter);
     // The text the next RebuildTree or FilterTree looks for; an empty search shows every card.
-    void SetSearch(const CardSearch &search) { m_search = search; }
+    // Another text forgets the items kept shown.
+    void SetSearch(const CardSearch &search);
     const CardSearch &Search() const { return m_search; }
     // Shows what the search finds in a tree already built, in place: the items it showed
     // before are kept or moved out of the view, none is made twice. The current item stays
@@ -81,6 +82,10 @@ public:
     void PrepareSearch(const SafeDocument &document);
     // The safe changed: the next search reads its text again.
     void ForgetSearchText();
+    // Keeps the node shown, with the categories above it as its path, whether the search
+    // finds it or not, until the searched text changes: what a command just made or
+    // changed stays in sight.
+    void KeepShown(const NodeHandle &node);
     // Makes the items below a category that was never opened.
     void FillItem(QTreeWidgetItem *item);
     // The item that shows the node, making the items of the categories above it first;
@@ -166,6 +171,8 @@ private:
     DropRule m_dropRule;
     QPersistentModelIndex m_dropTarget;
     CardSearch m_search;
+    // The nodes shown whatever the search finds.
+    QList<NodeHandle> m_keptShown;
     TreeSort m_sort;
     NodeHandle m_cards;
     QList<NodeHandle> m_cut;

@@ -86,6 +86,14 @@ void RefreshSearch(SafeView &views)
     Show(views, SearchFor(views, views.Tree()->Search().Text()));
 }
 
+void RefreshSearchAfterEdit(SafeView &views)
+{
+    if (!views.Session().IsOpen() || views.Tree()->Search().IsEmpty())
+        return;
+    views.Tree()->KeepShown(CategoryTree::NodeOf(views.Tree()->currentItem()));
+    RefreshSearch(views);
+}
+
 bool GoToHit(SafeView &views, HitStep step)
 {
     QTreeWidgetItem *current = views.Tree()->currentItem();

@@ -32,7 +32,7 @@ ViewController::ViewController(SafeSession &session, SettingsRecord &settings,
 void ViewController::FollowChangesInSearch()
 {
     // A search shows what it finds in the safe as it now is, once the command that changed
-    // it has put its items in place.
+    // it has put its items in place and made the one it acted on current.
     connect(&Session(), &SafeSession::DocumentChanged, this, [this] {
         Tree()->ForgetSearchText();
         if (Tree()->Search().IsEmpty() || m_searchRefreshQueued)
@@ -42,7 +42,7 @@ void ViewController::FollowChangesInSearch()
             this,
             [this] {
                 m_searchRefreshQueued = false;
-                RefreshSearch(*this);
+                RefreshSearchAfterEdit(*this);
             },
             Qt::QueuedConnection);
     });

@@ -49,9 +49,18 @@ QStringList ShownCards(CategoryTree *tree)
 }
 
 // An edit made while the search narrows the tree.
-enum class Edit { RenameCard, ChangeLogin, ChangeUrl, AddCard, DeleteCard, RenameAndUndo };
+enum class Edit {
+    RenameCard,
+    ChangeLogin,
+    ChangeUrl,
+    AddCard,
+    PasteCard,
+    DeleteCard,
+    RenameAndUndo
+};
 
-// Makes the edit on the item named `at` through the window's command, as a person would.
+// Makes the edit on the item named `at` through the window's command, as a person would; a
+// card is pasted into the category named by `text`.
 void MakeEdit(Fixture &fixture, Edit edit, const QString &at, const QString &text)
 {
     MainWindow &window = *fixture.program.window;
@@ -74,6 +83,12 @@ void MakeEdit(Fixture &fixture, Edit edit, const QString &at, const QString &tex
     case Edit::AddCard:
         GuiTest::QueueFields({{QStringLiteral("cardName"), text}});
         window.Dispatch(CommandId::AddCard);
+        return;
+    case Edit::PasteCard:
+        QVERIFY(fixture.program.state->views->CopyBuffer().CopyNodes(fixture.CurrentNode(),
+                                                                     FragmentKind::Card));
+        fixture.Select(text);
+        window.Dispatch(CommandId::PasteIntoCategory);
         return;
     case Edit::DeleteCard:
         MessageBox::QueueAnswer(MessageBox::Answer::Yes);
@@ -154,45 +169,69 @@ private Q_SLOTS:
         QTest::addColumn<Edit>("edit");
         QTest::addColumn<QString>("at");
         QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("typedAfter");
         QTest::addColumn<QStringList>("cards");
+        QTest::addColumn<QString>("current");
         const QStringList all{"Home/Bank", "Home/Mail", "Work/Shop/Books", "Work/VPN"};
-        QTest::newRow("renamed card no longer found") << "books" << Edit::RenameCard << "Books"
-                                                      << "Novels" << QStringList();
+        QTest::newRow("renamed card no longer found stays")
+            << "books" << Edit::RenameCard << "Books"
+            << "Novels" << QString() << QStringList{"Work/Shop/Novels"} << "Work/Shop/Novels";
         QTest::newRow("renamed card still found")
             << "books" << Edit::RenameCard << "Books"
-            << "Old books" << QStringList{"Work/Shop/Old books"};
-        QTest::newRow("changed login no longer found") << "alice" << Edit::ChangeLogin << "Bank"
-                                                       << "bob" << QStringList();
+            << "Old books" << QString() << QStringList{"Work/Shop/Old books"}
+            << "Work/Shop/Old books";
+        QTest::newRow("changed login no longer found stays")
+            << "alice" << Edit::ChangeLogin << "Bank"
+            << "bob" << QString() << QStringList{"Home/Bank"} << "Home/Bank";
         QTest::newRow("another value changed, still found")
             << "alice" << Edit::ChangeUrl << "Bank"
-            << "https://other.example" << QStringList{"Home/Bank"};
+            << "https://other.example" << QString() << QStringList{"Home/Bank"} << "Home/Bank";
         QTest::newRow("added card found")
             << "o" << Edit::AddCard << "Home"
-            << "Zoo"
-            << QStringList{"Home/Bank", "Home/Mail", "Home/Zoo", "Work/Shop/Books", "Work/VPN"};
-        QTest::newRow("added card not found") << "mail" << Edit::AddCard << "Home"
-                                              << "Xyz" << QStringList{"Home/Mail"};
-        QTest::newRow("deleted card")
-            << "o" << Edit::DeleteCard << "Bank" << QString() << all.mid(1);
-        QTest::newRow("undone rename found again") << "books" << Edit::RenameAndUndo << "Books"
-                                                   << "Novels" << QStringList{"Work/Shop/Books"};
+            << "Zoo" << QString()
+            << QStringList{"Home/Bank", "Home/Mail", "Home/Zoo", "Work/Shop/Books", "Work/VPN"}
+            << "Home/Zoo";
+        QTest::newRow("added card not found stays")
+            << "mail" << Edit::AddCard << "Home"
+            << "Xyz" << QString() << QStringList{"Home/Mail", "Home/Xyz"} << "Home/Xyz";
+        QTest::newRow("added card not found follows the next text")
+            << "mai" << Edit::AddCard << "Home"
+            << "Xyz"
+            << "l" << QStringList{"Home/Mail"} << "Home";
+        QTest::newRow("renamed card follows the next text") << "book" << Edit::RenameCard << "Books"
+                                                            << "Novels"
+                                                            << "s" << QStringList() << "";
+        QTest::newRow("pasted card outside the category found stays")
+            << "shop" << Edit::PasteCard << "Books"
+            << "Work" << QString() << QStringList{"Work/Shop/Books", "Work/Books"} << "Work/Books";
+        QTest::newRow("deleted card") << "o" << Edit::DeleteCard << "Bank" << QString() << QString()
+                                      << all.mid(1) << "Home/Mail";
+        QTest::newRow("undone rename found again")
+            << "books" << Edit::RenameAndUndo << "Books"
+            << "Novels" << QString() << QStringList{"Work/Shop/Books"} << "Work/Shop/Books";
     }
 
     // The tree follows an edit once the command is done: a card that no longer holds the
-    // text goes, one that now does comes, and the search keeps its text.
+    // text goes, one that now does comes, and the search keeps its text. The card the
+    // command acted on stays shown and current, found or not, until the text changes.
     void editsShowTheSearchAgain()
     {
         QFETCH(QString, text);
         QFETCH(Edit, edit);
         QFETCH(QString, at);
         QFETCH(QString, argument);
+        QFETCH(QString, typedAfter);
         QFETCH(QStringList, cards);
+        QFETCH(QString, current);
         Type(text);
         MakeEdit(F(), edit, at, argument);
         QCoreApplication::processEvents();
+        if (!typedAfter.isEmpty())
+            Type(typedAfter);
         QCOMPARE(ShownCards(Tree()), cards);
-        QCOMPARE(Tree()->Search().Text(), text);
-        QCOMPARE(Field()->text(), text);
+        QCOMPARE(PathOf(Tree()->currentItem()), current);
+        QCOMPARE(Tree()->Search().Text(), text + typedAfter);
+        QCOMPARE(Field()->text(), text + typedAfter);
     }
 
     void showValuesSearchesSecretsAgain()
