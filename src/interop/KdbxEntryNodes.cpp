@@ -133,7 +133,7 @@ KdbxEntryNodes::KdbxEntryNodes(const pugi::xml_node &entry, ProtectedValues *val
         if (IsNamed(child, "String")) {
             const KdbxStringNodes string(child);
             values->Reveal(string.value);
-            strings.append({Utf8Of(string.key), string.value});
+            strings.append({Utf8Of(string.key), string.value, string.key});
         } else if (IsNamed(child, "Binary")) {
             values->Reveal(child.child("Value"));
             binaries.append(child);

@@ -74,6 +74,7 @@ struct KdbxEntryNodes
     {
         QByteArray key;
         pugi::xml_node value;
+        pugi::xml_node keyElement;
     };
     QVarLengthArray<String, 16> strings;
     QVarLengthArray<pugi::xml_node, 2> binaries;

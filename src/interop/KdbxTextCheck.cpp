@@ -12,9 +12,9 @@ bool IsContinuation(unsigned char byte)
     return (byte & 0xC0) == 0x80;
 }
 
-// The character a safe cannot store in UTF-8 text and its position; position 0 for none.
-// (A NUL ends the text as the parser holds it.)
-UnstorableKdbxText FindInText(std::string_view text)
+} // namespace
+
+UnstorableKdbxText FindUnstorableUtf8(std::string_view text)
 {
     qsizetype position = 0;
     for (size_t at = 0; at < text.size(); ++at) {
@@ -32,36 +32,10 @@ UnstorableKdbxText FindInText(std::string_view text)
     return {};
 }
 
-// The field a text belongs to: an entry's String by its Key, else the element's own name.
-QString FieldOf(const pugi::xml_node &element)
+QString KdbxFieldOf(const pugi::xml_node &element)
 {
     const pugi::xml_node string = element.parent();
     if (std::strcmp(element.name(), "Value") == 0 && std::strcmp(string.name(), "String") == 0)
         return TextFromUtf8(string.child("Key").child_value());
     return QString::fromUtf8(element.name());
-}
-
-} // namespace
-
-UnstorableKdbxText FindUnstorableKdbxText(const pugi::xml_node &root)
-{
-    for (pugi::xml_node node = root.first_child(); node;) {
-        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
-            UnstorableKdbxText found = FindInText(node.value());
-            if (found.position != 0) {
-                found.field = FieldOf(node.parent());
-                return found;
-            }
-        }
-        if (node.first_child()) {
-            node = node.first_child();
-            continue;
-        }
-        while (node != root && !node.next_sibling())
-            node = node.parent();
-        if (node == root)
-            break;
-        node = node.next_sibling();
-    }
-    return {};
 }

@@ -81,12 +81,11 @@ public:
             ++m_leftOut.deletedObjects;
         }
         AddRoot(root);
-        if (Failed())
-            return {m_error != KdbxError::None ? m_error : m_values.Error(), {}, {}};
-        // The walk has revealed every protected value: what the safe cannot store, in them
-        // as anywhere, stops the import before its cards are handed on.
-        if (UnstorableKdbxText found = FindUnstorableKdbxText(root); found.position != 0)
-            return {KdbxError::Unstorable, {}, std::move(found)};
+        if (Failed()) {
+            return {m_error != KdbxError::None ? m_error : m_values.Error(),
+                    {},
+                    std::move(m_unstorable)};
+        }
         Report();
         return std::move(m_result);
     }
@@ -121,8 +120,12 @@ private:
     {
         pugi::xml_node category;
         if (root.child("Entry")) {
+            if (!Storable(root.child("Name")))
+                return;
             const QByteArray name = Utf8Of(root.child("Name"));
             category = AddCategory(m_cards, name.isEmpty() ? QByteArray("Root") : name, root);
+            if (!category)
+                return;
         }
         for (const pugi::xml_node &child : root.children()) {
             if (IsNamed(child, "Entry"))
@@ -134,9 +137,12 @@ private:
         }
     }
 
+    // Adds nothing when the group's notes hold what the safe cannot store.
     pugi::xml_node AddCategory(pugi::xml_node parent, const QByteArray &name,
                                const pugi::xml_node &group)
     {
+        if (!Storable(group.child("Notes")))
+            return {};
         static const QByteArray kCategory = Schema::kCategoryElement.toUtf8();
         static const QByteArray kDescription = Schema::kDescriptionAttribute.toUtf8();
         m_result.import.report.CountCategory();
@@ -153,6 +159,22 @@ private:
         static const QByteArray kName = Schema::kNameAttribute.toUtf8();
         element.append_attribute(kName.constData())
             .set_value(name.constData(), size_t(name.size()));
+    }
+
+    // Whether the element's text, as it goes into the safe (a protected one revealed), holds
+    // only characters the safe can store; when not, the import stops with what and where.
+    // The first such text found is the one told.
+    [[nodiscard]] bool Storable(const pugi::xml_node &element)
+    {
+        if (Failed())
+            return false;
+        UnstorableKdbxText found = FindUnstorableUtf8(element.child_value());
+        if (found.position == 0)
+            return true;
+        found.field = KdbxFieldOf(element);
+        m_unstorable = std::move(found);
+        m_error = KdbxError::Unstorable;
+        return false;
     }
 
     [[nodiscard]] bool Failed() const
@@ -174,7 +196,11 @@ private:
             CountRecycled(group, depth);
             return {};
         }
+        if (!Storable(group.child("Name")))
+            return {};
         pugi::xml_node category = AddCategory(parent, Utf8Of(group.child("Name")), group);
+        if (!category)
+            return {};
         pugi::xml_node firstSubcategory;
         for (const pugi::xml_node &child : group.children()) {
             if (IsNamed(child, "Entry")) {
@@ -228,33 +254,40 @@ private:
         static const QByteArray kUrl = CardNames::kUrl.toUtf8();
         static const QByteArray kNote = CardNames::kNote.toUtf8();
         const KdbxEntryNodes entry(node, &m_values);
-        if (Failed())
+        if (Failed() || !Storable(entry.Value("Title")))
             return;
         pugi::xml_node card
             = firstSubcategory ? category.insert_child_before(kCard.constData(), firstSubcategory)
                                : category.append_child(kCard.constData());
         SetName(card, entry.Utf8("Title"));
         const auto addIfSet = [&](const QByteArray &name, const char *key) {
-            const QByteArray text = entry.Utf8(key);
+            const pugi::xml_node value = entry.Value(key);
+            if (!Storable(value))
+                return false;
+            const QByteArray text = Utf8Of(value);
             if (!text.isEmpty())
                 AddValue(card, name, text);
+            return true;
         };
-        addIfSet(kLogin, "UserName");
-        addIfSet(kPassword, "Password");
-        addIfSet(kUrl, "URL");
-        addIfSet(kNote, "Notes");
+        if (!addIfSet(kLogin, "UserName") || !addIfSet(kPassword, "Password")
+            || !addIfSet(kUrl, "URL") || !addIfSet(kNote, "Notes"))
+            return;
         AddOtherFields(card, entry);
         AddTagsAndExpiry(card, entry);
         AddHistory(card, entry);
         AddAttachments(card, entry);
+        if (Failed())
+            return;
         CountLeftOut(entry);
         m_result.import.report.CountCard();
     }
 
-    static void AddTagsAndExpiry(pugi::xml_node card, const KdbxEntryNodes &entry)
+    void AddTagsAndExpiry(pugi::xml_node card, const KdbxEntryNodes &entry)
     {
         static const QByteArray kTags = CardNames::kTags.toUtf8();
         static const QByteArray kExpires = CardNames::kExpires.toUtf8();
+        if (!Storable(entry.tags))
+            return;
         const QByteArray tags = Utf8Of(entry.tags);
         if (!tags.isEmpty())
             AddValue(card, kTags, tags);
@@ -271,6 +304,9 @@ private:
         for (const KdbxEntryNodes::String &field : entry.strings) {
             if (IsStandardField(field.key))
                 continue;
+            const bool stored = field.key != "TOTP Seed" || !hasOtp;
+            if (stored && (!Storable(field.keyElement) || !Storable(field.value)))
+                return;
             if (field.key == "otp")
                 AddValue(card, kOneTimePassword, Utf8Of(field.value));
             else if (field.key == "TOTP Seed" && !hasOtp)
@@ -287,8 +323,11 @@ private:
         if (versions.isEmpty())
             return;
         QVarLengthArray<QByteArray, 4> older;
-        for (const ProtectedValues::Version &version : versions)
+        for (const ProtectedValues::Version &version : versions) {
+            if (!Storable(version.password))
+                return;
             older.append(Utf8Of(version.password));
+        }
         const QByteArray current = entry.Utf8("Password");
         for (qsizetype index = 0; index < versions.size(); ++index) {
             const QByteArray &password = older.at(index);
@@ -318,6 +357,8 @@ private:
     {
         static const QByteArray kAttachment = CardNames::kAttachment.toUtf8();
         for (const pugi::xml_node &binary : entry.binaries) {
+            if (!Storable(binary.child("Key")))
+                return;
             const QString base = SafeFileName(entry.Text("Title") + QStringLiteral(" - ")
                                               + Text(binary.child("Key")));
             QString path = m_folder + u'/' + base;
@@ -352,6 +393,7 @@ private:
     QByteArray m_lastTime;
     QByteArray m_lastHistoryName;
     KdbxLeftOut m_leftOut;
+    UnstorableKdbxText m_unstorable;
 };
 
 void Importer::Report()

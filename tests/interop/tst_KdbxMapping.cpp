@@ -54,6 +54,8 @@ private slots:
     void aSafeBecomesADatabase();
     void roundTripKeepsEveryField();
     void aProtectedValueTheSafeCannotStoreIsRefused();
+    void aTextTheSafeCannotStoreIsRefusedWhereverItGoes_data();
+    void aTextTheSafeCannotStoreIsRefusedWhereverItGoes();
 };
 
 void TestKdbxMapping::groupsBecomeCategories()
@@ -194,6 +196,66 @@ void TestKdbxMapping::aProtectedValueTheSafeCannotStoreIsRefused()
     QCOMPARE(read.unstorable.field, QStringLiteral("Password"));
     QCOMPARE(read.unstorable.code, U'\x01');
     QCOMPARE(read.unstorable.position, 5);
+}
+
+void TestKdbxMapping::aTextTheSafeCannotStoreIsRefusedWhereverItGoes_data()
+{
+    QTest::addColumn<QByteArray>("group");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<uint>("code");
+    QTest::addColumn<qsizetype>("position");
+    const auto entry = [](const QByteArray &inside) {
+        return "<Entry>" + inside + "</Entry>";
+    };
+    QTest::newRow("a group's notes")
+        << QByteArray("<Group><Name>G</Name><Notes>n&#x2;</Notes></Group>")
+        << QStringLiteral("Notes") << 2U << qsizetype(2);
+    QTest::newRow("the root's notes, when it holds cards")
+        << "<Notes>&#x7;</Notes>" + entry("<String><Key>Title</Key><Value>t</Value></String>")
+        << QStringLiteral("Notes") << 7U << qsizetype(1);
+    QTest::newRow("a field's name") << entry("<String><Key>P&#x3;IN</Key><Value>1</Value></String>")
+                                    << QStringLiteral("Key") << 3U << qsizetype(2);
+    QTest::newRow("a field's value")
+        << entry("<String><Key>PIN</Key><Value>1&#x1B;</Value></String>") << QStringLiteral("PIN")
+        << 0x1BU << qsizetype(2);
+    QTest::newRow("the one-time password")
+        << entry("<String><Key>otp</Key><Value>otpauth://&#xFFFE;</Value></String>")
+        << QStringLiteral("otp") << 0xFFFEU << qsizetype(11);
+    QTest::newRow("tags") << entry("<Tags>a&#xFFFF;</Tags>") << QStringLiteral("Tags") << 0xFFFFU
+                          << qsizetype(2);
+    QTest::newRow("an earlier password")
+        << entry("<String><Key>Password</Key><Value>new</Value></String><History><Entry>"
+                 "<String><Key>Password</Key><Value>ol&#x4;d</Value></String></Entry></History>")
+        << QStringLiteral("Password") << 4U << qsizetype(3);
+    QTest::newRow("an attachment's name")
+        << entry("<Binary><Key>f&#x5;.txt</Key><Value Ref=\"0\"/></Binary>")
+        << QStringLiteral("Key") << 5U << qsizetype(2);
+    QTest::newRow("the first of two, in the order they go in")
+        << entry("<String><Key>Title</Key><Value>&#x6;</Value></String>")
+               + entry("<String><Key>Title</Key><Value>&#x8;</Value></String>")
+        << QStringLiteral("Title") << 6U << qsizetype(1);
+    // What the safe does not take in stops nothing.
+    QTest::newRow("an auto-type sequence, left out")
+        << entry("<AutoType><DefaultSequence>&#x1;</DefaultSequence></AutoType>") << QString() << 0U
+        << qsizetype(0);
+}
+
+void TestKdbxMapping::aTextTheSafeCannotStoreIsRefusedWhereverItGoes()
+{
+    QFETCH(QByteArray, group);
+    QFETCH(QString, field);
+    QFETCH(uint, code);
+    QFETCH(qsizetype, position);
+    const QByteArray xml
+        = "<KeePassFile><Root><Group><Name>Root</Name>" + group + "</Group></Root></KeePassFile>";
+    const KdbxRead read
+        = ImportKdbxXml(xml, nullptr, {QByteArray("data")}, QStringLiteral("attachments"));
+    QCOMPARE(read.error, code == 0 ? KdbxError::None : KdbxError::Unstorable);
+    QCOMPARE(read.unstorable.field, field);
+    QCOMPARE(uint(read.unstorable.code), code);
+    QCOMPARE(read.unstorable.position, position);
+    if (code == 0)
+        QCOMPARE(read.import.report.Cards(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestKdbxMapping)
