@@ -55,6 +55,21 @@ struct [[nodiscard]] Replaced
     ReplaceResult replace;
 };
 
+// The version of `bytes` that an open under `password` gave, or why it failed.
+DiskVersion VersionOf(const QByteArray &bytes, const QString &password, OpenResult opened)
+{
+    DiskVersion version;
+    version.bytes = bytes;
+    version.password = password;
+    if (!opened.Ok()) {
+        version.result = Failure(StoreErrorOf(opened.error), opened.systemText);
+        return version;
+    }
+    version.document = std::move(opened.document);
+    version.key = opened.key;
+    return version;
+}
+
 Replaced ReplaceWith(const QString &path, const QByteArray &bytes, bool checked,
                      const QByteArray &expected)
 {
@@ -283,38 +298,24 @@ OpenResult SafeStore::OpenWithKeys(const QByteArray &bytes, QString &password) c
 
 DiskVersion SafeStore::OpenVersionWithKeys(const QByteArray &bytes) const
 {
-    DiskVersion version;
-    version.bytes = bytes;
-    OpenResult opened = OpenWithKeys(bytes, version.password);
-    if (!opened.Ok()) {
-        version.result = Failure(StoreErrorOf(opened.error), opened.systemText);
-        return version;
-    }
-    version.document = std::move(opened.document);
-    version.key = opened.key;
-    return version;
+    QString password;
+    OpenResult opened = OpenWithKeys(bytes, password);
+    return VersionOf(bytes, password, std::move(opened));
 }
 
 DiskVersion SafeStore::OpenVersion(const QByteArray &bytes, const QStringList &passwords) const
 {
-    DiskVersion version;
-    version.bytes = bytes;
     // The keys in hand first: they open versions written under them without a derivation.
-    OpenResult opened = OpenWithKeys(bytes, version.password);
+    QString password;
+    OpenResult opened = OpenWithKeys(bytes, password);
     QStringList tried = passwords;
     tried.prepend(m_password);
     for (qsizetype index = 0;
          index < tried.size() && opened.error == OpenError::WrongPasswordOrDamaged; ++index) {
         opened = OpenSafeBytes(bytes, tried.at(index), m_codePage);
-        version.password = tried.at(index);
+        password = tried.at(index);
     }
-    if (!opened.Ok()) {
-        version.result = Failure(StoreErrorOf(opened.error), opened.systemText);
-        return version;
-    }
-    version.document = std::move(opened.document);
-    version.key = opened.key;
-    return version;
+    return VersionOf(bytes, password, std::move(opened));
 }
 
 DiskVersion SafeStore::ReadDiskVersion(const QStringList &passwords) const

@@ -1,6 +1,7 @@
 #include "storage/SafeCodec.h"
 #include "storage/SafeTextUtf8.h"
 
+#include "FileSizeLimit.h"
 #include "StorageTestSupport.h"
 
 #include <QDir>
@@ -39,31 +40,7 @@ static int ModeOf(const QString &path)
                                                                      : -1;
 }
 
-// Caps the size of the files this process writes, as a full disk would, also for root;
-// the previous limit comes back when it goes out of scope.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limited = m_previous;
-        limited.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    bool IsActive() const { return m_active; }
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-    bool m_active = false;
-};
+using StorageTest::FileSizeLimit;
 
 // Decodes a safe file the way opening it does and gives the step that failed, or the text.
 struct DecodedSafe
