@@ -65,6 +65,8 @@ bool ExportWriter::Flush()
 
 bool ExportWriter::WriteOut(QByteArrayView bytes)
 {
+    if (bytes.isEmpty()) // an empty view may have no data pointer to hand on
+        return !m_failure;
     if (m_replacer)
         m_failure = m_replacer->Write(bytes.constData(), bytes.size());
     else if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout)

@@ -241,7 +241,7 @@ void TestCliImport::refusesWhatASafeCannotStore_data()
         << QStringLiteral(", record 2, field password holds U+001B at character 2") + tail;
     QTest::newRow("CSV name with NUL")
         << "chrome-csv"
-        << QByteArray("name,url,username,password\nShop,u,me,pw\n", 43)
+        << QByteArray("name,url,username,password\nShop,u,me,pw\n")
                + QByteArray("\0x,u,me,pw\n", 11)
         << QStringLiteral(", record 3, field name holds U+0000 at character 1") + tail;
     const auto keePass = [](const QByteArray &group, const QByteArray &entry) {
